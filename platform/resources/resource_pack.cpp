@@ -1,0 +1,182 @@
+#include "platform/resources/resource_pack.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+namespace zor {
+namespace {
+
+constexpr char kMagic[4] = {'Z', 'R', 'P', 'K'};
+constexpr uint32_t kVersion = 1;
+
+std::string Upper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// Bounded little-endian cursor over the pack bytes.
+class Cursor {
+ public:
+  explicit Cursor(ResourcePack::Bytes b) : b_(b) {}
+  bool Take(void* dst, size_t n) {
+    if (n > b_.size() - pos_) return false;
+    std::memcpy(dst, b_.data() + pos_, n);
+    pos_ += n;
+    return true;
+  }
+  template <class T>
+  bool Read(T& v) {
+    uint8_t raw[sizeof(T)];
+    if (!Take(raw, sizeof(T))) return false;
+    v = 0;
+    for (size_t i = 0; i < sizeof(T); ++i) v |= static_cast<T>(static_cast<T>(raw[i]) << (8 * i));
+    return true;
+  }
+  bool ReadText(std::string& s, uint16_t n) {
+    s.resize(n);
+    return Take(s.data(), n);
+  }
+
+ private:
+  ResourcePack::Bytes b_;
+  size_t pos_ = 0;
+};
+
+template <class T>
+void Put(std::vector<uint8_t>& out, T v) {
+  for (size_t i = 0; i < sizeof(T); ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+std::vector<uint8_t> g_own_bytes;
+std::unique_ptr<ResourcePack> g_own;
+std::string g_module_folder;
+std::map<std::string, std::unique_ptr<ResourcePack>> g_module_packs;
+
+std::string ExecutableFolder() {
+  char buf[4096];
+  const ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
+  if (n <= 0) return ".";
+  std::string p(buf, static_cast<size_t>(n));
+  const size_t slash = p.rfind('/');
+  return slash == std::string::npos ? "." : p.substr(0, slash);
+}
+
+}  // namespace
+
+std::unique_ptr<ResourcePack> ResourcePack::FromBytes(Bytes bytes) { return Parse(bytes, {}); }
+
+std::unique_ptr<ResourcePack> ResourcePack::FromFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return nullptr;
+  std::vector<uint8_t> owned((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return Parse(Bytes(owned), std::move(owned));
+}
+
+std::unique_ptr<ResourcePack> ResourcePack::Parse(Bytes bytes, std::vector<uint8_t> owned) {
+  auto pack = std::unique_ptr<ResourcePack>(new ResourcePack());
+  pack->owned_ = std::move(owned);
+  if (!pack->owned_.empty()) bytes = Bytes(pack->owned_);
+  Cursor c(bytes);
+  char magic[4];
+  uint32_t version = 0, count = 0;
+  if (!c.Take(magic, 4) || std::memcmp(magic, kMagic, 4) != 0 || !c.Read(version) || version != kVersion ||
+      !c.Read(count))
+    return nullptr;
+  for (uint32_t i = 0; i < count; ++i) {
+    Entry e;
+    uint16_t len = 0;
+    uint8_t kind = 0;
+    uint32_t offset = 0, size = 0;
+    if (!c.Read(len) || !c.ReadText(e.type, len) || !c.Read(kind) || kind > 1) return nullptr;
+    e.by_name = kind == 1;
+    if (e.by_name) {
+      if (!c.Read(len) || !c.ReadText(e.name, len)) return nullptr;
+    } else if (!c.Read(e.id)) {
+      return nullptr;
+    }
+    if (!c.Read(offset) || !c.Read(size) || offset > bytes.size() || size > bytes.size() - offset) return nullptr;
+    e.type = Upper(e.type);
+    e.name = Upper(e.name);
+    e.data = bytes.subspan(offset, size);
+    pack->entries_.push_back(std::move(e));
+  }
+  return pack;
+}
+
+std::optional<ResourcePack::Bytes> ResourcePack::Find(std::string_view type, uint32_t id) const {
+  const std::string t = Upper(type);
+  for (const Entry& e : entries_)
+    if (!e.by_name && e.id == id && e.type == t) return e.data;
+  return std::nullopt;
+}
+
+std::optional<ResourcePack::Bytes> ResourcePack::Find(std::string_view type, std::u16string_view name) const {
+  const std::string t = Upper(type), n = Upper(ToUtf8(name));
+  for (const Entry& e : entries_)
+    if (e.by_name && e.name == n && e.type == t) return e.data;
+  return std::nullopt;
+}
+
+std::optional<zor_string> ResourcePack::String(uint32_t id) const {
+  const auto bytes = Find("STRING", id);
+  if (!bytes) return std::nullopt;
+  return FromUtf8(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+}
+
+std::vector<uint8_t> WriteResourcePack(const std::vector<ResourcePackEntry>& entries) {
+  std::vector<uint8_t> head;
+  head.insert(head.end(), kMagic, kMagic + 4);
+  Put(head, kVersion);
+  Put(head, static_cast<uint32_t>(entries.size()));
+  size_t dir_size = head.size();
+  for (const auto& e : entries)
+    dir_size += 2 + e.type.size() + 1 + (e.id ? 4 : 2 + e.name.size()) + 8;
+  std::vector<uint8_t> data;
+  for (const auto& e : entries) {
+    Put(head, static_cast<uint16_t>(e.type.size()));
+    head.insert(head.end(), e.type.begin(), e.type.end());
+    head.push_back(e.id ? 0 : 1);
+    if (e.id) {
+      Put(head, *e.id);
+    } else {
+      Put(head, static_cast<uint16_t>(e.name.size()));
+      head.insert(head.end(), e.name.begin(), e.name.end());
+    }
+    Put(head, static_cast<uint32_t>(dir_size + data.size()));
+    Put(head, static_cast<uint32_t>(e.data.size()));
+    data.insert(data.end(), e.data.begin(), e.data.end());
+  }
+  head.insert(head.end(), data.begin(), data.end());
+  return head;
+}
+
+void InstallOwnResources(ResourcePack::Bytes bytes) {
+  g_own_bytes.assign(bytes.begin(), bytes.end());
+  g_own = ResourcePack::FromBytes(ResourcePack::Bytes(g_own_bytes));
+}
+
+const ResourcePack* OwnResources() { return g_own.get(); }
+
+void SetModulePackFolder(const std::string& folder) {
+  g_module_folder = folder;
+  g_module_packs.clear();
+}
+
+const ResourcePack* ModulePackFor(std::u16string_view module_path) {
+  const size_t cut = module_path.find_last_of(u"\\/");
+  const std::u16string_view file = cut == std::u16string_view::npos ? module_path : module_path.substr(cut + 1);
+  if (Upper(ToUtf8(file)) != "COMMON_RES.DLL") return nullptr;
+  const std::string folder = g_module_folder.empty() ? ExecutableFolder() : g_module_folder;
+  auto& slot = g_module_packs[folder];
+  if (!slot) slot = ResourcePack::FromFile(folder + "/common_res.pack");
+  return slot.get();
+}
+
+}  // namespace zor
