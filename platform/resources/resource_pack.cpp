@@ -54,6 +54,13 @@ void Put(std::vector<uint8_t>& out, T v) {
   for (size_t i = 0; i < sizeof(T); ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
+template <class Range>
+void PutBytes(std::vector<uint8_t>& out, const Range& bytes) {
+  const size_t at = out.size();
+  out.resize(at + bytes.size());
+  if (!bytes.empty()) std::memcpy(out.data() + at, bytes.data(), bytes.size());
+}
+
 std::vector<uint8_t> g_own_bytes;
 std::unique_ptr<ResourcePack> g_own;
 std::string g_module_folder;
@@ -132,7 +139,7 @@ std::optional<zor_string> ResourcePack::String(uint32_t id) const {
 
 std::vector<uint8_t> WriteResourcePack(const std::vector<ResourcePackEntry>& entries) {
   std::vector<uint8_t> head;
-  head.insert(head.end(), kMagic, kMagic + 4);
+  PutBytes(head, std::string_view(kMagic, 4));
   Put(head, kVersion);
   Put(head, static_cast<uint32_t>(entries.size()));
   size_t dir_size = head.size();
@@ -141,19 +148,19 @@ std::vector<uint8_t> WriteResourcePack(const std::vector<ResourcePackEntry>& ent
   std::vector<uint8_t> data;
   for (const auto& e : entries) {
     Put(head, static_cast<uint16_t>(e.type.size()));
-    head.insert(head.end(), e.type.begin(), e.type.end());
+    PutBytes(head, e.type);
     head.push_back(e.id ? 0 : 1);
     if (e.id) {
       Put(head, *e.id);
     } else {
       Put(head, static_cast<uint16_t>(e.name.size()));
-      head.insert(head.end(), e.name.begin(), e.name.end());
+      PutBytes(head, e.name);
     }
     Put(head, static_cast<uint32_t>(dir_size + data.size()));
     Put(head, static_cast<uint32_t>(e.data.size()));
-    data.insert(data.end(), e.data.begin(), e.data.end());
+    PutBytes(data, e.data);
   }
-  head.insert(head.end(), data.begin(), data.end());
+  PutBytes(head, data);
   return head;
 }
 
