@@ -5,6 +5,7 @@
 #include "platform/resources/resource_pack.h"
 #include "platform/window/cursor.h"
 #include "platform/window/message_box.h"
+#include "platform/window/video.h"
 #include "platform/window/window.h"
 #include "player/app/player_app.h"
 
@@ -13,22 +14,6 @@ namespace {
 
 constexpr char kCaption[] = "Tolvessa";
 constexpr char kWrongFormat[] = "Cannot open file: Wrong file format.";
-
-// SDL's video for the life of the player.
-class VideoSession {
- public:
-  VideoSession() : ok_(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0) {}
-  ~VideoSession() {
-    ReleaseCursors();
-    SDL_Quit();
-  }
-  VideoSession(const VideoSession&) = delete;
-  VideoSession& operator=(const VideoSession&) = delete;
-  bool ok() const { return ok_; }
-
- private:
-  bool ok_;
-};
 
 }  // namespace
 
@@ -68,13 +53,13 @@ int RunMessageLoop(PlayerApp& app) {
 int PlayerMain(int argc, char** argv) {
   const char* path = argc >= 2 ? argv[1] : nullptr;
   try {
-    VideoSession video;
-    if (!video.ok()) return 1;
+    if (!StartVideo()) return 1;
     std::unique_ptr<Window> window = InitWindow();
     if (!window) return 1;
     PlayerApp app;
-    if (RunPlayer(app, *window, path) == 0) return 1;
-    return RunMessageLoop(app);
+    const int code = RunPlayer(app, *window, path) == 0 ? 1 : RunMessageLoop(app);
+    ReleaseCursors();
+    return code;
   } catch (...) {
     return 1;
   }

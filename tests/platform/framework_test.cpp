@@ -74,6 +74,17 @@ TEST_F(FrameworkTest, CreatesTheDeviceThenMovesRendersAndPresentsEachFrame) {
   EXPECT_FALSE(framework_->IsDeviceLost());
 }
 
+TEST_F(FrameworkTest, AFullScreenDeviceTakesTheWholeDisplay) {
+  Make();
+  ASSERT_TRUE(framework_->CreateDevice(false));
+  EXPECT_EQ(Take()[0], "changing full screen");
+  EXPECT_TRUE(SDL_GetWindowFlags(window_->Handle()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+  // The back buffer follows whatever size the display gave the window.
+  framework_->RunFrames(1, 0.5);
+  EXPECT_EQ(framework_->GetDevice()->BackBufferWidth(), window_->DrawableSize().width);
+  EXPECT_EQ(framework_->GetDevice()->BackBufferHeight(), window_->DrawableSize().height);
+}
+
 TEST_F(FrameworkTest, AnUnacceptableDeviceIsNotKept) {
   acceptable_ = false;
   Make();

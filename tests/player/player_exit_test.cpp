@@ -1,6 +1,5 @@
 // Runs the real player executable headless and checks its exit code and what
 // it tells the user.
-#include <SDL.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "platform/device/device.h"
+#include "platform/window/video.h"
 #include "platform/window/window.h"
 
 namespace {
@@ -86,12 +86,9 @@ std::vector<uint8_t> MagicOnly() {
 // The player makes its OpenGL device before it opens the project; where no
 // device can be made it ends silently, which these tests do not cover.
 bool CanMakeGlDevice() {
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-  bool ok = false;
-  if (auto window = zor::Window::Create({u"probe", {32, 32}}))
-    ok = zor::gfx::CreateGlDevice(window->Handle()) != nullptr;
-  SDL_Quit();
-  return ok;
+  if (!zor::StartVideo()) return false;
+  auto window = zor::Window::Create({u"probe", {32, 32}});
+  return window && zor::gfx::CreateGlDevice(window->Handle()) != nullptr;
 }
 
 TEST_F(PlayerExit, ProjectsThatCannotBeOpenedEndWithTheMessageAndCode1) {

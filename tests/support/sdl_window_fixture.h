@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/device/recording/recording_device.h"
+#include "platform/window/video.h"
 #include "platform/window/window.h"
 
 namespace zor::testing_support {
@@ -13,8 +14,7 @@ namespace zor::testing_support {
 // factory that puts a recording device of the drawable size on it.
 class OffscreenWindowTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError(); }
-  static void TearDownTestSuite() { SDL_Quit(); }
+  static void SetUpTestSuite() { ASSERT_TRUE(StartVideo()) << SDL_GetError(); }
 
   void SetUp() override {
     window_ = Window::Create({u"test", {64, 48}});
