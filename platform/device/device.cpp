@@ -254,7 +254,8 @@ void Device::DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t startVertex, uint32_t
   call.stride = s.stride;
   call.vertex_count = count;
   call.vertex_buffer = s.buffer.get();
-  call.vertex_buffer_offset = uint32_t(first);
+  call.stream_offset = s.offset;
+  call.first_vertex = int32_t(startVertex);
   Draw(call);
 }
 
@@ -282,7 +283,10 @@ void Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, int32_t baseVertexIndex
   call.vertex_count = used;
   call.indices = indices;
   call.vertex_buffer = s.buffer.get();
-  call.vertex_buffer_offset = uint32_t(first);
+  call.stream_offset = s.offset;
+  call.first_vertex = baseVertexIndex;
+  call.index_buffer = state_.indices.get();
+  call.first_index = startIndex;
   Draw(call);
 }
 

@@ -27,17 +27,22 @@ struct StateChange {
   uint32_t value = 0;
 };
 
-// A draw with its vertices and indices resolved to memory.
+// A draw with its vertices and indices resolved to memory. Buffer draws also
+// name their buffers, so that a back end can keep them on the GPU.
 struct DrawCall {
   D3DPRIMITIVETYPE type = D3DPT_TRIANGLELIST;
   uint32_t primitive_count = 0;
-  const uint8_t* vertices = nullptr;  // first vertex the draw may read (base vertex applied)
-  uint32_t vertex_bytes = 0;          // readable bytes from `vertices`
+  const uint8_t* vertices = nullptr;  // the first vertex the draw reads
+  uint32_t vertex_bytes = 0;          // bytes the draw may read from `vertices`
   uint32_t stride = 0;
-  uint32_t vertex_count = 0;          // vertices the draw reads (non-indexed) or may index
+  uint32_t vertex_count = 0;          // vertices read (non-indexed) or indexable (indexed)
   const uint16_t* indices = nullptr;  // null for non-indexed draws
-  const VertexBuffer* vertex_buffer = nullptr;  // source buffer, null for user-pointer draws
-  uint32_t vertex_buffer_offset = 0;            // byte offset of `vertices` in that buffer
+  // Buffer draws: vertex i of the draw is at stream_offset + (first_vertex + i) * stride.
+  const VertexBuffer* vertex_buffer = nullptr;
+  uint32_t stream_offset = 0;
+  int32_t first_vertex = 0;
+  const IndexBuffer* index_buffer = nullptr;
+  uint32_t first_index = 0;
 };
 
 uint32_t VertexCountOf(D3DPRIMITIVETYPE type, uint32_t primitive_count);

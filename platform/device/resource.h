@@ -35,8 +35,8 @@ class Resource {
   D3DPOOL Pool() const { return pool_; }
   uint32_t Usage() const { return usage_; }
 
-  std::unique_ptr<GpuObject> gpu;
-  bool dirty = true;
+  mutable std::unique_ptr<GpuObject> gpu;
+  mutable bool dirty = true;
 
  protected:
   Resource(uint32_t usage, D3DPOOL pool) : usage_(usage), pool_(pool) {}
