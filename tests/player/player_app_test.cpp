@@ -3,12 +3,14 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/resources/resource_pack.h"
 #include "platform/window/cursor.h"
 #include "player/app/device_record.h"
+#include "player/app/player_main.h"
 #include "player/app/project_loader.h"
 #include "tests/support/sdl_window_fixture.h"
 
@@ -142,6 +144,33 @@ TEST_F(PlayerAppTest, TheEmbeddedProjectIsReadAgainAfterAReset) {
   EXPECT_THROW(app_->GetFramework().RunFrames(1, 0.5), uint32_t);
   EXPECT_EQ(Take(), (Log{"lost"}));
   EXPECT_EQ(app_->Root(), nullptr);
+}
+
+TEST_F(PlayerAppTest, AnExistingPathIsPlayedFullScreenAnyOtherInTheWindow) {
+  const std::string file = testing::TempDir() + "player-app-start.prj";
+  std::FILE* f = std::fopen(file.c_str(), "wb");
+  ASSERT_TRUE(f);
+  std::fputs("not a project", f);
+  std::fclose(f);
+
+  // Both fail to load in this build; the window stays hidden and the message is shown.
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunPlayer(*app_, *window_, file.c_str()), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Tolvessa: Cannot open file: Wrong file format.\n");
+  EXPECT_TRUE(SDL_GetWindowFlags(window_->Handle()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+  EXPECT_FALSE(window_->IsShown());
+  EXPECT_EQ(app_->ResourceId(), 0);
+  std::remove(file.c_str());
+
+  auto other = std::make_unique<PlayerApp>(MakeRecordingDevice);
+  auto window = Window::Create({u"second", {64, 48}});
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunPlayer(*other, *window, (file + ".absent").c_str()), 0);
+  testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(SDL_GetWindowFlags(window->Handle()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+  EXPECT_FALSE(window->IsShown());
+  EXPECT_EQ(other->ResourceId(), kEmbeddedProjectId);
 }
 
 TEST_F(PlayerAppTest, ANonSystemKeyClosesThePlayer) {
