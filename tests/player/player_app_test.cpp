@@ -173,6 +173,41 @@ TEST_F(PlayerAppTest, AnExistingPathIsPlayedFullScreenAnyOtherInTheWindow) {
   EXPECT_EQ(other->ResourceId(), kEmbeddedProjectId);
 }
 
+TEST_F(PlayerAppTest, TheLoopRunsFramesUntilTheWindowCloses) {
+  ASSERT_TRUE(app_->Init(window_.get(), window_.get(), true));
+  Adopt();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  // A key arrives a little later, from SDL's timer thread.
+  const SDL_TimerID timer = SDL_AddTimer(
+      100,
+      [](Uint32, void*) -> Uint32 {
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.keysym.sym = SDLK_SPACE;
+        SDL_PushEvent(&key);
+        return 0;
+      },
+      nullptr);
+  ASSERT_NE(timer, 0);
+  EXPECT_EQ(RunMessageLoop(*app_), 0);
+  const Log log = Take();
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log[0].rfind("update ", 0), 0u);
+  EXPECT_EQ(log[1], "render");
+}
+
+TEST_F(PlayerAppTest, AnExposedWindowIsDrawnAtOnce) {
+  ASSERT_TRUE(app_->Init(window_.get(), window_.get(), true));
+  Adopt();
+  SDL_Event exposed{};
+  exposed.type = SDL_WINDOWEVENT;
+  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+  EXPECT_TRUE(app_->HandleEvent(exposed));
+  EXPECT_EQ(Take().back(), "render");
+  exposed.window.event = SDL_WINDOWEVENT_CLOSE;
+  EXPECT_FALSE(app_->HandleEvent(exposed));
+}
+
 TEST_F(PlayerAppTest, ANonSystemKeyClosesThePlayer) {
   struct Case {
     SDL_Keycode key;
