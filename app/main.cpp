@@ -1,7 +1,4 @@
-#include <cstdio>
-
-#include "core/zor_string.h"
-#include "platform/resources/resource_pack.h"
+#include "player/app/player_main.h"
 
 namespace zor {
 void InstallPlayerResources();
@@ -9,11 +6,5 @@ void InstallPlayerResources();
 
 int main(int argc, char** argv) {
   zor::InstallPlayerResources();
-  // The embedded project is resource "DDS" 107; without it there is nothing to play.
-  const zor::ResourcePack* own = zor::OwnResources();
-  if (!own || !own->Find("DDS", 107)) {
-    std::fprintf(stderr, "Tolvessa: Cannot open file: Wrong file format.\n");
-    return 1;
-  }
-  return 0;
+  return zor::PlayerMain(argc, argv);
 }

@@ -1,0 +1,14 @@
+#pragma once
+#include <string_view>
+
+namespace zor {
+
+// An error message for the user. It always goes to stderr as "caption: text";
+// a modal box is shown as well only when a real display is there, so a run
+// without one (offscreen or dummy video driver, CI, no DISPLAY) never blocks.
+void ShowErrorMessage(std::string_view caption, std::string_view text);
+
+// True when a message box could be seen by someone.
+bool HasRealDisplay();
+
+}  // namespace zor

@@ -1,0 +1,10 @@
+#include "player/app/device_record.h"
+
+namespace zor {
+
+DeviceRecord& CurrentDeviceRecord() {
+  static DeviceRecord record;
+  return record;
+}
+
+}  // namespace zor

@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+
+namespace zor {
+
+namespace gfx {
+class Device;
+}
+
+// The device as the frame callbacks last saw it; render targets and every
+// drawing routine read it.
+struct DeviceRecord {
+  gfx::Device* device = nullptr;
+  uint32_t back_buffer_width = 0;
+  uint32_t back_buffer_height = 0;
+  // Size-dependent render targets are made at this multiple of the back buffer.
+  int32_t target_multiple = 3;
+};
+
+DeviceRecord& CurrentDeviceRecord();
+
+}  // namespace zor

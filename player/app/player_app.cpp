@@ -1,0 +1,134 @@
+#include "player/app/player_app.h"
+
+#include <sys/stat.h>
+
+#include "platform/device/device.h"
+#include "platform/resources/resource_pack.h"
+#include "platform/window/window.h"
+#include "player/app/device_record.h"
+#include "player/app/project_loader.h"
+
+namespace zor {
+namespace {
+
+bool PathExists(const char* path) {
+  struct stat st {};
+  return path && stat(path, &st) == 0;
+}
+
+bool IsDeviceAcceptable(const gfx::D3DCAPS9& caps, const gfx::Device& device) {
+  return (caps.TextureOpCaps & gfx::D3DTEXOPCAPS_BUMPENVMAP) != 0 &&
+         device.CheckDeviceFormat(gfx::D3DUSAGE_RENDERTARGET, gfx::D3DFMT_A8R8G8B8) &&
+         device.CheckDeviceFormat(0, gfx::D3DFMT_V8U8);
+}
+
+void RecordDevice(gfx::Device& device) { CurrentDeviceRecord().device = &device; }
+
+}  // namespace
+
+PlayerApp::PlayerApp() { RegisterCallbacks(); }
+
+PlayerApp::PlayerApp(Framework::DeviceFactory factory) : framework_(std::move(factory)) {
+  RegisterCallbacks();
+}
+
+PlayerApp::~PlayerApp() {
+  // The root's device objects go before the device itself.
+  root_.reset();
+  if (CurrentDeviceRecord().device == framework_.GetDevice()) CurrentDeviceRecord() = {};
+}
+
+void PlayerApp::RegisterCallbacks() {
+  FrameworkCallbacks cb;
+  cb.frame_move = [this](double time, float) {
+    if (registered_) OnFrameMove(time);
+  };
+  cb.device_created = [](gfx::Device& device) {
+    RecordDevice(device);
+    return true;
+  };
+  cb.frame_render = [this](gfx::Device& device, double, float) {
+    if (!registered_ || !root_ || !device.BeginScene()) return;
+    device.Clear(0, nullptr, gfx::D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    root_->Render();
+    device.EndScene();
+  };
+  cb.device_changing = [](DeviceSettings& settings) {
+    settings.multithreaded = true;
+    settings.discard_swap = true;
+    settings.wait_for_retrace = true;
+    return true;
+  };
+  cb.device_reset = [this](gfx::Device& device) {
+    RecordDevice(device);
+    DeviceRecord& record = CurrentDeviceRecord();
+    record.back_buffer_width = static_cast<uint32_t>(device.BackBufferWidth());
+    record.back_buffer_height = static_cast<uint32_t>(device.BackBufferHeight());
+    record.target_multiple = 3;
+    return !registered_ || OnResetDevice();
+  };
+  cb.device_lost = [this] {
+    if (registered_ && root_) root_->OnLostDevice();
+  };
+  cb.device_acceptable = [](const gfx::D3DCAPS9& caps, const gfx::Device& device, bool) {
+    return IsDeviceAcceptable(caps, device);
+  };
+  framework_.SetCallbacks(std::move(cb));
+}
+
+bool PlayerApp::Start(Window* window, const char* path) {
+  const bool from_file = PathExists(path);
+  if (!Init(window, window, !from_file)) return false;
+  if (from_file) {
+    AdoptRoot(LoadProjectFile(path));
+    StartScene();
+  } else {
+    LoadFromResource(kEmbeddedProjectId);
+  }
+  fit_mode_ = 1;
+  if (root_) root_->SetFitMode(fit_mode_);
+  volume_ = 100;
+  muted_ = false;
+  window->Show();
+  return true;
+}
+
+bool PlayerApp::Init(Window* focus, Window* device_window, bool windowed) {
+  window_ = focus;
+  if (!framework_.Init()) return false;
+  framework_.SetCursorSettings(true, true);
+  if (!framework_.SetWindow(device_window)) return false;
+  if (!framework_.CreateDevice(windowed) || !CurrentDeviceRecord().device) return false;
+  CurrentDeviceRecord().device->SetRenderState(
+      gfx::D3DRS_COLORWRITEENABLE, gfx::D3DCOLORWRITEENABLE_RED | gfx::D3DCOLORWRITEENABLE_GREEN |
+                                       gfx::D3DCOLORWRITEENABLE_BLUE);
+  registered_ = true;
+  return true;
+}
+
+void PlayerApp::StartScene() {
+  if (root_) root_->PrepareSlides();
+}
+
+void PlayerApp::OnFrameMove(double seconds) {
+  if (root_) root_->Update(static_cast<float>(seconds));
+}
+
+bool PlayerApp::OnResetDevice() {
+  if (root_ && resource_id_ != 0) LoadFromResource(resource_id_);
+  return true;
+}
+
+void PlayerApp::LoadFromResource(int32_t id) {
+  resource_id_ = id;
+  root_.reset();
+  const ResourcePack* own = OwnResources();
+  const auto bytes = own ? own->Find("DDS", static_cast<uint32_t>(id)) : std::nullopt;
+  if (!bytes || bytes->empty()) throw kCannotOpenProject;
+  AdoptRoot(LoadProjectBytes(*bytes));
+  StartScene();
+}
+
+void PlayerApp::AdoptRoot(std::unique_ptr<ShowRoot> root) { root_ = std::move(root); }
+
+}  // namespace zor

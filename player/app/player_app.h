@@ -1,0 +1,77 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "platform/framework/framework.h"
+#include "player/app/show_root.h"
+
+union SDL_Event;
+
+namespace zor {
+
+class Window;
+
+// The resource id of the project built into the player.
+inline constexpr int32_t kEmbeddedProjectId = 107;
+
+// The one application object: it makes the device on the player's window,
+// loads the project (a file, or the embedded one), plays it frame by frame
+// through the framework's callbacks and turns the window's events into
+// closing, hovering and clicks.
+class PlayerApp {
+ public:
+  // The framework makes an OpenGL device; tests hand in another factory.
+  PlayerApp();
+  explicit PlayerApp(Framework::DeviceFactory factory);
+  ~PlayerApp();
+  PlayerApp(const PlayerApp&) = delete;
+  PlayerApp& operator=(const PlayerApp&) = delete;
+
+  // Makes the device (full screen when `path` names an existing file), loads
+  // the project, applies fit mode 1 and volume 100 and shows the window.
+  // False when the device cannot be made; exceptions from loading pass through.
+  bool Start(Window* window, const char* path);
+  bool Init(Window* focus, Window* device_window, bool windowed);
+  // Prepares every slide and starts the playlist.
+  void StartScene();
+  void OnFrameMove(double seconds);
+  // After a device reset the embedded project is read again and restarts.
+  bool OnResetDevice();
+  // Reads the player's own "DDS" resource `id` and plays it. Throws
+  // kCannotOpenProject when it is missing or empty.
+  void LoadFromResource(int32_t id);
+  // Deletes the previous root and keeps `root`.
+  void AdoptRoot(std::unique_ptr<ShowRoot> root);
+
+  // Handles one window event; false once the window is to close.
+  bool HandleEvent(const SDL_Event& event);
+
+  Framework& GetFramework() { return framework_; }
+  ShowRoot* Root() const { return root_.get(); }
+  int32_t FitMode() const { return fit_mode_; }
+  int32_t ResourceId() const { return resource_id_; }
+  bool Muted() const { return muted_; }
+  int32_t Volume() const { return volume_; }
+  float TrackVolume() const { return track_volume_; }
+
+ private:
+  void RegisterCallbacks();
+  void OfferPointer(bool click);
+
+  Framework framework_;
+  std::unique_ptr<ShowRoot> root_;
+  int32_t fit_mode_ = 1;
+  int32_t resource_id_ = 0;
+  bool muted_ = true;
+  int32_t volume_ = 0;
+  float track_volume_ = 1.0f;
+  Window* window_ = nullptr;
+  // Until Init completes the callbacks only record the device.
+  bool registered_ = false;
+};
+
+// Keys that the original window saw as system keys (Alt combinations, Alt
+// itself and F10) do not close the player; every other key does.
+bool IsSystemKey(int32_t keycode, uint16_t modifiers);
+
+}  // namespace zor

@@ -1,0 +1,26 @@
+#pragma once
+#include <memory>
+
+namespace zor {
+
+class PlayerApp;
+class Window;
+
+// The player's entry: argv[1], when given, is the project path (further
+// arguments are ignored). Exit code 0 after the window was closed; 1 when the
+// window or the device cannot be made, when the project cannot be opened
+// (after the message "Cannot open file: Wrong file format."), or when an
+// exception escapes the main loop.
+int PlayerMain(int argc, char** argv);
+
+// The window sized and titled from the player's string table, hidden. Null
+// when it cannot be made.
+std::unique_ptr<Window> InitWindow();
+// Starts the player on the window: 1 on success, 0 on failure. Any exception
+// while starting shows the fixed message and gives 0.
+int RunPlayer(PlayerApp& app, Window& window, const char* path);
+// Handles waiting events, otherwise runs one frame and sleeps 10 ms (50 ms
+// more while the device is lost). Returns 0 when the window closes.
+int RunMessageLoop(PlayerApp& app);
+
+}  // namespace zor

@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "core/zor_string.h"
+#include "player/app/show_root.h"
+
+namespace zor {
+
+// The loader's exception: one message saying why a project was refused. The
+// player shows its own fixed text whatever was thrown.
+struct TQ_Error {
+  zor_string message;
+};
+
+// Thrown (as a bare unsigned value) when the file or the resource cannot be opened.
+inline constexpr uint32_t kCannotOpenProject = 0x8200000B;
+
+inline constexpr char16_t kProjectMagic[] = u"OKV v 5.0.0";
+
+// Opens a project file and reads it. Throws kCannotOpenProject when the path
+// is not a readable regular file, TQ_Error for the editor's own ".ywk" files
+// (any letter case) and for a magic other than "OKV v 5.0.0".
+std::unique_ptr<ShowRoot> LoadProjectFile(const std::string& path);
+
+// Reads a project held in memory (the player's embedded resource). Its magic is
+// not compared.
+std::unique_ptr<ShowRoot> LoadProjectBytes(std::span<const uint8_t> bytes);
+
+}  // namespace zor

@@ -1,0 +1,273 @@
+#include "player/app/player_app.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/resources/resource_pack.h"
+#include "platform/window/cursor.h"
+#include "player/app/device_record.h"
+#include "player/app/player_main.h"
+#include "player/app/project_loader.h"
+#include "tests/support/sdl_window_fixture.h"
+
+namespace zor {
+void InstallPlayerResources();
+namespace {
+
+struct Calls {
+  std::vector<std::string> log;
+};
+
+class FakeTarget : public PointerTarget {
+ public:
+  FakeTarget(Calls& calls, std::string name, int32_t answer)
+      : calls_(calls), name_(std::move(name)), answer_(answer) {}
+  int32_t MouseMove(int32_t x, int32_t y) override {
+    calls_.log.push_back("hover " + name_ + " " + std::to_string(x) + "," + std::to_string(y));
+    if (answer_ > 0) SetCursorShape(CursorShape::kHand);
+    return answer_;
+  }
+  int32_t Click(int32_t x, int32_t y) override {
+    calls_.log.push_back("click " + name_);
+    return answer_;
+  }
+
+ private:
+  Calls& calls_;
+  std::string name_;
+  int32_t answer_;
+};
+
+class FakeRoot : public ShowRoot {
+ public:
+  explicit FakeRoot(Calls& calls) : calls_(calls) {}
+  void Update(float t) override { calls_.log.push_back("update " + std::to_string(t)); }
+  void Render() override { calls_.log.push_back("render"); }
+  void OnLostDevice() override { calls_.log.push_back("lost"); }
+  void PrepareSlides() override { calls_.log.push_back("prepare"); }
+  void SetFitMode(int32_t mode) override { calls_.log.push_back("fit " + std::to_string(mode)); }
+  std::vector<PointerTarget*> PointerTargets() override {
+    std::vector<PointerTarget*> out;
+    for (auto& t : targets) out.push_back(t.get());
+    return out;
+  }
+  std::vector<std::unique_ptr<FakeTarget>> targets;
+
+ private:
+  Calls& calls_;
+};
+
+class PlayerAppTest : public testing_support::OffscreenWindowTest {
+ protected:
+  void SetUp() override {
+    OffscreenWindowTest::SetUp();
+    InstallPlayerResources();
+    app_ = std::make_unique<PlayerApp>(MakeRecordingDevice);
+  }
+  void TearDown() override {
+    app_.reset();
+    OffscreenWindowTest::TearDown();
+  }
+
+  FakeRoot& Adopt() {
+    auto root = std::make_unique<FakeRoot>(calls_);
+    FakeRoot& r = *root;
+    app_->AdoptRoot(std::move(root));
+    return r;
+  }
+  gfx::RecordingDevice& Device() {
+    return *static_cast<gfx::RecordingDevice*>(app_->GetFramework().GetDevice());
+  }
+  std::vector<std::string> Take() { return std::exchange(calls_.log, {}); }
+
+  std::unique_ptr<PlayerApp> app_;
+  Calls calls_;
+};
+
+using Log = std::vector<std::string>;
+
+TEST_F(PlayerAppTest, StartsWithTheDefaultsOfTheApplication) {
+  EXPECT_EQ(app_->Root(), nullptr);
+  EXPECT_EQ(app_->FitMode(), 1);
+  EXPECT_EQ(app_->ResourceId(), 0);
+  EXPECT_TRUE(app_->Muted());
+  EXPECT_EQ(app_->Volume(), 0);
+  EXPECT_EQ(app_->TrackVolume(), 1.0f);
+}
+
+TEST_F(PlayerAppTest, InitMakesTheDeviceAndMasksAlphaWrites) {
+  ASSERT_TRUE(app_->Init(window_.get(), window_.get(), true));
+  const DeviceRecord& record = CurrentDeviceRecord();
+  EXPECT_EQ(record.device, app_->GetFramework().GetDevice());
+  EXPECT_EQ(record.back_buffer_width, 64u);
+  EXPECT_EQ(record.back_buffer_height, 48u);
+  EXPECT_EQ(record.target_multiple, 3);
+  EXPECT_EQ(Device().GetRenderState(gfx::D3DRS_COLORWRITEENABLE), 7u);
+}
+
+TEST_F(PlayerAppTest, EachFrameMovesTheRootAndDrawsItOverOpaqueBlack) {
+  ASSERT_TRUE(app_->Init(window_.get(), window_.get(), true));
+  app_->GetFramework().RunFrames(1, 0.5);  // no root yet: nothing is cleared
+  EXPECT_TRUE(Device().Clears().empty());
+
+  Adopt();
+  app_->GetFramework().RunFrames(2, 0.5);
+  EXPECT_EQ(Take(), (Log{"update 0.000000", "render", "update 0.500000", "render"}));
+  ASSERT_EQ(Device().Clears().size(), 2u);
+  EXPECT_EQ(Device().Clears()[0].color, 0xFF000000u);
+  EXPECT_EQ(Device().Clears()[0].flags, gfx::D3DCLEAR_TARGET);
+  EXPECT_EQ(Device().Clears()[0].z, 1.0f);
+}
+
+TEST_F(PlayerAppTest, ALostDeviceReleasesTheShowAndAFileProjectIsKept) {
+  ASSERT_TRUE(app_->Init(window_.get(), window_.get(), true));
+  FakeRoot& root = Adopt();
+  app_->GetFramework().RequestDeviceLoss();
+  app_->GetFramework().RunFrames(1, 0.5);
+  EXPECT_EQ(Take(), (Log{"lost", "update 0.000000", "render"}));
+  EXPECT_EQ(app_->Root(), &root);
+}
+
+TEST_F(PlayerAppTest, TheEmbeddedProjectIsReadAgainAfterAReset) {
+  ASSERT_TRUE(app_->Init(window_.get(), window_.get(), true));
+  // This build carries no embedded project: reading it throws the open failure.
+  EXPECT_THROW(app_->LoadFromResource(kEmbeddedProjectId), uint32_t);
+  EXPECT_EQ(app_->ResourceId(), kEmbeddedProjectId);
+  EXPECT_EQ(app_->Root(), nullptr);
+
+  Adopt();
+  app_->GetFramework().RequestDeviceLoss();
+  EXPECT_THROW(app_->GetFramework().RunFrames(1, 0.5), uint32_t);
+  EXPECT_EQ(Take(), (Log{"lost"}));
+  EXPECT_EQ(app_->Root(), nullptr);
+}
+
+TEST_F(PlayerAppTest, AnExistingPathIsPlayedFullScreenAnyOtherInTheWindow) {
+  const std::string file = testing::TempDir() + "player-app-start.prj";
+  std::FILE* f = std::fopen(file.c_str(), "wb");
+  ASSERT_TRUE(f);
+  std::fputs("not a project", f);
+  std::fclose(f);
+
+  // Both fail to load in this build; the window stays hidden and the message is shown.
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunPlayer(*app_, *window_, file.c_str()), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Tolvessa: Cannot open file: Wrong file format.\n");
+  EXPECT_TRUE(SDL_GetWindowFlags(window_->Handle()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+  EXPECT_FALSE(window_->IsShown());
+  EXPECT_EQ(app_->ResourceId(), 0);
+  std::remove(file.c_str());
+
+  auto other = std::make_unique<PlayerApp>(MakeRecordingDevice);
+  auto window = Window::Create({u"second", {64, 48}});
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunPlayer(*other, *window, (file + ".absent").c_str()), 0);
+  testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(SDL_GetWindowFlags(window->Handle()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+  EXPECT_FALSE(window->IsShown());
+  EXPECT_EQ(other->ResourceId(), kEmbeddedProjectId);
+}
+
+TEST_F(PlayerAppTest, TheLoopRunsFramesUntilTheWindowCloses) {
+  ASSERT_TRUE(app_->Init(window_.get(), window_.get(), true));
+  Adopt();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  // A key arrives a little later, from SDL's timer thread.
+  const SDL_TimerID timer = SDL_AddTimer(
+      100,
+      [](Uint32, void*) -> Uint32 {
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.keysym.sym = SDLK_SPACE;
+        SDL_PushEvent(&key);
+        return 0;
+      },
+      nullptr);
+  ASSERT_NE(timer, 0);
+  EXPECT_EQ(RunMessageLoop(*app_), 0);
+  const Log log = Take();
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log[0].rfind("update ", 0), 0u);
+  EXPECT_EQ(log[1], "render");
+}
+
+TEST_F(PlayerAppTest, AnExposedWindowIsDrawnAtOnce) {
+  ASSERT_TRUE(app_->Init(window_.get(), window_.get(), true));
+  Adopt();
+  SDL_Event exposed{};
+  exposed.type = SDL_WINDOWEVENT;
+  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+  EXPECT_TRUE(app_->HandleEvent(exposed));
+  EXPECT_EQ(Take().back(), "render");
+  exposed.window.event = SDL_WINDOWEVENT_CLOSE;
+  EXPECT_FALSE(app_->HandleEvent(exposed));
+}
+
+TEST_F(PlayerAppTest, ANonSystemKeyClosesThePlayer) {
+  struct Case {
+    SDL_Keycode key;
+    uint16_t mod;
+    bool closes;
+  };
+  const Case cases[] = {
+      {SDLK_a, KMOD_NONE, true},
+      {SDLK_ESCAPE, KMOD_NONE, true},
+      {SDLK_LSHIFT, KMOD_LSHIFT, true},
+      {SDLK_LCTRL, KMOD_LCTRL, true},
+      {SDLK_F4, KMOD_NONE, true},
+      {SDLK_F10, KMOD_NONE, false},
+      {SDLK_LALT, KMOD_LALT, false},
+      {SDLK_RALT, KMOD_NONE, false},
+      {SDLK_x, KMOD_LALT, false},
+      {SDLK_F4, KMOD_RALT, false},
+      {SDLK_x, KMOD_LALT | KMOD_LCTRL, true},
+  };
+  for (const Case& c : cases) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = c.key;
+    e.key.keysym.mod = c.mod;
+    EXPECT_EQ(app_->HandleEvent(e), !c.closes) << SDL_GetKeyName(c.key) << " mod " << c.mod;
+  }
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  EXPECT_FALSE(app_->HandleEvent(quit));
+}
+
+TEST_F(PlayerAppTest, PointerIsOfferedFromTheLastObjectToTheFirst) {
+  FakeRoot& root = Adopt();
+  root.targets.push_back(std::make_unique<FakeTarget>(calls_, "first", 0));
+  root.targets.push_back(std::make_unique<FakeTarget>(calls_, "link", 1));
+  root.targets.push_back(std::make_unique<FakeTarget>(calls_, "last", 0));
+  SDL_Event move{};
+  move.type = SDL_MOUSEMOTION;
+  EXPECT_TRUE(app_->HandleEvent(move));
+  int x = 0, y = 0;
+  SDL_GetMouseState(&x, &y);
+  const std::string at = " " + std::to_string(x) + "," + std::to_string(y);
+  EXPECT_EQ(Take(), (Log{"hover last" + at, "hover link" + at, "hover first" + at}));
+  EXPECT_EQ(CurrentCursorShape(), CursorShape::kHand);
+
+  // Nobody claims the pointer: the arrow comes back.
+  root.targets.erase(root.targets.begin() + 1);
+  app_->HandleEvent(move);
+  Take();
+  EXPECT_EQ(CurrentCursorShape(), CursorShape::kArrow);
+
+  SDL_Event click{};
+  click.type = SDL_MOUSEBUTTONDOWN;
+  click.button.button = SDL_BUTTON_RIGHT;
+  EXPECT_TRUE(app_->HandleEvent(click));
+  EXPECT_TRUE(Take().empty());
+  click.button.button = SDL_BUTTON_LEFT;
+  EXPECT_TRUE(app_->HandleEvent(click));
+  EXPECT_EQ(Take(), (Log{"click last", "click first"}));
+}
+
+}  // namespace
+}  // namespace zor

@@ -1,0 +1,119 @@
+// Runs the real player executable headless and checks its exit code and what
+// it tells the user.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/device/device.h"
+#include "platform/window/video.h"
+#include "platform/window/window.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int exit_code = -1;  // -1: killed after the time limit
+  std::string err;
+};
+
+Outcome RunPlayer(const std::vector<std::string>& args, const fs::path& err_file) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int fd = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fd, STDERR_FILENO);
+    std::vector<char*> argv = {const_cast<char*>(ZOR_PLAYER_EXE)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(ZOR_PLAYER_EXE, argv.data());
+    _exit(127);
+  }
+  Outcome out;
+  int status = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return out;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (WIFEXITED(status)) out.exit_code = WEXITSTATUS(status);
+  std::ostringstream s;
+  s << std::ifstream(err_file).rdbuf();
+  out.err = s.str();
+  return out;
+}
+
+class PlayerExit : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("player-exit-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
+    const fs::path p = dir_ / name;
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    return p.string();
+  }
+
+  fs::path dir_;
+};
+
+// The current magic "OKV v 5.0.0" and the container value, nothing after them.
+std::vector<uint8_t> MagicOnly() {
+  std::vector<uint8_t> b = {0xFF, 0xFE, 0xFF, 11};
+  for (char c : std::string("OKV v 5.0.0")) b.insert(b.end(), {static_cast<uint8_t>(c), 0});
+  b.insert(b.end(), {1, 0, 0, 0});
+  return b;
+}
+
+// The player makes its OpenGL device before it opens the project; where no
+// device can be made it ends silently, which these tests do not cover.
+bool CanMakeGlDevice() {
+  if (!zor::StartVideo()) return false;
+  auto window = zor::Window::Create({u"probe", {32, 32}});
+  return window && zor::gfx::CreateGlDevice(window->Handle()) != nullptr;
+}
+
+TEST_F(PlayerExit, ProjectsThatCannotBeOpenedEndWithTheMessageAndCode1) {
+  if (!CanMakeGlDevice()) GTEST_SKIP() << "no OpenGL device can be made here";
+  const std::string kMessage = "Tolvessa: Cannot open file: Wrong file format.\n";
+  fs::create_directories(dir_ / "a-folder");
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+  };
+  const Case cases[] = {
+      // This build carries no embedded project.
+      {"no argument", {}},
+      {"a path that does not exist", {(dir_ / "absent.prj").string()}},
+      {"a directory", {(dir_ / "a-folder").string()}},
+      {"a file that is not a project", {Write("notes.txt", {'p', 'l', 'a', 'i', 'n'})}},
+      {"the editor's own file, in capitals", {Write("SHOW.YWK", MagicOnly())}},
+      {"a project whose slide show cannot be read", {Write("show.prj", MagicOnly())}},
+      {"further arguments are ignored", {Write("notes2.txt", {'x'}), "--windowed", "extra"}},
+  };
+  for (const Case& c : cases) {
+    const Outcome out = RunPlayer(c.args, dir_ / "stderr.txt");
+    EXPECT_EQ(out.exit_code, 1) << c.what;
+    EXPECT_EQ(out.err, kMessage) << c.what;
+  }
+}
+
+}  // namespace
