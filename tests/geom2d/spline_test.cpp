@@ -7,6 +7,16 @@
 namespace zor {
 namespace {
 
+// Through (0,0), (1,1), (2,0).
+ParamCubicSpline Arch() {
+  ParamCubicSpline spline;
+  spline.AddPoint(0, 0);
+  spline.AddPoint(1, 1);
+  spline.AddPoint(2, 0);
+  spline.Solve();
+  return spline;
+}
+
 ParamCubicSpline SplineThrough(int count) {
   ParamCubicSpline spline;
   for (int i = 0; i < count; ++i) spline.AddPoint(static_cast<float>(i), static_cast<float>(i % 2));
@@ -15,11 +25,7 @@ ParamCubicSpline SplineThrough(int count) {
 }
 
 TEST(CubicSpline, EndConditionIsNotNaturalSoSymmetricPointsGiveAnAsymmetricCurve) {
-  ParamCubicSpline spline;
-  spline.AddPoint(0, 0);
-  spline.AddPoint(1, 1);
-  spline.AddPoint(2, 0);
-  spline.Solve();
+  const ParamCubicSpline spline = Arch();
   const auto& y = spline.YSpline().Segments();
   ASSERT_EQ(y.size(), 3u);
   EXPECT_DOUBLE_EQ(y[0].secondDerivative, 0.0);
@@ -36,11 +42,7 @@ TEST(CubicSpline, EndConditionIsNotNaturalSoSymmetricPointsGiveAnAsymmetricCurve
 }
 
 TEST(CubicSpline, ExtendsTheEndCubicsOutsideTheKnots) {
-  ParamCubicSpline spline;
-  spline.AddPoint(0, 0);
-  spline.AddPoint(1, 1);
-  spline.AddPoint(2, 0);
-  spline.Solve();
+  const ParamCubicSpline spline = Arch();
   const CubicSpline1D& y = spline.YSpline();
   // The first interval's cubic: slope at 0 from record 1, no clamping.
   const auto& s1 = y.Segments()[1];
