@@ -5,15 +5,12 @@
 #include <cmath>
 
 #include "geom2d/curve_walker.h"
+#include "tests/support/geometry.h"
 
 namespace zor {
 namespace {
 
-void ExpectVec(const Vec3& actual, const Vec3& expected, float tolerance = 1e-5f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testing::ExpectNear;
 
 ZOR_Curve CurveThrough(std::vector<Vec3> points) {
   ZOR_Curve curve;
@@ -32,9 +29,9 @@ TEST(CurveSamples, PolylineRuleLengthsAndBisectingTangents) {
   EXPECT_EQ(c.samples[2].cumulativeLength, 0);
   EXPECT_EQ(c.GetLength(), 7);
   const float h = 1 / std::sqrt(2.0f);
-  ExpectVec(c.samples[0].tangent, {1, 0, 0});
-  ExpectVec(c.samples[1].tangent, {h, h, 0});
-  ExpectVec(c.samples[2].tangent, {0, 1, 0});
+  ExpectNear(c.samples[0].tangent, {1, 0, 0});
+  ExpectNear(c.samples[1].tangent, {h, h, 0});
+  ExpectNear(c.samples[2].tangent, {0, 1, 0});
 }
 
 TEST(CurveSamples, CubicSplineAndBezierChainCounts) {
@@ -56,7 +53,7 @@ TEST(CurveSamples, CubicSplineAndBezierChainCounts) {
   }
   // Zero handles give zero end derivatives: the tangent is zero, not NaN.
   EXPECT_EQ(forward[0].tangent, (Vec3{}));
-  ExpectVec(forward[2].tangent, {1, 0, 0});
+  ExpectNear(forward[2].tangent, {1, 0, 0});
   EXPECT_EQ(BezierChainSamples({{{1, 2, 0}, {}, {}}}, 4, false)[0].tangent, (Vec3{1, 0, 0}));
   EXPECT_TRUE(BezierChainSamples({}, 4, false).empty());
 }
@@ -75,41 +72,41 @@ TEST(CurveQueries, PointAtTangentAtAndNearestPoint) {
   for (const auto& k : cases) {
     Vec3 p, d;
     EXPECT_EQ(c.PointAt(k.distance, 0, p, &d), k.result) << k.distance;
-    ExpectVec(p, k.point);
-    ExpectVec(d, k.direction);
+    ExpectNear(p, k.point);
+    ExpectNear(d, k.direction);
   }
   Vec3 t;
   ASSERT_TRUE(c.TangentAt(2, t));
-  ExpectVec(t, {1, 0, 0});
+  ExpectNear(t, {1, 0, 0});
   ASSERT_TRUE(c.TangentAt(3, t));  // exactly at the joint: already the next segment
-  ExpectVec(t, {0, 1, 0});
+  ExpectNear(t, {0, 1, 0});
   EXPECT_FALSE(c.TangentAt(-1, t));
 
   Vec3 p, d;
   ASSERT_TRUE(c.NearestPoint({5, 5, 0}, &p, &d));
-  ExpectVec(p, {3, 4, 0});
-  ExpectVec(d, {0, 1, 0});
+  ExpectNear(p, {3, 4, 0});
+  ExpectNear(d, {0, 1, 0});
   // Equally close to both segments: the earlier one wins.
   ASSERT_TRUE(c.NearestPoint({4, -1, 0}, &p, &d));
-  ExpectVec(d, {1, 0, 0});
+  ExpectNear(d, {1, 0, 0});
 }
 
 TEST(CurveQueries, OffsetGoesToTheRightOfTravelAndFollowsTheSampleTangents) {
   const ZOR_Curve straight = CurveThrough({{0, 0, 0}, {3, 0, 0}});
   Vec3 p;
   ASSERT_TRUE(straight.PointAt(1, 2, p, nullptr));
-  ExpectVec(p, {1, -2, 0});
+  ExpectNear(p, {1, -2, 0});
   const ZOR_Curve bent = CurveThrough({{0, 0, 0}, {3, 0, 0}, {3, 4, 0}});
   ASSERT_TRUE(bent.PointAt(3, 1, p, nullptr));
   const float h = 1 / std::sqrt(2.0f);
-  ExpectVec(p, {3 + h, -h, 0});  // the inner sample moves along its bisector
+  ExpectNear(p, {3 + h, -h, 0});  // the inner sample moves along its bisector
 }
 
 TEST(CurveQueries, TooFewSamples) {
   const ZOR_Curve one = CurveThrough({{2, 3, 0}});
   Vec3 p, d;
   EXPECT_TRUE(one.PointAt(10, 0, p, &d));
-  ExpectVec(p, {2, 3, 0});
+  ExpectNear(p, {2, 3, 0});
   EXPECT_EQ(one.GetLength(), 0);
   EXPECT_FALSE(one.TangentAt(0, d));
   EXPECT_FALSE(one.NearestPoint({0, 0, 0}, &p, &d));
@@ -133,12 +130,12 @@ TEST(CurveWalker, AdvanceWalksOverSeveralSegmentsAndClampsAtTheEnd) {
   CurveWalker walker(samples);
   Vec3 p, t;
   ASSERT_TRUE(walker.Advance(3.5f, p, t));
-  ExpectVec(p, {2, 1.5f, 0});
+  ExpectNear(p, {2, 1.5f, 0});
   EXPECT_EQ(walker.segment, 2);
   EXPECT_FLOAT_EQ(walker.distanceInSegment, 1.5f);
   EXPECT_FALSE(walker.Advance(10, p, t));
-  ExpectVec(p, {2, 5, 0});
-  ExpectVec(t, {0, 1, 0});
+  ExpectNear(p, {2, 5, 0});
+  ExpectNear(t, {0, 1, 0});
 }
 
 TEST(CurveWalker, ZeroLengthSegmentsGiveNoNaN) {
@@ -150,9 +147,9 @@ TEST(CurveWalker, ZeroLengthSegmentsGiveNoNaN) {
   CurveWalker walker(samples);
   Vec3 p, t;
   ASSERT_TRUE(walker.Advance(0, p, t));
-  ExpectVec(p, {0, 0, 0});
+  ExpectNear(p, {0, 0, 0});
   ASSERT_TRUE(walker.Seek(2, 1, p, &t));
-  ExpectVec(p, {2, -1, 0});
+  ExpectNear(p, {2, -1, 0});
   ZOR_Curve c;
   c.samples = samples;
   Vec3 d;
@@ -187,7 +184,7 @@ TEST(PathWalker, DegeneratePolylinesTerminate) {
   state = {};
   state.walkDistance = 3;
   PathWalker::Advance(state, {{0, 0, 0}, {2, 0, 0}, {2, 0, 0}, {2, 4, 0}}, p);
-  ExpectVec(p, {2, 1, 0});
+  ExpectNear(p, {2, 1, 0});
   // A huge or infinite distance is reduced, never walked step by step.
   state = {};
   state.walkDistance = 1e30f;

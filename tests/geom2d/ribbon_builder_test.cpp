@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "geom2d/straight_skeleton.h"
+#include "tests/support/geometry.h"
 #include "tests/support/memory_buffer.h"
 
 namespace zor {
@@ -15,8 +16,7 @@ using testing::MemoryBuffer;
 struct Ribbon {
   explicit Ribbon(const std::vector<Vec2>& points, float halfWidth = 10, uint32_t capacity = 1024)
       : vertices(capacity), indices(3 * capacity) {
-    offsetter.SetPoints(static_cast<uint32_t>(points.size()),
-                        [&](uint32_t i) { return Vec3{points[i].x, points[i].y, 0}; });
+    testing::SetPolyline(offsetter, points);
     offsetter.Compute(halfWidth);
     builder = offsetter.CreateMeshBuilder(indices, vertices);
   }

@@ -6,29 +6,20 @@
 
 #include "core/random.h"
 #include "geom2d/vec_ops.h"
-#include "tests/support/memory_buffer.h"
+#include "tests/support/geometry.h"
 
 namespace zor {
 namespace {
 
-using testing::MemoryBuffer;
+using testing::ExpectNear;
+using testing::SetPolyline;
 constexpr int kLeft = ZOR_StraightSkeletonOffset::kLeft;
 constexpr int kRight = ZOR_StraightSkeletonOffset::kRight;
-
-void SetPolyline(ZOR_PointCurveOffseter& offsetter, const std::vector<Vec2>& points) {
-  offsetter.SetPoints(static_cast<uint32_t>(points.size()), [&](uint32_t i) { return XY0(points[i]); });
-}
 
 std::vector<Vec3> OffsetPoints(const ZOR_StraightSkeletonOffset& s, int side, uint32_t column, float offset) {
   std::vector<Vec3> out;
   s.GetOffsetPoints(side, column, offset, out);
   return out;
-}
-
-void ExpectNear(const Vec3& a, const Vec3& b, float tolerance = 1e-3f) {
-  EXPECT_NEAR(a.x, b.x, tolerance);
-  EXPECT_NEAR(a.y, b.y, tolerance);
-  EXPECT_EQ(a.z, b.z);
 }
 
 TEST(StraightSkeleton, StraightLineOffsetsToBothSides) {
