@@ -21,8 +21,8 @@ void ZOR_LoopZerroLine::SetPoints(uint32_t count, const PointAccessor& accessor)
   }
 }
 
-std::shared_ptr<ZOR_StripeTracer> ZOR_LoopZerroLine::CreateTracer() {
-  return std::make_shared<ZOR_LoopTracer>(*this);
+TQ_SafePtr<ZOR_StripeTracer> ZOR_LoopZerroLine::CreateTracer() {
+  return TQ_SafePtr<ZOR_StripeTracer>(new ZOR_LoopTracer(*this));
 }
 
 bool ZOR_LoopTracer::NextBasePoint(uint32_t& cursor, Vec3& out) {

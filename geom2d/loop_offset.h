@@ -13,7 +13,7 @@ class ZOR_LoopZerroLine : public ZOR_CurveOffsetMaker {
   void Compute(float halfWidth) override {}  // the band has no width
   // The perimeter.
   float GetLength() const override { return cumulative_.empty() ? 0.0f : cumulative_.back(); }
-  std::shared_ptr<ZOR_StripeTracer> CreateTracer() override;
+  TQ_SafePtr<ZOR_StripeTracer> CreateTracer() override;
 
   const std::vector<Vec2>& Points() const { return points_; }
   // Unit direction of edge i, from point i to point (i + 1) mod n; zero for

@@ -4,7 +4,7 @@
 // vertex and index buffers.
 #include <cstdint>
 #include <functional>
-#include <memory>
+#include "core/safe_ptr.h"
 #include <vector>
 
 #include "core/math/types.h"
@@ -44,11 +44,11 @@ class ZOR_CurveOffsetMaker {
   // Builds the band up to halfWidth on each side.
   virtual void Compute(float halfWidth) = 0;
   virtual float GetLength() const { return 0; }
-  virtual std::shared_ptr<ZOR_StripeMeshBuilder> CreateMeshBuilder(RibbonIndexBuffer& indices,
+  virtual TQ_SafePtr<ZOR_StripeMeshBuilder> CreateMeshBuilder(RibbonIndexBuffer& indices,
                                                                    RibbonVertexBuffer& vertices) {
     return {};
   }
-  virtual std::shared_ptr<ZOR_StripeTracer> CreateTracer() { return {}; }
+  virtual TQ_SafePtr<ZOR_StripeTracer> CreateTracer() { return {}; }
 };
 
 // An offsetter that keeps its input points.

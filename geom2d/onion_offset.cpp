@@ -174,8 +174,8 @@ void ZOR_OnionOffseter::Compute(float halfWidth) {
 
 float ZOR_OnionOffseter::GetLength() const { return left_.empty() ? 0.0f : left_.front().Length(); }
 
-std::shared_ptr<ZOR_StripeTracer> ZOR_OnionOffseter::CreateTracer() {
-  return std::make_shared<ZOR_OnionTracer>(*this);
+TQ_SafePtr<ZOR_StripeTracer> ZOR_OnionOffseter::CreateTracer() {
+  return TQ_SafePtr<ZOR_StripeTracer>(new ZOR_OnionTracer(*this));
 }
 
 bool ZOR_OnionTracer::NextBasePoint(uint32_t& cursor, Vec3& out) {

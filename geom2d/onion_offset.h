@@ -30,7 +30,7 @@ class ZOR_OnionOffseter : public ZOR_PointCurveOffseter {
   void Compute(float halfWidth) override;
   // The length of the simplified base line.
   float GetLength() const override;
-  std::shared_ptr<ZOR_StripeTracer> CreateTracer() override;
+  TQ_SafePtr<ZOR_StripeTracer> CreateTracer() override;
 
   // Left layers lie on the (d.y, -d.x) side of the input; right layers are
   // built on the reversed points and lie on the other side.

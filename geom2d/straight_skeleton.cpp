@@ -206,9 +206,9 @@ void ZOR_StraightSkeletonOffset::GetOffsetPoints(int side, uint32_t column, floa
     out.push_back(PointOnChain(front, i, offset));
 }
 
-std::shared_ptr<ZOR_StripeMeshBuilder> ZOR_StraightSkeletonOffset::CreateMeshBuilder(RibbonIndexBuffer& indices,
+TQ_SafePtr<ZOR_StripeMeshBuilder> ZOR_StraightSkeletonOffset::CreateMeshBuilder(RibbonIndexBuffer& indices,
                                                                                      RibbonVertexBuffer& vertices) {
-  return std::make_shared<ZOR_PointStripeMeshBuilder>(*this, indices, vertices);
+  return TQ_SafePtr<ZOR_StripeMeshBuilder>(new ZOR_PointStripeMeshBuilder(*this, indices, vertices));
 }
 
 }  // namespace zor

@@ -15,7 +15,7 @@ class ZOR_StraightSkeletonOffset : public ZOR_PointCurveOffseter {
   enum Side { kRight = 0, kLeft = 1 };
 
   void Compute(float halfWidth) override;
-  std::shared_ptr<ZOR_StripeMeshBuilder> CreateMeshBuilder(RibbonIndexBuffer& indices,
+  TQ_SafePtr<ZOR_StripeMeshBuilder> CreateMeshBuilder(RibbonIndexBuffer& indices,
                                                            RibbonVertexBuffer& vertices) override;
   void GetOffsetPoints(int side, uint32_t column, float offset, std::vector<Vec3>& out) const override;
 

@@ -29,7 +29,7 @@ struct Ribbon {
   ZOR_StraightSkeletonOffset offsetter;
   MemoryBuffer<RibbonVertex> vertices;
   MemoryBuffer<uint16_t> indices;
-  std::shared_ptr<ZOR_StripeMeshBuilder> builder;
+  TQ_SafePtr<ZOR_StripeMeshBuilder> builder;
   uint32_t triangles = 0, vertexCount = 0;
 };
 

@@ -33,7 +33,7 @@ TEST(StraightSkeleton, StraightLineOffsetsToBothSides) {
   ASSERT_EQ(right.size(), 1u);
   ExpectNear(right[0], {100, -5, 0});
   EXPECT_EQ(s.GetLength(), 0);
-  EXPECT_EQ(s.CreateTracer(), nullptr);
+  EXPECT_FALSE(s.CreateTracer());
 }
 
 TEST(StraightSkeleton, CornerGetsAMiterInsideAndARoundedFanOutside) {
