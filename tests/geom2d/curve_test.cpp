@@ -1,4 +1,4 @@
-#include "geom2d/curve.h"
+#include "geom2d/node_curve.h"
 
 #include <gtest/gtest.h>
 
@@ -12,26 +12,27 @@ namespace {
 
 using testing::ExpectNear;
 
-ZOR_Curve CurveThrough(std::vector<Vec3> points) {
-  ZOR_Curve curve;
-  curve.samples = PolylineSamples(points);
+// A curve with the samples of the polyline through `points`.
+std::unique_ptr<ZOR_Curve> CurveThrough(const std::vector<Vec3>& points) {
+  auto curve = std::make_unique<ZOR_SmartPolyline>();
+  curve->samples = PolylineSamples(points);
   return curve;
 }
 
 TEST(CurveSamples, PolylineRuleLengthsAndBisectingTangents) {
-  const ZOR_Curve c = CurveThrough({{0, 0, 0}, {3, 0, 0}, {3, 4, 0}});
-  ASSERT_EQ(c.samples.size(), 3u);
-  EXPECT_EQ(c.samples[0].segmentLength, 3);
-  EXPECT_EQ(c.samples[1].segmentLength, 4);
-  EXPECT_EQ(c.samples[2].segmentLength, 0);
-  EXPECT_EQ(c.samples[0].cumulativeLength, 3);
-  EXPECT_EQ(c.samples[1].cumulativeLength, 7);
-  EXPECT_EQ(c.samples[2].cumulativeLength, 0);
-  EXPECT_EQ(c.GetLength(), 7);
+  const auto c = CurveThrough({{0, 0, 0}, {3, 0, 0}, {3, 4, 0}});
+  ASSERT_EQ(c->samples.size(), 3u);
+  EXPECT_EQ(c->samples[0].segmentLength, 3);
+  EXPECT_EQ(c->samples[1].segmentLength, 4);
+  EXPECT_EQ(c->samples[2].segmentLength, 0);
+  EXPECT_EQ(c->samples[0].cumulativeLength, 3);
+  EXPECT_EQ(c->samples[1].cumulativeLength, 7);
+  EXPECT_EQ(c->samples[2].cumulativeLength, 0);
+  EXPECT_EQ(c->GetLength(), 7);
   const float h = 1 / std::sqrt(2.0f);
-  ExpectNear(c.samples[0].tangent, {1, 0, 0});
-  ExpectNear(c.samples[1].tangent, {h, h, 0});
-  ExpectNear(c.samples[2].tangent, {0, 1, 0});
+  ExpectNear(c->samples[0].tangent, {1, 0, 0});
+  ExpectNear(c->samples[1].tangent, {h, h, 0});
+  ExpectNear(c->samples[2].tangent, {0, 1, 0});
 }
 
 TEST(CurveSamples, CubicSplineAndBezierChainCounts) {
@@ -59,7 +60,7 @@ TEST(CurveSamples, CubicSplineAndBezierChainCounts) {
 }
 
 TEST(CurveQueries, PointAtTangentAtAndNearestPoint) {
-  const ZOR_Curve c = CurveThrough({{0, 0, 0}, {3, 0, 0}, {3, 4, 0}});
+  const auto c = CurveThrough({{0, 0, 0}, {3, 0, 0}, {3, 4, 0}});
   const struct {
     float distance;
     Vec3 point;
@@ -71,57 +72,57 @@ TEST(CurveQueries, PointAtTangentAtAndNearestPoint) {
   };
   for (const auto& k : cases) {
     Vec3 p, d;
-    EXPECT_EQ(c.PointAt(k.distance, 0, p, &d), k.result) << k.distance;
+    EXPECT_EQ(c->PointAt(k.distance, 0, p, &d), k.result) << k.distance;
     ExpectNear(p, k.point);
     ExpectNear(d, k.direction);
   }
   Vec3 t;
-  ASSERT_TRUE(c.TangentAt(2, t));
+  ASSERT_TRUE(c->TangentAt(2, t));
   ExpectNear(t, {1, 0, 0});
-  ASSERT_TRUE(c.TangentAt(3, t));  // exactly at the joint: already the next segment
+  ASSERT_TRUE(c->TangentAt(3, t));  // exactly at the joint: already the next segment
   ExpectNear(t, {0, 1, 0});
-  EXPECT_FALSE(c.TangentAt(-1, t));
+  EXPECT_FALSE(c->TangentAt(-1, t));
 
   Vec3 p, d;
-  ASSERT_TRUE(c.NearestPoint({5, 5, 0}, &p, &d));
+  ASSERT_TRUE(c->NearestPoint({5, 5, 0}, &p, &d));
   ExpectNear(p, {3, 4, 0});
   ExpectNear(d, {0, 1, 0});
   // Equally close to both segments: the earlier one wins.
-  ASSERT_TRUE(c.NearestPoint({4, -1, 0}, &p, &d));
+  ASSERT_TRUE(c->NearestPoint({4, -1, 0}, &p, &d));
   ExpectNear(d, {1, 0, 0});
 }
 
 TEST(CurveQueries, OffsetGoesToTheRightOfTravelAndFollowsTheSampleTangents) {
-  const ZOR_Curve straight = CurveThrough({{0, 0, 0}, {3, 0, 0}});
+  const auto straight = CurveThrough({{0, 0, 0}, {3, 0, 0}});
   Vec3 p;
-  ASSERT_TRUE(straight.PointAt(1, 2, p, nullptr));
+  ASSERT_TRUE(straight->PointAt(1, 2, p, nullptr));
   ExpectNear(p, {1, -2, 0});
-  const ZOR_Curve bent = CurveThrough({{0, 0, 0}, {3, 0, 0}, {3, 4, 0}});
-  ASSERT_TRUE(bent.PointAt(3, 1, p, nullptr));
+  const auto bent = CurveThrough({{0, 0, 0}, {3, 0, 0}, {3, 4, 0}});
+  ASSERT_TRUE(bent->PointAt(3, 1, p, nullptr));
   const float h = 1 / std::sqrt(2.0f);
   ExpectNear(p, {3 + h, -h, 0});  // the inner sample moves along its bisector
 }
 
 TEST(CurveQueries, TooFewSamples) {
-  const ZOR_Curve one = CurveThrough({{2, 3, 0}});
+  const auto one = CurveThrough({{2, 3, 0}});
   Vec3 p, d;
-  EXPECT_TRUE(one.PointAt(10, 0, p, &d));
+  EXPECT_TRUE(one->PointAt(10, 0, p, &d));
   ExpectNear(p, {2, 3, 0});
-  EXPECT_EQ(one.GetLength(), 0);
-  EXPECT_FALSE(one.TangentAt(0, d));
-  EXPECT_FALSE(one.NearestPoint({0, 0, 0}, &p, &d));
-  const ZOR_Curve none = CurveThrough({});
-  EXPECT_FALSE(none.PointAt(0, 0, p, &d));
+  EXPECT_EQ(one->GetLength(), 0);
+  EXPECT_FALSE(one->TangentAt(0, d));
+  EXPECT_FALSE(one->NearestPoint({0, 0, 0}, &p, &d));
+  const auto none = CurveThrough({});
+  EXPECT_FALSE(none->PointAt(0, 0, p, &d));
   int calls = 0;
-  none.ForEachSegment([&](const Vec3&, const Vec3&) { ++calls; });
-  none.ForEachSegmentRange([&](float, float) { ++calls; });
+  none->ForEachSegment([&](const Vec3&, const Vec3&) { ++calls; });
+  none->ForEachSegmentRange([&](float, float) { ++calls; });
   EXPECT_EQ(calls, 0);
 }
 
 TEST(CurveQueries, SegmentRangesRunFromZeroToTheTotal) {
-  const ZOR_Curve c = CurveThrough({{0, 0, 0}, {3, 0, 0}, {3, 4, 0}});
+  const auto c = CurveThrough({{0, 0, 0}, {3, 0, 0}, {3, 4, 0}});
   std::vector<std::pair<float, float>> ranges;
-  c.ForEachSegmentRange([&](float a, float b) { ranges.emplace_back(a, b); });
+  c->ForEachSegmentRange([&](float a, float b) { ranges.emplace_back(a, b); });
   EXPECT_EQ(ranges, (std::vector<std::pair<float, float>>{{0, 3}, {3, 7}}));
 }
 
@@ -150,7 +151,7 @@ TEST(CurveWalker, ZeroLengthSegmentsGiveNoNaN) {
   ExpectNear(p, {0, 0, 0});
   ASSERT_TRUE(walker.Seek(2, 1, p, &t));
   ExpectNear(p, {2, -1, 0});
-  ZOR_Curve c;
+  ZOR_SmartPolyline c;
   c.samples = samples;
   Vec3 d;
   ASSERT_TRUE(c.NearestPoint({0, 1, 0}, &p, &d));
