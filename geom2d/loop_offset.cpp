@@ -16,7 +16,7 @@ void ZOR_LoopZerroLine::SetPoints(uint32_t count, const PointAccessor& accessor)
   for (uint32_t i = 0; i < count; ++i) {
     const Vec2 d = points_[(i + 1) % count] - points_[i];
     lengths_[i] = Length(d);
-    directions_[i] = lengths_[i] > 0 ? Vec2{d.x / lengths_[i], d.y / lengths_[i]} : Vec2{};
+    directions_[i] = Normalized(d);
     cumulative_.push_back(cumulative_.back() + lengths_[i]);
   }
 }

@@ -32,7 +32,7 @@ class LayerBuilder {
 bool LayerBuilder::AddSegment(Vec2 from, Vec2 to, bool isLast) {
   const Vec2 d = to - from;
   const float length = Length(d);
-  const Vec2 direction = length != 0 ? Vec2{d.x / length, d.y / length} : Vec2{};
+  const Vec2 direction = Normalized(d);
   if (length < 1.0f) return false;
   auto& segments = layer_.segments;
   if (segments.empty()) {
