@@ -2,6 +2,7 @@
 // Node paths: the curves objects move along. A path keeps shared nodes, a
 // control polyline (optionally smoothed) and the state of a walker going
 // back and forth along it.
+#include <list>
 #include <vector>
 
 #include "core/params/undo_ctrl.h"
@@ -34,12 +35,63 @@ class ZOR_PathCtrlPoints : public ZOR_Curve {
   std::vector<Vec3> controlPolyline;
 };
 
-// T is DX_SmartPnt or DX_BSplinePnt. Copies share the node objects.
+template <class T>
+class SmartPath;
+
+// The undo history of a path's node array: arrays of shared nodes, newest
+// first. Undo and Redo exchange the path's array with a stored one.
+template <class T>
+class UndoVectorCtrl final : public UndoCtrl {
+ public:
+  static constexpr size_t kMaxHistory = 20;
+
+  explicit UndoVectorCtrl(SmartPath<T>* owner) : owner_(owner) {}
+
+  void Detach() override { owner_ = nullptr; }
+  void OnChange(MediaControl* sender) override {
+    UndoRecorder* recorder = UndoRecorder::Installed();
+    if (sender && !sender->SuppressesUndo() && recorder) recorder->Record(*this, sender);
+    if (owner_) snapshot_ = owner_->nodes;
+  }
+  void PushState() override {
+    history_.erase(history_.begin(), cursor_);  // the states undone and not redone
+    history_.push_front(snapshot_);
+    if (history_.size() > kMaxHistory) history_.pop_back();
+    cursor_ = history_.begin();
+  }
+  void Undo() override {
+    if (owner_ && cursor_ != history_.end()) std::swap(owner_->nodes, *cursor_++);
+    Applied();
+  }
+  void Redo() override {
+    if (owner_ && cursor_ != history_.begin()) std::swap(owner_->nodes, *--cursor_);
+    Applied();
+  }
+
+  const SafePtrVector<T>& Snapshot() const { return snapshot_; }
+
+ private:
+  // In every case, also when nothing was exchanged.
+  void Applied() {
+    if (!owner_) return;
+    snapshot_ = owner_->nodes;
+    owner_->NotifyListeners(this);
+  }
+
+  SmartPath<T>* owner_;
+  SafePtrVector<T> snapshot_;
+  std::list<SafePtrVector<T>> history_;
+  typename std::list<SafePtrVector<T>>::iterator cursor_ = history_.end();
+};
+
+// T is DX_SmartPnt or DX_BSplinePnt. Copies share the node objects and get
+// an undo history of their own.
 template <class T>
 class SmartPath : public ZOR_PathCtrlPoints {
  public:
-  SmartPath() = default;
-  SmartPath(const SmartPath& other) : ZOR_PathCtrlPoints(other), nodes(other.nodes) {}
+  SmartPath() { Connect(); }
+  SmartPath(const SmartPath& other) : ZOR_PathCtrlPoints(other), nodes(other.nodes) { Connect(); }
+  ~SmartPath() override { RemoveListener(&undo_); }
 
   int32_t PointCount() const override { return static_cast<int32_t>(nodes.size()); }
   T* GetPoint(int32_t index) const override {
@@ -60,7 +112,17 @@ class SmartPath : public ZOR_PathCtrlPoints {
     NotifyListeners(sender);
   }
 
+  UndoVectorCtrl<T>& UndoController() { return undo_; }
+
   SafePtrVector<T> nodes;
+
+ private:
+  void Connect() {
+    AddListener(&undo_);
+    undo_.OnChange(nullptr);
+  }
+
+  UndoVectorCtrl<T> undo_{this};
 };
 
 // A path of Bezier segments between B-spline nodes.

@@ -219,3 +219,47 @@ TEST(NodeCurves, TessellationRules) {
 
 }  // namespace
 }  // namespace zor
+
+namespace zor {
+namespace {
+
+// Pushes the state before every change made on a user's behalf.
+struct PushingRecorder : UndoRecorder {
+  void Record(UndoCtrl& controller, MediaControl*) override { controller.PushState(); }
+};
+
+struct User : MediaControl {
+  void OnChange(MediaControl*) override {}
+};
+
+TEST(NodePaths, UndoAndRedoExchangeTheNodeArray) {
+  PushingRecorder recorder;
+  UndoRecorder::Install(&recorder);
+  User user;
+  SmartPath<DX_SmartPnt> path;
+  path.AddPoint(DX_SmartPnt(1, 0), &user);
+  path.AddPoint(DX_SmartPnt(2, 0), &user);
+  DX_SmartPnt* second = path.GetPoint(1);
+  path.UndoController().Undo();
+  EXPECT_EQ(path.PointCount(), 1);
+  path.UndoController().Undo();
+  EXPECT_EQ(path.PointCount(), 0);
+  path.UndoController().Undo();  // past the oldest: nothing changes
+  EXPECT_EQ(path.PointCount(), 0);
+  path.UndoController().Redo();
+  path.UndoController().Redo();
+  ASSERT_EQ(path.PointCount(), 2);
+  EXPECT_EQ(path.GetPoint(1), second);  // the same shared node comes back
+  path.UndoController().Redo();  // at the newest: nothing changes
+  EXPECT_EQ(path.PointCount(), 2);
+  EXPECT_EQ(path.UndoController().Snapshot().size(), 2u);
+  // Changes made by code, with no sender, keep no history.
+  SmartPath<DX_SmartPnt> quiet;
+  quiet.AddPoint(DX_SmartPnt(1, 0), nullptr);
+  quiet.UndoController().Undo();
+  EXPECT_EQ(quiet.PointCount(), 1);
+  UndoRecorder::Install(nullptr);
+}
+
+}  // namespace
+}  // namespace zor
