@@ -135,10 +135,17 @@ void BuildSide(std::vector<OnionLayer>& layers, size_t n, float halfWidth, Point
       if (builder.AddSegment(at(from), at(c), c == n - 1)) from = c;
   }
   layers.push_back(builder.Layer());
-  // Every layer ends at a collision; the bound keeps a wavefront that keeps
-  // colliding without moving from adding layers for ever.
+  // Every layer ends at a collision, so a long, tightly folded line can make
+  // as many layers as it has points, each as long as the line. The layer
+  // count and the segments built in all are bounded, so that the work and
+  // the memory grow no faster than the input (real bands need a few layers).
   const size_t maxLayers = 4 * n + 16;
-  while (layers.size() < maxLayers && builder.NextLayer()) layers.push_back(builder.Layer());
+  const size_t maxSegmentsBuilt = 64 * (n + 16);
+  size_t built = 0;
+  while (layers.size() < maxLayers && built < maxSegmentsBuilt && builder.NextLayer()) {
+    layers.push_back(builder.Layer());
+    built += builder.Layer().segments.size();
+  }
 }
 
 bool LayerNextPoint(const OnionLayer& layer, uint32_t& cursor, Vec3& out) {

@@ -142,6 +142,15 @@ TEST(OnionOffset, RandomPolylinesGiveBoundedFiniteLayers) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 
+TEST(OnionOffset, TightlyFoldedLongLinesFinishInBoundedTime) {
+  std::vector<Vec2> zigzag;
+  for (int i = 0; i < 20000; ++i) zigzag.push_back({i * 1.5f, (i % 2) * 1.5f});
+  const auto start = std::chrono::steady_clock::now();
+  const ZOR_OnionOffseter o = OnionThrough(zigzag, 50);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_GE(o.LeftLayers().size(), 2u);
+}
+
 TEST(OnionOffset, OffsetOfAStraightStretchIsAtTheRequestedDistance) {
   ZOR_OnionOffseter o = OnionThrough({{0, 0}, {200, 0}, {300, 40}}, 8);
   auto tracer = o.CreateTracer();
