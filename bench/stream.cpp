@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/io/archive.h"
+#include "core/io/embedded_file.h"
 #include "core/io/resource_buffer.h"
 #include "core/params/scaled_number.h"
 
@@ -91,6 +92,42 @@ void BM_ReadObjectsFromMemory(benchmark::State& state) {
   state.counters["registered"] = kRegistered;
 }
 BENCHMARK(BM_ReadObjectsFromMemory)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace zor
+
+namespace zor {
+namespace {
+
+// Named-data records of 256 KiB from memory: the bytes are copied once, into the
+// record that keeps them.
+void BM_ReadEmbeddedFilesFromMemory(benchmark::State& state) {
+  constexpr int kFiles = 64;
+  constexpr uint32_t kSize = 256 * 1024;
+  std::string bytes;
+  {
+    auto* stream = new TQ_IOF_W;
+    TQ_IOF_Archive ar{std::unique_ptr<TQ_IOF_Virtual>(stream)};
+    EmbeddedFile file;
+    file.bytes.assign(kSize, 0x5A);
+    file.size = kSize;
+    file.path = u"C:\\pictures\\frame.png";
+    for (int i = 0; i < kFiles; ++i) stream->WriteNamedData(file);
+    bytes = stream->TakeBytes();
+  }
+  for (auto _ : state) {
+    ResourceBuffer source;
+    source.SetMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    TQ_IOF_R<ResourceBuffer> stream(&source);
+    for (int i = 0; i < kFiles; ++i) {
+      EmbeddedFile file;
+      stream.ReadNamedData(file);
+      benchmark::DoNotOptimize(file.bytes.data());
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+}
+BENCHMARK(BM_ReadEmbeddedFilesFromMemory)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zor
