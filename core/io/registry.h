@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 
+#include "core/io/path_text.h"
 #include "core/zor_string.h"
 
 namespace zor {
@@ -62,9 +63,13 @@ class IOF_Virtual_ReaderT_II final : public IOF_Virtual_ReaderII<Base> {
 };
 
 // Stores `reader` under each of `names` in Base's registry, once per reader: a second
-// registration of the same reader stores nothing. Returns true, so that a class can
-// register itself from a static initialiser. The registries are filled before the
-// first load and only read afterwards.
+// registration of the same reader stores nothing, so registering again is harmless.
+// The registries are filled before the first load and only read afterwards.
+//
+// Our libraries are static archives, and the linker leaves out any object file that
+// nothing references: a registration made by a static initialiser in a file that holds
+// only a registered class is silently lost. So each library gathers its registrations
+// in one function that the loader (and each test that reads such classes) calls.
 template <class Base, class Reader>
 bool RegisterReader(const Reader& reader, std::initializer_list<std::u16string_view> names) {
   static bool registered = false;
@@ -88,11 +93,19 @@ std::unique_ptr<Base> CreateByName(std::u16string_view name) {
   return reader ? reader->CreateDefault() : nullptr;
 }
 
-zor_string StringFromUtf8(const char* text);
-
 template <class Base>
 std::unique_ptr<Base> CreateByAsciiName(const char* name) {
   return CreateByName<Base>(StringFromUtf8(name));
 }
+
+// Factories of origin-editing objects, an editor's concern: the player registers
+// none, so every name gives null.
+class OriginUIRegistry {
+ public:
+  template <class T>
+  static std::unique_ptr<T> CreateByName(std::u16string_view name) {
+    return nullptr;
+  }
+};
 
 }  // namespace zor

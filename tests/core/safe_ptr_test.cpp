@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/com_ptr.h"
+#include "core/guid_string_holder.h"
 #include "core/safe_ptr.h"
 
 namespace zor {
@@ -39,7 +41,8 @@ TEST(SafePtr, LastReleaseDestroysOnce) {
   a.Release();
   EXPECT_TRUE(a.IsNull());
   EXPECT_EQ(deaths, 0);
-  b = b;  // same holder: nothing happens
+  TQ_SafePtr<Counted>& alias = b;
+  b = alias;  // same holder: nothing happens
   EXPECT_EQ(b.UseCount(), 1);
   TQ_SafePtr<Counted>::Swap(b, b);
   EXPECT_EQ(b.UseCount(), 1);
@@ -101,6 +104,21 @@ TEST(SafePtr, DerivedObjectWithoutVirtualDestructorIsDestroyedAsCreated) {
   };
   TQ_SafePtr<Base> p(new Derived);  // ASan reports a leak or mismatch if deleted as Base
   p.Release();
+}
+
+TEST(ComPtr, ReleaseOnceAndClear) {
+  struct Texture {
+    int releases = 0;
+    void Release() { ++releases; }
+  } texture;
+  Texture* held = &texture;
+  ReleaseComPtr(held);
+  ReleaseComPtr(held);  // already clear: left alone
+  EXPECT_EQ(held, nullptr);
+  EXPECT_EQ(texture.releases, 1);
+  GuidStringHolder mask{Guid::New(), u"mask"};
+  mask.Release();
+  EXPECT_TRUE(mask.text.empty());
 }
 
 }  // namespace
