@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/math/matrix.h"
+#include "core/math/transform.h"
 #include "core/params/listeners.h"
 #include "core/params/undo_ctrl.h"
 
@@ -72,6 +74,30 @@ class MediaFloat<uint32_t> : public UINTSclaleTo<float> {
  public:
   using UINTSclaleTo<float>::UINTSclaleTo;
   MediaFloat(const MediaFloat&) = default;
+};
+
+// Whole degrees with the derived rotation about Z by minus the angle (y points down
+// on screen, so positive degrees turn counter-clockwise there), its transpose, and
+// the direction (cos, -sin, 0, 0) that the rotation makes of the x axis.
+class ZOR_SmartAngle : public MediaParamT<uint32_t> {
+ public:
+  float radians = 0.0f;
+  Matrix rotation;
+  Matrix rotationTransposed;
+  Vec4 direction{1, 0, 0, 0};
+
+  explicit ZOR_SmartAngle(uint32_t degrees = 0) : MediaParamT<uint32_t>(degrees) { Recompute(); }
+  ZOR_SmartAngle(const ZOR_SmartAngle& other) : MediaParamT<uint32_t>(other) { Recompute(); }
+
+  void Recompute() {
+    radians = static_cast<float>(static_cast<double>(value)) * 3.1415927f / 180.0f;
+    rotation = MatrixRotationZ(-radians);
+    direction = Vec4Transform(Vec4{1, 0, 0, 0}, rotation);
+    rotationTransposed = MatrixTranspose(rotation);
+  }
+
+ private:
+  SmartCalbackCtrl<ZOR_SmartAngle> recompute_{&ZOR_SmartAngle::Recompute, this, this};
 };
 
 }  // namespace zor

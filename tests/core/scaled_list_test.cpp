@@ -74,6 +74,23 @@ TEST(ScaledNumber, CopyKeepsScaleAndHasItsOwnListeners) {
   EXPECT_EQ(flow.result, 1.0f);
 }
 
+TEST(SmartAngle, RotationDirectionAndTransposeFollowTheDegrees) {
+  ZOR_SmartAngle angle;
+  EXPECT_EQ(angle.direction, (Vec4{1, 0, 0, 0}));
+  angle.SetValue(90);
+  EXPECT_EQ(angle.radians, 90.0f * 3.1415927f / 180.0f);
+  EXPECT_NEAR(angle.direction.x, 0.0f, 1e-6f);
+  EXPECT_NEAR(angle.direction.y, -1.0f, 1e-6f);
+  EXPECT_EQ(angle.direction.z, 0.0f);
+  EXPECT_EQ(angle.rotationTransposed, MatrixRotationZ(angle.radians));
+  test::MemoryArchive m(test::ByteFixture().U32(180).Str());
+  angle.LoadNotifying(m.archive);
+  EXPECT_NEAR(angle.direction.x, -1.0f, 1e-6f);
+  const ZOR_SmartAngle copy(angle);
+  EXPECT_EQ(copy.rotation, angle.rotation);
+  EXPECT_EQ(copy.Listeners().size(), 2u);
+}
+
 TEST(SmartVector, AddMovesTheIndexAndNotifiesBoth) {
   ZOR_SmartVector<uint32_t> v;
   EXPECT_EQ(v.currentIndex.value, -1);
