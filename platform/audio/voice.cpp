@@ -37,7 +37,6 @@ void Voice::Play(bool looping) {
   if (!source_) return;
   looping_ = looping;
   playing_ = true;
-  if (ended_) Rewind();
 }
 
 bool Voice::Rewind() {

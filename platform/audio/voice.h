@@ -25,6 +25,7 @@ class Voice {
   void SetSource(std::unique_ptr<AudioSource> source);
   bool HasSource() const { return source_ != nullptr; }
 
+  // Playing a voice that has ended ends it again at once: rewind first.
   void Play(bool looping);
   void Stop() { playing_ = false; }
   // Back to the first frame, keeping the playing state.
