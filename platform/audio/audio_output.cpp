@@ -17,8 +17,10 @@ void Feed(void* mixer, Uint8* stream, int bytes) {
 }  // namespace
 
 Mixer& AudioOutput::SharedMixer() {
-  static Mixer mixer;
-  return mixer;
+  // Never destroyed: players held by other statics, and the audio thread,
+  // may still reach it while the program exits.
+  static Mixer* const mixer = new Mixer;
+  return *mixer;
 }
 
 bool AudioOutput::Open() {

@@ -6,15 +6,8 @@
 
 namespace zor {
 
-MediaGraph::MediaGraph(Mixer& mixer) : mixer_(mixer), voice_(Mixer::kRate) {
-  voice_.OnEnd([this] { Completed(); });
-  const auto lock = mixer_.Lock();
-  mixer_.Attach(&voice_);
-}
-
-MediaGraph::~MediaGraph() {
-  const auto lock = mixer_.Lock();
-  mixer_.Detach(&voice_);
+MediaGraph::MediaGraph(Mixer& mixer) : voice_(mixer) {
+  voice_.With([this](Voice& v) { v.OnEnd([this] { Completed(); }); });
 }
 
 std::unique_ptr<AudioSource> MediaGraph::AddSourceFilter(const std::string& path) {
@@ -23,78 +16,79 @@ std::unique_ptr<AudioSource> MediaGraph::AddSourceFilter(const std::string& path
 
 bool MediaGraph::RestartWithSource(std::unique_ptr<AudioSource> source) {
   if (!source) return false;
-  const auto lock = mixer_.Lock();
-  voice_.SetSource(std::move(source));
-  running_ = true;
-  voice_.Play(false);
+  voice_.With([&](Voice& v) {
+    v.SetSource(std::move(source));
+    running_ = true;
+    v.Play(false);
+  });
   return true;
 }
 
 bool MediaGraph::RenderFile(const std::string& path) {
   auto source = OpenAudioFile(path);
   if (!source) return false;
-  const auto lock = mixer_.Lock();
-  voice_.SetSource(std::move(source));
-  if (running_) voice_.Play(false);
+  voice_.With([&](Voice& v) {
+    v.SetSource(std::move(source));
+    if (running_) v.Play(false);
+  });
   return true;
 }
 
 void MediaGraph::Run() {
-  const auto lock = mixer_.Lock();
-  running_ = true;
-  voice_.Play(false);
+  voice_.With([&](Voice& v) {
+    running_ = true;
+    v.Play(false);
+  });
 }
 
 void MediaGraph::Stop() {
-  const auto lock = mixer_.Lock();
-  running_ = false;
-  voice_.Stop();
+  voice_.With([&](Voice& v) {
+    running_ = false;
+    v.Stop();
+  });
 }
 
 bool MediaGraph::IsRunning() const {
-  const auto lock = mixer_.Lock();
-  return running_;
+  return voice_.With([&](const Voice&) { return running_; });
 }
 
 void MediaGraph::SeekToStart() {
-  const auto lock = mixer_.Lock();
-  voice_.Rewind();
-  if (running_) voice_.Play(false);
+  voice_.With([&](Voice& v) {
+    v.Rewind();
+    if (running_) v.Play(false);
+  });
 }
 
 int64_t MediaGraph::Duration() const {
-  const auto lock = mixer_.Lock();
-  return voice_.Length100ns();
+  return voice_.With([](const Voice& v) { return v.Length100ns(); });
 }
 
 MediaGraph::Positions MediaGraph::GetPositions() const {
-  const auto lock = mixer_.Lock();
-  return {voice_.Position100ns(), voice_.Length100ns()};
+  return voice_.With([](const Voice& v) { return Positions{v.Position100ns(), v.Length100ns()}; });
 }
 
 void MediaGraph::SetVolume(int32_t level) {
-  const auto lock = mixer_.Lock();
-  voice_.SetLevel(level);
+  voice_.With([=](Voice& v) { v.SetLevel(level); });
 }
 
 void MediaGraph::SetBalance(int32_t balance) {
-  const auto lock = mixer_.Lock();
-  voice_.SetPan(balance);
+  voice_.With([=](Voice& v) { v.SetPan(balance); });
 }
 
 void MediaGraph::SetNotify(bool notify) {
-  const auto lock = mixer_.Lock();
-  notify_ = notify;
+  voice_.With([&](Voice&) { notify_ = notify; });
 }
 
 bool MediaGraph::GetEvent(int& code) {
-  const auto lock = mixer_.Lock();
-  if (pending_events_ == 0) return false;
-  --pending_events_;
-  code = kEventComplete;
-  return true;
+  return voice_.With([&](Voice&) {
+    if (pending_events_ == 0) return false;
+    --pending_events_;
+    code = kEventComplete;
+    return true;
+  });
 }
 
+// On the audio thread, under the mixer's lock.
 void MediaGraph::Completed() {
   if (pending_events_ < kMaxPendingEvents) ++pending_events_;
   const uint32_t type = AudioOutput::EventType();

@@ -3,9 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/audio/attached_voice.h"
 #include "platform/audio/audio_output.h"
-#include "platform/audio/mixer.h"
-#include "platform/audio/voice.h"
 
 namespace zor {
 
@@ -20,7 +19,6 @@ class MediaGraph {
   static constexpr int kMaxPendingEvents = 64;
 
   explicit MediaGraph(Mixer& mixer = AudioOutput::SharedMixer());
-  ~MediaGraph();
   MediaGraph(const MediaGraph&) = delete;
   MediaGraph& operator=(const MediaGraph&) = delete;
 
@@ -60,8 +58,7 @@ class MediaGraph {
  private:
   void Completed();  // audio thread, under the mixer's lock
 
-  Mixer& mixer_;
-  Voice voice_;
+  AttachedVoice voice_;
   bool running_ = false;
   bool notify_ = false;
   int pending_events_ = 0;

@@ -11,50 +11,35 @@ std::shared_ptr<SoundBuffer> SoundBuffer::Create(const WavData& wav, Mixer& mixe
   auto source = PcmSource::Create(wav.format, std::move(samples));
   if (!source) return nullptr;
   std::shared_ptr<SoundBuffer> buffer(new SoundBuffer(mixer));
-  const auto lock = mixer.Lock();
-  buffer->voice_.SetSource(std::move(source));
+  buffer->voice_.With([&](Voice& v) {
+    v.FollowMaster(true);
+    v.SetSource(std::move(source));
+  });
   return buffer;
 }
 
-SoundBuffer::SoundBuffer(Mixer& mixer) : mixer_(mixer), voice_(Mixer::kRate) {
-  voice_.FollowMaster(true);
-  const auto lock = mixer_.Lock();
-  mixer_.Attach(&voice_);
-}
-
-SoundBuffer::~SoundBuffer() {
-  const auto lock = mixer_.Lock();
-  mixer_.Detach(&voice_);
-}
-
 void SoundBuffer::SetVolume(int32_t level) {
-  const auto lock = mixer_.Lock();
-  voice_.SetLevel(level);
+  voice_.With([=](Voice& v) { v.SetLevel(level); });
 }
 
 void SoundBuffer::SetPan(int32_t pan) {
-  const auto lock = mixer_.Lock();
-  voice_.SetPan(pan);
+  voice_.With([=](Voice& v) { v.SetPan(pan); });
 }
 
 bool SoundBuffer::Rewind() {
-  const auto lock = mixer_.Lock();
-  return voice_.Rewind();
+  return voice_.With([](Voice& v) { return v.Rewind(); });
 }
 
 void SoundBuffer::Play(bool looping) {
-  const auto lock = mixer_.Lock();
-  voice_.Play(looping);
+  voice_.With([=](Voice& v) { v.Play(looping); });
 }
 
 void SoundBuffer::Stop() {
-  const auto lock = mixer_.Lock();
-  voice_.Stop();
+  voice_.With([](Voice& v) { v.Stop(); });
 }
 
 SoundBuffer::Status SoundBuffer::GetStatus() const {
-  const auto lock = mixer_.Lock();
-  return {voice_.playing(), voice_.playing() && voice_.looping()};
+  return voice_.With([](const Voice& v) { return Status{v.playing(), v.playing() && v.looping()}; });
 }
 
 }  // namespace zor

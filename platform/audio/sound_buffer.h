@@ -2,9 +2,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/audio/attached_voice.h"
 #include "platform/audio/audio_output.h"
-#include "platform/audio/mixer.h"
-#include "platform/audio/voice.h"
 #include "platform/audio/wav_reader.h"
 
 namespace zor {
@@ -18,7 +17,6 @@ class SoundBuffer {
   // Copies the samples; null when the format is not playable.
   static std::shared_ptr<SoundBuffer> Create(const WavData& wav,
                                              Mixer& mixer = AudioOutput::SharedMixer());
-  ~SoundBuffer();
   SoundBuffer(const SoundBuffer&) = delete;
   SoundBuffer& operator=(const SoundBuffer&) = delete;
 
@@ -36,10 +34,9 @@ class SoundBuffer {
   Status GetStatus() const;
 
  private:
-  explicit SoundBuffer(Mixer& mixer);
+  explicit SoundBuffer(Mixer& mixer) : voice_(mixer) {}
 
-  Mixer& mixer_;
-  Voice voice_;
+  AttachedVoice voice_;
 };
 
 }  // namespace zor

@@ -2,7 +2,6 @@
 // raw file of 32-bit float stereo frames.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -13,6 +12,7 @@
 
 #include "platform/audio/media_graph.h"
 #include "platform/audio/sound_buffer.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/wav_fixture.h"
 
 namespace zor {
@@ -23,16 +23,12 @@ namespace fs = std::filesystem;
 class DiskAudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("disk_audio_test_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    output = dir / "out.raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
   }
   void TearDown() override {
     AudioOutput::Close();
     SetMasterLevel(0);
-    fs::remove_all(dir);
   }
 
   static void SetMasterLevel(int32_t level) {
@@ -53,12 +49,13 @@ class DiskAudioTest : public ::testing::Test {
     return peak;
   }
 
-  fs::path dir, output;
+  test::ScratchDir dir{"disk_audio_test"};
+  std::string output = dir / "out.raw";
 };
 
 TEST_F(DiskAudioTest, TonesAreWrittenAndMutedOnesAreSilent) {
   const auto tone = test::SineWav(44100, 1, 16, 0.4);
-  const std::string tone_path = (dir / "tone.wav").string();
+  const std::string tone_path = dir / "tone.wav";
   test::WriteFile(tone_path, tone);
   const struct {
     const char* what;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "tests/support/scratch_dir.h"
 #include "tests/support/wav_fixture.h"
 
 namespace zor {
@@ -14,13 +15,7 @@ namespace fs = std::filesystem;
 
 class MediaGraphTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("media_graph_test_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    tone = (dir / "tone.wav").string();
-    test::WriteFile(tone, test::SineWav(24000, 1, 16, 0.1));  // 1 000 000 units long
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  MediaGraphTest() { test::WriteFile(tone, test::SineWav(24000, 1, 16, 0.1)); }  // 1 000 000 units long
 
   float MixPeak(size_t frames) {
     std::vector<float> out(2 * frames);
@@ -30,8 +25,8 @@ class MediaGraphTest : public ::testing::Test {
     return peak;
   }
 
-  fs::path dir;
-  std::string tone;
+  test::ScratchDir dir{"media_graph_test"};
+  std::string tone = dir / "tone.wav";
   Mixer mixer;
 };
 
@@ -74,16 +69,16 @@ TEST_F(MediaGraphTest, StopAndVolume) {
 }
 
 TEST_F(MediaGraphTest, UnplayableFilesLeaveTheGraphUnchanged) {
-  test::WriteFile((dir / "junk.mp3").string(), std::vector<uint8_t>(5000, 0x55));
-  test::WriteFile((dir / "bad.wav").string(), test::RiffFile({{"data", {1, 2}, {}}}));
-  fs::create_directories(dir / "folder.mp3");
+  test::WriteFile(dir / "junk.mp3", std::vector<uint8_t>(5000, 0x55));
+  test::WriteFile(dir / "bad.wav", test::RiffFile({{"data", {1, 2}, {}}}));
+  fs::create_directories(dir.path() / "folder.mp3");
   MediaGraph graph(mixer);
   EXPECT_FALSE(graph.RestartWithSource(nullptr));
   EXPECT_FALSE(graph.IsRunning());
   ASSERT_TRUE(graph.RenderFile(tone));
   for (const char* name : {"missing.mp3", "junk.mp3", "bad.wav", "folder.mp3"}) {
-    EXPECT_FALSE(MediaGraph::AddSourceFilter((dir / name).string())) << name;
-    EXPECT_FALSE(graph.RenderFile((dir / name).string())) << name;
+    EXPECT_FALSE(MediaGraph::AddSourceFilter(dir / name)) << name;
+    EXPECT_FALSE(graph.RenderFile(dir / name)) << name;
   }
   EXPECT_EQ(graph.Duration(), 1'000'000);
   graph.Run();
@@ -91,7 +86,7 @@ TEST_F(MediaGraphTest, UnplayableFilesLeaveTheGraphUnchanged) {
 }
 
 TEST_F(MediaGraphTest, DecodesMpegAudio) {
-  const std::string path = (dir / "silence.mp3").string();
+  const std::string path = dir / "silence.mp3";
   test::WriteFile(path, test::SilentMp3(40));
   MediaGraph graph(mixer);
   ASSERT_TRUE(graph.RestartWithSource(MediaGraph::AddSourceFilter(path)));

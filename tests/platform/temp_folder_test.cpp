@@ -1,7 +1,8 @@
 #include "platform/audio/temp_folder.h"
 
+#include "tests/support/scratch_dir.h"
+
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -19,12 +20,8 @@ std::vector<uint8_t> ReadAll(const fs::path& path) {
 
 class TempFolderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    parent = fs::temp_directory_path() / ("temp_folder_test_" + std::to_string(::getpid()));
-    fs::create_directories(parent);
-  }
-  void TearDown() override { fs::remove_all(parent); }
-  fs::path parent;
+  test::ScratchDir scratch{"temp_folder_test"};
+  fs::path parent = scratch.path();
 };
 
 TEST(TempFolderName, StoredNamesCannotEscapeOrVanish) {
