@@ -26,7 +26,6 @@ class Mp3Source final : public AudioSource {
 
   mpg123_handle_struct* handle_;
   int rate_ = 0;
-  int channels_ = 0;
   int64_t length_ = 0;
   bool ended_ = false;
 };
