@@ -30,7 +30,11 @@ bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 }  // namespace
 
 TempFolder& TempFolder::ForRun() {
-  static TempFolder folder(std::filesystem::temp_directory_path());
+  static TempFolder folder([] {
+    std::error_code ec;  // $TMPDIR naming no folder falls back to /tmp
+    const auto dir = std::filesystem::temp_directory_path(ec);
+    return ec ? std::filesystem::path("/tmp") : dir;
+  }());
   return folder;
 }
 

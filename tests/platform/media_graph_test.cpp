@@ -98,6 +98,20 @@ TEST_F(MediaGraphTest, DecodesMpegAudio) {
   EXPECT_TRUE(graph.GetEvent(code));
 }
 
+TEST_F(MediaGraphTest, MpegAudioCutAnywherePlaysWhatItHolds) {
+  const auto whole = test::SilentMp3(10);
+  const std::string path = dir / "cut.mp3";
+  for (size_t cut : {size_t{3}, size_t{417}, size_t{1000}, size_t{2085}, whole.size() - 1}) {
+    test::WriteFile(path, std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<long>(cut)));
+    MediaGraph graph(mixer);
+    if (!graph.RestartWithSource(MediaGraph::AddSourceFilter(path))) continue;
+    EXPECT_LE(graph.Duration(), 10 * 1152 * 10'000'000ll / 44100) << cut;
+    EXPECT_EQ(MixPeak(24000), 0.0f) << cut;
+    int code = 0;
+    EXPECT_TRUE(graph.GetEvent(code)) << cut;
+  }
+}
+
 TEST_F(MediaGraphTest, NotificationPostsAnSdlEvent) {
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
   ASSERT_NE(AudioOutput::EventType(), 0u);

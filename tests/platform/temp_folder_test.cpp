@@ -3,7 +3,10 @@
 #include "tests/support/scratch_dir.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -106,6 +109,30 @@ TEST_F(TempFolderTest, APlantedLinkIsNeverWrittenThroughNorFollowedOnRemoval) {
   temp.reset();
   EXPECT_FALSE(fs::exists(folder));
   EXPECT_TRUE(fs::exists(outside));
+}
+
+TEST_F(TempFolderTest, TheRunsFolderIsRemovedAtExit) {
+  setenv("TMPDIR", parent.c_str(), 1);
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const auto copy = TempFolder::ForRun().WriteCopy(u"C:\\song.mp3", std::vector<uint8_t>{1});
+    const std::string text = copy ? copy->string() : "";
+    (void)!::write(fds[1], text.data(), text.size());
+    std::exit(copy ? 0 : 1);
+  }
+  ::close(fds[1]);
+  char buffer[4096];
+  const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  unsetenv("TMPDIR");
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const fs::path copy(std::string(buffer, n > 0 ? static_cast<size_t>(n) : 0));
+  EXPECT_EQ(copy.parent_path().parent_path(), parent);
+  EXPECT_FALSE(fs::exists(copy.parent_path()));
 }
 
 }  // namespace
