@@ -8,7 +8,7 @@
 namespace zor {
 
 // The music: silent (-10000) when muted; otherwise
-// trunc(trunc(volume x factor) - 100) x 100 x 0.4), from -4000 to 0.
+// trunc((trunc(volume x factor) - 100) x 100 x 0.4), from -4000 to 0.
 // `factor` is the track's own volume factor (its volume x 0.01).
 int32_t MusicLevel(int32_t volume, float track_factor, bool muted);
 
