@@ -25,6 +25,7 @@ class DiskAudioTest : public ::testing::Test {
   void SetUp() override {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+    ASSERT_TRUE(AudioOutput::Open());
   }
   void TearDown() override {
     AudioOutput::Close();
@@ -93,6 +94,27 @@ TEST_F(DiskAudioTest, TonesAreWrittenAndMutedOnesAreSilent) {
       EXPECT_GT(peak, 0.4f) << c.what;
     }
   }
+}
+
+TEST_F(DiskAudioTest, TheEndOfATrackReachesTheEventQueueFromTheAudioThread) {
+  const std::string path = dir / "short.wav";
+  test::WriteFile(path, test::SineWav(48000, 1, 16, 0.05));
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+  {
+    MediaGraph graph;
+    graph.SetNotify(true);
+    ASSERT_TRUE(graph.RestartWithSource(MediaGraph::AddSourceFilter(path)));
+    SDL_Event event;
+    bool received = false;
+    for (int wait = 0; wait < 200 && !received; ++wait) {
+      received = SDL_WaitEventTimeout(&event, 10) && event.type == AudioOutput::EventType();
+    }
+    ASSERT_TRUE(received);
+    int code = -1;
+    EXPECT_TRUE(graph.GetEvent(code));
+    EXPECT_EQ(code, MediaGraph::kEventComplete);
+  }
+  SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 }  // namespace
