@@ -242,6 +242,32 @@ TEST_F(GlPixelTest, DirectionalLightShadesByNormal) {
   EXPECT_TRUE(Near(Pixel(2, 2), D3DCOLOR_ARGB(255, 0x20 + 180, 0x20 + 90, 0x20), 3)) << std::hex << Pixel(2, 2);
 }
 
+TEST_F(GlPixelTest, DepthClearOutsideZeroToOneClampsAndDepthTestHolds) {
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1000.0f, 0);
+  auto near_quad = Quad(0, 0, 8, 8, 0xFFFF0000);
+  for (auto& v : near_quad) v.z = 0.25f;
+  DrawQuad(Quad(0, 0, 8, 8, 0xFF00FF00));  // z 0.5 passes a depth of 1
+  EXPECT_EQ(Pixel(4, 4), 0xFF00FF00u);
+  DrawQuad(near_quad);
+  EXPECT_EQ(Pixel(4, 4), 0xFFFF0000u);
+  DrawQuad(Quad(0, 0, 8, 8, 0xFF0000FF));  // behind the red one
+  EXPECT_EQ(Pixel(4, 4), 0xFFFF0000u);
+  device_->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+  DrawQuad(Quad(0, 0, 8, 8, 0xFF0000FF));
+  EXPECT_EQ(Pixel(4, 4), 0xFF0000FFu);
+}
+
+TEST_F(GlPixelTest, AlphaTestComparesWithTheReference) {
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+  device_->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
+  device_->SetRenderState(D3DRS_ALPHAREF, 0x80);
+  device_->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
+  DrawQuad(Quad(0, 0, 8, 8, 0x7FFFFFFF));
+  DrawQuad(Quad(10, 0, 18, 8, 0x80FFFFFF));
+  EXPECT_EQ(Pixel(4, 4), 0xFF000000u);
+  EXPECT_EQ(Pixel(14, 4), 0x80FFFFFFu);
+}
+
 TEST_F(GlPixelTest, IndexedDrawFromBuffersWithBaseVertex) {
   device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
   auto vb = device_->CreateVertexBuffer(8 * sizeof(RhwTexVertex), D3DUSAGE_WRITEONLY, kRhwTexFvf, D3DPOOL_MANAGED);

@@ -399,7 +399,7 @@ void GlDevice::BindTextures() {
 void GlDevice::BindVertices(const DrawCall& call, int32_t* first) {
   VertexBinding b{0, 0, call.stride, state_.fvf};
   if (call.vertex_buffer) {
-    b.buffer = BufferName(*call.vertex_buffer, call.vertex_buffer->Bytes(), GL_ARRAY_BUFFER, life_);
+    b.buffer = BufferName(*call.vertex_buffer, call.vertex_buffer->Bytes(), GL_ARRAY_BUFFER, life_).Serial();
     b.offset = call.stream_offset;
     *first = call.first_vertex;
   } else {
@@ -412,7 +412,7 @@ void GlDevice::BindVertices(const DrawCall& call, int32_t* first) {
     }
     glBufferSubData(GL_ARRAY_BUFFER, GLintptr(at), call.vertex_bytes, call.vertices);
     stream_vbo_used_ = at + call.vertex_bytes;
-    b.buffer = stream_vbo_;
+    b.buffer = 0;
     *first = int32_t(at / call.stride);
   }
   if (b == vertex_binding_) return;

@@ -68,7 +68,7 @@ class GlDevice : public Device {
   uint64_t transforms_gen_ = 1, lighting_gen_ = 1, stages_gen_ = 1, viewport_gen_ = 1;
 
   struct VertexBinding {
-    GLuint buffer = 0;
+    uint64_t buffer = 0;  // GlName serial; 0 for the stream buffer
     uint32_t offset = 0, stride = 0, fvf = 0;
     bool operator==(const VertexBinding&) const = default;
   } vertex_binding_;
