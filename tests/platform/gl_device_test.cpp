@@ -79,6 +79,34 @@ TEST_F(GlPixelTest, PretransformedQuadLandsTexelsOnExactPixels) {
   }
 }
 
+TEST_F(GlPixelTest, TransformedQuadThroughAPixelProjectionLandsOnExactPixels) {
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+  device_->SetRenderState(D3DRS_LIGHTING, 0);
+  device_->SetTexture(0, Picture4x4());
+  // Off-centre orthographic projection from pixels, y down, like a picture quad's.
+  Matrix projection;
+  projection.m[0][0] = 2.0f / kWidth;
+  projection.m[1][1] = -2.0f / kHeight;
+  projection.m[3][0] = -1.0f;
+  projection.m[3][1] = 1.0f;
+  device_->SetTransform(D3DTS_PROJECTION, projection);
+  Matrix world;  // and a world shift to 9.5, 9.5
+  world.m[3][0] = world.m[3][1] = 9.5f;
+  device_->SetTransform(D3DTS_WORLD, world);
+  const struct {
+    float x, y, z, u, v;
+  } q[] = {{0, 0, 0.5f, 0, 0}, {4, 0, 0.5f, 1, 0}, {0, 4, 0.5f, 0, 1}, {4, 4, 0.5f, 1, 1}};
+  device_->SetFVF(D3DFVF_XYZ | D3DFVF_TEX1);
+  device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, q, sizeof(q[0]));
+  const std::vector<uint32_t> px = Pixels();
+  for (int y = 9; y < 15; ++y) {
+    for (int x = 9; x < 15; ++x) {
+      const bool inside = x >= 10 && x < 14 && y >= 10 && y < 14;
+      EXPECT_EQ(px[y * kWidth + x], inside ? Texel(x - 10, y - 10) : 0xFF000000u) << x << "," << y;
+    }
+  }
+}
+
 TEST_F(GlPixelTest, WholePixelEdgesCoverPixelsWhoseCentresAreInside) {
   device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
   DrawQuad(Quad(2, 3, 5, 7, 0xFFFFFFFF));
