@@ -49,18 +49,15 @@ void Device::ResetState() {
 }
 
 bool Device::BeginScene() {
-  if (lost_) return false;
-  in_scene_ = true;
-  return true;
+  return !lost_;
 }
 
-void Device::EndScene() { in_scene_ = false; }
+void Device::EndScene() {}
 
 bool Device::Reset(int backBufferWidth, int backBufferHeight) {
   if (backBufferWidth <= 0 || backBufferHeight <= 0) return false;
   back_width_ = backBufferWidth;
   back_height_ = backBufferHeight;
-  in_scene_ = false;
   ResetState();
   lost_ = false;
   return true;

@@ -154,7 +154,6 @@ class Device {
   // resets every state; called at construction and by Reset.
   void ResetState();
   void SetLost(bool lost) { lost_ = lost; }
-  bool InScene() const { return in_scene_; }
 
   DeviceState state_;
   std::shared_ptr<Surface> back_buffer_;
@@ -164,7 +163,6 @@ class Device {
   bool Drawable() const;
   int back_width_ = 0, back_height_ = 0;
   bool lost_ = false;
-  bool in_scene_ = false;
 };
 
 // A device on an SDL window made with SDL_WINDOW_OPENGL (OpenGL 3.3 core,

@@ -2,6 +2,7 @@
 // reads the target back, checking Direct3D 9's results.
 #include <bit>
 
+#include "platform/device/gl/gl_device.h"
 #include "tests/support/gl_device_fixture.h"
 
 namespace zor::gfx {
@@ -294,6 +295,31 @@ TEST_F(GlPixelTest, AlphaTestComparesWithTheReference) {
   DrawQuad(Quad(10, 0, 18, 8, 0x80FFFFFF));
   EXPECT_EQ(Pixel(4, 4), 0xFF000000u);
   EXPECT_EQ(Pixel(14, 4), 0x80FFFFFFu);
+}
+
+TEST_F(GlPixelTest, ProgramsAreCachedByTheStatesThatShapeThem) {
+  auto* gl = dynamic_cast<GlDevice*>(device_.get());
+  ASSERT_NE(gl, nullptr);
+  const auto texture = MakeTexture(1, 1, {0xFFFFFFFF});
+  DrawQuad(Quad(0, 0, 4, 4, 0xFFFFFFFF));
+  const size_t first = gl->ProgramCount();
+  device_->SetTexture(0, texture);  // stage 0 now reads a texture: a new program
+  DrawQuad(Quad(0, 0, 4, 4, 0xFFFFFFFF));
+  EXPECT_EQ(gl->ProgramCount(), first + 1);
+  // Values only: same program.
+  device_->SetTexture(0, MakeTexture(1, 1, {0xFF000000}));
+  device_->SetRenderState(D3DRS_TEXTUREFACTOR, 0x12345678);
+  device_->SetTextureStageState(0, D3DTSS_BUMPENVMAT00, 0x3F800000);
+  DrawQuad(Quad(0, 0, 4, 4, 0xFFFFFFFF));
+  EXPECT_EQ(gl->ProgramCount(), first + 1);
+  // Back to the first state: the cached program serves again.
+  device_->SetTexture(0, nullptr);
+  DrawQuad(Quad(0, 0, 4, 4, 0xFFFFFFFF));
+  EXPECT_EQ(gl->ProgramCount(), first + 1);
+  device_->SetTexture(0, texture);
+  device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+  DrawQuad(Quad(0, 0, 4, 4, 0xFFFFFFFF));
+  EXPECT_EQ(gl->ProgramCount(), first + 2);
 }
 
 TEST_F(GlPixelTest, IndexedDrawFromBuffersWithBaseVertex) {
