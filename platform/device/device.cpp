@@ -49,21 +49,23 @@ void Device::ResetState() {
 }
 
 bool Device::BeginScene() {
-  if (lost_) return false;
-  in_scene_ = true;
-  return true;
+  return !lost_;
 }
 
-void Device::EndScene() { in_scene_ = false; }
+void Device::EndScene() {}
 
 bool Device::Reset(int backBufferWidth, int backBufferHeight) {
   if (backBufferWidth <= 0 || backBufferHeight <= 0) return false;
   back_width_ = backBufferWidth;
   back_height_ = backBufferHeight;
-  in_scene_ = false;
   ResetState();
   lost_ = false;
   return true;
+}
+
+void Device::PresentationSize(int* width, int* height) const {
+  *width = back_width_;
+  *height = back_height_;
 }
 
 D3DCAPS9 Device::GetDeviceCaps() const {
@@ -105,6 +107,11 @@ std::shared_ptr<IndexBuffer> Device::CreateIndexBuffer(uint32_t length, uint32_t
                                                        D3DFORMAT format, D3DPOOL pool) {
   if (length == 0 || format != D3DFMT_INDEX16) return nullptr;
   return std::make_shared<IndexBuffer>(length, usage, format, pool);
+}
+
+std::shared_ptr<ShaderProgram> Device::CreateShaderProgram(std::string vertexMain,
+                                                           std::string fragmentMain) {
+  return std::make_shared<ShaderProgram>(std::move(vertexMain), std::move(fragmentMain));
 }
 
 std::shared_ptr<Surface> Device::GetRenderTarget(uint32_t index) const {
@@ -233,6 +240,11 @@ void Device::SetStreamSource(uint32_t stream, std::shared_ptr<VertexBuffer> buff
 void Device::SetIndices(std::shared_ptr<IndexBuffer> indices) {
   state_.indices = std::move(indices);
   OnStateChange({StateChange::kIndices});
+}
+
+void Device::SetShaderProgram(std::shared_ptr<ShaderProgram> program) {
+  state_.shader = std::move(program);
+  OnStateChange({StateChange::kShader});
 }
 
 bool Device::Drawable() const {

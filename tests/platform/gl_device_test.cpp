@@ -2,6 +2,7 @@
 // reads the target back, checking Direct3D 9's results.
 #include <bit>
 
+#include "platform/device/gl/gl_device.h"
 #include "tests/support/gl_device_fixture.h"
 
 namespace zor::gfx {
@@ -75,6 +76,34 @@ TEST_F(GlPixelTest, PretransformedQuadLandsTexelsOnExactPixels) {
       const bool inside = x >= 10 && x < 14 && y >= 10 && y < 14;
       const uint32_t want = inside ? Texel(x - 10, y - 10) : 0xFF000000u;
       EXPECT_EQ(px[y * kWidth + x], want) << x << "," << y;
+    }
+  }
+}
+
+TEST_F(GlPixelTest, TransformedQuadThroughAPixelProjectionLandsOnExactPixels) {
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+  device_->SetRenderState(D3DRS_LIGHTING, 0);
+  device_->SetTexture(0, Picture4x4());
+  // Off-centre orthographic projection from pixels, y down, like a picture quad's.
+  Matrix projection;
+  projection.m[0][0] = 2.0f / kWidth;
+  projection.m[1][1] = -2.0f / kHeight;
+  projection.m[3][0] = -1.0f;
+  projection.m[3][1] = 1.0f;
+  device_->SetTransform(D3DTS_PROJECTION, projection);
+  Matrix world;  // and a world shift to 9.5, 9.5
+  world.m[3][0] = world.m[3][1] = 9.5f;
+  device_->SetTransform(D3DTS_WORLD, world);
+  const struct {
+    float x, y, z, u, v;
+  } q[] = {{0, 0, 0.5f, 0, 0}, {4, 0, 0.5f, 1, 0}, {0, 4, 0.5f, 0, 1}, {4, 4, 0.5f, 1, 1}};
+  device_->SetFVF(D3DFVF_XYZ | D3DFVF_TEX1);
+  device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, q, sizeof(q[0]));
+  const std::vector<uint32_t> px = Pixels();
+  for (int y = 9; y < 15; ++y) {
+    for (int x = 9; x < 15; ++x) {
+      const bool inside = x >= 10 && x < 14 && y >= 10 && y < 14;
+      EXPECT_EQ(px[y * kWidth + x], inside ? Texel(x - 10, y - 10) : 0xFF000000u) << x << "," << y;
     }
   }
 }
@@ -240,6 +269,57 @@ TEST_F(GlPixelTest, DirectionalLightShadesByNormal) {
   device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, tri, sizeof(NormalVertex));
   // 0x20 ambient + diffuse * 0.707.
   EXPECT_TRUE(Near(Pixel(2, 2), D3DCOLOR_ARGB(255, 0x20 + 180, 0x20 + 90, 0x20), 3)) << std::hex << Pixel(2, 2);
+}
+
+TEST_F(GlPixelTest, DepthClearOutsideZeroToOneClampsAndDepthTestHolds) {
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1000.0f, 0);
+  auto near_quad = Quad(0, 0, 8, 8, 0xFFFF0000);
+  for (auto& v : near_quad) v.z = 0.25f;
+  DrawQuad(Quad(0, 0, 8, 8, 0xFF00FF00));  // z 0.5 passes a depth of 1
+  EXPECT_EQ(Pixel(4, 4), 0xFF00FF00u);
+  DrawQuad(near_quad);
+  EXPECT_EQ(Pixel(4, 4), 0xFFFF0000u);
+  DrawQuad(Quad(0, 0, 8, 8, 0xFF0000FF));  // behind the red one
+  EXPECT_EQ(Pixel(4, 4), 0xFFFF0000u);
+  device_->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+  DrawQuad(Quad(0, 0, 8, 8, 0xFF0000FF));
+  EXPECT_EQ(Pixel(4, 4), 0xFF0000FFu);
+}
+
+TEST_F(GlPixelTest, AlphaTestComparesWithTheReference) {
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+  device_->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
+  device_->SetRenderState(D3DRS_ALPHAREF, 0x80);
+  device_->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
+  DrawQuad(Quad(0, 0, 8, 8, 0x7FFFFFFF));
+  DrawQuad(Quad(10, 0, 18, 8, 0x80FFFFFF));
+  EXPECT_EQ(Pixel(4, 4), 0xFF000000u);
+  EXPECT_EQ(Pixel(14, 4), 0x80FFFFFFu);
+}
+
+TEST_F(GlPixelTest, ProgramsAreCachedByTheStatesThatShapeThem) {
+  auto* gl = dynamic_cast<GlDevice*>(device_.get());
+  ASSERT_NE(gl, nullptr);
+  const auto texture = MakeTexture(1, 1, {0xFFFFFFFF});
+  DrawQuad(Quad(0, 0, 4, 4, 0xFFFFFFFF));
+  const size_t first = gl->ProgramCount();
+  device_->SetTexture(0, texture);  // stage 0 now reads a texture: a new program
+  DrawQuad(Quad(0, 0, 4, 4, 0xFFFFFFFF));
+  EXPECT_EQ(gl->ProgramCount(), first + 1);
+  // Values only: same program.
+  device_->SetTexture(0, MakeTexture(1, 1, {0xFF000000}));
+  device_->SetRenderState(D3DRS_TEXTUREFACTOR, 0x12345678);
+  device_->SetTextureStageState(0, D3DTSS_BUMPENVMAT00, 0x3F800000);
+  DrawQuad(Quad(0, 0, 4, 4, 0xFFFFFFFF));
+  EXPECT_EQ(gl->ProgramCount(), first + 1);
+  // Back to the first state: the cached program serves again.
+  device_->SetTexture(0, nullptr);
+  DrawQuad(Quad(0, 0, 4, 4, 0xFFFFFFFF));
+  EXPECT_EQ(gl->ProgramCount(), first + 1);
+  device_->SetTexture(0, texture);
+  device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+  DrawQuad(Quad(0, 0, 4, 4, 0xFFFFFFFF));
+  EXPECT_EQ(gl->ProgramCount(), first + 2);
 }
 
 TEST_F(GlPixelTest, IndexedDrawFromBuffersWithBaseVertex) {

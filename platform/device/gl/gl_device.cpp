@@ -6,6 +6,7 @@
 
 #include "platform/device/fvf.h"
 #include "platform/device/gl/ffp_glsl.h"
+#include "platform/device/gl/gl_shader_program.h"
 
 namespace zor::gfx {
 
@@ -46,6 +47,10 @@ void UniformColor(GLint at, uint32_t argb) {
 }
 
 void UniformColor(GLint at, const D3DCOLORVALUE& c) { glUniform4f(at, c.r, c.g, c.b, c.a); }
+
+void UniformViewport(GLint at, const D3DVIEWPORT9& v) {
+  glUniform4f(at, float(v.X), float(v.Y), float(std::max(1u, v.Width)), float(std::max(1u, v.Height)));
+}
 
 GLenum BlendFactor(uint32_t b) {
   static constexpr GLenum kFactors[] = {
@@ -134,9 +139,13 @@ GlDevice::~GlDevice() {
   SDL_GL_DeleteContext(context_);
 }
 
+void GlDevice::PresentationSize(int* width, int* height) const {
+  SDL_GL_GetDrawableSize(window_, width, height);
+}
+
 void GlDevice::CheckDrawableSize() {
   int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(window_, &w, &h);
+  PresentationSize(&w, &h);
   if (w > 0 && h > 0 && (w != BackBufferWidth() || h != BackBufferHeight())) SetLost(true);
 }
 
@@ -172,6 +181,7 @@ void GlDevice::OnStateChange(const StateChange& c) {
     case StateChange::kViewport: raster_dirty_ = true; ++viewport_gen_; break;
     case StateChange::kRenderTarget:
     case StateChange::kDepthStencil: target_dirty_ = true; break;
+    case StateChange::kShader: key_dirty_ = true; break;
     case StateChange::kStream:
     case StateChange::kIndices: break;
   }
@@ -262,6 +272,34 @@ GlProgram* GlDevice::SelectProgram() {
   return program_;
 }
 
+// Makes the caller's program current with the device's uniforms and its own
+// values; false when it does not compile.
+bool GlDevice::UseShaderProgram() {
+  GlShaderProgram& gp = ShaderProgramFor(*state_.shader, life_);
+  if (!gp.Program().Valid()) return false;
+  glUseProgram(gp.Program().Name());
+  if (program_) {
+    for (int i = 0; i < kMaxClipPlanes; ++i) glDisable(GLenum(GL_CLIP_DISTANCE0 + i));
+    program_ = nullptr;
+  }
+  key_dirty_ = true;  // the fixed-function program is chosen again afterwards
+  const DeviceState& s = state_;
+  if (gp.seen_transforms != transforms_gen_) {
+    const Matrix wvp = Multiply(Multiply(s.world, s.view), s.projection);
+    glUniformMatrix4fv(gp.world, 1, GL_FALSE, &s.world.m[0][0]);
+    glUniformMatrix4fv(gp.view, 1, GL_FALSE, &s.view.m[0][0]);
+    glUniformMatrix4fv(gp.projection, 1, GL_FALSE, &s.projection.m[0][0]);
+    glUniformMatrix4fv(gp.world_view_proj, 1, GL_FALSE, &wvp.m[0][0]);
+    gp.seen_transforms = transforms_gen_;
+  }
+  if (gp.seen_viewport != viewport_gen_) {
+    UniformViewport(gp.viewport, s.viewport);
+    gp.seen_viewport = viewport_gen_;
+  }
+  gp.UploadValues(*state_.shader);
+  return true;
+}
+
 void GlDevice::UploadUniforms(GlProgram& p) {
   const FfpUniforms& u = p.Uniforms();
   const DeviceState& s = state_;
@@ -275,8 +313,7 @@ void GlDevice::UploadUniforms(GlProgram& p) {
     p.seen_transforms = transforms_gen_;
   }
   if (p.seen_viewport != viewport_gen_) {
-    glUniform4f(u.viewport, float(s.viewport.X), float(s.viewport.Y),
-                float(std::max(1u, s.viewport.Width)), float(std::max(1u, s.viewport.Height)));
+    UniformViewport(u.viewport, s.viewport);
     p.seen_viewport = viewport_gen_;
   }
   if (p.seen_lighting != lighting_gen_) {
@@ -362,7 +399,7 @@ void GlDevice::BindTextures() {
 void GlDevice::BindVertices(const DrawCall& call, int32_t* first) {
   VertexBinding b{0, 0, call.stride, state_.fvf};
   if (call.vertex_buffer) {
-    b.buffer = BufferName(*call.vertex_buffer, call.vertex_buffer->Bytes(), GL_ARRAY_BUFFER, life_);
+    b.buffer = BufferName(*call.vertex_buffer, call.vertex_buffer->Bytes(), GL_ARRAY_BUFFER, life_).Serial();
     b.offset = call.stream_offset;
     *first = call.first_vertex;
   } else {
@@ -375,7 +412,7 @@ void GlDevice::BindVertices(const DrawCall& call, int32_t* first) {
     }
     glBufferSubData(GL_ARRAY_BUFFER, GLintptr(at), call.vertex_bytes, call.vertices);
     stream_vbo_used_ = at + call.vertex_bytes;
-    b.buffer = stream_vbo_;
+    b.buffer = 0;
     *first = int32_t(at / call.stride);
   }
   if (b == vertex_binding_) return;
@@ -401,9 +438,13 @@ void GlDevice::BindVertices(const DrawCall& call, int32_t* first) {
 void GlDevice::Draw(const DrawCall& call) {
   BindTarget();
   ApplyRasterState();
-  GlProgram* program = SelectProgram();
-  if (!program || !program->Valid()) return;
-  UploadUniforms(*program);
+  if (state_.shader) {
+    if (!UseShaderProgram()) return;
+  } else {
+    GlProgram* program = SelectProgram();
+    if (!program || !program->Valid()) return;
+    UploadUniforms(*program);
+  }
   BindTextures();
   int32_t first = 0;
   BindVertices(call, &first);

@@ -31,6 +31,7 @@ class GlDevice : public Device {
   void Present() override;
   bool Reset(int backBufferWidth, int backBufferHeight) override;
   bool ReadPixels(const Surface& surface, std::vector<uint32_t>* argb) override;
+  void PresentationSize(int* width, int* height) const override;
 
   // Programs generated so far (one per distinct fixed-function state).
   size_t ProgramCount() const { return programs_.size(); }
@@ -44,6 +45,7 @@ class GlDevice : public Device {
   void BindTarget();
   void ApplyRasterState();
   GlProgram* SelectProgram();
+  bool UseShaderProgram();
   void UploadUniforms(GlProgram& program);
   void BindTextures();
   GLuint Sampler(int stage);
@@ -66,7 +68,7 @@ class GlDevice : public Device {
   uint64_t transforms_gen_ = 1, lighting_gen_ = 1, stages_gen_ = 1, viewport_gen_ = 1;
 
   struct VertexBinding {
-    GLuint buffer = 0;
+    uint64_t buffer = 0;  // GlName serial; 0 for the stream buffer
     uint32_t offset = 0, stride = 0, fvf = 0;
     bool operator==(const VertexBinding&) const = default;
   } vertex_binding_;

@@ -91,8 +91,8 @@ GLuint TextureName(const Texture& texture, const GlContext& context) {
   return name->Name();
 }
 
-GLuint BufferName(const Resource& resource, const std::vector<uint8_t>& bytes, GLenum target,
-                  const GlContext& context) {
+const GlName& BufferName(const Resource& resource, const std::vector<uint8_t>& bytes, GLenum target,
+                         const GlContext& context) {
   const GlName* name = Current(resource, context);
   if (!name) {
     GLuint n = 0;
@@ -106,7 +106,7 @@ GLuint BufferName(const Resource& resource, const std::vector<uint8_t>& bytes, G
     glBufferData(target, GLsizeiptr(bytes.size()), bytes.data(), GL_STATIC_DRAW);
     resource.dirty = false;
   }
-  return name->Name();
+  return *name;
 }
 
 GLuint SurfaceTextureName(const Surface& surface, const GlContext& context) {

@@ -19,13 +19,17 @@ class GlName : public GpuObject {
  public:
   using Deleter = void (*)(GLuint);
   GlName(GLuint name, Deleter deleter, const GlContext& context)
-      : name_(name), deleter_(deleter), context_(context) {}
+      : name_(name), serial_(++made_), deleter_(deleter), context_(context) {}
   ~GlName() override;
   GLuint Name() const { return name_; }
+  // Unique over the run: GL hands a deleted object's name to the next one.
+  uint64_t Serial() const { return serial_; }
   bool MadeBy(const GlContext& context) const { return context_.lock() == context; }
 
  private:
+  static inline uint64_t made_ = 0;
   GLuint name_;
+  uint64_t serial_;
   Deleter deleter_;
   std::weak_ptr<GlContextLife> context_;
 };
@@ -33,7 +37,7 @@ class GlName : public GpuObject {
 // Binds nothing afterwards except the texture on the active unit.
 GLuint TextureName(const Texture& texture, const GlContext& context);
 // A buffer holding `bytes`, uploaded again when the resource is dirty; bound to `target`.
-GLuint BufferName(const Resource& resource, const std::vector<uint8_t>& bytes, GLenum target,
+const GlName& BufferName(const Resource& resource, const std::vector<uint8_t>& bytes, GLenum target,
                   const GlContext& context);
 // The colour texture of a stand-alone render-target surface (the back buffer).
 GLuint SurfaceTextureName(const Surface& surface, const GlContext& context);
