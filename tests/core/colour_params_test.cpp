@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/counting_listener.h"
 #include "tests/support/object_fixture.h"
 
 namespace zor {
@@ -9,11 +10,7 @@ namespace {
 
 using test::ByteFixture;
 
-class CountingListener : public MediaControl {
- public:
-  void OnChange(MediaControl*) override { ++calls; }
-  int calls = 0;
-};
+using test::CountingListener;
 
 TEST(ColourParams, TransparencyGivesAlpha) {
   struct Row {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/random.h"
+#include "tests/support/counting_listener.h"
 #include "tests/support/object_fixture.h"
 
 namespace zor {
@@ -10,11 +11,7 @@ namespace {
 
 using test::ByteFixture;
 
-class CountingListener : public MediaControl {
- public:
-  void OnChange(MediaControl*) override { ++calls; }
-  int calls = 0;
-};
+using test::CountingListener;
 
 TEST(Jitter, LowestFactorFromPercent) {
   struct Row {

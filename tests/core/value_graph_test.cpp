@@ -5,6 +5,7 @@
 #include "core/graphs/custom_graph.h"
 #include "core/io/class_names.h"
 #include "core/io/stream_error.h"
+#include "tests/support/counting_listener.h"
 #include "tests/support/object_fixture.h"
 
 namespace zor {
@@ -107,11 +108,7 @@ TEST(ValueGraph, HostilePointCountIsRefused) {
   EXPECT_THROW(in.archive.ReadObject<ZOR_VGraph>(), StreamFormatError);
 }
 
-class CountingListener : public MediaControl {
- public:
-  void OnChange(MediaControl*) override { ++calls; }
-  int calls = 0;
-};
+using test::CountingListener;
 
 TEST(CustomGraph, DefaultIsConstantAndSetGraphNotifiesOnlyOnChange) {
   ZOR_CustomGraph param;
