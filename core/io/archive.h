@@ -6,6 +6,7 @@
 
 #include "core/guid.h"
 #include "core/io/registry.h"
+#include "core/math/types.h"
 #include "core/io/stored_item.h"
 #include "core/io/stream.h"
 #include "core/io/stream_error.h"
@@ -47,6 +48,13 @@ class TQ_IOF_Archive {
   void Read(zor_string& v) { stream_->ReadWideString(v); }
   void Read(Guid& v) { ReadGuid(v); }
   void Read(std::vector<uint32_t>& v) { ReadDWordVector(v); }
+  void Read(Vec3& v) {
+    Vec3 read = v;  // all three or none
+    Read(read.x);
+    Read(read.y);
+    Read(read.z);
+    v = read;
+  }
   void Write(int32_t v) { stream_->WriteInt(v); }
   void Write(uint32_t v) { stream_->WriteDWord(v); }
   void Write(float v) { stream_->WriteFloat(v); }
@@ -57,6 +65,11 @@ class TQ_IOF_Archive {
   void Write(const zor_string& v) { stream_->WriteWideString(v); }
   void Write(const Guid& v) { WriteGuid(v); }
   void Write(const std::vector<uint32_t>& v) { WriteDWordVector(v); }
+  void Write(const Vec3& v) {
+    Write(v.x);
+    Write(v.y);
+    Write(v.z);
+  }
 
   // A u32 count of elements of at least `minElementBytes` stored bytes each, refused
   // when the bytes left cannot hold that many.

@@ -262,34 +262,26 @@ constexpr std::u16string_view kTimelineNames[] = {
     u"ZOR_RandomTimeLine",
 };
 
+// Indexed by ClassFamily, in its order.
+constexpr std::span<const std::u16string_view> kNamesByFamily[] = {
+    kSceneObjectNames,
+    kItemNames,
+    kSlideRendererNames,
+    kTextureSourceNames,
+    kSlideNames,
+    kShapeNames,
+    kChronoControlNames,
+    kGraphNames,
+    kFigureNames,
+    kGradientNames,
+    kTimelineNames,
+};
+static_assert(std::size(kNamesByFamily) == std::size(kAllClassFamilies));
+
 }  // namespace
 
 std::span<const std::u16string_view> StoredClassNames(ClassFamily family) {
-  switch (family) {
-    case ClassFamily::kSceneObject:
-      return kSceneObjectNames;
-    case ClassFamily::kItem:
-      return kItemNames;
-    case ClassFamily::kSlideRenderer:
-      return kSlideRendererNames;
-    case ClassFamily::kTextureSource:
-      return kTextureSourceNames;
-    case ClassFamily::kSlide:
-      return kSlideNames;
-    case ClassFamily::kShape:
-      return kShapeNames;
-    case ClassFamily::kChronoControl:
-      return kChronoControlNames;
-    case ClassFamily::kGraph:
-      return kGraphNames;
-    case ClassFamily::kFigure:
-      return kFigureNames;
-    case ClassFamily::kGradient:
-      return kGradientNames;
-    case ClassFamily::kTimeline:
-      return kTimelineNames;
-  }
-  return {};
+  return kNamesByFamily[static_cast<size_t>(family)];
 }
 
 bool IsStoredClassName(ClassFamily family, std::u16string_view name) {

@@ -62,9 +62,13 @@ class IOF_Virtual_ReaderT_II final : public IOF_Virtual_ReaderII<Base> {
 };
 
 // Stores `reader` under each of `names` in Base's registry, once per reader: a second
-// registration of the same reader stores nothing. Returns true, so that a class can
-// register itself from a static initialiser. The registries are filled before the
-// first load and only read afterwards.
+// registration of the same reader stores nothing, so registering again is harmless.
+// The registries are filled before the first load and only read afterwards.
+//
+// Our libraries are static archives, and the linker leaves out any object file that
+// nothing references: a registration made by a static initialiser in a file that holds
+// only a registered class is silently lost. So each library gathers its registrations
+// in one function that the loader (and each test that reads such classes) calls.
 template <class Base, class Reader>
 bool RegisterReader(const Reader& reader, std::initializer_list<std::u16string_view> names) {
   static bool registered = false;

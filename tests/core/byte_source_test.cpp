@@ -214,5 +214,80 @@ TEST(ByteBufferTest, CopiesShareOneArray) {
   EXPECT_EQ(b.Size(), 4u);
 }
 
+TEST(StreamValues, EveryWriteHasTheBytesItsReadTakes) {
+  test::WriteArchive w;
+  TQ_IOF_Virtual& out = *w.stream;
+  EmbeddedFile file;
+  file.id = 5;
+  file.module = u"common_res.dll";
+  file.path = u"a.png";
+  file.bytes = {1, 2, 3};
+  file.size = 3;
+  out.WriteIdNamedData(file);
+  out.WriteNamedData(file);
+  out.WriteWideString(u"w");
+  out.WriteInt64(0x0102030405060708ull);
+  out.WriteFloat(-2.5f);
+  out.WriteIntPair(-1, 2);
+  out.WriteDWord(0xDEADBEEF);
+  out.WriteShort(0x1234);
+  out.WriteUInt(7);
+  out.WriteChar(0xAB);
+  out.WriteBool(true);
+  out.WriteInt(-9);
+  out.WriteBytes(2, "zz");
+  const ByteFixture expected = ByteFixture()
+                                   .IdNamedData(5, u"common_res.dll", "\x01\x02\x03", u"a.png")
+                                   .NamedData("\x01\x02\x03", u"a.png")
+                                   .Wide(u"w")
+                                   .U32(0x05060708).U32(0x01020304)
+                                   .F32(-2.5f).I32(-1).I32(2).U32(0xDEADBEEF).U16(0x1234).U32(7)
+                                   .U8(0xAB).U8(1).I32(-9).Bytes("zz");
+  ASSERT_EQ(w.Bytes(), expected.Str());
+  InBothModes(expected, [](TQ_IOF_Archive& ar, ResourceBuffer& src, bool) {
+    TQ_IOF_Virtual& in = ar.Stream();
+    EmbeddedFile a, b;
+    zor_string s;
+    uint64_t q = 0;
+    float f = 0;
+    int32_t p1 = 0, p2 = 0, i = 0;
+    uint32_t d = 0, u = 0;
+    uint16_t sh = 0;
+    uint8_t c = 0;
+    bool flag = false;
+    char raw[2] = {};
+    in.ReadIdNamedData(a);
+    in.ReadNamedData(b);
+    in.ReadWideString(s);
+    in.ReadQWord(q);
+    in.ReadFloat(f);
+    in.ReadIntPair(p1, p2);
+    in.ReadDWord(d);
+    in.ReadShort(sh);
+    in.ReadUInt(u);
+    in.ReadChar(c);
+    in.ReadBool(flag);
+    in.ReadInt(i);
+    in.ReadBytes(2, raw);
+    EXPECT_EQ(a.id, 5u);
+    EXPECT_EQ(a.module, u"common_res.dll");
+    EXPECT_EQ(b.bytes, (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(b.path, u"a.png");
+    EXPECT_EQ(s, u"w");
+    EXPECT_EQ(q, 0x0102030405060708ull);
+    EXPECT_EQ(f, -2.5f);
+    EXPECT_EQ(p1, -1);
+    EXPECT_EQ(p2, 2);
+    EXPECT_EQ(d, 0xDEADBEEF);
+    EXPECT_EQ(sh, 0x1234);
+    EXPECT_EQ(u, 7u);
+    EXPECT_EQ(c, 0xAB);
+    EXPECT_TRUE(flag);
+    EXPECT_EQ(i, -9);
+    EXPECT_EQ(std::string(raw, 2), "zz");
+    EXPECT_EQ(src.BytesLeft(), 0u);
+  });
+}
+
 }  // namespace
 }  // namespace zor

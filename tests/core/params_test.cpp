@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "core/guid.h"
 #include "core/params/listeners.h"
 #include "core/params/media_float.h"
 #include "core/params/undo_ctrl.h"
@@ -80,6 +81,25 @@ TEST(MediaParam, LoadForms) {
   p.Save(w.archive);
   EXPECT_EQ(w.Bytes(), ByteFixture().U32(4).Str());
   p.RemoveListener(&probe);
+}
+
+TEST(MediaParam, PointsAndGuidsAreStoredAsBareValues) {
+  MediaParamT<Vec3> point;
+  MediaParamT<Guid> id;
+  Guid g;
+  g.data1 = 0x12345678;
+  const std::string bytes = ByteFixture().F32(1).F32(2).F32(3).Wide(GuidToText(g)).F32(9).Str();
+  MemoryArchive m(bytes);
+  point.LoadNotifying(m.archive);
+  id.LoadNotifying(m.archive);
+  EXPECT_EQ(point.value, (Vec3{1, 2, 3}));
+  EXPECT_EQ(id.value, g);
+  EXPECT_THROW(point.LoadRaw(m.archive), StreamFormatError);  // a point cut short
+  EXPECT_EQ(point.value, (Vec3{1, 2, 3}));
+  WriteArchive w;
+  point.Save(w.archive);
+  id.Save(w.archive);
+  EXPECT_EQ(w.Bytes(), bytes.substr(0, bytes.size() - 4));
 }
 
 TEST(MediaParam, CopyTakesTheValueOnly) {

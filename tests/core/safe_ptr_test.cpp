@@ -39,7 +39,8 @@ TEST(SafePtr, LastReleaseDestroysOnce) {
   a.Release();
   EXPECT_TRUE(a.IsNull());
   EXPECT_EQ(deaths, 0);
-  b = b;  // same holder: nothing happens
+  TQ_SafePtr<Counted>& alias = b;
+  b = alias;  // same holder: nothing happens
   EXPECT_EQ(b.UseCount(), 1);
   TQ_SafePtr<Counted>::Swap(b, b);
   EXPECT_EQ(b.UseCount(), 1);
