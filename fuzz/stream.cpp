@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -47,44 +48,50 @@ class FuzzLeaf : public ZOR_IOF_Item {
 const bool kRegistered = RegisterStoredClass<FuzzNode, ZOR_IOF_Item>({u"N"}) &&
                          RegisterStoredClass<FuzzLeaf, ZOR_IOF_Item>({u"L"});
 
+template <class Base>
+void ReadThrough(TQ_IOF_Archive& ar, ResourceBuffer&) {
+  (void)ar.ReadObject<Base>();
+}
+
+// One entry per way in: each record reader, then one object read per registry base.
+// Every subsystem adds its bases here (and calls its registration function in
+// LLVMFuzzerTestOneInput) as it lands.
+using ReadStep = void (*)(TQ_IOF_Archive&, ResourceBuffer&);
+constexpr ReadStep kSteps[] = {
+    [](TQ_IOF_Archive& ar, ResourceBuffer&) {
+      zor_string s;
+      ar.Read(s);
+    },
+    [](TQ_IOF_Archive& ar, ResourceBuffer&) {
+      EmbeddedFile f;
+      ar.Stream().ReadNamedData(f);
+    },
+    [](TQ_IOF_Archive& ar, ResourceBuffer&) {
+      EmbeddedFile f;
+      ar.Stream().ReadIdNamedData(f);
+    },
+    [](TQ_IOF_Archive&, ResourceBuffer& source) {
+      std::vector<uint32_t> v;
+      source.ReadUIntArray(v);
+    },
+    [](TQ_IOF_Archive& ar, ResourceBuffer&) {
+      Guid g;
+      ar.ReadGuid(g);
+    },
+    [](TQ_IOF_Archive& ar, ResourceBuffer&) {
+      std::string s;
+      ar.Stream().ReadNarrowString(s);
+    },
+    [](TQ_IOF_Archive& ar, ResourceBuffer&) {
+      std::vector<std::unique_ptr<ZOR_IOF_Item>> items;
+      ar.ReadObjectList(items);
+    },
+    &ReadThrough<ZOR_IOF_Item>,
+};
+
 void ReadEverything(TQ_IOF_Archive& ar, ResourceBuffer& source, uint8_t plan) {
-  for (int step = 0; step < 64 && source.BytesLeft() > 0; ++step) {
-    switch ((plan + step) % 8) {
-      case 0: {
-        zor_string s;
-        ar.Read(s);
-        break;
-      }
-      case 1: {
-        EmbeddedFile f;
-        ar.Stream().ReadNamedData(f);
-        break;
-      }
-      case 2: {
-        std::vector<uint32_t> v;
-        source.ReadUIntArray(v);
-        break;
-      }
-      case 3: {
-        Guid g;
-        ar.ReadGuid(g);
-        break;
-      }
-      case 4: {
-        std::string s;
-        ar.Stream().ReadNarrowString(s);
-        break;
-      }
-      case 5: {
-        std::vector<std::unique_ptr<ZOR_IOF_Item>> items;
-        ar.ReadObjectList(items);
-        break;
-      }
-      default:
-        (void)ar.ReadObject<ZOR_IOF_Item>();
-        break;
-    }
-  }
+  constexpr size_t kCount = std::size(kSteps);
+  for (size_t step = 0; step < 64 && source.BytesLeft() > 0; ++step) kSteps[(plan + step) % kCount](ar, source);
 }
 
 }  // namespace

@@ -6,10 +6,10 @@
 
 #include "core/guid.h"
 #include "core/io/registry.h"
-#include "core/math/types.h"
 #include "core/io/stored_item.h"
 #include "core/io/stream.h"
 #include "core/io/stream_error.h"
+#include "core/math/types.h"
 #include "core/safe_ptr.h"
 #include "core/zor_string.h"
 

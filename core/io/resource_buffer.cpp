@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include "core/io/embedded_file.h"
 #include "core/io/stream_error.h"
 
@@ -15,13 +17,14 @@ ResourceBuffer::~ResourceBuffer() { Close(); }
 void ResourceBuffer::Open(const zor_string& path) {
   Close();
   file_ = std::fopen(ToUtf8(path).c_str(), "rb");
+  struct stat info {};
+  if (file_ && (fstat(fileno(file_), &info) != 0 || !S_ISREG(info.st_mode))) {
+    std::fclose(file_);  // a folder or a device is not a project
+    file_ = nullptr;
+  }
   failed_ = file_ == nullptr;
   if (!file_) return;
-  if (std::fseek(file_, 0, SEEK_END) == 0) {
-    const long end = std::ftell(file_);
-    fileSize_ = end > 0 ? static_cast<uint64_t>(end) : 0;
-  }
-  std::fseek(file_, 0, SEEK_SET);
+  fileSize_ = static_cast<uint64_t>(info.st_size);
   filePos_ = 0;
 }
 

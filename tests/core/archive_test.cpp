@@ -111,15 +111,14 @@ TEST(Archive, SaveWritesTheNewestVersionAndReadsBack) {
   leaf.name = u"x";
   leaf.extra = 5;
   leaf.a = 42;
-  WriteArchive w;
-  w.archive.WriteObject(leaf);
   const std::string expected =
       ByteFixture().Level(u"TestLeaf", 3).F32(1.25f).Wide(u"x").U32(5).Level(u"TestBase", 1).I32(42).Str();
-  EXPECT_EQ(w.Bytes(), expected);
-  MemoryArchive m(w.Bytes());
-  auto back = m.archive.ReadObject<TestBase>();
-  EXPECT_EQ(static_cast<TestLeaf*>(back.get())->name, u"x");
-  EXPECT_EQ(back->a, 42);
+  EXPECT_EQ(test::Saved(leaf), expected);
+  for (bool fromFile : {false, true}) {
+    auto back = test::LoadWhole<TestBase>(expected, fromFile);
+    EXPECT_EQ(static_cast<TestLeaf*>(back.get())->name, u"x");
+    EXPECT_EQ(back->a, 42);
+  }
 }
 
 TEST(Archive, UnknownOrNearMissClassNamesFailTheRead) {

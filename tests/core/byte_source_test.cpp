@@ -127,6 +127,9 @@ TEST(ByteSource, SourceWithNothingOpenReadsNothing) {
   EXPECT_EQ(s, u"x");
   src.Open(u"/nonexistent/zor/file");
   EXPECT_FALSE(src.IsOpen());
+  src.Open(u"/tmp");  // a folder opens nothing
+  EXPECT_FALSE(src.IsOpen());
+  EXPECT_TRUE(src.Failed());
 }
 
 TEST(ByteSource, NarrowStringIsReadFromFilesOnly) {

@@ -54,6 +54,12 @@ FileArchive::~FileArchive() {
   std::remove(path.c_str());
 }
 
+std::string Saved(const TQ_IOF_Item& item) {
+  WriteArchive w;
+  w.archive.WriteObject(item);
+  return w.Bytes();
+}
+
 WriteArchive::WriteArchive()
     : stream(new TQ_IOF_W), archive(std::unique_ptr<TQ_IOF_Virtual>(stream)) {}
 

@@ -72,4 +72,24 @@ struct WriteArchive {
   TQ_IOF_Archive archive;
 };
 
+// The bytes an object's Save writes.
+std::string Saved(const TQ_IOF_Item& item);
+
+// Reads one object of Base's registry from `bytes` in memory mode, or from a file,
+// and insists that it takes every byte.
+template <class Base>
+std::unique_ptr<Base> LoadWhole(const std::string& bytes, bool fromFile = false) {
+  auto read = [](auto& source) {
+    auto object = source.archive.template ReadObject<Base>();
+    if (source.BytesLeft() != 0) throw StreamFormatError("bytes left after the object");
+    return object;
+  };
+  if (fromFile) {
+    FileArchive f(bytes);
+    return read(f);
+  }
+  MemoryArchive m(bytes);
+  return read(m);
+}
+
 }  // namespace zor::test
