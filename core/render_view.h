@@ -1,5 +1,6 @@
 #pragma once
 #include "core/math/types.h"
+#include "core/thread_slot.h"
 
 namespace zor {
 
@@ -14,7 +15,7 @@ class RenderView {
 };
 
 // The render view of this thread, or null.
-RenderView* CurrentRenderView();
-void SetCurrentRenderView(RenderView* view);
+inline RenderView* CurrentRenderView() { return ThreadSlot<RenderView>::Get(); }
+inline void SetCurrentRenderView(RenderView* view) { ThreadSlot<RenderView>::Set(view); }
 
 }  // namespace zor
