@@ -6,6 +6,8 @@
 #include "core/composite/media_quad.h"
 #include "core/composite/media_rectangle.h"
 #include "core/composite/media_speed_param.h"
+#include "core/composite/rotation_z.h"
+#include "core/composite/smart_angle.h"
 #include "core/random.h"
 #include "core/render_view.h"
 #include "tests/support/object_fixture.h"
@@ -63,6 +65,20 @@ TEST(Direction, SectorTurnsTheOtherWayAndSpreadsByOneDraw) {
   EXPECT_FLOAT_EQ(w.x, std::cos(a));
   EXPECT_FLOAT_EQ(w.y, std::sin(a));
   EXPECT_EQ(Rand(), 18467);  // exactly one draw
+}
+
+TEST(SmartAngle, TurnsClockwiseOnScreen) {
+  ZOR_SmartAngle angle;
+  EXPECT_EQ(angle.direction, (Vec4{1, 0, 0, 0}));
+  angle.SetValue(90);
+  EXPECT_FLOAT_EQ(angle.radians, 1.5707964f);
+  EXPECT_NEAR(angle.direction.x, 0.0f, 1e-6);
+  EXPECT_NEAR(angle.direction.y, -1.0f, 1e-6);
+  const Matrix plus90 = RotationAboutZ(angle.radians);
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) EXPECT_NEAR(angle.rotationTransposed.m[r][c], plus90.m[r][c], 1e-7);
+  const ZOR_SmartAngle copy(angle);
+  EXPECT_EQ(copy.direction, angle.direction);
 }
 
 TEST(Quad, CentredRectAndRecord) {
