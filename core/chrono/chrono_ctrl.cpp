@@ -4,10 +4,6 @@
 #include "core/io/registry.h"
 
 namespace zor {
-namespace {
-[[maybe_unused]] const bool kRegistered = RegisterChronoClasses();
-}
-
 bool RegisterChronoClasses() {
   return RegisterStoredClass<ZOR_Chrono_Default, ZOR_ChronoCtrl>({u"ZOR_Chrono_Default"});
 }

@@ -15,8 +15,6 @@ bool SaveLevel(TQ_IOF_Archive& archive, const X& graph) {
   return true;
 }
 
-[[maybe_unused]] const bool kRegistered = RegisterGraphClasses();
-
 }  // namespace
 
 bool RegisterGraphClasses() {

@@ -7,10 +7,6 @@
 #include "core/timing/random_timeline.h"
 
 namespace zor {
-namespace {
-[[maybe_unused]] const bool kRegistered = RegisterTimelineClasses();
-}
-
 bool RegisterTimelineClasses() {
   RegisterStoredClass<ZOR_ContinuesTimeLine, ZOR_Timing>({u"ZOR_ContinuesTimeLine"});
   RegisterStoredClass<ZOR_RandomTimeLine, ZOR_Timing>({u"ZOR_RandomTimeLine"});
