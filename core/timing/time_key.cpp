@@ -1,12 +1,15 @@
 #include "core/timing/time_key.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zor {
 
 bool TimeKey::IsWellFormed() const {
-  // Written so that any NaN fails a comparison.
-  return start <= fadeInEnd && fadeInEnd <= fadeOutStart && fadeOutStart <= end;
+  // Finite ends keep every fade ratio a number; the chained comparisons then
+  // also refuse NaN fade points.
+  return std::isfinite(start) && std::isfinite(end) && start <= fadeInEnd && fadeInEnd <= fadeOutStart &&
+         fadeOutStart <= end;
 }
 
 bool TimeKeySet::Insert(const TimeKey& key) {

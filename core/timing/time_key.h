@@ -11,7 +11,7 @@ struct TimeKey {
   float fadeInEnd = 0.0f;
   float fadeOutStart = 0.0f;
 
-  // start <= fade-in end <= fade-out start <= end, nothing NaN.
+  // start <= fade-in end <= fade-out start <= end, all finite.
   bool IsWellFormed() const;
   friend bool operator==(const TimeKey&, const TimeKey&) = default;
 };

@@ -95,6 +95,7 @@ TEST(TimeKeySet, RefusesOverlappingTouchingAndMalformedKeys) {
   EXPECT_FALSE(keys.Insert({8, 7, 8, 7}));       // ends before it starts
   EXPECT_FALSE(keys.Insert({8, 9, 9.5f, 9}));    // fade-in ends after fade-out starts
   EXPECT_FALSE(keys.Insert({NAN, 9, 8, 9}));
+  EXPECT_FALSE(keys.Insert({-INFINITY, INFINITY, 0, 0}));  // would make every fade ratio NaN
   EXPECT_TRUE(keys.Insert({7, 7, 7, 7}));        // a window of no length is well formed
   ASSERT_EQ(keys.Size(), 3u);
   EXPECT_EQ(keys.Keys()[0].start, 1.0f);
