@@ -74,6 +74,7 @@ std::string MakeStream() {
 }
 
 void BM_ReadObjectsFromMemory(benchmark::State& state) {
+  if (!kRegistered) state.SkipWithError("the benchmark class is not registered");
   const std::string bytes = MakeStream();
   for (auto _ : state) {
     ResourceBuffer source;
@@ -89,7 +90,6 @@ void BM_ReadObjectsFromMemory(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
   state.counters["stream_MB"] = static_cast<double>(bytes.size()) / 1e6;
   state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
-  state.counters["registered"] = kRegistered;
 }
 BENCHMARK(BM_ReadObjectsFromMemory)->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 
+#include "core/io/path_text.h"
 #include "core/zor_string.h"
 
 namespace zor {
@@ -92,11 +93,19 @@ std::unique_ptr<Base> CreateByName(std::u16string_view name) {
   return reader ? reader->CreateDefault() : nullptr;
 }
 
-zor_string StringFromUtf8(const char* text);
-
 template <class Base>
 std::unique_ptr<Base> CreateByAsciiName(const char* name) {
   return CreateByName<Base>(StringFromUtf8(name));
 }
+
+// Factories of origin-editing objects, an editor's concern: the player registers
+// none, so every name gives null.
+class OriginUIRegistry {
+ public:
+  template <class T>
+  static std::unique_ptr<T> CreateByName(std::u16string_view name) {
+    return nullptr;
+  }
+};
 
 }  // namespace zor

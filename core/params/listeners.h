@@ -56,6 +56,10 @@ class SmartCalbackCtrl : public MediaControlT<MediaParam> {
   O* owner_;
 };
 
+// The same listener, as custom graphs name it.
+template <class O>
+using ZOR_SmartCalbackCtrl = SmartCalbackCtrl<O>;
+
 // Listeners an object creates for its own parameters, owned here. With ownsOwner set
 // the list also deletes the owner when it is destroyed.
 template <class O>

@@ -248,6 +248,7 @@ TEST(Registry, RegistrationIsOncePerReaderAndCreatesByName) {
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(static_cast<TestLeaf*>(made.get())->extra, 77u);
   EXPECT_EQ(CreateByName<TestBase>(u"Missing"), nullptr);
+  EXPECT_EQ(OriginUIRegistry::CreateByName<TestBase>(u"TQ_PtclSys_Origin_UI_Rect"), nullptr);
 }
 
 TEST(ClassNames, OneTableOfExactSpellings) {

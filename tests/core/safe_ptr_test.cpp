@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/com_ptr.h"
+#include "core/guid_string_holder.h"
 #include "core/safe_ptr.h"
 
 namespace zor {
@@ -102,6 +104,21 @@ TEST(SafePtr, DerivedObjectWithoutVirtualDestructorIsDestroyedAsCreated) {
   };
   TQ_SafePtr<Base> p(new Derived);  // ASan reports a leak or mismatch if deleted as Base
   p.Release();
+}
+
+TEST(ComPtr, ReleaseOnceAndClear) {
+  struct Texture {
+    int releases = 0;
+    void Release() { ++releases; }
+  } texture;
+  Texture* held = &texture;
+  ReleaseComPtr(held);
+  ReleaseComPtr(held);  // already clear: left alone
+  EXPECT_EQ(held, nullptr);
+  EXPECT_EQ(texture.releases, 1);
+  GuidStringHolder mask{Guid::New(), u"mask"};
+  mask.Release();
+  EXPECT_TRUE(mask.text.empty());
 }
 
 }  // namespace
