@@ -9,10 +9,8 @@ namespace {
 constexpr uint32_t kVersion = 1;
 constexpr uint32_t kPointBytes = 8;
 
-template <class X>
-bool SaveLevel(TQ_IOF_Archive& archive, const X& graph) {
+void SaveLevel(TQ_IOF_Archive& archive, const ZOR_VGraph& graph) {
   archive.WriteLevelHeader(StringFromUtf8(graph.GetClassNameA()), kVersion);
-  return true;
 }
 
 }  // namespace
