@@ -1,24 +1,21 @@
 #pragma once
+#include "core/thread_slot.h"
 
 namespace zor {
 
 class RenderContext;
-class ChronoClock;
 class TQ_DocResManager;
 
-// The three per-thread slots through which drawing and loading code reaches
-// the current scene state without passing it along. Everything runs on one
+// The per-thread slots through which drawing and loading code reaches the
+// current scene state without passing it along. Everything runs on one
 // thread, so in practice they are globals; they never own what they point to.
 //   A: the render context of the scene being drawn,
-//   B: the clock that steps every time-shaping control,
+//   B: the clock that steps every time-shaping control (core/chrono/chrono_clock.h),
 //   C: the current document store, from which file links resolve.
-RenderContext* CurrentRenderContext();
-void SetCurrentRenderContext(RenderContext* context);
+inline RenderContext* CurrentRenderContext() { return ThreadSlot<RenderContext>::Get(); }
+inline void SetCurrentRenderContext(RenderContext* context) { ThreadSlot<RenderContext>::Set(context); }
 
-ChronoClock* CurrentChronoClock();
-void SetCurrentChronoClock(ChronoClock* clock);
-
-TQ_DocResManager* CurrentDocument();
-void SetCurrentDocument(TQ_DocResManager* document);
+inline TQ_DocResManager* CurrentDocument() { return ThreadSlot<TQ_DocResManager>::Get(); }
+inline void SetCurrentDocument(TQ_DocResManager* document) { ThreadSlot<TQ_DocResManager>::Set(document); }
 
 }  // namespace zor

@@ -2,13 +2,15 @@
 
 #include <cmath>
 
-#include "core/composite/rotation_z.h"
+#include "core/math/matrix.h"
 #include "core/random.h"
 
 namespace zor {
 namespace {
 constexpr float kPi = 3.1415927f;
-}
+
+Vec4 Row(const Matrix& m, int r) { return {m.m[r][0], m.m[r][1], m.m[r][2], m.m[r][3]}; }
+}  // namespace
 
 MediaDirection::MediaDirection() : MediaParamT<uint32_t>(0) { Recompute(); }
 
@@ -18,9 +20,9 @@ void MediaDirection::CopyFrom(const MediaDirection& other) {
 }
 
 void MediaDirection::Recompute() {
-  rotation = RotationAboutZ(static_cast<float>(value) * kPi / 180.0f);
-  direction = RowX(rotation);
-  normal = RowY(rotation);
+  rotation = MatrixRotationZ(static_cast<float>(value) * kPi / 180.0f);
+  direction = Row(rotation, 0);
+  normal = Row(rotation, 1);
 }
 
 Vec3 MediaSector::RandomDirection() const {

@@ -6,8 +6,8 @@
 #include "core/composite/media_quad.h"
 #include "core/composite/media_rectangle.h"
 #include "core/composite/media_speed_param.h"
-#include "core/composite/rotation_z.h"
-#include "core/composite/smart_angle.h"
+#include "core/math/matrix.h"
+#include "core/params/scaled_number.h"
 #include "core/random.h"
 #include "core/render_view.h"
 #include "tests/support/object_fixture.h"
@@ -74,7 +74,7 @@ TEST(SmartAngle, TurnsClockwiseOnScreen) {
   EXPECT_FLOAT_EQ(angle.radians, 1.5707964f);
   EXPECT_NEAR(angle.direction.x, 0.0f, 1e-6);
   EXPECT_NEAR(angle.direction.y, -1.0f, 1e-6);
-  const Matrix plus90 = RotationAboutZ(angle.radians);
+  const Matrix plus90 = MatrixRotationZ(angle.radians);
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 4; ++c) EXPECT_NEAR(angle.rotationTransposed.m[r][c], plus90.m[r][c], 1e-7);
   const ZOR_SmartAngle copy(angle);
