@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <memory>
+#include <cstring>
 
 #include <stb/stb_image.h>
 
@@ -26,17 +27,21 @@ std::optional<Surface> DecodeWithStb(std::span<const uint8_t> bytes) {
   std::unique_ptr<stbi_uc, StbFree> rgba(stbi_load_from_memory(data, size, &w, &h, &comp, 4));
   if (!rgba || !PictureSizeAllowed(uint32_t(w), uint32_t(h))) return std::nullopt;
   const bool alpha = comp == 2 || comp == 4;
-  Surface s = Surface::Make(alpha ? PixelFormat::A8R8G8B8 : PixelFormat::X8R8G8B8, uint32_t(w),
-                            uint32_t(h));
-  const stbi_uc* src = rgba.get();
-  uint8_t* dst = s.bits.data();
-  const size_t n = size_t(w) * size_t(h);
-  for (size_t i = 0; i < n; ++i, src += 4, dst += 4) {
-    dst[0] = src[2];
-    dst[1] = src[1];
-    dst[2] = src[0];
-    dst[3] = alpha ? src[3] : 0xFF;
+  // Swizzle RGBA into 0xAARRGGBB words in place; the surface takes the block.
+  const size_t count = size_t(w) * size_t(h);
+  auto* words = reinterpret_cast<uint32_t*>(rgba.get());
+  const uint32_t opaque = alpha ? 0 : 0xFF000000u;
+  for (size_t i = 0; i < count; ++i) {
+    uint32_t v;
+    std::memcpy(&v, words + i, 4);
+    v = (v & 0xFF00FF00u) | (v >> 16 & 0xFFu) | (v & 0xFFu) << 16 | opaque;
+    std::memcpy(words + i, &v, 4);
   }
+  Surface s;
+  s.format = alpha ? PixelFormat::A8R8G8B8 : PixelFormat::X8R8G8B8;
+  s.width = uint32_t(w);
+  s.height = uint32_t(h);
+  s.bits = PixelBytes::Adopt(rgba.release(), count * 4);
   return s;
 }
 

@@ -4,7 +4,7 @@
 namespace zor {
 
 // Largest picture side accepted from bytes, and largest texture side made.
-constexpr uint32_t kMaxPictureSide = 16384;
+constexpr uint32_t kMaxPictureSide = 8192;
 constexpr uint32_t kMaxTextureSide = 8192;
 
 constexpr bool PictureSizeAllowed(uint32_t width, uint32_t height) {

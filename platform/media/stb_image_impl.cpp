@@ -10,6 +10,11 @@
 #define STBI_ONLY_TGA
 #define STBI_ONLY_GIF
 #define STBI_MAX_DIMENSIONS zor::kMaxPictureSide
+// Decoded pictures are handed to PixelBytes::Adopt, which frees with free().
+#include <cstdlib>
+#define STBI_MALLOC(size) std::malloc(size)
+#define STBI_REALLOC(p, size) std::realloc(p, size)
+#define STBI_FREE(p) std::free(p)
 
 #if defined(__clang__)
 #pragma clang diagnostic push

@@ -1,16 +1,28 @@
 #include "platform/media/surface.h"
 
 #include <algorithm>
-#include <cmath>
+#include <array>
 #include <cstring>
 
 namespace zor {
 namespace {
 
-uint8_t ToUnorm8(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
-int8_t ToSnorm8(float v) { return int8_t(std::lround(std::clamp(v, -1.0f, 1.0f) * 127.0f)); }
-int16_t ToSnorm16(float v) { return int16_t(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)); }
+// Rounds to nearest after clamping; faster than lround in the row loops.
+uint8_t ToUnorm8(float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+int32_t ToSnorm(float v, float max) {
+  const float s = std::clamp(v, -1.0f, 1.0f) * max;
+  return int32_t(s < 0 ? s - 0.5f : s + 0.5f);
+}
 float FromSnorm(int v, float max) { return std::max(float(v) / max, -1.0f); }
+
+const std::array<float, 256>& UnormTable() {
+  static const auto table = [] {
+    std::array<float, 256> t{};
+    for (int i = 0; i < 256; ++i) t[i] = float(i) / 255.0f;
+    return t;
+  }();
+  return table;
+}
 
 }  // namespace
 
@@ -25,94 +37,111 @@ Surface Surface::Make(PixelFormat format, uint32_t width, uint32_t height) {
   s.format = format;
   s.width = width;
   s.height = height;
-  s.bits.assign(size_t(width) * height * BytesPerTexel(format), 0);
+  s.bits = PixelBytes(size_t(width) * height * BytesPerTexel(format));
   if (format == PixelFormat::X8R8G8B8) {
-    for (size_t i = 3; i < s.bits.size(); i += 4) s.bits[i] = 0xFF;
+    const uint32_t opaque_black = 0xFF000000u;
+    uint8_t* p = s.bits.data();
+    for (size_t i = 0; i < s.bits.size(); i += 4) std::memcpy(p + i, &opaque_black, 4);
   }
   return s;
 }
 
 uint32_t Surface::Argb(uint32_t x, uint32_t y) const {
   uint32_t v;
-  std::memcpy(&v, &bits[(size_t(y) * width + x) * 4], 4);
+  std::memcpy(&v, bits.data() + (size_t(y) * width + x) * 4, 4);
   return v;
 }
 
 void Surface::SetArgb(uint32_t x, uint32_t y, uint32_t argb) {
-  std::memcpy(&bits[(size_t(y) * width + x) * 4], &argb, 4);
+  std::memcpy(bits.data() + (size_t(y) * width + x) * 4, &argb, 4);
+}
+
+void Surface::ReadRow(uint32_t y, Texel4* out) const {
+  const uint8_t* p = bits.data() + size_t(y) * Pitch();
+  const auto& unorm = UnormTable();
+  switch (format) {
+    case PixelFormat::A8R8G8B8:
+    case PixelFormat::X8R8G8B8:
+    case PixelFormat::DXT1:
+      for (uint32_t x = 0; x < width; ++x, p += 4) out[x] = {unorm[p[2]], unorm[p[1]], unorm[p[0]], unorm[p[3]]};
+      break;
+    case PixelFormat::A8:
+      for (uint32_t x = 0; x < width; ++x) out[x] = {0, 0, 0, unorm[p[x]]};
+      break;
+    case PixelFormat::V8U8:
+      for (uint32_t x = 0; x < width; ++x, p += 2) {
+        out[x] = {FromSnorm(int8_t(p[0]), 127), FromSnorm(int8_t(p[1]), 127), 1, 1};
+      }
+      break;
+    case PixelFormat::V16U16:
+      for (uint32_t x = 0; x < width; ++x, p += 4) {
+        int16_t uv[2];
+        std::memcpy(uv, p, 4);
+        out[x] = {FromSnorm(uv[0], 32767), FromSnorm(uv[1], 32767), 1, 1};
+      }
+      break;
+    case PixelFormat::Unknown:
+      break;
+  }
+}
+
+void Surface::WriteRow(uint32_t y, const Texel4* in) {
+  uint8_t* p = bits.data() + size_t(y) * Pitch();
+  switch (format) {
+    case PixelFormat::A8R8G8B8:
+    case PixelFormat::X8R8G8B8:
+      for (uint32_t x = 0; x < width; ++x, p += 4) {
+        p[0] = ToUnorm8(in[x].b);
+        p[1] = ToUnorm8(in[x].g);
+        p[2] = ToUnorm8(in[x].r);
+        p[3] = format == PixelFormat::X8R8G8B8 ? 0xFF : ToUnorm8(in[x].a);
+      }
+      break;
+    case PixelFormat::DXT1:  // one-bit alpha; transparent texels are black
+      for (uint32_t x = 0; x < width; ++x, p += 4) {
+        const bool opaque = ToUnorm8(in[x].a) >= 128;
+        p[0] = opaque ? ToUnorm8(in[x].b) : 0;
+        p[1] = opaque ? ToUnorm8(in[x].g) : 0;
+        p[2] = opaque ? ToUnorm8(in[x].r) : 0;
+        p[3] = opaque ? 0xFF : 0;
+      }
+      break;
+    case PixelFormat::A8:
+      for (uint32_t x = 0; x < width; ++x) p[x] = ToUnorm8(in[x].a);
+      break;
+    case PixelFormat::V8U8:
+      for (uint32_t x = 0; x < width; ++x, p += 2) {
+        p[0] = uint8_t(int8_t(ToSnorm(in[x].r, 127)));
+        p[1] = uint8_t(int8_t(ToSnorm(in[x].g, 127)));
+      }
+      break;
+    case PixelFormat::V16U16:
+      for (uint32_t x = 0; x < width; ++x, p += 4) {
+        const int16_t uv[2] = {int16_t(ToSnorm(in[x].r, 32767)), int16_t(ToSnorm(in[x].g, 32767))};
+        std::memcpy(p, uv, 4);
+      }
+      break;
+    case PixelFormat::Unknown:
+      break;
+  }
 }
 
 std::vector<Texel4> Surface::ToTexels() const {
-  const size_t n = size_t(width) * height;
-  std::vector<Texel4> out(n);
-  const uint8_t* p = bits.data();
-  for (size_t i = 0; i < n; ++i) {
-    Texel4& t = out[i];
-    switch (format) {
-      case PixelFormat::A8R8G8B8:
-      case PixelFormat::X8R8G8B8:
-      case PixelFormat::DXT1:
-        t = {p[4 * i + 2] / 255.0f, p[4 * i + 1] / 255.0f, p[4 * i] / 255.0f, p[4 * i + 3] / 255.0f};
-        break;
-      case PixelFormat::A8:
-        t = {0, 0, 0, p[i] / 255.0f};
-        break;
-      case PixelFormat::V8U8:
-        t = {FromSnorm(int8_t(p[2 * i]), 127), FromSnorm(int8_t(p[2 * i + 1]), 127), 1, 1};
-        break;
-      case PixelFormat::V16U16: {
-        int16_t uv[2];
-        std::memcpy(uv, p + 4 * i, 4);
-        t = {FromSnorm(uv[0], 32767), FromSnorm(uv[1], 32767), 1, 1};
-        break;
-      }
-      case PixelFormat::Unknown:
-        break;
-    }
-  }
+  std::vector<Texel4> out(size_t(width) * height);
+  for (uint32_t y = 0; y < height; ++y) ReadRow(y, out.data() + size_t(y) * width);
   return out;
 }
 
 void Surface::FromTexels(const std::vector<Texel4>& texels) {
-  const size_t n = std::min(texels.size(), size_t(width) * height);
-  uint8_t* p = bits.data();
-  for (size_t i = 0; i < n; ++i) {
-    const Texel4& t = texels[i];
-    switch (format) {
-      case PixelFormat::A8R8G8B8:
-      case PixelFormat::X8R8G8B8:
-      case PixelFormat::DXT1: {
-        uint8_t a = format == PixelFormat::X8R8G8B8 ? 0xFF : ToUnorm8(t.a);
-        if (format == PixelFormat::DXT1) a = a >= 128 ? 0xFF : 0;
-        const bool transparent = format == PixelFormat::DXT1 && a == 0;
-        p[4 * i] = transparent ? 0 : ToUnorm8(t.b);
-        p[4 * i + 1] = transparent ? 0 : ToUnorm8(t.g);
-        p[4 * i + 2] = transparent ? 0 : ToUnorm8(t.r);
-        p[4 * i + 3] = a;
-        break;
-      }
-      case PixelFormat::A8:
-        p[i] = ToUnorm8(t.a);
-        break;
-      case PixelFormat::V8U8:
-        p[2 * i] = uint8_t(ToSnorm8(t.r));
-        p[2 * i + 1] = uint8_t(ToSnorm8(t.g));
-        break;
-      case PixelFormat::V16U16: {
-        const int16_t uv[2] = {ToSnorm16(t.r), ToSnorm16(t.g)};
-        std::memcpy(p + 4 * i, uv, 4);
-        break;
-      }
-      case PixelFormat::Unknown:
-        break;
-    }
-  }
+  if (texels.size() < size_t(width) * height) return;
+  for (uint32_t y = 0; y < height; ++y) WriteRow(y, texels.data() + size_t(y) * width);
 }
 
-void ConvertTexelRange(std::vector<Texel4>& texels, PixelFormat from, PixelFormat to) {
+void ConvertTexelRange(Texel4* texels, size_t count, PixelFormat from, PixelFormat to) {
   const bool from_signed = IsSignedFormat(from);
   if (from_signed == IsSignedFormat(to)) return;
-  for (Texel4& t : texels) {
+  for (size_t i = 0; i < count; ++i) {
+    Texel4& t = texels[i];
     if (from_signed) {
       t = {(t.r + 1) * 0.5f, (t.g + 1) * 0.5f, (t.b + 1) * 0.5f, t.a};
     } else {

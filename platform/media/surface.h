@@ -1,7 +1,9 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "platform/media/pixel_bytes.h"
 #include "platform/media/pixel_format.h"
 
 namespace zor {
@@ -18,7 +20,7 @@ struct Surface {
   PixelFormat format = PixelFormat::Unknown;
   uint32_t width = 0;
   uint32_t height = 0;
-  std::vector<uint8_t> bits;
+  PixelBytes bits;
 
   // Null surface when the format is unsupported or the size is empty.
   static Surface Make(PixelFormat format, uint32_t width, uint32_t height);
@@ -29,14 +31,16 @@ struct Surface {
   uint32_t Argb(uint32_t x, uint32_t y) const;
   void SetArgb(uint32_t x, uint32_t y, uint32_t argb);
 
+  // Row y as `width` texels, and back (values in this surface's range).
+  void ReadRow(uint32_t y, Texel4* out) const;
+  void WriteRow(uint32_t y, const Texel4* in);
   std::vector<Texel4> ToTexels() const;
-  // Stores `texels` (width * height of them, in this surface's value range).
   void FromTexels(const std::vector<Texel4>& texels);
 };
 
 // Maps texel values between the unsigned (0..1) and the signed (-1..1) range
 // when a conversion changes signedness: s = 2u - 1, u = (s + 1) / 2.
-void ConvertTexelRange(std::vector<Texel4>& texels, PixelFormat from, PixelFormat to);
+void ConvertTexelRange(Texel4* texels, size_t count, PixelFormat from, PixelFormat to);
 
 // The 32-bit colour formats share one memory layout.
 bool IsArgbLayout(PixelFormat format);

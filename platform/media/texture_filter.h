@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include <vector>
+#include <functional>
 
 #include "platform/media/surface.h"
 
@@ -28,13 +28,17 @@ uint32_t ResolveMipFilter(uint32_t filter);
 constexpr uint32_t Kernel(uint32_t filter) { return filter & 0xFF; }
 }  // namespace tex_filter
 
-// Resamples a width x height texel grid to new_width x new_height with the
-// kernel of `filter` (point, linear, triangle or box). Texels beyond an edge
-// wrap around, or mirror when the filter has that axis's mirror flag.
-// Kernel kNone copies the grid into the top left of the new one and leaves
-// the rest transparent black.
-std::vector<Texel4> ResampleTexels(const std::vector<Texel4>& texels, uint32_t width,
-                                   uint32_t height, uint32_t new_width, uint32_t new_height,
-                                   uint32_t filter);
+// Source rows are read on demand (`read_row` fills `width` texels of row y)
+// and finished rows handed out in order (`write_row` gets `new_width` texels).
+using RowReader = std::function<void(uint32_t y, Texel4* out)>;
+using RowWriter = std::function<void(uint32_t y, const Texel4* row)>;
+
+// Resamples a width x height grid to new_width x new_height with the kernel
+// of `filter` (point, linear, triangle or box). Texels beyond an edge wrap
+// around, or mirror when the filter has that axis's mirror flag. Kernel kNone
+// copies the grid into the top left of the new one and leaves the rest
+// transparent black.
+void ResampleRows(uint32_t width, uint32_t height, uint32_t new_width, uint32_t new_height,
+                  uint32_t filter, const RowReader& read_row, const RowWriter& write_row);
 
 }  // namespace zor

@@ -61,10 +61,13 @@ void LoadSurfaceFromSurface(Surface& dest, const Surface& source, uint32_t filte
     ApplyColorKey(keyed, color_key);
     from = &keyed;
   }
-  auto texels = from->ToTexels();
-  ConvertTexelRange(texels, from->format, dest.format);
-  dest.FromTexels(ResampleTexels(texels, from->width, from->height, dest.width, dest.height,
-                                 tex_filter::ResolvePictureFilter(filter)));
+  ResampleRows(
+      from->width, from->height, dest.width, dest.height, tex_filter::ResolvePictureFilter(filter),
+      [&](uint32_t y, Texel4* row) {
+        from->ReadRow(y, row);
+        ConvertTexelRange(row, from->width, from->format, dest.format);
+      },
+      [&](uint32_t y, const Texel4* row) { dest.WriteRow(y, row); });
 }
 
 void FillMipChain(std::vector<Surface>& levels, uint32_t mip_filter) {
@@ -83,13 +86,15 @@ TextureImage MakeTextureImage(Surface picture, const TextureRequest& request) {
                              ? full
                              : std::min(request.mip_levels, full);
   image.levels.reserve(count);
-  for (uint32_t i = 0; i < count; ++i) {
-    image.levels.push_back(Surface::Make(format, std::max(w >> i, 1u), std::max(h >> i, 1u)));
-  }
   if (request.color_key == 0 && CanMove(picture, format, w, h)) {
-    image.levels[0].bits = std::move(picture.bits);
+    picture.format = format;
+    image.levels.push_back(std::move(picture));
   } else {
+    image.levels.push_back(Surface::Make(format, w, h));
     LoadSurfaceFromSurface(image.levels[0], picture, request.filter, request.color_key);
+  }
+  for (uint32_t i = 1; i < count; ++i) {
+    image.levels.push_back(Surface::Make(format, std::max(w >> i, 1u), std::max(h >> i, 1u)));
   }
   FillMipChain(image.levels, request.mip_filter);
   return image;

@@ -49,7 +49,7 @@ void ComputeNormalMap(Surface& dest, const Surface& source, uint32_t flags, uint
       normals[size_t(y) * w + x] = {(nx + 1) * 0.5f, (ny + 1) * 0.5f, (nz + 1) * 0.5f, 1};
     }
   }
-  ConvertTexelRange(normals, PixelFormat::A8R8G8B8, dest.format);
+  ConvertTexelRange(normals.data(), normals.size(), PixelFormat::A8R8G8B8, dest.format);
   dest.FromTexels(normals);
 }
 
