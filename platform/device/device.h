@@ -1,0 +1,171 @@
+#pragma once
+// The drawing device: Direct3D 9's device interface, over OpenGL or recording
+// the calls for tests. States persist until changed, as in Direct3D 9.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/math/types.h"
+#include "platform/device/d3d_types.h"
+#include "platform/device/device_state.h"
+#include "platform/device/resource.h"
+
+struct SDL_Window;
+
+namespace zor::gfx {
+
+// One state change, as handed to the back end (and kept by the recorder).
+struct StateChange {
+  enum Kind : uint8_t {
+    kRender, kSampler, kStage, kTransform, kTexture, kFvf, kStream, kIndices,
+    kLight, kLightEnable, kMaterial, kClipPlane, kViewport, kRenderTarget, kDepthStencil,
+  };
+  Kind kind;
+  uint32_t index = 0;  // stage, sampler, plane, transform or render-state number
+  uint32_t type = 0;   // sampler or stage state type
+  uint32_t value = 0;
+};
+
+// A draw with its vertices and indices resolved to memory. Buffer draws also
+// name their buffers, so that a back end can keep them on the GPU.
+struct DrawCall {
+  D3DPRIMITIVETYPE type = D3DPT_TRIANGLELIST;
+  uint32_t primitive_count = 0;
+  const uint8_t* vertices = nullptr;  // the first vertex the draw reads
+  uint32_t vertex_bytes = 0;          // bytes the draw may read from `vertices`
+  uint32_t stride = 0;
+  uint32_t vertex_count = 0;          // vertices read (non-indexed) or indexable (indexed)
+  const uint16_t* indices = nullptr;  // null for non-indexed draws
+  // Buffer draws: vertex i of the draw is at stream_offset + (first_vertex + i) * stride.
+  const VertexBuffer* vertex_buffer = nullptr;
+  uint32_t stream_offset = 0;
+  int32_t first_vertex = 0;
+  const IndexBuffer* index_buffer = nullptr;
+  uint32_t first_index = 0;
+};
+
+uint32_t VertexCountOf(D3DPRIMITIVETYPE type, uint32_t primitive_count);
+
+class Device {
+ public:
+  virtual ~Device() = default;
+  Device(const Device&) = delete;
+  Device& operator=(const Device&) = delete;
+
+  // ---- frame ----
+  // False while the device is lost; nothing is drawn until Reset.
+  virtual bool BeginScene();
+  virtual void EndScene();
+  // rects null (or count 0) clears the whole viewport; each rect is clipped to it.
+  virtual void Clear(uint32_t count, const D3DRECT* rects, uint32_t flags, uint32_t color, float z,
+                     uint32_t stencil) = 0;
+  virtual void Present() = 0;
+
+  // ---- loss and reset ----
+  bool IsLost() const { return lost_; }
+  // Resizes the back buffer and depth-stencil surface, restores every state to its
+  // initial value and leaves the lost state. Resources stay valid.
+  virtual bool Reset(int backBufferWidth, int backBufferHeight);
+  int BackBufferWidth() const { return back_width_; }
+  int BackBufferHeight() const { return back_height_; }
+  // Test hook: the device behaves as lost until the next Reset.
+  void SimulateLoss() { lost_ = true; }
+  // The back-buffer size a Reset should take now: the window's drawable size, or
+  // the current size where there is no window.
+  virtual void PresentationSize(int* width, int* height) const;
+
+  // ---- capabilities ----
+  virtual D3DCAPS9 GetDeviceCaps() const;
+  bool CheckDeviceFormat(uint32_t usage, D3DFORMAT format) const;
+
+  // ---- resources (null on bad arguments) ----
+  virtual std::shared_ptr<Texture> CreateTexture(uint32_t width, uint32_t height, uint32_t levels,
+                                                 uint32_t usage, D3DFORMAT format, D3DPOOL pool);
+  std::shared_ptr<VertexBuffer> CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf,
+                                                   D3DPOOL pool);
+  std::shared_ptr<IndexBuffer> CreateIndexBuffer(uint32_t length, uint32_t usage, D3DFORMAT format,
+                                                 D3DPOOL pool);
+
+  // ---- render targets ----
+  std::shared_ptr<Surface> GetBackBuffer() const { return back_buffer_; }
+  std::shared_ptr<Surface> GetRenderTarget(uint32_t index) const;
+  // Setting target 0 also sets the viewport to the whole target, as Direct3D 9 does.
+  bool SetRenderTarget(uint32_t index, std::shared_ptr<Surface> surface);
+  std::shared_ptr<Surface> GetDepthStencilSurface() const { return state_.depth_stencil; }
+  void SetDepthStencilSurface(std::shared_ptr<Surface> surface);
+
+  // ---- states ----
+  void SetRenderState(D3DRENDERSTATETYPE state, uint32_t value);
+  uint32_t GetRenderState(D3DRENDERSTATETYPE state) const;
+  void SetSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type, uint32_t value);
+  uint32_t GetSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type) const;
+  void SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type, uint32_t value);
+  uint32_t GetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type) const;
+  void SetTexture(uint32_t stage, std::shared_ptr<Texture> texture);
+  std::shared_ptr<Texture> GetTexture(uint32_t stage) const;
+  void SetTransform(D3DTRANSFORMSTATETYPE type, const Matrix& matrix);
+  Matrix GetTransform(D3DTRANSFORMSTATETYPE type) const;
+  void SetMaterial(const D3DMATERIAL9& material);
+  D3DMATERIAL9 GetMaterial() const { return state_.material; }
+  // One light (index 0); other indices are ignored.
+  void SetLight(uint32_t index, const D3DLIGHT9& light);
+  void LightEnable(uint32_t index, bool enable);
+  // Planes in world space for fixed-function drawing; enabled by D3DRS_CLIPPLANEENABLE.
+  void SetClipPlane(uint32_t index, const Plane& plane);
+  Plane GetClipPlane(uint32_t index) const;
+  void SetViewport(const D3DVIEWPORT9& viewport);
+  D3DVIEWPORT9 GetViewport() const { return state_.viewport; }
+  void SetFVF(uint32_t fvf);
+  uint32_t GetFVF() const { return state_.fvf; }
+  void SetStreamSource(uint32_t stream, std::shared_ptr<VertexBuffer> buffer, uint32_t offset,
+                       uint32_t stride);
+  void SetIndices(std::shared_ptr<IndexBuffer> indices);
+  const DeviceState& State() const { return state_; }
+
+  // ---- read-back ----
+  // The pixels of a render target as ARGB words, top row first; false where the
+  // back end keeps no pixels.
+  virtual bool ReadPixels(const Surface& surface, std::vector<uint32_t>* argb) { return false; }
+  // Writes the back buffer as it stands to a PNG file.
+  bool CaptureFrame(const std::string& pngPath);
+
+  // ---- drawing (ignored when the arguments reach outside the buffers) ----
+  void DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t startVertex, uint32_t primitiveCount);
+  void DrawIndexedPrimitive(D3DPRIMITIVETYPE type, int32_t baseVertexIndex, uint32_t minIndex,
+                            uint32_t numVertices, uint32_t startIndex, uint32_t primitiveCount);
+  void DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t primitiveCount, const void* vertices,
+                       uint32_t stride);
+  void DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t minIndex, uint32_t numVertices,
+                              uint32_t primitiveCount, const void* indices, D3DFORMAT indexFormat,
+                              const void* vertices, uint32_t stride);
+
+ protected:
+  Device(int backBufferWidth, int backBufferHeight);
+  // Called after the stored state has changed.
+  virtual void OnStateChange(const StateChange& change) {}
+  virtual void Draw(const DrawCall& call) = 0;
+  // Makes the back buffer and depth-stencil surface of the current size and
+  // resets every state; called at construction and by Reset.
+  void ResetState();
+  void SetLost(bool lost) { lost_ = lost; }
+  bool InScene() const { return in_scene_; }
+
+  DeviceState state_;
+  std::shared_ptr<Surface> back_buffer_;
+  std::shared_ptr<Surface> auto_depth_;
+
+ private:
+  bool Drawable() const;
+  int back_width_ = 0, back_height_ = 0;
+  bool lost_ = false;
+  bool in_scene_ = false;
+};
+
+// A device on an SDL window made with SDL_WINDOW_OPENGL (OpenGL 3.3 core,
+// presentation on the vertical retrace); null when no context can be made.
+std::unique_ptr<Device> CreateGlDevice(SDL_Window* window);
+// A device that draws nothing and keeps every call for inspection.
+std::unique_ptr<Device> CreateRecordingDevice(int width, int height);
+
+}  // namespace zor::gfx

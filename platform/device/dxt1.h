@@ -1,0 +1,13 @@
+#pragma once
+// Decoding of DXT1 (BC1) blocks to RGBA bytes.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace zor::gfx {
+
+// `blocks` holds ((width + 3) / 4) * ((height + 3) / 4) blocks of 8 bytes, row by
+// row; the result is width * height RGBA quadruples, top row first.
+std::vector<uint8_t> DecodeDxt1(const uint8_t* blocks, uint32_t width, uint32_t height);
+
+}  // namespace zor::gfx

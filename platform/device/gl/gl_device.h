@@ -1,0 +1,78 @@
+#pragma once
+// The device over OpenGL 3.3 core. Every render target, the back buffer
+// included, is a texture stored top row first, so Direct3D's orientation holds
+// for render-to-texture; Present copies the back buffer to the window flipped.
+#include <epoxy/gl.h>
+
+#include <SDL.h>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/device/device.h"
+#include "platform/device/gl/ffp_key.h"
+#include "platform/device/gl/gl_objects.h"
+#include "platform/device/gl/gl_program.h"
+
+namespace zor::gfx {
+
+class GlDevice : public Device {
+ public:
+  // Takes ownership of `context`, which must be current on `window`.
+  GlDevice(SDL_Window* window, SDL_GLContext context, int width, int height);
+  ~GlDevice() override;
+
+  bool BeginScene() override;
+  void Clear(uint32_t count, const D3DRECT* rects, uint32_t flags, uint32_t color, float z,
+             uint32_t stencil) override;
+  void Present() override;
+  bool Reset(int backBufferWidth, int backBufferHeight) override;
+  bool ReadPixels(const Surface& surface, std::vector<uint32_t>* argb) override;
+  void PresentationSize(int* width, int* height) const override;
+
+  // Programs generated so far (one per distinct fixed-function state).
+  size_t ProgramCount() const { return programs_.size(); }
+
+ protected:
+  void OnStateChange(const StateChange& change) override;
+  void Draw(const DrawCall& call) override;
+
+ private:
+  void CheckDrawableSize();
+  void BindTarget();
+  void ApplyRasterState();
+  GlProgram* SelectProgram();
+  void UploadUniforms(GlProgram& program);
+  void BindTextures();
+  GLuint Sampler(int stage);
+  void BindVertices(const DrawCall& call, int32_t* first);
+  void AttachColor(GLuint fbo, const Surface& surface);
+
+  SDL_Window* window_;
+  SDL_GLContext context_;
+  GlContext life_;
+  GLuint vao_ = 0, draw_fbo_ = 0, read_fbo_ = 0;
+  GLuint stream_vbo_ = 0, stream_ibo_ = 0;
+  size_t stream_vbo_used_ = 0, stream_ibo_used_ = 0;
+
+  std::unordered_map<std::string, std::unique_ptr<GlProgram>> programs_;
+  std::map<uint64_t, GLuint> samplers_;
+  GlProgram* program_ = nullptr;
+  std::string program_key_;
+  bool key_dirty_ = true, raster_dirty_ = true, target_dirty_ = true, textures_dirty_ = true;
+  bool has_depth_ = false;
+  uint64_t transforms_gen_ = 1, lighting_gen_ = 1, stages_gen_ = 1, viewport_gen_ = 1;
+
+  struct VertexBinding {
+    GLuint buffer = 0;
+    uint32_t offset = 0, stride = 0, fvf = 0;
+    bool operator==(const VertexBinding&) const = default;
+  } vertex_binding_;
+  std::array<GLuint, kMaxTextureStages> bound_texture_{};
+  std::array<GLuint, kMaxTextureStages> bound_sampler_{};
+};
+
+}  // namespace zor::gfx

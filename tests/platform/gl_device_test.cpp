@@ -1,0 +1,271 @@
+// Pixel tests of the OpenGL device, headless: each draws through the device and
+// reads the target back, checking Direct3D 9's results.
+#include <bit>
+
+#include "tests/support/gl_device_fixture.h"
+
+namespace zor::gfx {
+namespace {
+
+using testing::GlDeviceTest;
+using testing::Near;
+
+struct RhwTexVertex {
+  float x, y, z, rhw;
+  uint32_t color;
+  float u, v;
+};
+constexpr uint32_t kRhwTexFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+
+struct XyzVertex {
+  float x, y, z;
+  uint32_t color;
+};
+constexpr uint32_t kXyzFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE;
+
+// A strip covering [x1, x2) x [y1, y2) in pixels, clockwise on screen.
+std::vector<RhwTexVertex> Quad(float x1, float y1, float x2, float y2, uint32_t color) {
+  return {{x1, y1, 0.5f, 1, color, 0, 0}, {x2, y1, 0.5f, 1, color, 1, 0},
+          {x1, y2, 0.5f, 1, color, 0, 1}, {x2, y2, 0.5f, 1, color, 1, 1}};
+}
+
+// Texel (i, j) of a 4x4 test picture.
+uint32_t Texel(int i, int j) { return D3DCOLOR_ARGB(255, 40 + 50 * i, 40 + 50 * j, 200); }
+
+class GlPixelTest : public GlDeviceTest {
+ protected:
+  void DrawQuad(const std::vector<RhwTexVertex>& q) {
+    device_->SetFVF(kRhwTexFvf);
+    device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, q.data(), sizeof(RhwTexVertex));
+  }
+  std::shared_ptr<Texture> Picture4x4() {
+    std::vector<uint32_t> texels;
+    for (int j = 0; j < 4; ++j)
+      for (int i = 0; i < 4; ++i) texels.push_back(Texel(i, j));
+    return MakeTexture(4, 4, texels);
+  }
+};
+
+TEST_F(GlPixelTest, ClearFillsTheViewportOnlyAndClipsRects) {
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF336699, 1.0f, 0);
+  for (uint32_t p : Pixels()) ASSERT_EQ(p, 0xFF336699u);
+
+  device_->SetViewport({4, 6, 10, 8, 0, 1});
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF0000, 1.0f, 0);
+  const D3DRECT rects[] = {{0, 0, 6, 8}, {12, 12, 40, 40}};
+  device_->Clear(2, rects, D3DCLEAR_TARGET, 0xFF00FF00, 1.0f, 0);
+  EXPECT_EQ(Pixel(3, 6), 0xFF336699u);    // left of the viewport
+  EXPECT_EQ(Pixel(4, 6), 0xFF00FF00u);    // first rect inside the viewport
+  EXPECT_EQ(Pixel(5, 7), 0xFF00FF00u);
+  EXPECT_EQ(Pixel(6, 7), 0xFFFF0000u);
+  EXPECT_EQ(Pixel(13, 13), 0xFF00FF00u);  // second rect, clipped at 14 x 14
+  EXPECT_EQ(Pixel(14, 13), 0xFF336699u);
+  EXPECT_EQ(Pixel(13, 14), 0xFF336699u);
+  EXPECT_EQ(Pixel(5, 5), 0xFF336699u);    // above the viewport
+}
+
+TEST_F(GlPixelTest, PretransformedQuadLandsTexelsOnExactPixels) {
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+  device_->SetTexture(0, Picture4x4());
+  // The usual half-pixel shift maps texel centres to pixel centres.
+  DrawQuad(Quad(9.5f, 9.5f, 13.5f, 13.5f, 0xFFFFFFFF));
+  const std::vector<uint32_t> px = Pixels();
+  for (int y = 8; y < 16; ++y) {
+    for (int x = 8; x < 16; ++x) {
+      const bool inside = x >= 10 && x < 14 && y >= 10 && y < 14;
+      const uint32_t want = inside ? Texel(x - 10, y - 10) : 0xFF000000u;
+      EXPECT_EQ(px[y * kWidth + x], want) << x << "," << y;
+    }
+  }
+}
+
+TEST_F(GlPixelTest, WholePixelEdgesCoverPixelsWhoseCentresAreInside) {
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+  DrawQuad(Quad(2, 3, 5, 7, 0xFFFFFFFF));
+  EXPECT_EQ(Pixel(1, 3), 0xFF000000u);
+  EXPECT_EQ(Pixel(2, 3), 0xFFFFFFFFu);  // centre on the top-left edge: drawn
+  EXPECT_EQ(Pixel(4, 6), 0xFFFFFFFFu);
+  EXPECT_EQ(Pixel(5, 6), 0xFF000000u);  // right and bottom edges excluded
+  EXPECT_EQ(Pixel(4, 7), 0xFF000000u);
+  EXPECT_EQ(Pixel(2, 2), 0xFF000000u);
+}
+
+TEST_F(GlPixelTest, ModulateMultipliesTextureAndDiffuse) {
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+  device_->SetTexture(0, MakeTexture(1, 1, {0xFFFF8040}));
+  device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+  device_->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+  device_->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+  DrawQuad(Quad(0, 0, 8, 8, 0xFF808080));
+  EXPECT_TRUE(Near(Pixel(4, 4), 0xFF804020)) << std::hex << Pixel(4, 4);
+}
+
+TEST_F(GlPixelTest, StageWithTextureArgumentAndNoTextureGivesDiffuse) {
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+  device_->SetTexture(0, nullptr);  // stage 0 still MODULATEs TEXTURE and CURRENT
+  DrawQuad(Quad(0, 0, 8, 8, 0xFF20A040));
+  EXPECT_EQ(Pixel(4, 4), 0xFF20A040u);
+}
+
+TEST_F(GlPixelTest, AlphaBlendingMixesWithTheTarget) {
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF0000FF, 1.0f, 0);
+  device_->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+  device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+  device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  DrawQuad(Quad(0, 0, 8, 8, 0x80FF0000));
+  const uint32_t p = Pixel(4, 4);
+  EXPECT_TRUE(Near(p & 0x00FFFFFF, 0x0080007F)) << std::hex << p;
+  // Additive: ONE / ONE.
+  device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
+  device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+  DrawQuad(Quad(10, 0, 18, 8, 0xFF00FF00));
+  EXPECT_EQ(Pixel(12, 4) & 0x00FFFFFF, 0x0000FFFFu);
+}
+
+TEST_F(GlPixelTest, ClipPlaneCutsAQuadInWorldSpace) {
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+  device_->SetRenderState(D3DRS_LIGHTING, 0);
+  device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  Matrix world;
+  world.m[3][0] = 0.25f;  // the plane applies after the world transform
+  device_->SetTransform(D3DTS_WORLD, world);
+  device_->SetClipPlane(0, Plane{1, 0, 0, -0.25f});  // keep x >= 0.25
+  device_->SetRenderState(D3DRS_CLIPPLANEENABLE, D3DCLIPPLANE0);
+  const XyzVertex q[] = {{-1.25f, 1, 0.5f, 0xFFFFFFFF}, {0.75f, 1, 0.5f, 0xFFFFFFFF},
+                         {-1.25f, -1, 0.5f, 0xFFFFFFFF}, {0.75f, -1, 0.5f, 0xFFFFFFFF}};
+  device_->SetFVF(kXyzFvf);
+  device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, q, sizeof(XyzVertex));
+  // World x 0.25 is 5/8 of the way across a 64-pixel viewport: pixel 40.
+  EXPECT_EQ(Pixel(38, 20), 0xFF000000u);
+  EXPECT_EQ(Pixel(42, 20), 0xFFFFFFFFu);
+  EXPECT_EQ(Pixel(63, 47), 0xFFFFFFFFu);
+
+  device_->SetRenderState(D3DRS_CLIPPLANEENABLE, 0);
+  device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, q, sizeof(XyzVertex));
+  EXPECT_EQ(Pixel(38, 20), 0xFFFFFFFFu);
+}
+
+TEST_F(GlPixelTest, CullModeFollowsScreenWinding) {
+  device_->SetRenderState(D3DRS_LIGHTING, 0);
+  // Clockwise on screen: top-left, top-right, bottom-left.
+  const XyzVertex cw[] = {{-1, 1, 0.5f, 0xFFFFFFFF}, {1, 1, 0.5f, 0xFFFFFFFF}, {-1, -1, 0.5f, 0xFFFFFFFF}};
+  device_->SetFVF(kXyzFvf);
+  const struct {
+    uint32_t cull;
+    bool drawn;
+  } cases[] = {{D3DCULL_CCW, true}, {D3DCULL_CW, false}, {D3DCULL_NONE, true}};
+  for (const auto& c : cases) {
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+    device_->SetRenderState(D3DRS_CULLMODE, c.cull);
+    device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, cw, sizeof(XyzVertex));
+    EXPECT_EQ(Pixel(2, 2) == 0xFFFFFFFFu, c.drawn) << "cull " << c.cull;
+  }
+}
+
+TEST_F(GlPixelTest, BumpEnvironmentMapOffsetsTheNextLookup) {
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+  auto bump = device_->CreateTexture(1, 1, 1, 0, D3DFMT_V8U8, D3DPOOL_MANAGED);
+  D3DLOCKED_RECT r;
+  ASSERT_TRUE(bump->LockRect(0, &r, nullptr, 0));
+  static_cast<int8_t*>(r.pBits)[0] = 127;  // du = 1
+  static_cast<int8_t*>(r.pBits)[1] = 0;    // dv = 0
+  bump->UnlockRect(0);
+  device_->SetTexture(0, bump);
+  device_->SetTexture(1, Picture4x4());
+  device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_BUMPENVMAP);
+  device_->SetTextureStageState(0, D3DTSS_BUMPENVMAT00, std::bit_cast<uint32_t>(0.25f));
+  device_->SetTextureStageState(0, D3DTSS_BUMPENVMAT01, std::bit_cast<uint32_t>(0.0f));
+  device_->SetTextureStageState(0, D3DTSS_BUMPENVMAT10, std::bit_cast<uint32_t>(0.0f));
+  device_->SetTextureStageState(0, D3DTSS_BUMPENVMAT11, std::bit_cast<uint32_t>(0.0f));
+  device_->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  device_->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+  device_->SetTextureStageState(1, D3DTSS_TEXCOORDINDEX, 0);
+  DrawQuad(Quad(9.5f, 9.5f, 13.5f, 13.5f, 0xFFFFFFFF));
+  // du * 0.25 moves every lookup one texel right (wrapping).
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Pixel(10 + i, 11), Texel((i + 1) % 4, 1)) << i;
+}
+
+TEST_F(GlPixelTest, RenderToTextureKeepsOrientation) {
+  auto target = device_->CreateTexture(8, 8, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT);
+  ASSERT_TRUE(target);
+  auto back = device_->GetRenderTarget(0);
+  ASSERT_TRUE(device_->SetRenderTarget(0, target->GetSurfaceLevel(0)));
+  EXPECT_EQ(device_->GetViewport().Width, 8u);
+  device_->SetDepthStencilSurface(nullptr);
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+  DrawQuad(Quad(0, 0, 8, 4, 0xFFFF0000));  // top half red
+  const std::vector<uint32_t> rt = Pixels(target->GetSurfaceLevel(0).get());
+  EXPECT_EQ(rt[1 * 8 + 3], 0xFFFF0000u);
+  EXPECT_EQ(rt[6 * 8 + 3], 0xFF000000u);
+
+  device_->SetRenderTarget(0, back);
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF0000FF, 1.0f, 0);
+  device_->SetTexture(0, target);
+  DrawQuad(Quad(20 - 0.5f, 20 - 0.5f, 28 - 0.5f, 28 - 0.5f, 0xFFFFFFFF));
+  EXPECT_EQ(Pixel(23, 21), 0xFFFF0000u);  // still on top
+  EXPECT_EQ(Pixel(23, 26), 0xFF000000u);
+}
+
+TEST_F(GlPixelTest, ColorWriteMaskLeavesAlphaUntouched) {
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x80000000, 1.0f, 0);
+  device_->SetRenderState(D3DRS_COLORWRITEENABLE, D3DCOLORWRITEENABLE_RED |
+                                                      D3DCOLORWRITEENABLE_GREEN |
+                                                      D3DCOLORWRITEENABLE_BLUE);
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF112233, 1.0f, 0);
+  EXPECT_EQ(Pixel(1, 1), 0x80112233u);
+  DrawQuad(Quad(0, 0, 8, 8, 0xFFFFFFFF));
+  EXPECT_EQ(Pixel(4, 4), 0x80FFFFFFu);
+  device_->SetRenderState(D3DRS_COLORWRITEENABLE, D3DCOLORWRITEENABLE_GREEN);
+  DrawQuad(Quad(10, 0, 18, 8, 0x00000000));
+  EXPECT_EQ(Pixel(12, 4), 0x80110033u);
+}
+
+TEST_F(GlPixelTest, DirectionalLightShadesByNormal) {
+  struct NormalVertex {
+    float x, y, z, nx, ny, nz;
+  };
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+  D3DLIGHT9 light;
+  light.Direction = {0, 0, 1};  // shining into the screen
+  device_->SetLight(0, light);
+  device_->LightEnable(0, true);
+  D3DMATERIAL9 m;
+  m.Diffuse = {1, 0.5f, 0, 1};
+  m.Ambient = {1, 1, 1, 1};
+  device_->SetMaterial(m);
+  device_->SetRenderState(D3DRS_AMBIENT, 0xFF202020);
+  const float c = 0.70710678f;  // normal at 45 degrees to the light: N.L = 0.707
+  const NormalVertex tri[] = {{-1, 1, 0.5f, 0, c, -c}, {1, 1, 0.5f, 0, c, -c}, {-1, -1, 0.5f, 0, c, -c}};
+  device_->SetFVF(D3DFVF_XYZ | D3DFVF_NORMAL);
+  device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, tri, sizeof(NormalVertex));
+  // 0x20 ambient + diffuse * 0.707.
+  EXPECT_TRUE(Near(Pixel(2, 2), D3DCOLOR_ARGB(255, 0x20 + 180, 0x20 + 90, 0x20), 3)) << std::hex << Pixel(2, 2);
+}
+
+TEST_F(GlPixelTest, IndexedDrawFromBuffersWithBaseVertex) {
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+  auto vb = device_->CreateVertexBuffer(8 * sizeof(RhwTexVertex), D3DUSAGE_WRITEONLY, kRhwTexFvf, D3DPOOL_MANAGED);
+  auto ib = device_->CreateIndexBuffer(6 * 2, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED);
+  void* p = nullptr;
+  ASSERT_TRUE(vb->Lock(0, 0, &p, 0));
+  auto* v = static_cast<RhwTexVertex*>(p);
+  const auto a = Quad(0, 0, 4, 4, 0xFFFF0000), b = Quad(8, 0, 12, 4, 0xFF00FF00);
+  std::copy(a.begin(), a.end(), v);
+  std::copy(b.begin(), b.end(), v + 4);
+  vb->Unlock();
+  ASSERT_TRUE(ib->Lock(0, 0, &p, 0));
+  const uint16_t idx[] = {0, 1, 2, 2, 1, 3};
+  std::memcpy(p, idx, sizeof idx);
+  ib->Unlock();
+  device_->SetFVF(kRhwTexFvf);
+  device_->SetStreamSource(0, vb, 0, sizeof(RhwTexVertex));
+  device_->SetIndices(ib);
+  device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 4, 0, 4, 0, 2);
+  EXPECT_EQ(Pixel(1, 1), 0xFF000000u);
+  EXPECT_EQ(Pixel(9, 1), 0xFF00FF00u);
+  device_->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
+  EXPECT_EQ(Pixel(1, 1), 0xFFFF0000u);
+}
+
+}  // namespace
+}  // namespace zor::gfx

@@ -1,0 +1,68 @@
+#pragma once
+// A test fixture with an OpenGL device on a hidden SDL window (the offscreen
+// video driver under test). It skips only when no GL context can be made.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/device/device.h"
+
+namespace zor::gfx::testing {
+
+class GlDeviceTest : public ::testing::Test {
+ protected:
+  static constexpr int kWidth = 64;
+  static constexpr int kHeight = 48;
+
+  void SetUp() override {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
+    video_ = true;
+    window_ = SDL_CreateWindow("test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!window_) GTEST_SKIP() << "no window: " << SDL_GetError();
+    device_ = CreateGlDevice(window_);
+    if (!device_) GTEST_SKIP() << "no OpenGL 3.3 context: " << SDL_GetError();
+  }
+
+  void TearDown() override {
+    device_.reset();
+    if (window_) SDL_DestroyWindow(window_);
+    if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  // The back buffer (or another target) as ARGB words, top row first.
+  std::vector<uint32_t> Pixels(const Surface* surface = nullptr) {
+    std::vector<uint32_t> argb;
+    EXPECT_TRUE(device_->ReadPixels(surface ? *surface : *device_->GetBackBuffer(), &argb));
+    return argb;
+  }
+  uint32_t Pixel(int x, int y) { return Pixels()[size_t(y) * device_->BackBufferWidth() + x]; }
+
+  // A managed texture filled with ARGB words (row by row).
+  std::shared_ptr<Texture> MakeTexture(uint32_t w, uint32_t h, const std::vector<uint32_t>& argb) {
+    auto t = device_->CreateTexture(w, h, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED);
+    D3DLOCKED_RECT r;
+    EXPECT_TRUE(t->LockRect(0, &r, nullptr, 0));
+    for (uint32_t y = 0; y < h; ++y)
+      std::memcpy(static_cast<uint8_t*>(r.pBits) + size_t(y) * r.Pitch, &argb[size_t(y) * w], w * 4);
+    t->UnlockRect(0);
+    return t;
+  }
+
+  SDL_Window* window_ = nullptr;
+  std::unique_ptr<Device> device_;
+  bool video_ = false;
+};
+
+// Channels of two ARGB colours differ by at most `tolerance`.
+inline bool Near(uint32_t a, uint32_t b, int tolerance = 2) {
+  for (int shift = 0; shift < 32; shift += 8) {
+    const int d = int((a >> shift) & 255) - int((b >> shift) & 255);
+    if (d > tolerance || d < -tolerance) return false;
+  }
+  return true;
+}
+
+}  // namespace zor::gfx::testing
