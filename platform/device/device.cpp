@@ -240,6 +240,11 @@ void Device::SetIndices(std::shared_ptr<IndexBuffer> indices) {
   OnStateChange({StateChange::kIndices});
 }
 
+void Device::SetPixelProgram(std::shared_ptr<const PixelProgram> program) {
+  state_.pixel_program = std::move(program);
+  OnStateChange({StateChange::kPixelProgram});
+}
+
 bool Device::Drawable() const {
   return !lost_ && LayoutOfFvf(state_.fvf).stride != 0;
 }

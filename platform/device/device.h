@@ -20,6 +20,7 @@ struct StateChange {
   enum Kind : uint8_t {
     kRender, kSampler, kStage, kTransform, kTexture, kFvf, kStream, kIndices,
     kLight, kLightEnable, kMaterial, kClipPlane, kViewport, kRenderTarget, kDepthStencil,
+    kPixelProgram,
   };
   Kind kind;
   uint32_t index = 0;  // stage, sampler, plane, transform or render-state number
@@ -121,6 +122,9 @@ class Device {
   void SetStreamSource(uint32_t stream, std::shared_ptr<VertexBuffer> buffer, uint32_t offset,
                        uint32_t stride);
   void SetIndices(std::shared_ptr<IndexBuffer> indices);
+  // An effect pass's fragment stage (pixel_program.h), or null for the
+  // texture-stage cascade.
+  void SetPixelProgram(std::shared_ptr<const PixelProgram> program);
   const DeviceState& State() const { return state_; }
 
   // ---- read-back ----

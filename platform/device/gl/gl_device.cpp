@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/device/fvf.h"
+#include "platform/device/gl/effect_glsl.h"
 #include "platform/device/gl/ffp_glsl.h"
 
 namespace zor::gfx {
@@ -176,6 +177,7 @@ void GlDevice::OnStateChange(const StateChange& c) {
     case StateChange::kViewport: raster_dirty_ = true; ++viewport_gen_; break;
     case StateChange::kRenderTarget:
     case StateChange::kDepthStencil: target_dirty_ = true; break;
+    case StateChange::kPixelProgram: key_dirty_ = textures_dirty_ = true; break;
     case StateChange::kStream:
     case StateChange::kIndices: break;
   }
@@ -247,14 +249,16 @@ void GlDevice::ApplyRasterState() {
 GlProgram* GlDevice::SelectProgram() {
   if (!key_dirty_) return program_;
   key_dirty_ = false;
-  const FfpKey key = MakeFfpKey(state_);
+  const PixelProgram* pixel = state_.pixel_program.get();
+  const FfpKey key = pixel ? EffectVertexKey(MakeFfpKey(state_)) : MakeFfpKey(state_);
   std::string bytes = key.Bytes();
+  if (pixel && pixel->fragment) bytes += *pixel->fragment;
   if (program_ && bytes == program_key_) return program_;
   auto& slot = programs_[bytes];
   if (!slot) {
     const FfpSource src = GenerateFfpGlsl(key);
-    slot = std::make_unique<GlProgram>(src.vertex, src.fragment);
-    if (!slot->Valid()) std::fprintf(stderr, "fixed-function program: %s\n", slot->Error().c_str());
+    slot = std::make_unique<GlProgram>(src.vertex, pixel ? EffectFragmentGlsl(key, *pixel) : src.fragment);
+    if (!slot->Valid()) std::fprintf(stderr, "%s program: %s\n", pixel ? "effect" : "fixed-function", slot->Error().c_str());
   }
   for (int i = 0; i < kMaxClipPlanes; ++i) {
     if (key.clip_planes & (1 << i)) glEnable(GLenum(GL_CLIP_DISTANCE0 + i));
@@ -363,6 +367,35 @@ void GlDevice::BindTextures() {
   textures_dirty_ = false;
 }
 
+void GlDevice::UploadEffectValues(const GlProgram& program, const PixelProgram& pixel) {
+  for (const PixelProgram::Value& v : pixel.values) {
+    const GLint at = glGetUniformLocation(program.Name(), v.name.c_str());
+    if (at < 0) continue;
+    switch (v.floats.size()) {
+      case 1: glUniform1fv(at, 1, v.floats.data()); break;
+      case 2: glUniform2fv(at, 1, v.floats.data()); break;
+      case 3: glUniform3fv(at, 1, v.floats.data()); break;
+      case 4: glUniform4fv(at, 1, v.floats.data()); break;
+      case 16: glUniformMatrix4fv(at, 1, GL_FALSE, v.floats.data()); break;
+      default: break;
+    }
+  }
+  for (size_t i = 0; i < pixel.samplers.size() && i < size_t(kMaxTextureStages); ++i) {
+    const PixelProgram::Sampler& s = pixel.samplers[i];
+    const GLint at = glGetUniformLocation(program.Name(), s.name.c_str());
+    if (at >= 0) glUniform1i(at, GLint(i));
+    glActiveTexture(GLenum(GL_TEXTURE0 + i));
+    const GLuint name = s.texture ? TextureName(*s.texture, life_) : 0;
+    if (!s.texture) glBindTexture(GL_TEXTURE_2D, 0);
+    const GLuint sampler = s.texture ? Sampler(int(i)) : 0;
+    glBindSampler(GLuint(i), sampler);
+    bound_texture_[i] = name;
+    bound_sampler_[i] = sampler;
+  }
+  glActiveTexture(GL_TEXTURE0);
+  textures_dirty_ = true;  // the next cascade draw binds its stage textures again
+}
+
 void GlDevice::BindVertices(const DrawCall& call, int32_t* first) {
   VertexBinding b{0, 0, call.stride, state_.fvf};
   if (call.vertex_buffer) {
@@ -408,7 +441,11 @@ void GlDevice::Draw(const DrawCall& call) {
   GlProgram* program = SelectProgram();
   if (!program || !program->Valid()) return;
   UploadUniforms(*program);
-  BindTextures();
+  if (state_.pixel_program) {
+    UploadEffectValues(*program, *state_.pixel_program);
+  } else {
+    BindTextures();
+  }
   int32_t first = 0;
   BindVertices(call, &first);
   const GLenum mode = PrimitiveMode(call.type);

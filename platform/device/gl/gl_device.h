@@ -47,6 +47,7 @@ class GlDevice : public Device {
   GlProgram* SelectProgram();
   void UploadUniforms(GlProgram& program);
   void BindTextures();
+  void UploadEffectValues(const GlProgram& program, const PixelProgram& pixel);
   GLuint Sampler(int stage);
   void BindVertices(const DrawCall& call, int32_t* first);
   void AttachColor(GLuint fbo, const Surface& surface);
