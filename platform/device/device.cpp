@@ -112,6 +112,11 @@ std::shared_ptr<IndexBuffer> Device::CreateIndexBuffer(uint32_t length, uint32_t
   return std::make_shared<IndexBuffer>(length, usage, format, pool);
 }
 
+std::shared_ptr<ShaderProgram> Device::CreateShaderProgram(std::string vertexMain,
+                                                           std::string fragmentMain) {
+  return std::make_shared<ShaderProgram>(std::move(vertexMain), std::move(fragmentMain));
+}
+
 std::shared_ptr<Surface> Device::GetRenderTarget(uint32_t index) const {
   return index == 0 ? state_.render_target : nullptr;
 }
@@ -240,9 +245,9 @@ void Device::SetIndices(std::shared_ptr<IndexBuffer> indices) {
   OnStateChange({StateChange::kIndices});
 }
 
-void Device::SetPixelProgram(std::shared_ptr<const PixelProgram> program) {
-  state_.pixel_program = std::move(program);
-  OnStateChange({StateChange::kPixelProgram});
+void Device::SetShaderProgram(std::shared_ptr<ShaderProgram> program) {
+  state_.shader = std::move(program);
+  OnStateChange({StateChange::kShader});
 }
 
 bool Device::Drawable() const {

@@ -3,6 +3,25 @@
 #include <algorithm>
 
 namespace zor {
+namespace {
+
+// The vertex stage of passes without their own: diffuse colour and two
+// coordinate sets passed on, the position through the device's transforms or
+// taken as pre-transformed pixels.
+std::string StandardVertex(bool pretransformed) {
+  return std::string(
+             "out vec4 v_diffuse;\nout vec4 v_tex0;\nout vec4 v_tex1;\n"
+             "void main() {\n  v_diffuse = a_diffuse;\n  v_tex0 = a_tex0;\n  v_tex1 = a_tex1;\n"
+             "  gl_Position = ") +
+         (pretransformed ? "zor_PixelToGl(a_position)"
+                         : "zor_ClipToGl(u_world_view_proj * vec4(a_position.xyz, 1.0))") +
+         ";\n}\n";
+}
+
+constexpr const char* kFragmentHeader =
+    "in vec4 v_diffuse;\nin vec4 v_tex0;\nin vec4 v_tex1;\nout vec4 o_color;\n";
+
+}  // namespace
 
 Effect::Effect(gfx::Device& device, std::shared_ptr<const EffectDescription> description)
     : device_(device), description_(std::move(description)) {
@@ -75,6 +94,7 @@ uint32_t Effect::Begin(uint32_t flags) {
   const EffectTechnique* t = Current();
   saved_render_.clear();
   saved_sampler_.clear();
+  saved_textures_.clear();
   begun_ = true;
   if (!t) return 0;
   if (!(flags & kEffectDoNotSaveState)) {
@@ -85,6 +105,10 @@ uint32_t Effect::Begin(uint32_t flags) {
       for (const EffectSamplerState& s : pass.sampler_states) {
         saved_sampler_.push_back({s.sampler, s.type, device_.GetSamplerState(s.sampler, s.type)});
       }
+    }
+    uint32_t stage = 0;
+    for (const EffectParameter& p : description_->parameters) {
+      if (p.IsTexture()) saved_textures_.push_back(device_.GetTexture(stage++));
     }
   }
   return uint32_t(t->passes.size());
@@ -105,24 +129,38 @@ void Effect::CommitChanges() {
   if (active_pass_) SubmitPass();
 }
 
+std::shared_ptr<gfx::ShaderProgram> Effect::ProgramFor(const EffectPass& pass, bool pretransformed) {
+  PassPrograms& programs = programs_[&pass];
+  auto& slot = pretransformed ? programs.pretransformed : programs.transformed;
+  if (!slot) {
+    const std::string vertex = pass.vertex ? *pass.vertex : StandardVertex(pretransformed);
+    slot = device_.CreateShaderProgram(vertex, kFragmentHeader + (pass.fragment ? *pass.fragment : ""));
+  }
+  return slot;
+}
+
 void Effect::SubmitPass() {
-  auto program = std::make_shared<gfx::PixelProgram>();
-  program->fragment = active_pass_->fragment;
+  const bool pretransformed =
+      (device_.GetFVF() & gfx::D3DFVF_POSITION_MASK) == gfx::D3DFVF_XYZRHW && !active_pass_->vertex;
+  const auto program = ProgramFor(*active_pass_, pretransformed);
+  if (!program) return;
   const auto& params = description_->parameters;
+  int stage = 0;
   for (size_t i = 0; i < params.size(); ++i) {
     if (params[i].IsTexture()) {
-      program->samplers.push_back({params[i].name, values_[i].texture});
+      device_.SetTexture(uint32_t(stage), values_[i].texture);
+      program->SetSampler(params[i].name, stage++);
     } else {
-      program->values.push_back({params[i].name, values_[i].floats});
+      program->SetFloats(params[i].name, values_[i].floats.data(), values_[i].floats.size());
     }
   }
-  device_.SetPixelProgram(std::move(program));
+  device_.SetShaderProgram(program);
 }
 
 void Effect::EndPass() {
   if (!active_pass_) return;
   active_pass_ = nullptr;
-  device_.SetPixelProgram(nullptr);
+  device_.SetShaderProgram(nullptr);
 }
 
 void Effect::End() {
@@ -135,8 +173,12 @@ void Effect::End() {
   for (auto it = saved_render_.rbegin(); it != saved_render_.rend(); ++it) {
     device_.SetRenderState(it->state, it->value);
   }
+  for (size_t stage = 0; stage < saved_textures_.size(); ++stage) {
+    device_.SetTexture(uint32_t(stage), saved_textures_[stage]);
+  }
   saved_render_.clear();
   saved_sampler_.clear();
+  saved_textures_.clear();
   begun_ = false;
 }
 

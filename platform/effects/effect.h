@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "core/math/types.h"
 #include "platform/device/device.h"
+#include "platform/device/shader_program.h"
 #include "platform/effects/effect_description.h"
 
 namespace zor {
@@ -18,9 +20,13 @@ constexpr uint32_t kEffectDoNotSaveState = 1;
 // An effect as the drawing code uses it: parameters set by name, a current
 // technique, and Begin / BeginPass / EndPass / End around the draws.
 // Names the effect lacks are ignored; nothing reports failure. Begin saves
-// every render and sampler state the current technique's passes set, and End
-// puts them back. A pass draws with its own fragment stage after the device's
-// vertex stage (world, view and projection from the device).
+// every render and sampler state the current technique's passes set, and the
+// textures of the stages its texture parameters use; End puts them back.
+// A pass draws through a device shader program: unless the pass brings its
+// own, the vertex stage passes diffuse colour and two coordinate sets on and
+// places the vertex with the device's world x view x projection, or as
+// pre-transformed pixels when the vertex format set before BeginPass is
+// XYZRHW. The i-th texture parameter is bound to device stage i.
 class Effect {
  public:
   Effect(gfx::Device& device, std::shared_ptr<const EffectDescription> description);
@@ -66,10 +72,14 @@ class Effect {
     gfx::D3DSAMPLERSTATETYPE type;
     uint32_t value;
   };
+  struct PassPrograms {
+    std::shared_ptr<gfx::ShaderProgram> transformed, pretransformed;
+  };
 
   Value* Find(std::string_view name);
   const EffectTechnique* Current() const;
   void SubmitPass();
+  std::shared_ptr<gfx::ShaderProgram> ProgramFor(const EffectPass& pass, bool pretransformed);
 
   gfx::Device& device_;
   std::shared_ptr<const EffectDescription> description_;
@@ -79,6 +89,8 @@ class Effect {
   bool begun_ = false;
   std::vector<SavedRender> saved_render_;
   std::vector<SavedSampler> saved_sampler_;
+  std::vector<std::shared_ptr<gfx::Texture>> saved_textures_;
+  std::map<const EffectPass*, PassPrograms> programs_;
 };
 
 }  // namespace zor

@@ -31,9 +31,13 @@ struct EffectSamplerState {
 };
 
 struct EffectPass {
-  // GLSL body: reads v_diffuse, v_tex0.. and the effect's parameters as
-  // uniforms of the same names, writes o_color (platform/device/pixel_program.h).
+  // GLSL fragment stage after a header that declares the inputs
+  // v_diffuse, v_tex0, v_tex1 (vec4) and the output o_color; the effect's
+  // parameters are uniforms of the same names (samplers for textures).
   std::shared_ptr<const std::string> fragment;
+  // A vertex stage of the pass's own, for an effect that sets its own matrix;
+  // null takes the device's world, view and projection (effect.h).
+  std::shared_ptr<const std::string> vertex;
   std::vector<EffectRenderState> render_states;
   std::vector<EffectSamplerState> sampler_states;
 };

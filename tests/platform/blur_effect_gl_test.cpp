@@ -72,7 +72,7 @@ TEST_F(BlurEffectTest, ASingleWhiteTexelSpreadsSymmetricallyAndKeepsItsEnergy) {
   }
   EXPECT_NEAR(std::accumulate(across.begin(), across.end(), 0), 255, 6);
   EXPECT_NEAR(std::accumulate(both.begin(), both.end(), 0), 255, 20);
-  EXPECT_FALSE(device_->State().pixel_program);
+  EXPECT_FALSE(device_->GetShaderProgram());
 }
 
 }  // namespace

@@ -14,11 +14,13 @@ using gfx::D3DRS_SRCBLEND;
 std::shared_ptr<const EffectDescription> TwoPassEffect() {
   auto d = std::make_shared<EffectDescription>();
   d->parameters = {{"Scale", 4, {1, 2, 3, 4}}, {"Amount", 1, {}}, {"Picture", 0, {}}, {"World", 16, {}}};
-  EffectPass first{std::make_shared<const std::string>("void main() { o_color = vec4(1.0); }\n"),
+  EffectPass first{std::make_shared<const std::string>("void main() { o_color = vec4(1.0); }\n"), nullptr,
                    {{D3DRS_ALPHABLENDENABLE, 1}, {D3DRS_SRCBLEND, gfx::D3DBLEND_ONE}},
                    {{0, gfx::D3DSAMP_ADDRESSU, gfx::D3DTADDRESS_CLAMP}}};
-  EffectPass second{first.fragment, {{D3DRS_ALPHABLENDENABLE, 0}}, {}};
-  d->techniques = {{"Main", {first, second}}, {"Other", {second}}};
+  EffectPass second{first.fragment, nullptr, {{D3DRS_ALPHABLENDENABLE, 0}}, {}};
+  EffectPass own = second;
+  own.vertex = std::make_shared<const std::string>("uniform mat4 World;\nvoid main() { gl_Position = World * a_position; }\n");
+  d->techniques = {{"Main", {first, second}}, {"Other", {second}}, {"OwnMatrix", {own}}};
   return d;
 }
 
@@ -59,14 +61,14 @@ TEST_F(EffectTest, PassesSetTheirStatesAndEndRestoresThem) {
   EXPECT_EQ(device.GetRenderState(D3DRS_ALPHABLENDENABLE), 1u);
   EXPECT_EQ(device.GetRenderState(D3DRS_SRCBLEND), uint32_t(gfx::D3DBLEND_ONE));
   EXPECT_EQ(device.GetSamplerState(0, gfx::D3DSAMP_ADDRESSU), uint32_t(gfx::D3DTADDRESS_CLAMP));
-  const auto& program = device.State().pixel_program;
+  const auto program = device.GetShaderProgram();
   ASSERT_TRUE(program);
-  ASSERT_EQ(program->samplers.size(), 1u);
-  EXPECT_EQ(program->samplers[0].texture, picture);
-  EXPECT_EQ(program->values[1].name, "Amount");
-  EXPECT_EQ(program->values[1].floats, (std::vector<float>{0.5f}));
+  EXPECT_EQ(program->Samplers().at("Picture"), 0);
+  EXPECT_EQ(device.GetTexture(0), picture);
+  EXPECT_EQ(program->Floats().at("Amount"), (std::vector<float>{0.5f}));
+  EXPECT_EQ(program->Floats().at("Scale"), (std::vector<float>{1, 2, 3, 4}));
   effect.EndPass();
-  EXPECT_FALSE(device.State().pixel_program);
+  EXPECT_FALSE(device.GetShaderProgram());
   effect.BeginPass(1);
   EXPECT_EQ(device.GetRenderState(D3DRS_ALPHABLENDENABLE), 0u);
   effect.EndPass();
@@ -75,7 +77,8 @@ TEST_F(EffectTest, PassesSetTheirStatesAndEndRestoresThem) {
   EXPECT_EQ(device.GetRenderState(D3DRS_ALPHABLENDENABLE), 0u);  // Direct3D's initial value
   EXPECT_EQ(device.GetRenderState(D3DRS_SRCBLEND), uint32_t(gfx::D3DBLEND_SRCALPHA));
   EXPECT_EQ(device.GetSamplerState(0, gfx::D3DSAMP_ADDRESSU), address);
-  EXPECT_FALSE(device.State().pixel_program);
+  EXPECT_FALSE(device.GetTexture(0));
+  EXPECT_FALSE(device.GetShaderProgram());
 
   device.SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
   effect.SetTechnique("Other");
@@ -84,6 +87,29 @@ TEST_F(EffectTest, PassesSetTheirStatesAndEndRestoresThem) {
   effect.EndPass();
   effect.End();
   EXPECT_EQ(device.GetRenderState(D3DRS_ALPHABLENDENABLE), 0u);
+}
+
+TEST_F(EffectTest, VertexStageFollowsTheVertexFormatUnlessThePassBringsItsOwn) {
+  auto vertex_of_pass = [&] {
+    effect.Begin();
+    effect.BeginPass(0);
+    const std::string source = device.GetShaderProgram()->VertexMain();
+    effect.EndPass();
+    effect.End();
+    return source;
+  };
+  device.SetFVF(gfx::D3DFVF_XYZ | gfx::D3DFVF_TEX1);
+  EXPECT_NE(vertex_of_pass().find("u_world_view_proj"), std::string::npos);
+  device.SetFVF(gfx::D3DFVF_XYZRHW | gfx::D3DFVF_TEX1);
+  EXPECT_NE(vertex_of_pass().find("zor_PixelToGl"), std::string::npos);
+  effect.SetTechnique("OwnMatrix");
+  EXPECT_NE(vertex_of_pass().find("World * a_position"), std::string::npos);
+  const auto fragment = [&] {
+    effect.Begin();
+    effect.BeginPass(0);
+    return device.GetShaderProgram()->FragmentMain();
+  }();
+  EXPECT_EQ(fragment.find("in vec4 v_diffuse;"), 0u);
 }
 
 TEST(EffectCache, SharedInstancesKeepTheirTechniqueAndParameters) {

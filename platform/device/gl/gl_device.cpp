@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "platform/device/fvf.h"
-#include "platform/device/gl/effect_glsl.h"
 #include "platform/device/gl/ffp_glsl.h"
+#include "platform/device/gl/gl_shader_program.h"
 
 namespace zor::gfx {
 
@@ -47,6 +47,10 @@ void UniformColor(GLint at, uint32_t argb) {
 }
 
 void UniformColor(GLint at, const D3DCOLORVALUE& c) { glUniform4f(at, c.r, c.g, c.b, c.a); }
+
+void UniformViewport(GLint at, const D3DVIEWPORT9& v) {
+  glUniform4f(at, float(v.X), float(v.Y), float(std::max(1u, v.Width)), float(std::max(1u, v.Height)));
+}
 
 GLenum BlendFactor(uint32_t b) {
   static constexpr GLenum kFactors[] = {
@@ -177,7 +181,7 @@ void GlDevice::OnStateChange(const StateChange& c) {
     case StateChange::kViewport: raster_dirty_ = true; ++viewport_gen_; break;
     case StateChange::kRenderTarget:
     case StateChange::kDepthStencil: target_dirty_ = true; break;
-    case StateChange::kPixelProgram: key_dirty_ = textures_dirty_ = true; break;
+    case StateChange::kShader: key_dirty_ = true; break;
     case StateChange::kStream:
     case StateChange::kIndices: break;
   }
@@ -249,16 +253,14 @@ void GlDevice::ApplyRasterState() {
 GlProgram* GlDevice::SelectProgram() {
   if (!key_dirty_) return program_;
   key_dirty_ = false;
-  const PixelProgram* pixel = state_.pixel_program.get();
-  const FfpKey key = pixel ? EffectVertexKey(MakeFfpKey(state_)) : MakeFfpKey(state_);
+  const FfpKey key = MakeFfpKey(state_);
   std::string bytes = key.Bytes();
-  if (pixel && pixel->fragment) bytes += *pixel->fragment;
   if (program_ && bytes == program_key_) return program_;
   auto& slot = programs_[bytes];
   if (!slot) {
     const FfpSource src = GenerateFfpGlsl(key);
-    slot = std::make_unique<GlProgram>(src.vertex, pixel ? EffectFragmentGlsl(key, *pixel) : src.fragment);
-    if (!slot->Valid()) std::fprintf(stderr, "%s program: %s\n", pixel ? "effect" : "fixed-function", slot->Error().c_str());
+    slot = std::make_unique<GlProgram>(src.vertex, src.fragment);
+    if (!slot->Valid()) std::fprintf(stderr, "fixed-function program: %s\n", slot->Error().c_str());
   }
   for (int i = 0; i < kMaxClipPlanes; ++i) {
     if (key.clip_planes & (1 << i)) glEnable(GLenum(GL_CLIP_DISTANCE0 + i));
@@ -268,6 +270,34 @@ GlProgram* GlDevice::SelectProgram() {
   program_key_ = std::move(bytes);
   glUseProgram(program_->Valid() ? program_->Name() : 0);
   return program_;
+}
+
+// Makes the caller's program current with the device's uniforms and its own
+// values; false when it does not compile.
+bool GlDevice::UseShaderProgram() {
+  GlShaderProgram& gp = ShaderProgramFor(*state_.shader, life_);
+  if (!gp.Program().Valid()) return false;
+  glUseProgram(gp.Program().Name());
+  if (program_) {
+    for (int i = 0; i < kMaxClipPlanes; ++i) glDisable(GLenum(GL_CLIP_DISTANCE0 + i));
+    program_ = nullptr;
+  }
+  key_dirty_ = true;  // the fixed-function program is chosen again afterwards
+  const DeviceState& s = state_;
+  if (gp.seen_transforms != transforms_gen_) {
+    const Matrix wvp = Multiply(Multiply(s.world, s.view), s.projection);
+    glUniformMatrix4fv(gp.world, 1, GL_FALSE, &s.world.m[0][0]);
+    glUniformMatrix4fv(gp.view, 1, GL_FALSE, &s.view.m[0][0]);
+    glUniformMatrix4fv(gp.projection, 1, GL_FALSE, &s.projection.m[0][0]);
+    glUniformMatrix4fv(gp.world_view_proj, 1, GL_FALSE, &wvp.m[0][0]);
+    gp.seen_transforms = transforms_gen_;
+  }
+  if (gp.seen_viewport != viewport_gen_) {
+    UniformViewport(gp.viewport, s.viewport);
+    gp.seen_viewport = viewport_gen_;
+  }
+  gp.UploadValues(*state_.shader);
+  return true;
 }
 
 void GlDevice::UploadUniforms(GlProgram& p) {
@@ -283,8 +313,7 @@ void GlDevice::UploadUniforms(GlProgram& p) {
     p.seen_transforms = transforms_gen_;
   }
   if (p.seen_viewport != viewport_gen_) {
-    glUniform4f(u.viewport, float(s.viewport.X), float(s.viewport.Y),
-                float(std::max(1u, s.viewport.Width)), float(std::max(1u, s.viewport.Height)));
+    UniformViewport(u.viewport, s.viewport);
     p.seen_viewport = viewport_gen_;
   }
   if (p.seen_lighting != lighting_gen_) {
@@ -367,35 +396,6 @@ void GlDevice::BindTextures() {
   textures_dirty_ = false;
 }
 
-void GlDevice::UploadEffectValues(const GlProgram& program, const PixelProgram& pixel) {
-  for (const PixelProgram::Value& v : pixel.values) {
-    const GLint at = glGetUniformLocation(program.Name(), v.name.c_str());
-    if (at < 0) continue;
-    switch (v.floats.size()) {
-      case 1: glUniform1fv(at, 1, v.floats.data()); break;
-      case 2: glUniform2fv(at, 1, v.floats.data()); break;
-      case 3: glUniform3fv(at, 1, v.floats.data()); break;
-      case 4: glUniform4fv(at, 1, v.floats.data()); break;
-      case 16: glUniformMatrix4fv(at, 1, GL_FALSE, v.floats.data()); break;
-      default: break;
-    }
-  }
-  for (size_t i = 0; i < pixel.samplers.size() && i < size_t(kMaxTextureStages); ++i) {
-    const PixelProgram::Sampler& s = pixel.samplers[i];
-    const GLint at = glGetUniformLocation(program.Name(), s.name.c_str());
-    if (at >= 0) glUniform1i(at, GLint(i));
-    glActiveTexture(GLenum(GL_TEXTURE0 + i));
-    const GLuint name = s.texture ? TextureName(*s.texture, life_) : 0;
-    if (!s.texture) glBindTexture(GL_TEXTURE_2D, 0);
-    const GLuint sampler = s.texture ? Sampler(int(i)) : 0;
-    glBindSampler(GLuint(i), sampler);
-    bound_texture_[i] = name;
-    bound_sampler_[i] = sampler;
-  }
-  glActiveTexture(GL_TEXTURE0);
-  textures_dirty_ = true;  // the next cascade draw binds its stage textures again
-}
-
 void GlDevice::BindVertices(const DrawCall& call, int32_t* first) {
   VertexBinding b{0, 0, call.stride, state_.fvf};
   if (call.vertex_buffer) {
@@ -438,14 +438,14 @@ void GlDevice::BindVertices(const DrawCall& call, int32_t* first) {
 void GlDevice::Draw(const DrawCall& call) {
   BindTarget();
   ApplyRasterState();
-  GlProgram* program = SelectProgram();
-  if (!program || !program->Valid()) return;
-  UploadUniforms(*program);
-  if (state_.pixel_program) {
-    UploadEffectValues(*program, *state_.pixel_program);
+  if (state_.shader) {
+    if (!UseShaderProgram()) return;
   } else {
-    BindTextures();
+    GlProgram* program = SelectProgram();
+    if (!program || !program->Valid()) return;
+    UploadUniforms(*program);
   }
+  BindTextures();
   int32_t first = 0;
   BindVertices(call, &first);
   const GLenum mode = PrimitiveMode(call.type);

@@ -45,9 +45,9 @@ class GlDevice : public Device {
   void BindTarget();
   void ApplyRasterState();
   GlProgram* SelectProgram();
+  bool UseShaderProgram();
   void UploadUniforms(GlProgram& program);
   void BindTextures();
-  void UploadEffectValues(const GlProgram& program, const PixelProgram& pixel);
   GLuint Sampler(int stage);
   void BindVertices(const DrawCall& call, int32_t* first);
   void AttachColor(GLuint fbo, const Surface& surface);
