@@ -6,7 +6,7 @@ packages=(
   libclang-rt-14-dev libfuzzer-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libepoxy-dev libegl-mesa0 libgl1-mesa-dri
-  libstb-dev libassimp-dev libmpg123-dev
+  libstb-dev zlib1g-dev libmpg123-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -4,11 +4,7 @@
 
 #include <string>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_NO_STDIO
-#include <stb/stb_image.h>
+#include "platform/media/picture_decoder.h"
 
 namespace zor {
 namespace {
@@ -70,17 +66,19 @@ PixelSize Window::DrawableSize() const {
   return s;
 }
 
-void Window::SetIcon(std::span<const uint8_t> png) {
-  if (png.size() > static_cast<size_t>(INT32_MAX)) return;
-  int w = 0, h = 0, n = 0;
-  stbi_uc* px = stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &w, &h, &n, 4);
-  if (!px) return;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+void Window::SetIcon(std::span<const uint8_t> picture) {
+  std::optional<Image> icon = DecodePicture(picture);
+  if (!icon || !IsArgbLayout(icon->format)) return;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(icon->bits.data(), static_cast<int>(icon->width),
+                                                      static_cast<int>(icon->height), 32,
+                                                      static_cast<int>(icon->Pitch()),
+                                                      icon->format == PixelFormat::X8R8G8B8
+                                                          ? SDL_PIXELFORMAT_RGB888
+                                                          : SDL_PIXELFORMAT_ARGB8888);
   if (s) {
     SDL_SetWindowIcon(window_, s);
     SDL_FreeSurface(s);
   }
-  stbi_image_free(px);
 }
 
 bool Window::SetFullScreen() {

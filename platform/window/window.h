@@ -27,7 +27,7 @@ class Window {
   PixelSize DrawableSize() const;
 
   // A PNG picture; anything that does not decode is ignored.
-  void SetIcon(std::span<const uint8_t> png);
+  void SetIcon(std::span<const uint8_t> picture);
   // Full screen at the desktop's resolution.
   bool SetFullScreen();
   // Whether the pointer shows over the window and is kept inside it.
