@@ -202,7 +202,7 @@ bool ZOR_VGeom2D_Sector::Save(TQ_IOF_Archive& archive) const {
 Vec3 ZOR_VGeom2D_Spiral::PointAtUVFixed(Vec2 uv) const {
   const float rad = AsFloat(radius) * uv.x;
   const float arms = AsFloat(spiral.armCount);
-  const float s = static_cast<float>(2 * spiral.turnDirection.value - 1);
+  const float s = TurnSign();
   double k = 0;
   const float f = static_cast<float>(std::modf(static_cast<double>(arms * uv.y), &k));
   const float a = kTwoPi * static_cast<float>(k) / arms + spiral.startAngle.radians + f * spiral.bandAngle.result +
@@ -228,7 +228,7 @@ Vec3 ZOR_VGeom2D_Spiral::ArmDirection(const Vec3& p) const {
   const Vec3 q = p - position.value;
   const float length = Vec3Length(q);
   if (!(length > 0)) return {1, 0, 0};
-  const float s = static_cast<float>(2 * spiral.turnDirection.value - 1);
+  const float s = TurnSign();
   const float m = -(length / (s * length * kTwoPi * spiral.twist.result));
   if (!std::isfinite(m)) return Radial(position.value, p) * (m > 0 ? 1.0f : -1.0f);
   return Vec3Normalize({-q.y + m * q.x / length, q.x + m * q.y / length, 0});
@@ -247,6 +247,9 @@ bool ZOR_VGeom2D_Spiral::NormalAt(const Vec3& point, const Vec2& uv, Vec3& outTa
   outNormal = {n.y, -n.x, -0.0f};
   return true;
 }
+
+// 2 x turnDirection - 1, in float: a stored value beyond 0 and 1 must not overflow.
+float ZOR_VGeom2D_Spiral::TurnSign() const { return 2.0f * static_cast<float>(spiral.turnDirection.value) - 1.0f; }
 
 float ZOR_VGeom2D_Spiral::ExtentU(float) const { return AsFloat(radius); }
 

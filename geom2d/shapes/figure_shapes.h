@@ -118,6 +118,7 @@ class ZOR_VGeom2D_Spiral : public ZOR_VGeom2D_Figure {
  private:
   Vec3 PointAtUVFixed(Vec2 uv) const;
   Vec3 ArmDirection(const Vec3& point) const;
+  float TurnSign() const;
 };
 
 // Random points and directions of a cloud of radius R; it has no (u, v) points.

@@ -186,13 +186,13 @@ TEST_F(EmissionFigure, StoredRecordsReadAndWriteTheSameBytes) {
 }
 
 TEST_F(EmissionFigure, CustomFigureHoldsAndReplacesFigures) {
+  test::CountingListener listener;
   ZOR_CustomFigure param;
   auto* initial = dynamic_cast<ZOR_VFigure_Rect*>(param.Figure());
   ASSERT_TRUE(initial);
   EXPECT_EQ(initial->width.value, 0u);
   const std::string rectBytes = test::Saved(*initial);  // the figure goes with its last holder
 
-  test::CountingListener listener;
   param.AddListener(&listener);
   param.SetFigure(param.value, nullptr);  // the same figure: nobody told
   EXPECT_EQ(listener.calls, 0);

@@ -66,8 +66,8 @@ TEST(Gradient, StoredRecordsOfBothKinds) {
 }
 
 TEST(Gradient, DefaultValuesReadWithoutNotifying) {
-  ZOR_VGradient_Linear gradient;
   test::CountingListener start, end;
+  ZOR_VGradient_Linear gradient;
   gradient.startValue.AddListener(&start);
   gradient.endValue.AddListener(&end);
   ByteFixture f;
@@ -79,6 +79,7 @@ TEST(Gradient, DefaultValuesReadWithoutNotifying) {
 
 TEST(Gradient, CustomGradientHoldsADefaultLinearGradient) {
   RegisterGeom2dClasses();
+  test::CountingListener listener;
   ZOR_CustomGradient param;
   auto* linear = dynamic_cast<ZOR_VGradient_Linear*>(param.Gradient());
   ASSERT_TRUE(linear);
@@ -88,7 +89,6 @@ TEST(Gradient, CustomGradientHoldsADefaultLinearGradient) {
 
   const ZOR_CustomGradient copy(param);
   EXPECT_EQ(copy.Gradient(), param.Gradient());
-  test::CountingListener listener;
   param.AddListener(&listener);
   param.SetGradient(std::make_unique<ZOR_VGradient_Circular>());
   EXPECT_EQ(listener.calls, 1);

@@ -200,8 +200,8 @@ TEST_F(ShapeCurve, PolylineBoundsAreThoseOfItsNodes) {
 }
 
 TEST_F(ShapeCurve, AddNodeAppendsACopyAndMakesItActive) {
+  test::CountingListener onIndex, onList;  // outlives the parameters it listens to
   auto spline = As<ZOR_VGeom2D_CubicSpline>(CreateVGeom2DByName("ZOR_VGeom2D_CubicSpline"));
-  test::CountingListener onIndex, onList;
   spline->curve.nodes.currentIndex.AddListener(&onIndex);
   spline->curve.nodes.AddListener(&onList);
   DX_BSplinePnt node(1, 2);
@@ -241,7 +241,8 @@ TEST_F(ShapeCurve, ConvertToCopiesNodesIntoNodeKindsOnly) {
   Compute(*bspline);
   EXPECT_GT(bspline->GetLength(), 9);
 
-  auto* segment = dynamic_cast<ZOR_VGeom2D_LineSegment*>(polyline->ConvertTo("ZOR_VGeom2D_LineSegment").Get());
+  const TQ_SafePtr<ZOR_VGeom2D_Curve> converted = polyline->ConvertTo("ZOR_VGeom2D_LineSegment");
+  auto* segment = dynamic_cast<ZOR_VGeom2D_LineSegment*>(converted.Get());
   ASSERT_TRUE(segment);
   EXPECT_EQ(segment->curve.PointCount(), 0);
 }
@@ -281,8 +282,8 @@ TEST_F(ShapeCurve, RandomPointDrawsUThenVAndAnswersPointAtUV) {
 }
 
 TEST_F(ShapeCurve, ShapeParameterHoldsReadsAndReplacesShapes) {
-  ZOR_SmartGeom<ZOR_VGeom2D_Curve> param;
   test::CountingListener listener;
+  ZOR_SmartGeom<ZOR_VGeom2D_Curve> param;
   param.AddListener(&listener);
   EXPECT_FALSE(param.Geom());
 
