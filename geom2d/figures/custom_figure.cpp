@@ -1,6 +1,7 @@
 #include "geom2d/figures/custom_figure.h"
 
 #include "core/io/archive.h"
+#include "geom2d/held_object.h"
 
 namespace zor {
 
@@ -31,11 +32,7 @@ void ZOR_CustomFigure::Load(TQ_IOF_Archive& archive) {
 }
 
 void ZOR_CustomFigure::Save(TQ_IOF_Archive& archive) const {
-  if (Figure()) {
-    Figure()->Save(archive);
-    return;
-  }
-  ZOR_VFigure_Rect().Save(archive);
+  SaveHeldOr<ZOR_VFigure_Rect>(archive, Figure());
 }
 
 }  // namespace zor

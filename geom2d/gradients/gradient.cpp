@@ -6,6 +6,7 @@
 #include "core/io/archive.h"
 #include "core/io/registry.h"
 #include "core/math/vector.h"
+#include "geom2d/held_object.h"
 
 namespace zor {
 
@@ -69,22 +70,13 @@ bool ZOR_VGradient_Circular::Save(TQ_IOF_Archive& archive) const {
 ZOR_CustomGradient::ZOR_CustomGradient() { SetGradient(CreateByAsciiName<ZOR_VGradient>("ZOR_VGradient_Linear")); }
 
 void ZOR_CustomGradient::SetGradient(std::unique_ptr<ZOR_VGradient> gradient) {
-  if (gradient.get() == Gradient()) {
-    gradient.release();
-    return;
-  }
-  value = TQ_SafePtr<ZOR_VGradient>(gradient.release());
-  NotifyListeners(nullptr);
+  ReplaceHeld<ZOR_VGradient>(*this, std::move(gradient));
 }
 
 void ZOR_CustomGradient::Load(TQ_IOF_Archive& archive) { SetGradient(archive.ReadObject<ZOR_VGradient>()); }
 
 void ZOR_CustomGradient::Save(TQ_IOF_Archive& archive) const {
-  if (Gradient()) {
-    Gradient()->Save(archive);
-    return;
-  }
-  ZOR_VGradient_Linear().Save(archive);
+  SaveHeldOr<ZOR_VGradient_Linear>(archive, Gradient());
 }
 
 }  // namespace zor

@@ -73,11 +73,7 @@ void ZOR_SmartGeom<T>::Load(TQ_IOF_Archive& archive) {
 
 template <class T>
 void ZOR_SmartGeom<T>::Save(TQ_IOF_Archive& archive) const {
-  if (Geom()) {
-    Geom()->Save(archive);
-    return;
-  }
-  ZOR_VGeom2D_Polyline().Save(archive);
+  SaveHeldOr<ZOR_VGeom2D_Polyline>(archive, Geom());
 }
 
 template class ZOR_SmartGeom<ZOR_VGeom2D>;

@@ -10,6 +10,7 @@
 #include "core/params/listeners.h"
 #include "core/params/undo_ctrl.h"
 #include "core/safe_ptr.h"
+#include "geom2d/held_object.h"
 
 namespace zor {
 
@@ -104,14 +105,7 @@ class ZOR_SmartGeom : public MediaParamT<TQ_SafePtr<T>> {
   T* Geom() const { return this->value.Get(); }
   // Takes ownership of `shape`; a shape other than the held one replaces it and
   // the listeners are told.
-  void SetGeom(std::unique_ptr<T> shape) {
-    if (shape.get() == Geom()) {
-      shape.release();
-      return;
-    }
-    this->value = TQ_SafePtr<T>(shape.release());
-    this->NotifyListeners(nullptr);
-  }
+  void SetGeom(std::unique_ptr<T> shape) { ReplaceHeld<T>(*this, std::move(shape)); }
   // One shape object through the shape registry; a shape of another kind
   // leaves the parameter empty.
   void Load(TQ_IOF_Archive& archive);

@@ -43,17 +43,20 @@ struct UVCase {
   Vec3 point, direction;
 };
 
-TEST(ShapeArea, StripePointsAcrossAPolylineCentre) {
-  auto stripe = Load<ZOR_VGeom2D_Stripe>(StripeRecord(Centre(u"ZOR_VGeom2D_Polyline"), 20, 0).Str());
-  ASSERT_TRUE(stripe);
-  const UVCase cases[] = {{{0.5f, 0}, {50, 10, 0}, {-1, 0, 0}}, {{0.5f, 1}, {50, -10, 0}, {1, 0, 0}}};
+void ExpectPoints(ZOR_VGeom2D& shape, std::initializer_list<UVCase> cases) {
   for (const UVCase& c : cases) {
     Vec2 uv = c.uv;
     Vec3 p, d;
-    ASSERT_TRUE(stripe->PointAtUV(uv, p, &d));
+    ASSERT_TRUE(shape.PointAtUV(uv, p, &d));
     ExpectNear(p, c.point, 1e-3f);
     ExpectNear(d, c.direction, 1e-3f);
   }
+}
+
+TEST(ShapeArea, StripePointsAcrossAPolylineCentre) {
+  auto stripe = Load<ZOR_VGeom2D_Stripe>(StripeRecord(Centre(u"ZOR_VGeom2D_Polyline"), 20, 0).Str());
+  ASSERT_TRUE(stripe);
+  ExpectPoints(*stripe, {{{0.5f, 0}, {50, 10, 0}, {-1, 0, 0}}, {{0.5f, 1}, {50, -10, 0}, {1, 0, 0}}});
   EXPECT_FLOAT_EQ(stripe->ExtentVAt(0.3f), 20);
   EXPECT_NEAR(stripe->ExtentU(0), 100, 1e-3f);
   Vec3 n;
@@ -66,14 +69,7 @@ TEST(ShapeArea, StripePointsAcrossAPolylineCentre) {
 TEST(ShapeArea, StripePointsAcrossACubicSplineCentre) {
   auto stripe = Load<ZOR_VGeom2D_Stripe>(StripeRecord(Centre(u"ZOR_VGeom2D_CubicSpline"), 20, 0).Str());
   ASSERT_TRUE(stripe);
-  const UVCase cases[] = {{{0.5f, 0}, {50, 10, 0}, {0, 1, 0}}, {{0.5f, 1}, {50, -10, 0}, {0, -1, 0}}};
-  for (const UVCase& c : cases) {
-    Vec2 uv = c.uv;
-    Vec3 p, d;
-    ASSERT_TRUE(stripe->PointAtUV(uv, p, &d));
-    ExpectNear(p, c.point, 1e-3f);
-    ExpectNear(d, c.direction, 1e-3f);
-  }
+  ExpectPoints(*stripe, {{{0.5f, 0}, {50, 10, 0}, {0, 1, 0}}, {{0.5f, 1}, {50, -10, 0}, {0, -1, 0}}});
   Vec3 t;
   ASSERT_TRUE(stripe->TangentAt({}, {0.5f, 0}, t));
   ExpectNear(t, {1, 0, 0});
