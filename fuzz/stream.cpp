@@ -11,6 +11,10 @@
 #include "core/io/archive.h"
 #include "core/io/embedded_file.h"
 #include "core/io/resource_buffer.h"
+#include "geom2d/figures/emission_figure.h"
+#include "geom2d/gradients/gradient.h"
+#include "geom2d/register_classes.h"
+#include "geom2d/shapes/shape.h"
 
 namespace zor {
 namespace {
@@ -87,6 +91,9 @@ constexpr ReadStep kSteps[] = {
       ar.ReadObjectList(items);
     },
     &ReadThrough<ZOR_IOF_Item>,
+    &ReadThrough<ZOR_VGeom2D>,
+    &ReadThrough<ZOR_VFigure>,
+    &ReadThrough<ZOR_VGradient>,
 };
 
 void ReadEverything(TQ_IOF_Archive& ar, ResourceBuffer& source, uint8_t plan) {
@@ -99,7 +106,7 @@ void ReadEverything(TQ_IOF_Archive& ar, ResourceBuffer& source, uint8_t plan) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zor;
-  if (size < 1 || !kRegistered) return 0;
+  if (size < 1 || !kRegistered || !RegisterGeom2dClasses()) return 0;
   const uint8_t plan = data[0];
   ++data;
   --size;
