@@ -199,7 +199,8 @@ bool ZOR_VGeom2D_Sector::Save(TQ_IOF_Archive& archive) const {
 
 // ---- spiral ----
 
-Vec3 ZOR_VGeom2D_Spiral::PointAtUVFixed(Vec2 uv) const {
+bool ZOR_VGeom2D_Spiral::ArmPoint(Vec2 uv, Vec3& outPoint) const {
+  if (spiral.armCount.value == 0) return false;  // no arm to place the point on
   const float rad = AsFloat(radius) * uv.x;
   const float arms = AsFloat(spiral.armCount);
   const float s = TurnSign();
@@ -207,19 +208,16 @@ Vec3 ZOR_VGeom2D_Spiral::PointAtUVFixed(Vec2 uv) const {
   const float f = static_cast<float>(std::modf(static_cast<double>(arms * uv.y), &k));
   const float a = kTwoPi * static_cast<float>(k) / arms + spiral.startAngle.radians + f * spiral.bandAngle.result +
                   s * rad * kTwoPi * spiral.twist.result;
-  return AtAngle(position.value, rad, a);
-}
-
-bool ZOR_VGeom2D_Spiral::PointAtUV(Vec2& uv, Vec3& outPoint, Vec3*) {
-  outPoint = PointAtUVFixed(uv);
+  outPoint = AtAngle(position.value, rad, a);
   return true;
 }
+
+bool ZOR_VGeom2D_Spiral::PointAtUV(Vec2& uv, Vec3& outPoint, Vec3*) { return ArmPoint(uv, outPoint); }
 
 bool ZOR_VGeom2D_Spiral::RandomPoint(Vec3& outPoint, Vec2& outUV) {
   const float u = std::sqrt(RandUnit());
   outUV = {u, RandUnit()};
-  outPoint = PointAtUVFixed(outUV);
-  return true;
+  return ArmPoint(outUV, outPoint);
 }
 
 // The derivative of the arm through the point with respect to the radius. At

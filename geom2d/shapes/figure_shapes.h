@@ -101,7 +101,7 @@ class ZOR_VGeom2D_Spiral : public ZOR_VGeom2D_Figure {
   const char* GetClassNameA() const override { return "ZOR_VGeom2D_Speral"; }
   std::unique_ptr<ZOR_VGeom2D> Clone() const override { return std::make_unique<ZOR_VGeom2D_Spiral>(*this); }
   bool PointAtUV(Vec2& uv, Vec3& outPoint, Vec3* outDirection) override;
-  // u = sqrt(r), then v = r: uniform in radius by area.
+  // u = sqrt(r), then v = r: uniform in radius by area. False without arms.
   bool RandomPoint(Vec3& outPoint, Vec2& outUV) override;
   // The arm direction through the point.
   Vec3& NormalNear(Vec3& out, const Vec3& point) const override;
@@ -116,7 +116,8 @@ class ZOR_VGeom2D_Spiral : public ZOR_VGeom2D_Figure {
   bool Save(TQ_IOF_Archive& archive) const override;
 
  private:
-  Vec3 PointAtUVFixed(Vec2 uv) const;
+  // The point at (u, v) on the arms; false, nothing written, without arms.
+  bool ArmPoint(Vec2 uv, Vec3& outPoint) const;
   Vec3 ArmDirection(const Vec3& point) const;
   float TurnSign() const;
 };

@@ -168,6 +168,14 @@ TEST(ShapeFigure, SpiralArmsAndDirections) {
   EXPECT_NEAR(std::fabs(t.x * 4 - t.y * 3), 0, 1e-5f);
   ASSERT_TRUE(spiral.TangentAt({0, 0, 0}, {}, t));
   EXPECT_EQ(t, (Vec3{1, 0, 0}));
+
+  // A stored spiral without arms has no point to give.
+  spiral.spiral.armCount.value = 0;
+  Vec2 uv{0.5f, 0.5f};
+  Vec3 none{7, 7, 7};
+  EXPECT_FALSE(spiral.PointAtUV(uv, none, nullptr));
+  EXPECT_FALSE(spiral.RandomPoint(none, uv));
+  EXPECT_EQ(none, (Vec3{7, 7, 7}));
 }
 
 TEST(ShapeFigure, SpiralRandomPointDrawsSquareRootRadiusThenArm) {
