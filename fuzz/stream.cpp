@@ -15,6 +15,10 @@
 #include "core/io/resource_buffer.h"
 #include "core/param_classes.h"
 #include "core/timing/timeline.h"
+#include "geom2d/figures/emission_figure.h"
+#include "geom2d/gradients/gradient.h"
+#include "geom2d/register_classes.h"
+#include "geom2d/shapes/shape.h"
 
 namespace zor {
 namespace {
@@ -94,6 +98,9 @@ constexpr ReadStep kSteps[] = {
     &ReadThrough<ZOR_Timing>,
     &ReadThrough<ZOR_VGraph>,
     &ReadThrough<ZOR_ChronoCtrl>,
+    &ReadThrough<ZOR_VGeom2D>,
+    &ReadThrough<ZOR_VFigure>,
+    &ReadThrough<ZOR_VGradient>,
 };
 
 void ReadEverything(TQ_IOF_Archive& ar, ResourceBuffer& source, uint8_t plan) {
@@ -106,7 +113,7 @@ void ReadEverything(TQ_IOF_Archive& ar, ResourceBuffer& source, uint8_t plan) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zor;
-  if (size < 1 || !kRegistered) return 0;
+  if (size < 1 || !kRegistered || !RegisterGeom2dClasses()) return 0;
   RegisterParameterClasses();
   const uint8_t plan = data[0];
   ++data;
