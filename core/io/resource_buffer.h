@@ -1,0 +1,69 @@
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/zor_string.h"
+
+namespace zor {
+
+class EmbeddedFile;
+
+// The byte source under every stored format: an open file, or a borrowed block of
+// memory (never copied, never freed here). Reads only move forward.
+//
+// Every read is checked against the bytes left: a read, length or size that does
+// not fit throws StreamFormatError before anything is allocated, and leaves its
+// destination as it was. A source with neither a file nor a block reads nothing.
+//
+// Empty stored strings differ by mode: from a file they leave the destination as it
+// was, from memory they clear it. Stored projects rely on both.
+class ResourceBuffer {
+ public:
+  ResourceBuffer() = default;
+  ~ResourceBuffer();
+  ResourceBuffer(const ResourceBuffer&) = delete;
+  ResourceBuffer& operator=(const ResourceBuffer&) = delete;
+
+  // UTF-16 path; the caller tests IsOpen() afterwards.
+  void Open(const zor_string& path);
+  void SetMemory(const uint8_t* bytes, size_t size);
+  void Close();
+  bool IsOpen() const { return file_ != nullptr; }
+  bool InMemory() const { return memory_ != nullptr; }
+  bool Failed() const { return failed_; }
+
+  // Bytes that remain to be read (0 with no file and no block).
+  uint64_t BytesLeft() const;
+
+  ResourceBuffer& ReadString(zor_string& out);
+  ResourceBuffer& ReadUInt32(uint32_t& out) { return ReadRaw(&out, 4); }
+  ResourceBuffer& ReadEmbeddedFile(EmbeddedFile& out);
+  ResourceBuffer& ReadEmbeddedFileEx(EmbeddedFile& out);
+  ResourceBuffer& ReadUIntArray(std::vector<uint32_t>& out);
+  // Narrow-string record; files only: with a block set (or nothing open) it assigns
+  // the empty string and takes no bytes.
+  ResourceBuffer& ReadNarrowString(std::string& out);
+  // Exactly n bytes into dst, or StreamFormatError with nothing taken.
+  ResourceBuffer& ReadRaw(void* dst, size_t n);
+
+ private:
+  bool HasSource() const { return memory_ != nullptr || file_ != nullptr; }
+  void Require(uint64_t n);
+  // The length of a wide- or narrow-string record after its length byte.
+  uint32_t ReadEscapedLength(uint8_t first);
+  // `units` UTF-16 code units, cut at the first NUL.
+  zor_string ReadUnits(uint32_t units);
+  ResourceBuffer& ReadNamedPart(EmbeddedFile& out);
+
+  std::FILE* file_ = nullptr;
+  uint64_t fileSize_ = 0;
+  uint64_t filePos_ = 0;
+  bool failed_ = false;
+  const uint8_t* memory_ = nullptr;
+  size_t memorySize_ = 0;
+  size_t cursor_ = 0;
+};
+
+}  // namespace zor

@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include "core/io/embedded_file.h"
+#include "core/io/path_text.h"
+#include "core/io/resource_buffer.h"
+#include "core/io/stream_error.h"
+#include "tests/support/byte_fixture.h"
+
+namespace zor {
+namespace {
+
+using namespace std::string_literals;
+
+using test::ByteFixture;
+using test::FileArchive;
+using test::MemoryArchive;
+
+// Runs `check` over the same bytes read from memory and from a file.
+template <class Check>
+void InBothModes(const ByteFixture& f, Check check) {
+  {
+    SCOPED_TRACE("memory");
+    MemoryArchive m(f.Str());
+    check(m.archive, m.source, true);
+  }
+  {
+    SCOPED_TRACE("file");
+    FileArchive m(f.Str());
+    ASSERT_TRUE(m.source.IsOpen());
+    check(m.archive, m.source, false);
+  }
+}
+
+TEST(WideStringRecord, EmptyStringKeepsTheOldValueFromFilesAndClearsItFromMemory) {
+  InBothModes(ByteFixture().Bytes("\xFF\xFE\xFF\x00"s).U32(7), [](TQ_IOF_Archive& ar, ResourceBuffer& src, bool memory) {
+    zor_string s = u"default";
+    ar.Read(s);
+    EXPECT_EQ(s, memory ? u"" : u"default");
+    uint32_t next = 0;
+    ar.Read(next);
+    EXPECT_EQ(next, 7u);  // the record took exactly 4 bytes
+  });
+}
+
+TEST(WideStringRecord, HeaderFormsAndNulCut) {
+  const zor_string u256(256, u'a'), u65536(65536, u'b');
+  struct Case {
+    ByteFixture bytes;
+    zor_string expected;
+    uint64_t taken;
+  };
+  const Case cases[] = {
+      {ByteFixture().Bytes("\x01\x02\x03\x03"s).U16(u'x').U16(0).U16(u'y'), u"x", 10},
+      {ByteFixture().Bytes("\xFF\xFE\xFF\xFF"s).U16(256).U16(u'a').Bytes(std::string(510, '\0')), u"a", 6 + 512},
+      {ByteFixture().Bytes("\xFF\xFE\xFF\xFF\x00\x01"s).Bytes(std::string(reinterpret_cast<const char*>(u256.data()), 512)),
+       u256, 6 + 512},
+      {ByteFixture().Bytes("\xFF\xFE\xFF\xFF\xFF\xFF\x00\x00\x01\x00"s)
+           .Bytes(std::string(reinterpret_cast<const char*>(u65536.data()), 131072)),
+       u65536, 10 + 131072},
+  };
+  for (const Case& c : cases) {
+    InBothModes(c.bytes, [&](TQ_IOF_Archive& ar, ResourceBuffer& src, bool) {
+      const uint64_t before = src.BytesLeft();
+      zor_string s = u"old";
+      ar.Read(s);
+      EXPECT_EQ(s, c.expected);
+      EXPECT_EQ(before - src.BytesLeft(), c.taken);
+    });
+  }
+}
+
+TEST(WideStringRecord, WriterPicksTheHeaderReadersExpect) {
+  for (size_t length : {size_t{0}, size_t{1}, size_t{0xFE}, size_t{0xFF}, size_t{0xFFFE}, size_t{0xFFFF}, size_t{70000}}) {
+    test::WriteArchive w;
+    const zor_string text(length, u'q');
+    w.archive.Write(text);
+    const size_t header = length < 0xFF ? 4 : length < 0xFFFF ? 6 : 10;
+    EXPECT_EQ(w.Bytes().size(), header + 2 * length) << length;
+    MemoryArchive m(w.Bytes());
+    zor_string back = u"x";
+    m.archive.Read(back);
+    EXPECT_EQ(back, text);
+    EXPECT_EQ(m.BytesLeft(), 0u);
+  }
+}
+
+TEST(ByteSource, HostileLengthsFailBeforeAllocating) {
+  const ByteFixture cases[] = {
+      ByteFixture().Bytes("\xFF\xFE\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF"s),  // 0xFFFFFFFF units
+      ByteFixture().WideHeader(3).U16(u'a'),                          // text shorter than announced
+      ByteFixture().Bytes("\xFF\xFE\xFF"s),                            // header cut short
+      ByteFixture().Bytes("\xFF\xFE\xFF\xFF\xFF"s),                    // length word cut short
+  };
+  for (const ByteFixture& f : cases) {
+    InBothModes(f, [](TQ_IOF_Archive& ar, ResourceBuffer&, bool) {
+      zor_string s = u"kept";
+      EXPECT_THROW(ar.Read(s), StreamFormatError);
+      EXPECT_EQ(s, u"kept");
+    });
+  }
+  InBothModes(ByteFixture().U32(0xFFFFFFFF).U32(1), [](TQ_IOF_Archive& ar, ResourceBuffer&, bool) {
+    EmbeddedFile file;
+    EXPECT_THROW(ar.Stream().ReadNamedData(file), StreamFormatError);
+    EXPECT_TRUE(file.bytes.empty());
+  });
+  InBothModes(ByteFixture().U32(0x40000000).U32(1), [](TQ_IOF_Archive&, ResourceBuffer& src, bool) {
+    std::vector<uint32_t> values{5};
+    EXPECT_THROW(src.ReadUIntArray(values), StreamFormatError);
+    EXPECT_EQ(values, std::vector<uint32_t>{5});
+  });
+}
+
+TEST(ByteSource, ReadPastTheEndLeavesTheDestination) {
+  InBothModes(ByteFixture().U16(1), [](TQ_IOF_Archive& ar, ResourceBuffer&, bool) {
+    uint32_t count = 0;
+    EXPECT_THROW(ar.Read(count), StreamFormatError);
+    EXPECT_EQ(count, 0u);
+  });
+}
+
+TEST(ByteSource, SourceWithNothingOpenReadsNothing) {
+  ResourceBuffer src;
+  uint32_t v = 9;
+  zor_string s = u"x";
+  src.ReadUInt32(v).ReadString(s);
+  EXPECT_EQ(v, 9u);
+  EXPECT_EQ(s, u"x");
+  src.Open(u"/nonexistent/zor/file");
+  EXPECT_FALSE(src.IsOpen());
+  src.Open(u"/tmp");  // a folder opens nothing
+  EXPECT_FALSE(src.IsOpen());
+  EXPECT_TRUE(src.Failed());
+}
+
+TEST(ByteSource, NarrowStringIsReadFromFilesOnly) {
+  const ByteFixture f = ByteFixture().U8(3).Bytes("a\0b"s).U32(5);
+  InBothModes(f, [](TQ_IOF_Archive& ar, ResourceBuffer& src, bool memory) {
+    std::string s = "old";
+    const uint64_t before = src.BytesLeft();
+    ar.Stream().ReadNarrowString(s);
+    EXPECT_EQ(s, memory ? "" : "a");
+    EXPECT_EQ(before - src.BytesLeft(), memory ? 0u : 4u);
+  });
+}
+
+TEST(EmbeddedFileRecord, NamedDataInBothModes) {
+  InBothModes(ByteFixture().NamedData("abc", u"C:\\a.wav").NamedData("", u""),
+              [](TQ_IOF_Archive& ar, ResourceBuffer& src, bool memory) {
+                EmbeddedFile f;
+                ar.Stream().ReadNamedData(f);
+                EXPECT_EQ(f.size, 3u);
+                EXPECT_EQ(std::string(f.bytes.begin(), f.bytes.end()), "abc");
+                EXPECT_EQ(f.path, u"C:\\a.wav");
+                // size 0 keeps the bytes; the empty path follows the mode rule
+                ar.Stream().ReadNamedData(f);
+                EXPECT_EQ(f.size, 0u);
+                EXPECT_FALSE(f.HasBytes());
+                EXPECT_EQ(f.path, memory ? u"" : u"C:\\a.wav");
+                EXPECT_EQ(src.BytesLeft(), 0u);
+              });
+}
+
+TEST(EmbeddedFileRecord, IdNamedDataKeepsAnOldModuleWhenTheStoredOneIsEmpty) {
+  InBothModes(ByteFixture().IdNamedData(107, u"", "xy", u"p"), [](TQ_IOF_Archive& ar, ResourceBuffer&, bool) {
+    EmbeddedFile f;
+    f.module = u"common_res.dll";
+    ar.Stream().ReadIdNamedData(f);
+    EXPECT_EQ(f.id, 107u);
+    EXPECT_EQ(f.module, u"common_res.dll");
+    EXPECT_EQ(f.size, 2u);
+    EXPECT_EQ(f.path, u"p");
+  });
+}
+
+TEST(EmbeddedFileRecord, CopySetPathAndReadFromMemory) {
+  EmbeddedFile a;
+  const ByteFixture f = ByteFixture().NamedData("data", u"x.png");
+  EXPECT_EQ(a.ReadFromMemory(f.Data(), f.Size()), f.Size());
+  a.id = 3;
+  a.module = u"m";
+  EmbeddedFile b(a);
+  EXPECT_EQ(b.bytes, a.bytes);
+  EXPECT_EQ(b.path, u"x.png");
+  EXPECT_EQ(b.id, 0u);
+  EXPECT_EQ(b.module, u"");
+  b.SetPath(u"x.png");
+  EXPECT_TRUE(b.HasBytes());
+  b.SetPath(u"y.png");
+  EXPECT_FALSE(b.HasBytes());
+  EXPECT_TRUE(b.bytes.empty());
+  EXPECT_THROW(a.ReadFromMemory(f.Data(), f.Size() - 1), StreamFormatError);
+}
+
+TEST(PathText, FileNameAndExtension) {
+  const std::pair<zor_string, zor_string> names[] = {
+      {u"C:\\music\\a.mp3", u"a.mp3"}, {u"a.mp3", u""}, {u"C:\\music\\", u""}, {u"", u""}};
+  for (const auto& [path, name] : names) EXPECT_EQ(FileNameOfPath(path), name);
+  const std::pair<zor_string, zor_string> exts[] = {
+      {u"C:\\my.dir\\file", u".dir\\file"}, {u"show.YWK", u".ywk"}, {u"noext", u""}, {u"a.\u00C4B", u".\u00C4b"}};
+  for (const auto& [path, ext] : exts) EXPECT_EQ(LowerCaseExtension(path), ext);
+}
+
+TEST(PathText, Formatting) {
+  EXPECT_EQ(FormatWideString(u"Segment %02d", 7), u"Segment 07");
+  EXPECT_EQ(FormatWideString(nullptr), u"");
+  EXPECT_EQ(FormatWideString(u""), u"");
+  EXPECT_EQ(StringFromUtf8("ZOR_RandomTimeLine"), u"ZOR_RandomTimeLine");
+}
+
+TEST(ByteBufferTest, CopiesShareOneArray) {
+  ByteBuffer a;
+  a.Allocate(4);
+  ByteBuffer b = a;
+  EXPECT_EQ(b.Data(), a.Data());
+  a.Allocate(2);
+  EXPECT_NE(b.Data(), a.Data());
+  EXPECT_EQ(b.Size(), 4u);
+}
+
+TEST(StreamValues, EveryWriteHasTheBytesItsReadTakes) {
+  test::WriteArchive w;
+  TQ_IOF_Virtual& out = *w.stream;
+  EmbeddedFile file;
+  file.id = 5;
+  file.module = u"common_res.dll";
+  file.path = u"a.png";
+  file.bytes = {1, 2, 3};
+  file.size = 3;
+  out.WriteIdNamedData(file);
+  out.WriteNamedData(file);
+  out.WriteWideString(u"w");
+  out.WriteInt64(0x0102030405060708ull);
+  out.WriteFloat(-2.5f);
+  out.WriteIntPair(-1, 2);
+  out.WriteDWord(0xDEADBEEF);
+  out.WriteShort(0x1234);
+  out.WriteUInt(7);
+  out.WriteChar(0xAB);
+  out.WriteBool(true);
+  out.WriteInt(-9);
+  out.WriteBytes(2, "zz");
+  const ByteFixture expected = ByteFixture()
+                                   .IdNamedData(5, u"common_res.dll", "\x01\x02\x03", u"a.png")
+                                   .NamedData("\x01\x02\x03", u"a.png")
+                                   .Wide(u"w")
+                                   .U32(0x05060708).U32(0x01020304)
+                                   .F32(-2.5f).I32(-1).I32(2).U32(0xDEADBEEF).U16(0x1234).U32(7)
+                                   .U8(0xAB).U8(1).I32(-9).Bytes("zz");
+  ASSERT_EQ(w.Bytes(), expected.Str());
+  InBothModes(expected, [](TQ_IOF_Archive& ar, ResourceBuffer& src, bool) {
+    TQ_IOF_Virtual& in = ar.Stream();
+    EmbeddedFile a, b;
+    zor_string s;
+    uint64_t q = 0;
+    float f = 0;
+    int32_t p1 = 0, p2 = 0, i = 0;
+    uint32_t d = 0, u = 0;
+    uint16_t sh = 0;
+    uint8_t c = 0;
+    bool flag = false;
+    char raw[2] = {};
+    in.ReadIdNamedData(a);
+    in.ReadNamedData(b);
+    in.ReadWideString(s);
+    in.ReadQWord(q);
+    in.ReadFloat(f);
+    in.ReadIntPair(p1, p2);
+    in.ReadDWord(d);
+    in.ReadShort(sh);
+    in.ReadUInt(u);
+    in.ReadChar(c);
+    in.ReadBool(flag);
+    in.ReadInt(i);
+    in.ReadBytes(2, raw);
+    EXPECT_EQ(a.id, 5u);
+    EXPECT_EQ(a.module, u"common_res.dll");
+    EXPECT_EQ(b.bytes, (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(b.path, u"a.png");
+    EXPECT_EQ(s, u"w");
+    EXPECT_EQ(q, 0x0102030405060708ull);
+    EXPECT_EQ(f, -2.5f);
+    EXPECT_EQ(p1, -1);
+    EXPECT_EQ(p2, 2);
+    EXPECT_EQ(d, 0xDEADBEEF);
+    EXPECT_EQ(sh, 0x1234);
+    EXPECT_EQ(u, 7u);
+    EXPECT_EQ(c, 0xAB);
+    EXPECT_TRUE(flag);
+    EXPECT_EQ(i, -9);
+    EXPECT_EQ(std::string(raw, 2), "zz");
+    EXPECT_EQ(src.BytesLeft(), 0u);
+  });
+}
+
+}  // namespace
+}  // namespace zor

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "core/safe_ptr.h"
+
+namespace zor {
+namespace {
+
+struct Counted {
+  explicit Counted(int* deaths) : deaths(deaths) {}
+  virtual ~Counted() { ++*deaths; }
+  int* deaths;
+};
+
+// A record without a virtual destructor that holds its parent, as particles do.
+struct Particle {
+  TQ_SafePtr<Particle> parent = TQ_SafePtr<Particle>::Null();
+  SafePtrVector<Counted> transforms;
+  static inline int destroyed = 0;
+  ~Particle() { ++destroyed; }
+};
+
+TEST(SafePtr, DefaultPointerOwnsAnEmptyHolder) {
+  TQ_SafePtr<Counted> p;
+  EXPECT_FALSE(p.IsNull());
+  EXPECT_FALSE(p);
+  EXPECT_EQ(p.UseCount(), 1);
+  p.Release();
+  EXPECT_TRUE(p.IsNull());
+  TQ_SafePtr<Counted> copy = TQ_SafePtr<Counted>::Null();
+  TQ_SafePtr<Counted> copyOfNull(copy);
+  EXPECT_TRUE(copyOfNull.IsNull());
+}
+
+TEST(SafePtr, LastReleaseDestroysOnce) {
+  int deaths = 0;
+  TQ_SafePtr<Counted> a(new Counted(&deaths));
+  TQ_SafePtr<Counted> b = a;
+  EXPECT_EQ(a.UseCount(), 2);
+  a.Release();
+  EXPECT_TRUE(a.IsNull());
+  EXPECT_EQ(deaths, 0);
+  TQ_SafePtr<Counted>& alias = b;
+  b = alias;  // same holder: nothing happens
+  EXPECT_EQ(b.UseCount(), 1);
+  TQ_SafePtr<Counted>::Swap(b, b);
+  EXPECT_EQ(b.UseCount(), 1);
+  b.Release();
+  EXPECT_EQ(deaths, 1);
+}
+
+TEST(SafePtr, AssignmentAndSwapKeepCounts) {
+  int deaths = 0;
+  TQ_SafePtr<Counted> a(new Counted(&deaths)), b(new Counted(&deaths));
+  TQ_SafePtr<Counted> a2 = a;
+  TQ_SafePtr<Counted>::Swap(a, b);
+  EXPECT_EQ(b.Get(), a2.Get());
+  EXPECT_EQ(a2.UseCount(), 2);
+  a = a2;  // releases the second object
+  EXPECT_EQ(deaths, 1);
+  EXPECT_TRUE(SameObject(a, b));
+}
+
+TEST(SafePtr, ArrayWithSharedElementsDestroysEachObjectOnce) {
+  int deaths = 0;
+  SafePtrVector<Counted> v;
+  TQ_SafePtr<Counted> shared(new Counted(&deaths));
+  v.push_back(shared);
+  v.push_back(TQ_SafePtr<Counted>(new Counted(&deaths)));
+  v.push_back(shared);
+  shared.Release();
+  DestroySafePtrVector(v);
+  EXPECT_EQ(deaths, 2);
+  EXPECT_EQ(v.capacity(), 0u);
+}
+
+TEST(SafePtr, LongParentChainReleasesWithoutRecursion) {
+  Particle::destroyed = 0;
+  int transformDeaths = 0;
+  constexpr int kChain = 200000;
+  TQ_SafePtr<Particle> leaf(new Particle);
+  leaf->transforms.emplace_back(new Counted(&transformDeaths));
+  for (int i = 1; i < kChain; ++i) {
+    TQ_SafePtr<Particle> child(new Particle);
+    child->parent = std::move(leaf);
+    child->transforms.emplace_back(new Counted(&transformDeaths));
+    leaf = std::move(child);
+  }
+  TQ_SafePtr<Particle> keep = leaf->parent;  // the parent stays alive through another holder
+  leaf.Release();
+  EXPECT_EQ(Particle::destroyed, 1);
+  keep.Release();
+  EXPECT_EQ(Particle::destroyed, kChain);
+  EXPECT_EQ(transformDeaths, kChain);
+}
+
+TEST(SafePtr, DerivedObjectWithoutVirtualDestructorIsDestroyedAsCreated) {
+  struct Base {
+    int x = 0;
+  };
+  struct Derived : Base {
+    std::vector<int> big = std::vector<int>(100);
+  };
+  TQ_SafePtr<Base> p(new Derived);  // ASan reports a leak or mismatch if deleted as Base
+  p.Release();
+}
+
+}  // namespace
+}  // namespace zor
