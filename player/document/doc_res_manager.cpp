@@ -30,12 +30,26 @@ bool HoldsTexture(const FramedTextures& list) {
   return false;
 }
 
-void SetSingleTexture(TextureList& list, const TextureInfo& made) {
-  list.textures.assign(1, made.texture);
+void TakeSize(TextureList& list, const TextureInfo& made) {
   list.width = made.width;
   list.height = made.height;
   list.aspect = made.aspect;
+}
+
+void SetSingleTexture(TextureList& list, const TextureInfo& made) {
+  list.textures.assign(1, made.texture);
+  TakeSize(list, made);
   list.start_time = 0;
+}
+
+// One texture per record, in order; the list keeps the size of the last one.
+void MakeTexturesFor(TextureList& list, const EmbeddedFileList& records) {
+  list.textures.assign(records.size(), nullptr);
+  for (size_t i = 0; i < records.size(); ++i) {
+    const TextureInfo made = CurrentResourceCache().GetTexture(records[i]);
+    list.textures[i] = made.texture;
+    TakeSize(list, made);
+  }
 }
 
 // The record through which a module link (or an empty path, the player itself) is fetched.
@@ -125,18 +139,10 @@ void TQ_DocResManager::ReadFrameLists(TQ_IOF_Archive& archive, std::map<LinkKey,
 }
 
 void TQ_DocResManager::BuildStagedTextures() {
-  ResourceCache& cache = CurrentResourceCache();
   for (const auto& [key, records] : texture_link_staging_) {
     CopyRecords(link_files_[key], records);
     TextureList& list = texture_lists_[key];
-    list.textures.assign(records.size(), nullptr);
-    for (size_t i = 0; i < records.size(); ++i) {
-      const TextureInfo made = cache.GetTexture(records[i]);
-      list.textures[i] = made.texture;
-      list.width = made.width;
-      list.height = made.height;
-      list.aspect = made.aspect;
-    }
+    MakeTexturesFor(list, records);
     if (records.size() > 1) {
       const auto delays = delay_staging_.find(key);
       list.delays = delays == delay_staging_.end() ? std::vector<float>{} : delays->second;
@@ -292,14 +298,7 @@ TextureList& TQ_DocResManager::GetModuleImageTextures(const LinkKey& link) {
   }
   list.delays = std::move(delays);
   CopyRecords(link_files_[link], records);
-  list.textures.assign(records.size(), nullptr);
-  for (size_t i = 0; i < records.size(); ++i) {
-    const TextureInfo made = CurrentResourceCache().GetTexture(records[i]);
-    list.textures[i] = made.texture;
-    list.width = made.width;
-    list.height = made.height;
-    list.aspect = made.aspect;
-  }
+  MakeTexturesFor(list, records);
   return list;
 }
 
@@ -328,14 +327,8 @@ std::unique_ptr<TQ_ImageFileLink> TQ_DocResManager::ResolveImageLinkFrames(const
   const LinkKey key = TQ_FileLink3::KeyFromEntry(records.front());
   TextureList& list = texture_lists_[key];
   if (list.textures.empty()) {
-    for (const EmbeddedFile& record : records) {
-      const TextureInfo made = CurrentResourceCache().GetTexture(record);
-      list.textures.push_back(made.texture);
-      list.width = made.width;
-      list.height = made.height;
-      list.aspect = made.aspect;
-      AppendRecordCopy(link_files_[key], record);
-    }
+    MakeTexturesFor(list, records);
+    for (const EmbeddedFile& record : records) AppendRecordCopy(link_files_[key], record);
     list.delays = delays;
   }
   return std::make_unique<TQ_ImageFileLink>(key);
