@@ -96,10 +96,15 @@ void TQ_DocResManager::ReadLinkFiles(TQ_IOF_Archive& archive, std::map<LinkKey, 
   for (uint32_t i = 0; i < count; ++i) {
     LinkKey key;
     key.Read(archive);
+    // Records are kept one by one as they are read, so a lying count allocates nothing.
     const uint32_t records = archive.ReadCount(kMinIdRecordBytes);
-    EmbeddedFileList files(records);
-    for (EmbeddedFile& record : files) archive.Stream().ReadIdNamedData(record);
-    if (!into.contains(key)) CopyRecords(into[key], files);
+    EmbeddedFileList files;
+    for (uint32_t r = 0; r < records; ++r) {
+      EmbeddedFile record;
+      archive.Stream().ReadIdNamedData(record);
+      AppendRecordCopy(files, record);
+    }
+    if (!into.contains(key)) into.emplace(std::move(key), std::move(files));
   }
 }
 

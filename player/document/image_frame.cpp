@@ -17,8 +17,8 @@ constexpr char16_t kContainerKind[] = u"IMG";
 void ReadImageFrames(TQ_IOF_Archive& archive, ImageFrameList& frames) {
   frames.clear();
   const uint32_t count = archive.ReadCount(kMinFrameBytes);
-  frames.resize(count);
-  for (ImageFrame& frame : frames) {
+  for (uint32_t i = 0; i < count; ++i) {
+    ImageFrame& frame = frames.emplace_back();
     uint32_t marker = 0, size = 0;
     archive.Read(marker);
     archive.Read(size);
