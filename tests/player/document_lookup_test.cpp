@@ -162,6 +162,19 @@ TEST_F(DocumentLookupTest, ResolvedLinks) {
   EXPECT_EQ(doc_.GetLinkFiles(frames->Key()).at(0).id, 20u);
 }
 
+TEST_F(DocumentLookupTest, RecordsFilledFromModules) {
+  EmbeddedFile record = Record(u"keep.png", {1, 2, 3}, 0x10005, u"common_res.dll");
+  EXPECT_FALSE(LoadFromModuleResource(record));  // no module yet: unchanged
+  EXPECT_EQ(record.size, 3u);
+  WriteModulePack({{"RCDATA", 5u, "", {9, 9}}});
+  EXPECT_TRUE(LoadFromModuleResource(record));  // low 16 bits of the id; RCDATA after DDS
+  EXPECT_EQ(record.bytes, (std::vector<uint8_t>{9, 9}));
+  EXPECT_EQ(record.path, u"keep.png");
+  EmbeddedFile own = Record({}, {}, 9);
+  EXPECT_TRUE(LoadFromModuleResource(own));  // an empty module is the player itself
+  EXPECT_EQ(own.bytes, SolidPng(8, 8));
+}
+
 TEST_F(DocumentLookupTest, MeshesAreKeyedByModuleAndId) {
   const std::string cube =
       "xof 0303txt 0032\nMesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }\n";
