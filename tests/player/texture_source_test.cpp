@@ -95,7 +95,8 @@ TEST(TextureSourceTest, EveryKindRoundTrips) {
     const std::string bytes = Write(*source);
     auto read = ReadSource(bytes);
     ASSERT_TRUE(read);
-    EXPECT_EQ(typeid(*read), typeid(*source));
+    const ZOR_TextureSRC& readBack = *read;
+    EXPECT_EQ(typeid(readBack), typeid(*source));
     EXPECT_EQ(Write(*read), bytes);
     EXPECT_EQ(Write(*source->Clone()), bytes);
   }
