@@ -1,10 +1,10 @@
 #include "player/document/resource_cache.h"
 
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
 #include "platform/device/device.h"
+#include "platform/media/device_mesh.h"
 #include "platform/media/x_mesh.h"
 #include "player/app/device_record.h"
 
@@ -125,23 +125,14 @@ LoadedMesh ResourceCache::GetMesh(const EmbeddedFile& record, uint32_t stride) {
 LoadedMesh LoadedMesh::LoadXFromMemory(std::span<const uint8_t> bytes, uint32_t stride) {
   gfx::Device* device = CurrentDeviceRecord().device;
   std::optional<XMesh> loaded = LoadXMesh(bytes);
-  if (!device || !loaded || stride != sizeof(MeshVertex) || !loaded->mesh.FitsSixteenBitIndices()) return {};
-  const MeshData& data = loaded->mesh;
+  if (!device || !loaded || stride != sizeof(MeshVertex)) return {};
+  const std::optional<DeviceMesh> uploaded = UploadMesh(*device, loaded->mesh);
+  if (!uploaded) return {};
   LoadedMesh mesh;
-  mesh.vertex_count = uint32_t(data.vertices.size());
-  mesh.face_count = data.FaceCount();
-  const std::vector<uint16_t> indices = data.SixteenBitIndices();
-  mesh.indices = device->CreateIndexBuffer(uint32_t(indices.size() * 2), gfx::D3DUSAGE_WRITEONLY,
-                                           gfx::D3DFMT_INDEX16, gfx::D3DPOOL_MANAGED);
-  mesh.vertices = device->CreateVertexBuffer(mesh.vertex_count * stride, gfx::D3DUSAGE_WRITEONLY, 0,
-                                             gfx::D3DPOOL_MANAGED);
-  void* target = nullptr;
-  if (!mesh.indices || !mesh.vertices || !mesh.indices->Lock(0, 0, &target, 0)) return {};
-  std::memcpy(target, indices.data(), indices.size() * 2);
-  mesh.indices->Unlock();
-  if (!mesh.vertices->Lock(0, 0, &target, 0)) return {};
-  std::memcpy(target, data.vertices.data(), data.vertices.size() * sizeof(MeshVertex));
-  mesh.vertices->Unlock();
+  mesh.vertices = uploaded->vertices;
+  mesh.indices = uploaded->indices;
+  mesh.vertex_count = uploaded->vertex_count;
+  mesh.face_count = uploaded->face_count;
   mesh.center = loaded->sphere.centre;
   mesh.radius = loaded->sphere.radius;
   return mesh;

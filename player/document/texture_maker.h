@@ -21,7 +21,6 @@ float AspectOf(uint32_t width, uint32_t height);
 // Picture bytes to a managed texture on the current device, as the picture
 // loader makes it; the result's size is the source picture's. No texture (and
 // `fallback`'s size) when there is no device or the bytes are not a picture.
-// DXT1 requests give an A8R8G8B8 texture with the block-quantised texels.
 TextureInfo MakeTexture(std::span<const uint8_t> bytes, const TextureRequest& request,
                         TextureInfo fallback = {});
 

@@ -5,7 +5,7 @@
 
 #include "core/io/archive.h"
 #include "core/thread_slots.h"
-#include "platform/media/texture_ops.h"
+#include "platform/media/device_texture.h"
 #include "player/document/doc_res_manager.h"
 
 namespace zor {
@@ -26,25 +26,6 @@ bool IsTagged(const gfx::Texture& texture) {
 void Tag(gfx::Texture& texture) { texture.SetPrivateData(kPremultipliedTag, &kTagged, sizeof kTagged); }
 
 }  // namespace
-
-bool PremultiplyTextureAlpha(gfx::Texture& texture) {
-  if (texture.Format() == gfx::D3DFMT_DXT1) return true;
-  if (texture.Format() != gfx::D3DFMT_A8R8G8B8) return false;
-  for (uint32_t level = 0; level < texture.LevelCount(); ++level) {
-    const gfx::LevelLayout& layout = texture.Layout(level);
-    Surface surface = Surface::Make(PixelFormat::A8R8G8B8, layout.width, layout.height);
-    gfx::D3DLOCKED_RECT locked{};
-    if (surface.Empty() || !texture.LockRect(level, &locked, nullptr, 0)) return false;
-    auto* bits = static_cast<uint8_t*>(locked.pBits);
-    for (uint32_t y = 0; y < layout.height; ++y)
-      std::memcpy(surface.bits.data() + size_t(y) * surface.Pitch(), bits + size_t(y) * locked.Pitch, surface.Pitch());
-    PremultiplyAlpha(surface);
-    for (uint32_t y = 0; y < layout.height; ++y)
-      std::memcpy(bits + size_t(y) * locked.Pitch, surface.bits.data() + size_t(y) * surface.Pitch(), surface.Pitch());
-    texture.UnlockRect(level);
-  }
-  return true;
-}
 
 ZOR_AlerterTextureSRC::ZOR_AlerterTextureSRC() {
   speed.scale = 0.01f;
@@ -73,7 +54,7 @@ bool ZOR_AlerterTextureSRC::PremultiplyOnce() {
       if (!texture) continue;
       if (source->premultiplied)
         Tag(*texture);
-      else if (!IsTagged(*texture) && PremultiplyTextureAlpha(*texture))
+      else if (!IsTagged(*texture) && PremultiplyAlpha(*texture))
         Tag(*texture);
     }
   return true;

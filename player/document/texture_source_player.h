@@ -13,10 +13,6 @@ namespace zor {
 // The private-data tag that marks a texture whose colours were multiplied by its alpha.
 extern const Guid kPremultipliedTag;
 
-// Multiplies colour by alpha / 256 (truncating) in every level of an A8R8G8B8
-// texture; DXT1 textures are left alone. False for other formats.
-bool PremultiplyTextureAlpha(gfx::Texture& texture);
-
 // A texture source as a particle node or balloon uses it: the frames of every link
 // of the source, premultiplied once, played at a speed, forward or backward.
 class ZOR_AlerterTextureSRC : public MediaParamT<TQ_SafePtr<ZOR_TextureSRC>> {

@@ -111,6 +111,18 @@ TEST_F(DocumentLookupTest, FrameTexturesFromFilesModulesAndContainers) {
   EXPECT_EQ(doc_.GetImageTextures({FromUtf8(six), 0}, tex_filter::kNone).textures.size(), 1u);
   EXPECT_TRUE(doc_.GetImageTextures({FromUtf8(gif), 0}, tex_filter::kNone).textures.empty());
 
+  // The same gif carried in the project: one DXT1 texture per frame.
+  ImageFrameList& carried = doc_.GetFrameList({FromUtf8(gif), 0});
+  carried.resize(2);
+  for (ImageFrame& f : carried) {
+    const std::vector<uint8_t> bytes = TwoFrameGif();
+    f.data.Allocate(uint32_t(bytes.size()));
+    std::copy(bytes.begin(), bytes.end(), f.data.Data());
+  }
+  const FrameTextureSet& gifSet = doc_.GetImageTextures({FromUtf8(gif), 0}, tex_filter::kNone);
+  ASSERT_EQ(gifSet.textures.size(), 2u);
+  EXPECT_EQ(gifSet.textures[1]->Format(), gfx::D3DFMT_DXT1);
+
   // A module link whose module is missing takes the player's own picture.
   EXPECT_EQ(doc_.GetImageTextures({u"common_res.dll", 9}, tex_filter::kNone).width, 8u);
 
