@@ -4,6 +4,8 @@
 #include "core/io/path_text.h"
 #include "core/io/resource_buffer.h"
 #include "core/thread_slots.h"
+#include "platform/effects/effect_registry.h"
+#include "player/app/device_record.h"
 
 namespace zor {
 
@@ -80,6 +82,7 @@ TQ_DocResManager::TQ_DocResManager() : cache_(std::make_unique<ResourceCache>())
 }
 
 TQ_DocResManager::~TQ_DocResManager() {
+  OnLostDevice();
   if (CurrentDocument() == this) SetCurrentDocument(nullptr);
   if (&CurrentResourceCache() == cache_.get()) SetCurrentResourceCache(nullptr);
 }
@@ -87,6 +90,16 @@ TQ_DocResManager::~TQ_DocResManager() {
 void TQ_DocResManager::MakeCurrent() {
   SetCurrentDocument(this);
   SetCurrentResourceCache(cache_.get());
+}
+
+void TQ_DocResManager::OnLostDevice() {
+  for (auto& [key, effect] : effects_)
+    if (effect) effect->OnLostDevice();
+}
+
+void TQ_DocResManager::OnResetDevice() {
+  for (auto& [key, effect] : effects_)
+    if (effect) effect->OnResetDevice();
 }
 
 // ---- reading ----
@@ -305,6 +318,21 @@ TextureList& TQ_DocResManager::GetModuleImageTextures(const LinkKey& link) {
   CopyRecords(link_files_[link], records);
   MakeTexturesFor(list, records);
   return list;
+}
+
+std::shared_ptr<Effect> TQ_DocResManager::GetEffect(const LinkKey& link) {
+  std::shared_ptr<Effect>& entry = effects_[link];
+  if (entry) return entry;
+  EmbeddedFile e;
+  FillModuleRecord(e, link);
+  EmbeddedFileList& stored = link_files_[link];
+  if (stored.empty()) AppendRecordCopy(stored, e);
+  // Compiled effects carried in projects cannot run here: the module's and the
+  // player's own effects are ours, registered by resource id.
+  const EffectFamily* family = FindEffectFamily(uint32_t(link.id) & 0xFFFF);
+  if (gfx::Device* device = CurrentDeviceRecord().device; device && family)
+    entry = std::make_shared<Effect>(*device, family->describe());
+  return entry;
 }
 
 TextureRef& TQ_DocResManager::GetTextureByGuid(const GuidKey& key) {

@@ -7,6 +7,7 @@
 
 #include "core/io/embedded_file.h"
 #include "core/io/stored_item.h"
+#include "platform/effects/effect.h"
 #include "player/document/file_link.h"
 #include "player/document/frame_texture_set.h"
 #include "player/document/guid_key.h"
@@ -41,6 +42,9 @@ class TQ_DocResManager : public TQ_IOF_Item, public ZOR_DocResManager {
 
   // This document in slot C.
   void MakeCurrent();
+  // Device loss and reset reach every cached effect.
+  void OnLostDevice();
+  void OnResetDevice();
 
   // ---- stored form ----
   // Parts A to D by version (1 stops after A, 2 after B, 3 after C). Counts and
@@ -68,6 +72,9 @@ class TQ_DocResManager : public TQ_IOF_Item, public ZOR_DocResManager {
   bool LoadTextureFromStore(TextureList& list, const LinkKey& link);
   TextureList& GetModuleImageTextures(const LinkKey& link);
   TextureRef& GetTextureByGuid(const GuidKey& key);
+  // Our implementation of the effect with the link's resource id (its low 16 bits),
+  // one instance per link key; null while we have none (tried again next time).
+  std::shared_ptr<Effect> GetEffect(const LinkKey& link);
   std::unique_ptr<TQ_ImageFileLink> ResolveImageLink(const EmbeddedFile& record);
   std::unique_ptr<TQ_ImageFileLink> ResolveImageLinkFrames(const EmbeddedFileList& records,
                                                            const std::vector<float>& delays);
@@ -95,6 +102,7 @@ class TQ_DocResManager : public TQ_IOF_Item, public ZOR_DocResManager {
   std::map<LinkKey, TextureList> texture_lists_;
   std::map<LinkKey, LoadedMesh> link_meshes_;
   std::map<GuidKey, TextureRef> guid_textures_;
+  std::map<LinkKey, std::shared_ptr<Effect>> effects_;
 
   // Tables that live only while the store is read or written.
   mutable std::map<LinkKey, ImageFrameList> frame_staging_;

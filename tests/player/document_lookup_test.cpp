@@ -141,6 +141,20 @@ TEST_F(DocumentLookupTest, FrameTexturesFromFilesModulesAndContainers) {
   EXPECT_EQ(set.width, 3u);
 }
 
+TEST_F(DocumentLookupTest, EffectsByResourceIdOncePerKey) {
+  const LinkKey blur{u"common_res.dll", 202};
+  const std::shared_ptr<Effect> first = doc_.GetEffect(blur);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(doc_.GetEffect(blur), first);
+  EXPECT_EQ(doc_.GetLinkFiles(blur).at(0).id, 202u);
+  // A link carrying bytes under the same id gets its own instance.
+  EXPECT_NE(doc_.GetEffect({u"fx.fxo", 202}), first);
+  // An id we have no effect for: nothing, asked again next time.
+  EXPECT_EQ(doc_.GetEffect({u"common_res.dll", 60000}), nullptr);
+  doc_.OnLostDevice();
+  doc_.OnResetDevice();
+}
+
 TEST_F(DocumentLookupTest, GuidTexturesNeedExactlyOneFrame) {
   const Guid g = Guid::New();
   ImageFrameList& frames = doc_.GetFrameList(GuidToString(g));
