@@ -1,5 +1,7 @@
 #include "player/document/resource_cache.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <memory>
 
@@ -51,7 +53,12 @@ bool LoadFromModuleResource(EmbeddedFile& record) {
 }
 
 std::optional<ByteBuffer> ReadWholeFile(const zor_string& path) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(ToUtf8(path).c_str(), "rb"), std::fclose);
+  // Only regular files: a project may name a pipe or a device, whose open or read
+  // would never end.
+  const std::string name = ToUtf8(path);
+  struct stat status {};
+  if (::stat(name.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(name.c_str(), "rb"), std::fclose);
   if (!file || std::fseek(file.get(), 0, SEEK_END) != 0) return std::nullopt;
   const long length = std::ftell(file.get());
   if (length < 0 || uint64_t(length) > UINT32_MAX || std::fseek(file.get(), 0, SEEK_SET) != 0) return std::nullopt;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "core/io/archive.h"
 #include "player/document/doc_res_manager.h"
 #include "tests/player/document_fixture.h"
@@ -199,6 +201,15 @@ TEST_F(DocumentLookupTest, RecordsFilledFromModules) {
   EmbeddedFile own = Record({}, {}, 9);
   EXPECT_TRUE(LoadFromModuleResource(own));  // an empty module is the player itself
   EXPECT_EQ(own.bytes, SolidPng(8, 8));
+}
+
+TEST_F(DocumentLookupTest, OnlyRegularFilesAreRead) {
+  const std::string fifo = folder_ + "/pipe.png";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(ReadWholeFile(FromUtf8(fifo)));  // would block forever in open()
+  EXPECT_FALSE(ReadWholeFile(FromUtf8(folder_)));
+  EXPECT_TRUE(doc_.GetImageTextures({FromUtf8(fifo), 0}, tex_filter::kNone).textures.empty());
+  EXPECT_EQ(ReadWholeFile(FromUtf8(WriteFile("x.bin", {1, 2}))).value().Size(), 2u);
 }
 
 TEST_F(DocumentLookupTest, MeshesAreKeyedByModuleAndId) {
