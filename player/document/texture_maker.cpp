@@ -1,0 +1,22 @@
+#include "player/document/texture_maker.h"
+
+#include "platform/media/device_texture.h"
+#include "player/app/device_record.h"
+
+namespace zor {
+
+float AspectOf(uint32_t width, uint32_t height) {
+  return width == 0 ? 1.0f : float(height) / float(width);
+}
+
+TextureInfo MakeTexture(std::span<const uint8_t> bytes, const TextureRequest& request,
+                        TextureInfo fallback) {
+  gfx::Device* device = CurrentDeviceRecord().device;
+  if (!device || bytes.empty()) return fallback;
+  const LoadedTexture loaded = CreateTextureFromMemory(*device, bytes, request);
+  if (!loaded.texture) return fallback;
+  return {loaded.texture, loaded.source.width, loaded.source.height,
+          AspectOf(loaded.source.width, loaded.source.height)};
+}
+
+}  // namespace zor
