@@ -3,7 +3,7 @@
 #include <optional>
 #include <span>
 
-#include "platform/media/surface.h"
+#include "platform/media/image.h"
 
 namespace zor {
 
@@ -11,6 +11,6 @@ namespace zor {
 // frame) and DDS. Pictures with an alpha channel come as A8R8G8B8, others as
 // X8R8G8B8; DDS keeps the formats dds_reader.h lists. Bytes that are not a
 // whole picture, or a picture larger than kMaxPictureSide, give nothing.
-std::optional<Surface> DecodePicture(std::span<const uint8_t> bytes);
+std::optional<Image> DecodePicture(std::span<const uint8_t> bytes);
 
 }  // namespace zor

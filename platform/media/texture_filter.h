@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/media/surface.h"
+#include "platform/media/image.h"
 
 namespace zor {
 
