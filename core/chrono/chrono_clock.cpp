@@ -1,14 +1,6 @@
 #include "core/chrono/chrono_clock.h"
 
 namespace zor {
-namespace {
-thread_local ChronoClock* t_clock = nullptr;
-}
-
-ChronoClock* CurrentChronoClock() { return t_clock; }
-
-void SetCurrentChronoClock(ChronoClock* clock) { t_clock = clock; }
-
 void ChronoClock::Step(float t) {
   clock_.Advance(t);
   for (size_t i = 0; i < controls_.size();) {

@@ -2,6 +2,7 @@
 #include "core/chrono/chrono_ctrl.h"
 #include "core/composite/media_speed_param.h"
 #include "core/safe_ptr.h"
+#include "core/thread_slot.h"
 
 namespace zor {
 
@@ -25,8 +26,8 @@ class ChronoClock {
 
 // The clock of this thread (slot B), or null; the player installs its own at
 // start-up.
-ChronoClock* CurrentChronoClock();
-void SetCurrentChronoClock(ChronoClock* clock);
+inline ChronoClock* CurrentChronoClock() { return ThreadSlot<ChronoClock>::Get(); }
+inline void SetCurrentChronoClock(ChronoClock* clock) { ThreadSlot<ChronoClock>::Set(clock); }
 
 // Installs a clock for the lifetime of this object and puts the previous one back.
 class ScopedChronoClock {

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/guid.h"
+#include "core/thread_slot.h"
 
 namespace zor {
 
@@ -16,7 +17,7 @@ class TimingDirectory {
 };
 
 // The directory of the running show on this thread, or null.
-TimingDirectory* CurrentTimingDirectory();
-void SetCurrentTimingDirectory(TimingDirectory* directory);
+inline TimingDirectory* CurrentTimingDirectory() { return ThreadSlot<TimingDirectory>::Get(); }
+inline void SetCurrentTimingDirectory(TimingDirectory* directory) { ThreadSlot<TimingDirectory>::Set(directory); }
 
 }  // namespace zor

@@ -223,7 +223,7 @@ TEST(TimelineRecords, RandomExampleIsNinetySixBytes) {
   const ByteFixture f = RandomRecord();
   ASSERT_EQ(f.Size(), 96u);
   RegisterTimelineClasses();
-  auto timeline = test::ReadWhole<ZOR_Timing>(f);
+  auto timeline = test::LoadWhole<ZOR_Timing>(f.Str());
   auto* random = dynamic_cast<ZOR_RandomTimeLine*>(timeline.get());
   ASSERT_TRUE(random);
   const RandomTimeLineParams& p = random->params;
@@ -233,14 +233,14 @@ TEST(TimelineRecords, RandomExampleIsNinetySixBytes) {
   EXPECT_EQ(p.second.max.value, 400u);
   EXPECT_FLOAT_EQ(p.fadeIn.result, 0.25f);  // notified: seconds follow
   EXPECT_FLOAT_EQ(p.fadeOut.result, 0.75f);
-  EXPECT_EQ(test::SavedBytes(*random), f.Str());
+  EXPECT_EQ(test::Saved(*random), f.Str());
 }
 
 TEST(TimelineRecords, EveryKindAndVersion) {
   RegisterTimelineClasses();
   ByteFixture continuous;
   continuous.Level(u"ZOR_ContinuesTimeLine", 1).Level(u"ZOR_Timing", 1);
-  EXPECT_EQ(test::SavedBytes(*test::ReadWhole<ZOR_Timing>(continuous)), continuous.Str());
+  EXPECT_EQ(test::Saved(*test::LoadWhole<ZOR_Timing>(continuous.Str())), continuous.Str());
 
   ByteFixture manual;
   manual.Level(u"ZOR_ManualTimeLine", 1).U32(500).U32(3);
@@ -248,7 +248,7 @@ TEST(TimelineRecords, EveryKindAndVersion) {
   manual.F32(1.5f).F32(3).F32(2).F32(2.5f);  // overlaps the first: dropped
   manual.F32(4).F32(5).F32(4).F32(5);
   manual.Level(u"ZOR_Timing", 1);
-  auto m = test::ReadWhole<ZOR_Timing>(manual);
+  auto m = test::LoadWhole<ZOR_Timing>(manual.Str());
   auto* keyed = dynamic_cast<ZOR_ManualTimeLine*>(m.get());
   ASSERT_TRUE(keyed);
   EXPECT_FLOAT_EQ(keyed->cycleLength.result, 5.0f);
@@ -259,7 +259,7 @@ TEST(TimelineRecords, EveryKindAndVersion) {
   ByteFixture dependent2;
   dependent2.Level(u"ZOR_DependedTimeLine", 2).Wide(GuidToText(master)).I32(1);
   dependent2.U32(10).U32(20).U32(30).U32(40).U32(50).U32(60).Level(u"ZOR_Timing", 1);
-  auto d2 = test::ReadWhole<ZOR_Timing>(dependent2);
+  auto d2 = test::LoadWhole<ZOR_Timing>(dependent2.Str());
   auto* dep = dynamic_cast<ZOR_DependedTimeLine*>(d2.get());
   ASSERT_TRUE(dep);
   EXPECT_EQ(dep->masterId.value, master);
@@ -267,11 +267,11 @@ TEST(TimelineRecords, EveryKindAndVersion) {
   EXPECT_EQ(dep->params.second.max.value, 40u);
   EXPECT_FLOAT_EQ(dep->params.fadeOut.result, 0.6f);
   EXPECT_EQ(dep->Master(), nullptr);  // reading resolves nothing
-  EXPECT_EQ(test::SavedBytes(*dep), dependent2.Str());
+  EXPECT_EQ(test::Saved(*dep), dependent2.Str());
 
   ByteFixture dependent1;
   dependent1.Level(u"ZOR_DependedTimeLine", 1).Wide(GuidToText(master)).Level(u"ZOR_Timing", 1);
-  auto d1 = test::ReadWhole<ZOR_Timing>(dependent1);
+  auto d1 = test::LoadWhole<ZOR_Timing>(dependent1.Str());
   dep = dynamic_cast<ZOR_DependedTimeLine*>(d1.get());
   ASSERT_TRUE(dep);
   EXPECT_EQ(dep->mode.value, 0);
@@ -302,7 +302,7 @@ TEST(TimelineRecords, SelectorLoadsTimelineAsCurrentAndResetsIt) {
 
   ByteFixture saved;
   saved.Level(u"ZOR_SmartTiming", 1).I32(0).I32(2).U32(0x21).Level(u"ZOR_ContinuesTimeLine", 1).Level(u"ZOR_Timing", 1);
-  EXPECT_EQ(test::SavedBytes(timing), saved.Str());
+  EXPECT_EQ(test::Saved(timing), saved.Str());
 }
 
 TEST(TimelineRecords, SelectorKindOutOfRangeBecomesContinuous) {
@@ -357,7 +357,7 @@ TEST(LegacyTimeLineControl, ConvertsEachKind) {
   saved.Level(u"TQ_TimeLineControl", 2).Bytes(LegacyBody(0, true).Str());
   test::MemoryArchive in(LegacyBody(0, true).Str());
   record.ReadBody(in.archive, 2);
-  EXPECT_EQ(test::SavedBytes(record), saved.Str());
+  EXPECT_EQ(test::Saved(record), saved.Str());
 }
 
 }  // namespace

@@ -91,13 +91,13 @@ TEST(ValueGraph, StoredRecordsPerKind) {
                         {"ZOR_VGraph_QBezier", bezier, 1.0f, 2.0f}};
   for (const Case& c : cases) {
     RegisterGraphClasses();
-    std::unique_ptr<ZOR_VGraph> graph = test::ReadWhole<ZOR_VGraph>(c.bytes);
+    std::unique_ptr<ZOR_VGraph> graph = test::LoadWhole<ZOR_VGraph>(c.bytes.Str());
     ASSERT_TRUE(graph) << c.name;
     EXPECT_STREQ(graph->GetClassNameA(), c.name);
     EXPECT_FLOAT_EQ(At(*graph, c.x), c.y) << c.name;
-    EXPECT_EQ(test::SavedBytes(*graph), c.bytes.Str()) << c.name;
+    EXPECT_EQ(test::Saved(*graph), c.bytes.Str()) << c.name;
   }
-  const auto read = test::ReadWhole<ZOR_VGraph>(bezier);
+  const auto read = test::LoadWhole<ZOR_VGraph>(bezier.Str());
   EXPECT_EQ(static_cast<ZOR_VGraph_QBezier&>(*read).bezierValues, (std::array<float, 6>{1, 2, 3, 4, 5, 6}));
 }
 
