@@ -13,12 +13,20 @@ namespace {
 
 gfx::Device* DeviceNow() { return CurrentDeviceRecord().device; }
 
-TextureRef MakeTarget(gfx::Device& device, int32_t w, int32_t h) {
-  return device.CreateTexture(uint32_t(w), uint32_t(h), 1, gfx::D3DUSAGE_RENDERTARGET, gfx::D3DFMT_A8R8G8B8,
-                              gfx::D3DPOOL_DEFAULT);
+}  // namespace
+
+TextureRef MakeRenderTarget(uint32_t w, uint32_t h) {
+  gfx::Device* device = DeviceNow();
+  if (!device || w == 0 || h == 0) return nullptr;
+  return device->CreateTexture(w, h, 1, gfx::D3DUSAGE_RENDERTARGET, gfx::D3DFMT_A8R8G8B8, gfx::D3DPOOL_DEFAULT);
 }
 
-}  // namespace
+void RenderIntoTexture(const TextureRef& texture) {
+  gfx::Device* device = DeviceNow();
+  if (!device || !texture) return;
+  device->SetRenderTarget(0, texture->GetSurfaceLevel(0));
+  device->SetDepthStencilSurface(nullptr);
+}
 
 void ClearTarget(uint32_t colour) {
   gfx::Device* device = DeviceNow();
@@ -37,11 +45,10 @@ void RenderTargetPair::Release() {
 bool RenderTargetPair::Create(int32_t w, int32_t h) {
   width = w;
   height = h;
-  gfx::Device* device = DeviceNow();
-  if (w <= 0 || h <= 0 || !device) return false;
+  if (w <= 0 || h <= 0 || !DeviceNow()) return false;
   Release();
   for (TextureRef* slot : {&textures[0], &textures[1], &spare}) {
-    *slot = MakeTarget(*device, w, h);
+    *slot = MakeRenderTarget(uint32_t(w), uint32_t(h));
     if (!*slot) return false;
   }
   current = textures[index == 1 ? 1 : 0];
@@ -64,19 +71,12 @@ bool RenderTargetPair::CreateFrom(const TextureRef& source, int32_t w, int32_t h
   return made;
 }
 
-void RenderTargetPair::RenderInto(const TextureRef& texture) {
-  gfx::Device* device = DeviceNow();
-  if (!device || !texture) return;
-  device->SetRenderTarget(0, texture->GetSurfaceLevel(0));
-  device->SetDepthStencilSurface(nullptr);
-}
-
 void RenderTargetPair::Begin() {
   gfx::Device* device = DeviceNow();
   if (!device) return;
   savedTarget = device->GetRenderTarget(0);
   savedDepth = device->GetDepthStencilSurface();
-  RenderInto(current);
+  RenderIntoTexture(current);
 }
 
 TextureRef RenderTargetPair::End(bool clear) {
@@ -94,7 +94,7 @@ TextureRef RenderTargetPair::End(bool clear) {
 void RenderTargetPair::Select(int32_t i) {
   index = i;
   if (i == 0 || i == 1) current = textures[i];
-  RenderInto(current);
+  RenderIntoTexture(current);
 }
 
 TextureRef RenderTargetPair::StartPass(bool open) {

@@ -38,11 +38,12 @@ class RenderTargetPair {
   TextureRef spare;
   std::shared_ptr<gfx::Surface> savedTarget, savedDepth;
   int32_t index = 0;
-
- private:
-  void RenderInto(const TextureRef& texture);
 };
 
+// A render-target texture (A8R8G8B8, one level, default pool); null for a zero size.
+TextureRef MakeRenderTarget(uint32_t width, uint32_t height);
+// The device renders into level 0 of the texture, without a depth buffer.
+void RenderIntoTexture(const TextureRef& texture);
 // Clears the device's current target (and depth) to colour.
 void ClearTarget(uint32_t colour);
 
