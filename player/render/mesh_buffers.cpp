@@ -5,6 +5,7 @@
 
 #include "platform/device/device.h"
 #include "player/app/device_record.h"
+#include "player/render/render_context.h"
 
 namespace zor {
 
@@ -52,11 +53,69 @@ void IndexedMeshBuffer::ReserveQuads(uint32_t q) {
   }
 }
 
+template <class V>
+void IndexedMeshBuffer::DrawWithTechnique(RenderEffect& effect, std::string_view technique, bool wrap) const {
+  gfx::Device* d = CurrentDeviceRecord().device;
+  RenderContext* context = CurrentContext();
+  if (!d || !context) return;
+  context->SetCameraTransforms();
+  d->SetTransform(gfx::D3DTS_WORLD, node.world);
+  effect.SetTechnique(technique);
+  auto wrapSamplers = [&] {
+    if (!wrap) return;
+    for (uint32_t s : {0u, 1u}) {
+      d->SetSamplerState(s, gfx::D3DSAMP_ADDRESSU, gfx::D3DTADDRESS_WRAP);
+      d->SetSamplerState(s, gfx::D3DSAMP_ADDRESSV, gfx::D3DTADDRESS_WRAP);
+    }
+  };
+  RunEffectPasses(effect, wrapSamplers, [&] {
+    d->SetIndices(indices);
+    d->SetFVF(V::kFvf);
+    d->SetStreamSource(0, vertices.buffer, 0, sizeof(V));
+    d->DrawIndexedPrimitive(primitiveType, 0, 0, uint32_t(std::max(vertices.vertexCount, 0)), 0,
+                            drawTriangleCount);
+  });
+}
+
+void IndexedMeshBuffer::DrawWithTechnique32(RenderEffect& effect, std::string_view technique, bool wrap) const {
+  DrawWithTechnique<DoubleTexturedVertexFvf>(effect, technique, wrap);
+}
+
+void IndexedMeshBuffer::DrawWithTechnique24(RenderEffect& effect, std::string_view technique) const {
+  DrawWithTechnique<SpriteVertex>(effect, technique, false);
+}
+
+void QuadBuffer::Create(int32_t n, int32_t m) {
+  n = std::max(n, 0);
+  m = std::max(m, 0);
+  vertices.CreateSprite(uint32_t(n));
+  primitiveType = gfx::D3DPT_TRIANGLELIST;
+  primitiveCount = 0;
+  triangleCount = uint32_t(m / 3);
+  indices = CreateIndexBuffer16(uint32_t(m));
+}
+
+void QuadBuffer::InitQuads(int32_t quads) {
+  const uint32_t q = std::min(uint32_t(std::max(quads, 0)), IndexedMeshBuffer::kMaxQuads);
+  Create(int32_t(4 * q), int32_t(6 * q));
+  triangleCount = 2 * q;
+  void* data = nullptr;
+  if (indices && indices->Lock(0, 0, &data, 0)) {
+    WriteQuadIndices(static_cast<uint16_t*>(data), q);
+    indices->Unlock();
+  }
+  static constexpr float kUv[4][2] = {{0, 1}, {0, 0}, {1, 1}, {1, 0}};
+  if (SpriteVertex* v = vertices.Lock<SpriteVertex>()) {
+    for (uint32_t i = 0; i < 4 * q; ++i) v[i] = {0, 0, 0, 0, kUv[i % 4][0], kUv[i % 4][1]};
+    vertices.Unlock();
+  }
+}
+
 namespace {
 
 std::shared_ptr<gfx::VertexBuffer> MakeBuffer(gfx::Device& d, uint32_t n, RibbonVertex*) {
-  return d.CreateVertexBuffer(n * sizeof(RibbonVertex), gfx::D3DUSAGE_WRITEONLY,
-                              gfx::D3DFVF_XYZ | gfx::D3DFVF_DIFFUSE | gfx::D3DFVF_TEX2, gfx::D3DPOOL_MANAGED);
+  return d.CreateVertexBuffer(n * sizeof(RibbonVertex), gfx::D3DUSAGE_WRITEONLY, kDoubleTexturedFvf,
+                              gfx::D3DPOOL_MANAGED);
 }
 std::shared_ptr<gfx::IndexBuffer> MakeBuffer(gfx::Device& d, uint32_t n, uint16_t*) {
   return d.CreateIndexBuffer(n * 2, gfx::D3DUSAGE_WRITEONLY, gfx::D3DFMT_INDEX16, gfx::D3DPOOL_MANAGED);

@@ -3,9 +3,11 @@
 // buffers behind the ribbon builder's lockable arrays.
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <type_traits>
 
 #include "geom2d/ribbon_buffers.h"
+#include "player/render/render_effect.h"
 #include "player/render/quad_mesh.h"
 
 namespace zor {
@@ -23,9 +25,24 @@ struct IndexedMeshBuffer : IndexedQuadMesh {
   void Reserve24(uint32_t vertexCount, uint32_t triangles);
   // New buffers for q quads (at most kMaxQuads) with their indices filled.
   void ReserveQuads(uint32_t quads);
+  // Each pass of the technique over the whole buffer; `wrap` sets wrap
+  // addressing on samplers 0 and 1 (left set).
+  void DrawWithTechnique32(RenderEffect& effect, std::string_view technique, bool wrap) const;
+  void DrawWithTechnique24(RenderEffect& effect, std::string_view technique) const;
 
  private:
   void Reserve(uint32_t vertexCount, uint32_t triangles, bool doubleTextured);
+  template <class V>
+  void DrawWithTechnique(RenderEffect& effect, std::string_view technique, bool wrap) const;
+};
+
+// Sprite quads in one buffer pair, as the falling-code renderer fills them.
+struct QuadBuffer : IndexedQuadMesh {
+  // n sprite vertices and m indices (negative counts make none), triangle list.
+  void Create(int32_t vertexCount, int32_t indexCount);
+  // q quads (at most IndexedMeshBuffer::kMaxQuads) with their indices, every
+  // vertex at the origin in transparent black with its corner's texture coordinates.
+  void InitQuads(int32_t quads);
 };
 
 // Indices of q quads: 4i, 4i+1, 4i+2, 4i+2, 4i+1, 4i+3.

@@ -40,6 +40,10 @@ struct MeshVertex {
 // Double textured: the ribbon vertex, FVF XYZ | DIFFUSE | TEX2.
 using DoubleTexturedVertex = RibbonVertex;
 inline constexpr uint32_t kDoubleTexturedFvf = gfx::D3DFVF_XYZ | gfx::D3DFVF_DIFFUSE | gfx::D3DFVF_TEX2;
+// The double-textured layout where a layout type with its FVF is wanted.
+struct DoubleTexturedVertexFvf : DoubleTexturedVertex {
+  static constexpr uint32_t kFvf = kDoubleTexturedFvf;
+};
 
 static_assert(sizeof(WorldColoredVertex) == 16);
 static_assert(sizeof(ScreenColoredVertex) == 20);

@@ -10,22 +10,6 @@
 namespace zor::test {
 namespace {
 
-class TechniqueLog : public RenderEffect {
- public:
-  void SetTechnique(std::string_view name) override { techniques.emplace_back(name); }
-  uint32_t Begin(uint32_t) override { return 1; }
-  void BeginPass(uint32_t) override {}
-  void EndPass() override {}
-  void End() override {}
-  void SetTexture(std::string_view name, const TextureRef& texture) override { sources.push_back(texture); }
-  void SetFloat(std::string_view name, float value) override { floats.emplace_back(name, value); }
-  void SetMatrix(std::string_view, const Matrix&) override {}
-
-  std::vector<std::string> techniques;
-  std::vector<TextureRef> sources;
-  std::vector<std::pair<std::string, float>> floats;
-};
-
 using BlurTest = RecordingRenderTest;
 
 TEST(BlurSizeTest, TargetsShrinkWithTheAmount) {
@@ -46,7 +30,7 @@ TEST(BlurSizeTest, TargetsShrinkWithTheAmount) {
 TEST_F(BlurTest, ApplyRunsTheTechniquesInOrderAndRestoresTheTarget) {
   TQ_2D_Light renderer;
   renderer.screenQuad.CreateBuffer();
-  auto log = std::make_shared<TechniqueLog>();
+  auto log = std::make_shared<RecordingEffect>();
   ZOR_BlurSurface blur;
   blur.effect = log;
   context_.pictureSize = {200, 100};
@@ -70,7 +54,7 @@ TEST_F(BlurTest, ApplyRunsTheTechniquesInOrderAndRestoresTheTarget) {
   }
   EXPECT_EQ(log->techniques, (std::vector<std::string>{"GaussianBlurVFirst", "GaussianBlurH", "GaussianBlurV",
                                                        "GaussianBlurH", "GaussianBlurV", "GaussianBlurH"}));
-  EXPECT_EQ(log->sources.back(), blur.targetB);
+  EXPECT_EQ(log->textures.back(), blur.targetB);
   EXPECT_EQ(log->floats.front(), (std::pair<std::string, float>{"TexW", 100.0f}));
 }
 

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <numbers>
+#include <string>
 #include <vector>
 
 #include "player/render/mesh_buffers.h"
 #include "player/render/quad_grid.h"
+#include "player/render/vector_helpers.h"
+#include "core/math/matrix.h"
+#include "core/random.h"
 #include "tests/player/render_fixture.h"
 
 namespace zor::test {
@@ -120,6 +125,62 @@ TEST_F(QuadBuffersTest, LockableDeviceBufferKeepsWhatItIsAskedToKeep) {
   EXPECT_EQ(p[2], 9);
   buffer.Unlock();
   EXPECT_EQ(buffer.Buffer()->Length(), 16u);
+}
+
+}  // namespace
+}  // namespace zor::test
+
+namespace zor::test {
+namespace {
+
+TEST_F(QuadBuffersTest, QuadBufferStartsTransparentWithCornerCoordinates) {
+  QuadBuffer buffer;
+  buffer.InitQuads(2);
+  EXPECT_EQ(buffer.triangleCount, 4u);
+  EXPECT_EQ(buffer.indices->Length(), 24u);
+  auto* v = buffer.vertices.Lock<SpriteVertex>();
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v[4].colour, 0u);
+  EXPECT_EQ(v[5].u, 0);
+  EXPECT_EQ(v[5].v, 0);
+  EXPECT_EQ(v[6].u, 1);
+  EXPECT_EQ(v[6].v, 1);
+  buffer.vertices.Unlock();
+  buffer.InitQuads(-3);
+  EXPECT_EQ(buffer.indices, nullptr);
+}
+
+TEST_F(QuadBuffersTest, DrawWithTechniqueWrapsSamplersWhenAsked) {
+  IndexedMeshBuffer mesh;
+  mesh.ReserveQuads(1);
+  mesh.drawTriangleCount = 2;
+  RecordingEffect effect;
+  Device().BeginScene();
+  mesh.DrawWithTechnique32(effect, "Glow", true);
+  ASSERT_EQ(Device().Draws().size(), 1u);
+  EXPECT_EQ(effect.techniques, std::vector<std::string>{"Glow"});
+  EXPECT_EQ(Device().Draws()[0].state.sampler[1][gfx::D3DSAMP_ADDRESSU], gfx::D3DTADDRESS_WRAP);
+  EXPECT_EQ(Device().Draws()[0].call.stride, 32u);
+}
+
+TEST(VectorHelpersTest, SectorsAndRotations) {
+  EXPECT_EQ(RotationBetweenVectors({1, 0, 0}, {2, 0, 0}), Matrix{});
+  const Matrix quarter = RotationBetweenVectors({1, 0, 0}, {0, 1, 0});
+  const Matrix expected = MatrixRotationZ(-std::numbers::pi_v<float> / 2);
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 2; ++c) EXPECT_NEAR(quarter.m[r][c], expected.m[r][c], 1e-6);
+  SRand(1);
+  const Vec3 down = RandomDirectionInSector(2, 90, 90);
+  EXPECT_NEAR(down.x, 0, 1e-5);
+  EXPECT_NEAR(down.y, -2, 1e-5);
+  EXPECT_EQ(Rand(), 18467);  // one draw taken
+  SRand(1);
+  const Vec3 flat = RandomDirectionInSector3D(1, 0, 0);
+  EXPECT_NEAR(flat.x, 1, 1e-6);
+  EXPECT_EQ(Rand(), 6334);  // two draws taken
+  const Matrix s = ScaleAboutPoint({10, 20, 0}, 2, 2, 1);
+  EXPECT_EQ(s.m[3][0], -10.0f);
+  EXPECT_EQ(s.m[3][1], -20.0f);
 }
 
 }  // namespace

@@ -57,27 +57,16 @@ class FakeItem : public SlideDrawItem {
   bool active_;
 };
 
-class FakeEffect : public RenderEffect {
- public:
-  explicit FakeEffect(uint32_t passes) : passes_(passes) {}
-  void SetTechnique(std::string_view name) override { technique = name; }
-  uint32_t Begin(uint32_t) override { return passes_; }
-  void BeginPass(uint32_t) override {
-    // The pass selects additive blending; the renderer's overrides come after.
+// An effect whose passes select additive blending; the renderer's overrides come after.
+std::unique_ptr<RecordingEffect> AdditiveEffect(uint32_t passes) {
+  auto effect = std::make_unique<RecordingEffect>(passes);
+  effect->onBeginPass = [] {
     gfx::Device* d = CurrentDeviceRecord().device;
     d->SetRenderState(D3DRS_SRCBLEND, gfx::D3DBLEND_SRCALPHA);
     d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
-  }
-  void EndPass() override {}
-  void End() override {}
-  void SetTexture(std::string_view, const TextureRef&) override {}
-  void SetFloat(std::string_view, float) override {}
-  void SetMatrix(std::string_view, const Matrix&) override {}
-  std::string technique;
-
- private:
-  uint32_t passes_;
-};
+  };
+  return effect;
+}
 
 class SlideRendererTest : public RecordingRenderTest {
  protected:
@@ -199,18 +188,18 @@ TEST_F(SlideRendererTest, PassOverridesWriteUnblendedInFreshTargets) {
   QuadMesh strip;
   strip.vertices.CreateWorldTextured(4);
   strip.primitiveCount = 2;
-  FakeEffect two(2), none(0);
-  renderer_.DrawTexStrip(strip, &none);
+  auto two = AdditiveEffect(2), none = AdditiveEffect(0);
+  renderer_.DrawTexStrip(strip, none.get());
   EXPECT_TRUE(Device().Draws().empty());
-  renderer_.DrawTexStrip(strip, &two);
+  renderer_.DrawTexStrip(strip, two.get());
   ASSERT_EQ(Device().Draws().size(), 2u);
   EXPECT_EQ(Device().Draws()[0].state.render[D3DRS_DESTBLEND], D3DBLEND_ONE);  // as the pass set it
   renderer_.passState = TQ_2D_Light::PassFreshTarget;
-  renderer_.DrawTexStrip(strip, &two);
+  renderer_.DrawTexStrip(strip, two.get());
   EXPECT_EQ(Device().Draws()[2].state.render[D3DRS_DESTBLEND], D3DBLEND_ZERO);
   EXPECT_EQ(Device().Draws()[3].state.render[D3DRS_SRCBLEND], D3DBLEND_ONE);
   renderer_.passState = TQ_2D_Light::PassReadsChained;
-  renderer_.DrawTexStrip(strip, &two);
+  renderer_.DrawTexStrip(strip, two.get());
   EXPECT_EQ(Device().Draws()[4].state.render[D3DRS_SRCBLEND], D3DBLEND_ONE);
   EXPECT_EQ(Device().Draws()[4].state.render[D3DRS_DESTBLEND], D3DBLEND_ONE);
 }
