@@ -69,7 +69,7 @@ std::u16string Thrown(const std::function<void()>& load) {
   } catch (uint32_t code) {
     return code == kCannotOpenProject ? u"<cannot open>" : u"<other code>";
   } catch (const TQ_Error& e) {
-    return e.message;
+    return e.Message();
   }
   return u"<nothing thrown>";
 }
