@@ -12,6 +12,8 @@
 namespace zor {
 namespace {
 
+constexpr uint64_t kMaxExpansion = 4096;
+
 struct StbFree {
   void operator()(stbi_uc* p) const { stbi_image_free(p); }
 };
@@ -23,6 +25,10 @@ std::optional<Image> DecodeWithStb(std::span<const uint8_t> bytes) {
   int w = 0, h = 0, comp = 0;
   if (!stbi_info_from_memory(data, size, &w, &h, &comp)) return std::nullopt;
   if (!PictureSizeAllowed(uint32_t(w), uint32_t(h))) return std::nullopt;
+  // BMP and TGA readers fill whatever the bytes lack with zeros: a header
+  // alone would otherwise make a picture of any size. No real picture
+  // expands beyond what deflate and JPEG can reach.
+  if (uint64_t(w) * uint64_t(h) * 4 > uint64_t(bytes.size()) * kMaxExpansion) return std::nullopt;
   comp = 4;
   std::unique_ptr<stbi_uc, StbFree> rgba(stbi_load_from_memory(data, size, &w, &h, &comp, 4));
   if (!rgba || !PictureSizeAllowed(uint32_t(w), uint32_t(h))) return std::nullopt;

@@ -61,8 +61,15 @@ void ResampleImage(Image& dest, const Image& source, uint32_t filter,
     ApplyColorKey(keyed, color_key);
     from = &keyed;
   }
+  const uint32_t resolved = tex_filter::ResolvePictureFilter(filter);
+  const bool argb_to_argb = IsArgbLayout(from->format) && dest.format != PixelFormat::DXT1 &&
+                            IsArgbLayout(dest.format);
+  if (argb_to_argb && tex_filter::Kernel(resolved) != tex_filter::kNone) {
+    ResampleArgb(*from, dest, resolved);
+    return;
+  }
   ResampleRows(
-      from->width, from->height, dest.width, dest.height, tex_filter::ResolvePictureFilter(filter),
+      from->width, from->height, dest.width, dest.height, resolved,
       [&](uint32_t y, Texel4* row) {
         from->ReadRow(y, row);
         ConvertTexelRange(row, from->width, from->format, dest.format);
