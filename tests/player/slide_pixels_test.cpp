@@ -3,7 +3,10 @@
 
 #include <vector>
 
+#include "platform/effects/effect_registry.h"
 #include "player/app/device_record.h"
+#include "player/render/blur.h"
+#include "player/render/device_effect.h"
 #include "player/render/slide_renderer.h"
 #include "tests/support/gl_device_fixture.h"
 
@@ -95,6 +98,35 @@ TEST_F(SlidePixelsTest, CameraZoomShowsTheMiddleOfThePicture) {
   EXPECT_TRUE(gfx::testing::Near(At(40, 100), kRed));
   EXPECT_TRUE(gfx::testing::Near(At(420, 100), kBlue));
   EXPECT_TRUE(gfx::testing::Near(At(5, 100), kBlack));
+}
+
+TEST_F(SlidePixelsTest, BlurPassSpreadsABlockOverItsTarget) {
+  Map();
+  EffectCache cache(*device_);
+  auto effect = cache.Get(202);
+  ASSERT_TRUE(effect);
+  ZOR_BlurSurface blur;
+  blur.effect = std::make_shared<DeviceEffect>(effect);
+  blur.amount.value = 50;
+  blur.OnScreenResize();  // follows the picture: 400 x 200 at half size
+  ASSERT_EQ(blur.blurWidth, 200u);
+  ASSERT_TRUE(blur.targetA);
+  device_->BeginScene();
+  blur.Begin(renderer_);
+  const gfx::D3DRECT block{90, 40, 110, 60};
+  device_->Clear(1, &block, gfx::D3DCLEAR_TARGET, kWhite, 1, 0);
+  blur.Apply(renderer_, 1);
+  device_->EndScene();
+  std::vector<uint32_t> out;
+  ASSERT_TRUE(device_->ReadPixels(*blur.targetA->GetSurfaceLevel(0), &out));
+  auto red = [&](int x, int y) { return int(out[size_t(y) * 200 + x] >> 16 & 0xFF); };
+  EXPECT_GT(red(100, 50), 200);  // the middle of the block stays bright
+  EXPECT_GT(red(87, 50), 10);    // the edges spread outward
+  EXPECT_LT(red(87, 50), red(92, 50));
+  EXPECT_EQ(red(20, 50), 0);     // far away nothing arrives
+  EXPECT_GT(red(112, 50), 10);   // on both sides
+  EXPECT_GT(red(100, 37), 10);   // and vertically
+  EXPECT_EQ(device_->GetRenderTarget(0).get(), device_->GetBackBuffer().get());
 }
 
 }  // namespace
