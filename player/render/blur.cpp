@@ -104,15 +104,20 @@ void ZOR_BlurEffect::Apply(TQ_2D_Light& renderer, int32_t repeats) {
   renderer.PopView();
 }
 
-void ZOR_BlurSurface::OnScreenResize() {
-  PictureSize(viewWidth, viewHeight);
-  ResizeTargets();
+bool ZOR_BlurEffect::IsReady() {
+  if (!targetA || !targetB) CreateTargets();
+  return targetA && targetB;
 }
 
-bool ZOR_InnerGlowEffect::ResizeToScreen() {
+bool ZOR_BlurEffect::ResizeToScreen() {
   if (!PictureSize(viewWidth, viewHeight)) return false;
   ComputeSize();
   CreateTargets();
+  return true;
+}
+
+bool ZOR_InnerGlowEffect::ResizeToScreen() {
+  if (!ZOR_BlurEffect::ResizeToScreen()) return false;
   const RenderContext* context = CurrentContext();
   glowTarget = MakeRenderTarget(uint32_t(std::max(context->sourceSize.x, 0.0f)),
                           uint32_t(std::max(context->sourceSize.y, 0.0f)));

@@ -53,6 +53,10 @@ class ZOR_BlurEffect : public ZOR_PrerenderEffect {
   // The targets at (100 - min(amount, 80)) percent of the followed size, at least 1 x 1.
   void ComputeSize();
   bool CreateTargets();
+  // Makes the targets that are missing; true when both exist.
+  bool IsReady();
+  // Follows the render context's picture size; false while it has none.
+  virtual bool ResizeToScreen();
   void OnAmountChanged();
   // The device renders into targetA, cleared, through a pushed view of its size.
   void Begin(TQ_2D_Light& renderer);
@@ -73,7 +77,7 @@ class ZOR_BlurEffect : public ZOR_PrerenderEffect {
 class ZOR_BlurSurface : public ZOR_BlurEffect {
  public:
   void OnResetDevice() override { ResizeTargets(); }
-  void OnScreenResize() override;
+  void OnScreenResize() override { ResizeToScreen(); }
 
  private:
   SmartCalbackCtrl<ZOR_BlurEffect> onAmount_{&ZOR_BlurEffect::OnAmountChanged, this, &amount};
@@ -83,7 +87,8 @@ class ZOR_InnerGlowEffect : public ZOR_BlurEffect {
  public:
   void OnResetDevice() override { ResizeTargets(); }
   void OnScreenResize() override { ResizeToScreen(); }
-  bool ResizeToScreen();
+  // Also the glow target, at the visible source size.
+  bool ResizeToScreen() override;
 
   TextureRef glowTarget;
 };

@@ -26,4 +26,10 @@ void TransformNode::Destroy() {
   children.clear();
 }
 
+void TransformNode::DeleteTree(TransformNode* node) {
+  if (!node) return;
+  for (TransformNode* child : node->children) DeleteTree(child);
+  delete node;
+}
+
 }  // namespace zor

@@ -27,6 +27,8 @@ struct TransformNode {
   // world = the source's result or local, times parent when given; then every child.
   void WorldMatrix(const Matrix* parent);
   void Destroy();
+  // Deletes a node made with new and, first, every child below it.
+  static void DeleteTree(TransformNode* node);
 };
 
 }  // namespace zor

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/math/matrix.h"
 #include "player/render/blur.h"
 #include "player/render/slide_renderer.h"
 #include "tests/player/render_fixture.h"
@@ -56,6 +57,34 @@ TEST_F(BlurTest, ApplyRunsTheTechniquesInOrderAndRestoresTheTarget) {
                                                        "GaussianBlurH", "GaussianBlurV", "GaussianBlurH"}));
   EXPECT_EQ(log->textures.back(), blur.targetB);
   EXPECT_EQ(log->floats.front(), (std::pair<std::string, float>{"TexW", 100.0f}));
+}
+
+TEST_F(BlurTest, InnerGlowFollowsThePictureAndMakesMissingTargets) {
+  ZOR_InnerGlowEffect glow;
+  EXPECT_FALSE(glow.ResizeToScreen());  // no picture yet
+  EXPECT_FALSE(glow.IsReady());
+  context_.pictureSize = {300, 100};
+  context_.sourceSize = {150, 50};
+  ASSERT_TRUE(glow.ResizeToScreen());
+  EXPECT_EQ(glow.blurWidth, 300u);
+  ASSERT_NE(glow.glowTarget, nullptr);
+  EXPECT_EQ(glow.glowTarget->Width(), 150u);
+  glow.OnLostDevice();
+  EXPECT_EQ(glow.targetA, nullptr);
+  EXPECT_TRUE(glow.IsReady());
+}
+
+TEST(TransformNodeTest, ChildrenFollowTheirParentAndTreesDeleteWhole) {
+  auto* root = new TransformNode;
+  auto* child = new TransformNode;
+  root->Init();
+  child->Init();
+  root->children.push_back(child);
+  root->local = MatrixTranslation(1, 2, 0);
+  child->local = MatrixScaling(2, 2, 1);
+  root->WorldMatrix(nullptr);
+  EXPECT_EQ(child->world, child->local * root->local);
+  TransformNode::DeleteTree(root);  // the sanitizer build sees any leak
 }
 
 TEST(LosableTest, ObjectsLeaveTheRegistryTheyJoined) {
