@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "player/document/frame_texture_set.h"
+#include "player/document/resource_cache.h"
 #include "player/render/quad_mesh.h"
 
 namespace zor {
@@ -17,6 +18,11 @@ struct MeshData : IndexedQuadMesh {
 
   // Texture, indices, format and stream of the item on the device.
   void BindStreams() const;
+  // Releases a loaded mesh's index buffer, then its vertex buffer.
+  static void ReleaseBuffers(LoadedMesh& mesh) {
+    mesh.indices.reset();
+    mesh.vertices.reset();
+  }
 };
 
 // The owner of a sprite batch: how many quads to draw and how they blend
