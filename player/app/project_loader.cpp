@@ -45,7 +45,7 @@ class FileSource {
   uint64_t remaining_;
 };
 
-[[noreturn]] void Refuse(const char16_t* message) { throw TQ_Error{message}; }
+[[noreturn]] void Refuse(const char16_t* message) { throw TQ_Error(message); }
 
 constexpr char16_t kTruncated[] = u"Cannot open file: the project is truncated.";
 
