@@ -8,9 +8,13 @@
 #include <memory>
 #include <vector>
 
+#include "core/chrono/chrono_ctrl.h"
+#include "core/graphs/value_graph.h"
 #include "core/io/archive.h"
 #include "core/io/embedded_file.h"
 #include "core/io/resource_buffer.h"
+#include "core/param_classes.h"
+#include "core/timing/timeline.h"
 
 namespace zor {
 namespace {
@@ -87,6 +91,9 @@ constexpr ReadStep kSteps[] = {
       ar.ReadObjectList(items);
     },
     &ReadThrough<ZOR_IOF_Item>,
+    &ReadThrough<ZOR_Timing>,
+    &ReadThrough<ZOR_VGraph>,
+    &ReadThrough<ZOR_ChronoCtrl>,
 };
 
 void ReadEverything(TQ_IOF_Archive& ar, ResourceBuffer& source, uint8_t plan) {
@@ -100,6 +107,7 @@ void ReadEverything(TQ_IOF_Archive& ar, ResourceBuffer& source, uint8_t plan) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zor;
   if (size < 1 || !kRegistered) return 0;
+  RegisterParameterClasses();
   const uint8_t plan = data[0];
   ++data;
   --size;

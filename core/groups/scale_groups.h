@@ -1,0 +1,95 @@
+#pragma once
+#include <cstdint>
+
+#include "core/params/scaled_number.h"
+#include "core/params/undo_ctrl.h"
+
+namespace zor {
+
+class TQ_IOF_Archive;
+
+// Plain groups of scaled parameters that particle sources, physics, effects
+// and line controls embed. Scaled members are UINTSclaleTo<float>; loads store
+// each scaled value with notification when it changed, integers raw. A
+// leading marker is an i32 written as 1 and never compared.
+
+struct SwarmDefaults {};
+
+// p1..p4: 0 %, 100 %, 0 %, 0 % (scale 0.01) by default.
+struct FourScaleParams {
+  FourScaleParams();
+  // The swarm physics' defaults: 2.0, 1.0, 1.1, 0.42.
+  explicit FourScaleParams(SwarmDefaults);
+
+  // Copies the four values; each that changed tells its listeners.
+  void Assign(const FourScaleParams& other);
+  // u32 p1..p4.
+  void Load(TQ_IOF_Archive& archive);
+  void Save(TQ_IOF_Archive& archive) const;
+  // The swarm physics' form: marker, then u32 p1..p4.
+  void LoadSwarm(TQ_IOF_Archive& archive);
+  void SaveSwarm(TQ_IOF_Archive& archive) const;
+
+  UINTSclaleTo<float> p1{0, 0.01f};
+  UINTSclaleTo<float> p2{100, 0.01f};
+  UINTSclaleTo<float> p3{0, 0.01f};
+  UINTSclaleTo<float> p4{0, 0.01f};
+};
+
+// An integer and two scaled values; made and stored by their owners.
+struct ThreeScaleParams {
+  MediaParamT<int32_t> mode;
+  UINTSclaleTo<float> first;
+  UINTSclaleTo<float> second;
+};
+
+// Seven scaled values of a particle source's geometry.
+struct GeometryParams {
+  GeometryParams() = default;
+  // Marker, then u32 g1..g7.
+  void Load(TQ_IOF_Archive& archive);
+  void Save(TQ_IOF_Archive& archive) const;
+
+  int32_t marker = 1;
+  UINTSclaleTo<float> g1{0, 0.01f};
+  UINTSclaleTo<float> g2{0, 0.01f};
+  UINTSclaleTo<float> g3{100, 0.01f};
+  UINTSclaleTo<float> g4{100, 0.01f};
+  UINTSclaleTo<float> g5{0, 0.01f};
+  UINTSclaleTo<float> g6{0, 0.01f};
+  UINTSclaleTo<float> g7{1, 1.0f};
+};
+
+// The time-function effect's settings; read and written by the effect.
+struct TimeFuncParams {
+  MediaParamT<int32_t> mode{0};
+  UINTSclaleTo<float> first{50, 0.05f};
+  UINTSclaleTo<float> second{50, 0.01f};
+  UINTSclaleTo<float> third{0, 0.01f};
+};
+
+// The track physics' settings.
+struct TrackParams {
+  // The base part: marker, u32 base value, three i32.
+  void Load(TQ_IOF_Archive& archive);
+  void Save(TQ_IOF_Archive& archive) const;
+
+  UINTSclaleTo<float> baseValue{50, 1.0f};
+  MediaParamT<int32_t> baseInt1{0};
+  MediaParamT<int32_t> baseInt2{0};
+  MediaParamT<int32_t> baseInt3{0};
+  UINTSclaleTo<float> step{50, 0.1f};
+  MediaParamT<int32_t> int1{0};
+  MediaParamT<int32_t> int2{0};
+  UINTSclaleTo<float> last{0, 0.01f};
+};
+
+// The source physics' emission settings.
+struct EmissionParams {
+  MediaParamT<int32_t> mode{0};
+  MediaParamT<float> first{1.0f};
+  MediaParamT<float> second{1.0f};
+  MediaParamT<float> third{1.0f};
+};
+
+}  // namespace zor
