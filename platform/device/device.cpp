@@ -66,6 +66,11 @@ bool Device::Reset(int backBufferWidth, int backBufferHeight) {
   return true;
 }
 
+void Device::PresentationSize(int* width, int* height) const {
+  *width = back_width_;
+  *height = back_height_;
+}
+
 D3DCAPS9 Device::GetDeviceCaps() const {
   D3DCAPS9 caps;
   caps.MaxTextureWidth = caps.MaxTextureHeight = kMaxTextureSize;

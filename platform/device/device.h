@@ -71,6 +71,9 @@ class Device {
   int BackBufferHeight() const { return back_height_; }
   // Test hook: the device behaves as lost until the next Reset.
   void SimulateLoss() { lost_ = true; }
+  // The back-buffer size a Reset should take now: the window's drawable size, or
+  // the current size where there is no window.
+  virtual void PresentationSize(int* width, int* height) const;
 
   // ---- capabilities ----
   virtual D3DCAPS9 GetDeviceCaps() const;

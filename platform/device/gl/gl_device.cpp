@@ -134,9 +134,13 @@ GlDevice::~GlDevice() {
   SDL_GL_DeleteContext(context_);
 }
 
+void GlDevice::PresentationSize(int* width, int* height) const {
+  SDL_GL_GetDrawableSize(window_, width, height);
+}
+
 void GlDevice::CheckDrawableSize() {
   int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(window_, &w, &h);
+  PresentationSize(&w, &h);
   if (w > 0 && h > 0 && (w != BackBufferWidth() || h != BackBufferHeight())) SetLost(true);
 }
 

@@ -1,0 +1,84 @@
+// Picture decoding into texture contents against stb_image's decode alone, on
+// the same PNG and JPEG files. Reported in megapixels of source picture per
+// second.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include <stb/stb_image.h>
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#include <stb/stb_image_write.h>
+
+#include "platform/media/texture_image.h"
+
+namespace {
+
+void Append(void* context, void* data, int size) {
+  auto* out = static_cast<std::vector<uint8_t>*>(context);
+  out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+}
+
+// A photograph-like picture: smooth gradients with a little grain.
+std::vector<uint8_t> Picture(bool jpeg, int w, int h) {
+  std::vector<uint8_t> rgb(size_t(w) * h * 3);
+  uint32_t grain = 12345;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      grain = grain * 1103515245u + 12345u;
+      const int n = int(grain >> 28);
+      uint8_t* p = &rgb[(size_t(y) * w + x) * 3];
+      p[0] = uint8_t((x * 255 / w + n) & 0xFF);
+      p[1] = uint8_t((y * 255 / h + n) & 0xFF);
+      p[2] = uint8_t(((x + y) * 127 / (w + h) + n) & 0xFF);
+    }
+  }
+  std::vector<uint8_t> file;
+  if (jpeg) {
+    stbi_write_jpg_to_func(Append, &file, w, h, 3, rgb.data(), 90);
+  } else {
+    stbi_write_png_to_func(Append, &file, w, h, 3, rgb.data(), w * 3);
+  }
+  return file;
+}
+
+void SetRate(benchmark::State& state, int w, int h) {
+  state.counters["MP/s"] = benchmark::Counter(double(w) * h / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_StbDecode(benchmark::State& state) {
+  const int w = int(state.range(1)), h = int(state.range(2));
+  const auto file = Picture(state.range(0) != 0, w, h);
+  for (auto _ : state) {
+    int x, y, c;
+    stbi_uc* p = stbi_load_from_memory(file.data(), int(file.size()), &x, &y, &c, 4);
+    benchmark::DoNotOptimize(p);
+    stbi_image_free(p);
+  }
+  SetRate(state, w, h);
+}
+
+void BM_DecodeToTexture(benchmark::State& state) {
+  const int w = int(state.range(1)), h = int(state.range(2));
+  const auto file = Picture(state.range(0) != 0, w, h);
+  for (auto _ : state) {
+    auto image = zor::LoadTextureImage(file, {});
+    benchmark::DoNotOptimize(image);
+  }
+  SetRate(state, w, h);
+}
+
+// {jpeg?, width, height}: a power-of-two picture and one the loader stretches.
+void Sizes(benchmark::internal::Benchmark* b) {
+  for (int jpeg : {0, 1}) {
+    b->Args({jpeg, 1024, 1024});
+    b->Args({jpeg, 1000, 750});
+  }
+  b->ArgNames({"jpeg", "w", "h"})->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_StbDecode)->Apply(Sizes);
+BENCHMARK(BM_DecodeToTexture)->Apply(Sizes);
+
+}  // namespace

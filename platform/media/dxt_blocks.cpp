@@ -1,0 +1,88 @@
+#include "platform/media/dxt_blocks.h"
+
+namespace zor {
+namespace {
+
+struct Rgb {
+  uint32_t r, g, b;
+};
+
+Rgb Expand565(uint16_t c) {
+  const uint32_t r = c >> 11 & 31, g = c >> 5 & 63, b = c & 31;
+  return {r << 3 | r >> 2, g << 2 | g >> 4, b << 3 | b >> 2};
+}
+
+uint32_t Pack(Rgb c, uint32_t a) { return a << 24 | c.r << 16 | c.g << 8 | c.b; }
+
+Rgb Mix(Rgb a, Rgb b, uint32_t wa, uint32_t wb) {
+  const uint32_t d = wa + wb;
+  return {(a.r * wa + b.r * wb) / d, (a.g * wa + b.g * wb) / d, (a.b * wa + b.b * wb) / d};
+}
+
+uint16_t Read16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+
+// The colour half of a block. DXT1 blocks whose first colour is not larger
+// than the second have three colours and transparent black.
+void DecodeColours(const uint8_t* p, bool allow_transparent, uint32_t out[16]) {
+  const uint16_t c0 = Read16(p), c1 = Read16(p + 2);
+  const Rgb e0 = Expand565(c0), e1 = Expand565(c1);
+  uint32_t palette[4];
+  palette[0] = Pack(e0, 255);
+  palette[1] = Pack(e1, 255);
+  if (c0 > c1 || !allow_transparent) {
+    palette[2] = Pack(Mix(e0, e1, 2, 1), 255);
+    palette[3] = Pack(Mix(e0, e1, 1, 2), 255);
+  } else {
+    palette[2] = Pack(Mix(e0, e1, 1, 1), 255);
+    palette[3] = 0;
+  }
+  const uint32_t indices = uint32_t(p[4]) | uint32_t(p[5]) << 8 | uint32_t(p[6]) << 16 |
+                           uint32_t(p[7]) << 24;
+  for (int i = 0; i < 16; ++i) out[i] = palette[indices >> (2 * i) & 3];
+}
+
+void SetAlpha(uint32_t& texel, uint32_t alpha) { texel = (texel & 0x00FFFFFFu) | alpha << 24; }
+
+void DecodeExplicitAlpha(const uint8_t* p, uint32_t out[16]) {
+  for (int i = 0; i < 16; ++i) {
+    const uint32_t a4 = p[i / 2] >> (4 * (i & 1)) & 15;
+    SetAlpha(out[i], a4 * 17);
+  }
+}
+
+void DecodeInterpolatedAlpha(const uint8_t* p, uint32_t out[16]) {
+  const uint32_t a0 = p[0], a1 = p[1];
+  uint32_t palette[8] = {a0, a1};
+  if (a0 > a1) {
+    for (uint32_t k = 1; k < 7; ++k) palette[k + 1] = ((7 - k) * a0 + k * a1) / 7;
+  } else {
+    for (uint32_t k = 1; k < 5; ++k) palette[k + 1] = ((5 - k) * a0 + k * a1) / 5;
+    palette[6] = 0;
+    palette[7] = 255;
+  }
+  uint64_t bits = 0;
+  for (int i = 0; i < 6; ++i) bits |= uint64_t(p[2 + i]) << (8 * i);
+  for (int i = 0; i < 16; ++i) SetAlpha(out[i], palette[bits >> (3 * i) & 7]);
+}
+
+}  // namespace
+
+uint32_t DxtBlockBytes(DxtKind kind) { return kind == DxtKind::Dxt1 ? 8 : 16; }
+
+void DecodeDxtBlock(DxtKind kind, const uint8_t* block, uint32_t out[16]) {
+  switch (kind) {
+    case DxtKind::Dxt1:
+      DecodeColours(block, true, out);
+      break;
+    case DxtKind::Dxt3:
+      DecodeColours(block + 8, false, out);
+      DecodeExplicitAlpha(block, out);
+      break;
+    case DxtKind::Dxt5:
+      DecodeColours(block + 8, false, out);
+      DecodeInterpolatedAlpha(block, out);
+      break;
+  }
+}
+
+}  // namespace zor

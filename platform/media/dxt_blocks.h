@@ -1,0 +1,15 @@
+#pragma once
+#include <cstdint>
+
+namespace zor {
+
+// Block-compressed texel formats as DDS files carry them.
+enum class DxtKind { Dxt1, Dxt3, Dxt5 };
+
+// Bytes per 4 x 4 block: 8 for DXT1, 16 otherwise.
+uint32_t DxtBlockBytes(DxtKind kind);
+
+// Decodes one block into 16 0xAARRGGBB words, row by row.
+void DecodeDxtBlock(DxtKind kind, const uint8_t* block, uint32_t out[16]);
+
+}  // namespace zor

@@ -1,0 +1,419 @@
+#include "player/document/doc_res_manager.h"
+
+#include "core/io/archive.h"
+#include "core/io/path_text.h"
+#include "core/io/resource_buffer.h"
+#include "core/thread_slots.h"
+
+namespace zor {
+
+namespace {
+
+// Smallest stored records: an id named-data record (id, empty module, size, empty
+// path), a GUID picture (GUID text, name, flag, size, path) and a store entry.
+constexpr uint32_t kMinIdRecordBytes = 16;
+constexpr uint32_t kMinGuidPictureBytes = 17;
+constexpr uint32_t kMinEntryBytes = kMinLinkKeyBytes + 4;
+
+void CopyRecords(EmbeddedFileList& to, const EmbeddedFileList& from) {
+  to.clear();
+  for (const EmbeddedFile& record : from) AppendRecordCopy(to, record);
+}
+
+std::span<const uint8_t> BytesOf(const EmbeddedFile& record) {
+  return {record.bytes.data(), std::min<size_t>(record.size, record.bytes.size())};
+}
+
+bool HoldsTexture(const FramedTextures& list) {
+  for (const TextureRef& texture : list.textures)
+    if (texture) return true;
+  return false;
+}
+
+void TakeSize(TextureList& list, const TextureInfo& made) {
+  list.width = made.width;
+  list.height = made.height;
+  list.aspect = made.aspect;
+}
+
+void SetSingleTexture(TextureList& list, const TextureInfo& made) {
+  list.textures.assign(1, made.texture);
+  TakeSize(list, made);
+  list.start_time = 0;
+}
+
+// One texture per record, in order; the list keeps the size of the last one.
+void MakeTexturesFor(TextureList& list, const EmbeddedFileList& records) {
+  list.textures.assign(records.size(), nullptr);
+  for (size_t i = 0; i < records.size(); ++i) {
+    const TextureInfo made = CurrentResourceCache().GetTexture(records[i]);
+    list.textures[i] = made.texture;
+    TakeSize(list, made);
+  }
+}
+
+// The record through which a module link (or an empty path, the player itself) is fetched.
+void FillModuleRecord(EmbeddedFile& e, const LinkKey& link) {
+  e.id = uint32_t(link.id);
+  e.module = link.path;
+}
+
+template <class Map, class Write>
+void WriteKeyed(TQ_IOF_Archive& archive, const Map& table, Write writeValue) {
+  archive.Write(uint32_t(table.size()));
+  for (const auto& [key, value] : table) {
+    key.Write(archive);
+    writeValue(value);
+  }
+}
+
+}  // namespace
+
+void AppendRecordCopy(EmbeddedFileList& to, const EmbeddedFile& record) {
+  to.emplace_back(record);
+  to.back().id = record.id;
+  to.back().module = record.module;
+}
+
+TQ_DocResManager::TQ_DocResManager() : cache_(std::make_unique<ResourceCache>()) {
+  SetCurrentResourceCache(cache_.get());
+}
+
+TQ_DocResManager::~TQ_DocResManager() {
+  if (CurrentDocument() == this) SetCurrentDocument(nullptr);
+  if (&CurrentResourceCache() == cache_.get()) SetCurrentResourceCache(nullptr);
+}
+
+void TQ_DocResManager::MakeCurrent() {
+  SetCurrentDocument(this);
+  SetCurrentResourceCache(cache_.get());
+}
+
+// ---- reading ----
+
+void TQ_DocResManager::ReadLinkFiles(TQ_IOF_Archive& archive, std::map<LinkKey, EmbeddedFileList>& into) {
+  const uint32_t count = archive.ReadCount(kMinEntryBytes);
+  for (uint32_t i = 0; i < count; ++i) {
+    LinkKey key;
+    key.Read(archive);
+    // Records are kept one by one as they are read, so a lying count allocates nothing.
+    const uint32_t records = archive.ReadCount(kMinIdRecordBytes);
+    EmbeddedFileList files;
+    for (uint32_t r = 0; r < records; ++r) {
+      EmbeddedFile record;
+      archive.Stream().ReadIdNamedData(record);
+      AppendRecordCopy(files, record);
+    }
+    if (!into.contains(key)) into.emplace(std::move(key), std::move(files));
+  }
+}
+
+void TQ_DocResManager::ReadDelays(TQ_IOF_Archive& archive) {
+  const uint32_t count = archive.ReadCount(kMinEntryBytes);
+  for (uint32_t i = 0; i < count; ++i) {
+    LinkKey key;
+    key.Read(archive);
+    std::vector<float> delays(archive.ReadCount(4));
+    for (float& delay : delays) archive.Read(delay);
+    delay_staging_.emplace(std::move(key), std::move(delays));
+  }
+}
+
+void TQ_DocResManager::ReadGuidPictures(TQ_IOF_Archive& archive) {
+  const uint32_t count = archive.ReadCount(kMinGuidPictureBytes);
+  for (uint32_t i = 0; i < count; ++i) {
+    GuidKey key;
+    archive.ReadGuid(key.guid);
+    archive.Read(key.name);
+    archive.Read(key.flag);
+    EmbeddedFile named;
+    archive.Stream().ReadNamedData(named);
+    if (!guid_pictures_.contains(key)) guid_pictures_.emplace(key, named);
+  }
+}
+
+void TQ_DocResManager::ReadFrameLists(TQ_IOF_Archive& archive, std::map<LinkKey, ImageFrameList>& into) {
+  const uint32_t count = archive.ReadCount(kMinEntryBytes);
+  for (uint32_t i = 0; i < count; ++i) {
+    LinkKey key;
+    key.Read(archive);
+    ImageFrameList frames;
+    ReadImageFrames(archive, frames);
+    into.emplace(std::move(key), std::move(frames));
+  }
+}
+
+void TQ_DocResManager::BuildStagedTextures() {
+  for (const auto& [key, records] : texture_link_staging_) {
+    CopyRecords(link_files_[key], records);
+    TextureList& list = texture_lists_[key];
+    MakeTexturesFor(list, records);
+    if (records.size() > 1) {
+      const auto delays = delay_staging_.find(key);
+      list.delays = delays == delay_staging_.end() ? std::vector<float>{} : delays->second;
+    }
+  }
+  texture_link_staging_.clear();
+}
+
+void TQ_DocResManager::BuildGuidPictures() {
+  for (const auto& [key, named] : guid_pictures_) {
+    guid_textures_[key] = ResourceCache::LoadTextureMemory(BytesOf(named)).texture;
+    ImageFrame frame;
+    frame.data.Allocate(uint32_t(BytesOf(named).size()));
+    std::copy_n(named.bytes.data(), frame.data.Size(), frame.data.Data());
+    frame_lists_[GuidToString(key.guid)].assign(1, frame);
+  }
+  guid_pictures_.clear();
+}
+
+bool TQ_DocResManager::ReadStore(TQ_IOF_Archive& archive, uint32_t version) {
+  ReadLinkFiles(archive, texture_link_staging_);
+  ReadDelays(archive);
+  BuildStagedTextures();
+  if (version != 1) {
+    ReadLinkFiles(archive, plain_link_staging_);
+    for (const auto& [key, records] : plain_link_staging_)
+      if (!link_files_.contains(key)) CopyRecords(link_files_[key], records);
+    plain_link_staging_.clear();
+  }
+  if (version != 1 && version != 2) {
+    ReadGuidPictures(archive);
+    BuildGuidPictures();
+  }
+  if (version != 1 && version != 2 && version != 3) {
+    ReadFrameLists(archive, frame_staging_);
+    frame_lists_.merge(frame_staging_);
+  }
+  EmptyStaging();
+  return true;
+}
+
+void TQ_DocResManager::EmptyStaging() const {
+  frame_staging_.clear();
+  texture_link_staging_.clear();
+  delay_staging_.clear();
+  plain_link_staging_.clear();
+  guid_pictures_.clear();
+}
+
+std::unique_ptr<TQ_DocResManager> ReadDocManager(TQ_IOF_Archive& archive) {
+  const uint32_t version = archive.ReadLevelHeader();
+  auto document = std::make_unique<TQ_DocResManager>();
+  document->ReadStore(archive, version);
+  return document;
+}
+
+// ---- writing ----
+
+bool TQ_DocResManager::StoreLinkData(const LinkKey& link) {
+  if (link.path.empty()) return true;
+  if (const auto set = frame_sets_.find(link); set != frame_sets_.end()) {
+    delay_staging_[link] = set->second.delays;
+    frame_staging_[link] = frame_lists_[link];
+    return true;
+  }
+  const TextureList& list = texture_lists_[link];
+  if (!list.delays.empty()) delay_staging_[link] = list.delays;
+  CopyRecords(texture_link_staging_[link], link_files_[link]);
+  return true;
+}
+
+void TQ_DocResManager::StorePlainLinkData(const LinkKey& link) {
+  if (!link.path.empty()) CopyRecords(plain_link_staging_[link], link_files_[link]);
+}
+
+void TQ_DocResManager::StoreGuidPicture(const GuidKey& key, const EmbeddedFile& named) {
+  guid_pictures_.erase(key);
+  guid_pictures_.emplace(key, named);
+}
+
+bool TQ_DocResManager::Save(TQ_IOF_Archive& archive) const {
+  archive.WriteLevelHeader(u"TQ_DocResManager", kVersion);
+  WriteStore(archive);
+  return true;
+}
+
+void TQ_DocResManager::WriteStore(TQ_IOF_Archive& archive) const {
+  const auto writeRecords = [&](const EmbeddedFileList& records) {
+    archive.Write(uint32_t(records.size()));
+    for (const EmbeddedFile& record : records) archive.Stream().WriteIdNamedData(record);
+  };
+  WriteKeyed(archive, texture_link_staging_, writeRecords);
+  WriteKeyed(archive, delay_staging_, [&](const std::vector<float>& delays) { archive.WriteFloatVector(delays); });
+  WriteKeyed(archive, plain_link_staging_, writeRecords);
+  archive.Write(uint32_t(guid_pictures_.size()));
+  for (const auto& [key, named] : guid_pictures_) {
+    archive.WriteGuid(key.guid);
+    archive.Write(key.name);
+    archive.Write(key.flag);
+    archive.Stream().WriteNamedData(named);
+  }
+  WriteKeyed(archive, frame_staging_, [&](const ImageFrameList& frames) { WriteImageFrames(archive, frames); });
+  EmptyStaging();
+}
+
+// ---- lookups ----
+
+TextureList& TQ_DocResManager::GetTextures(const LinkKey& link) {
+  TextureList& list = texture_lists_[link];
+  if (HoldsTexture(list)) return list;
+  if (link.path.empty() || LowerCaseExtension(link.path) == u".dll")
+    LoadTextureFromStore(list, link);
+  else
+    link_files_[link];
+  return list;
+}
+
+bool TQ_DocResManager::LoadTextureFromStore(TextureList& list, const LinkKey& link) {
+  EmbeddedFile e;
+  FillModuleRecord(e, link);
+  EmbeddedFileList& stored = link_files_[link];
+  if (stored.empty()) AppendRecordCopy(stored, e);
+  SetSingleTexture(list, CurrentResourceCache().GetTexture(e));
+  return true;
+}
+
+TextureList& TQ_DocResManager::GetModuleImageTextures(const LinkKey& link) {
+  TextureList& list = texture_lists_[link];
+  if (HoldsTexture(list)) return list;
+  const ResourcePack* module = ResourceModuleCache::GetOrOwn(link.path);
+  const std::optional<ResourcePack::Bytes> found = FindModuleResource(module, "DDS", uint32_t(link.id));
+  if (!found || found->empty()) return list;
+
+  // The whole list is read before anything changes: a list that runs past its
+  // resource counts as no resource.
+  std::vector<float> delays;
+  EmbeddedFileList records;
+  try {
+    ResourceBuffer source;
+    source.SetMemory(found->data(), found->size());
+    TQ_IOF_Archive archive(std::make_unique<TQ_IOF_R<ResourceBuffer>>(&source));
+    delays.resize(archive.ReadCount(4));
+    for (float& delay : delays) archive.Read(delay);
+    const uint32_t count = archive.ReadCount(kMinIdRecordBytes);
+    const EmbeddedFileList& old = link_files_[link];
+    for (uint32_t i = 0; i < count; ++i) {
+      if (i < old.size()) AppendRecordCopy(records, old[i]);
+      else records.emplace_back();
+      archive.Stream().ReadIdNamedData(records.back());
+    }
+  } catch (const StreamFormatError&) {
+    return list;
+  }
+  list.delays = std::move(delays);
+  CopyRecords(link_files_[link], records);
+  MakeTexturesFor(list, records);
+  return list;
+}
+
+TextureRef& TQ_DocResManager::GetTextureByGuid(const GuidKey& key) {
+  TextureRef& slot = guid_textures_[key];
+  if (slot) return slot;
+  const ImageFrameList& frames = frame_lists_[GuidToString(key.guid)];
+  if (frames.size() != 1) return slot;
+  TextureRequest request;
+  request.filter = tex_filter::kNone;
+  slot = MakeTexture({frames[0].data.Data(), frames[0].data.Size()}, request).texture;
+  return slot;
+}
+
+std::unique_ptr<TQ_ImageFileLink> TQ_DocResManager::ResolveImageLink(const EmbeddedFile& record) {
+  const LinkKey key = TQ_FileLink3::KeyFromEntry(record);
+  EmbeddedFileList& stored = link_files_[key];
+  if (stored.empty()) AppendRecordCopy(stored, record);
+  SetSingleTexture(texture_lists_[key], CurrentResourceCache().GetTexture(record));
+  return std::make_unique<TQ_ImageFileLink>(key);
+}
+
+std::unique_ptr<TQ_ImageFileLink> TQ_DocResManager::ResolveImageLinkFrames(const EmbeddedFileList& records,
+                                                                         const std::vector<float>& delays) {
+  if (records.empty()) return std::make_unique<TQ_ImageFileLink>();
+  const LinkKey key = TQ_FileLink3::KeyFromEntry(records.front());
+  TextureList& list = texture_lists_[key];
+  if (list.textures.empty()) {
+    MakeTexturesFor(list, records);
+    for (const EmbeddedFile& record : records) AppendRecordCopy(link_files_[key], record);
+    list.delays = delays;
+  }
+  return std::make_unique<TQ_ImageFileLink>(key);
+}
+
+// ---- frames ----
+
+namespace {
+
+// A picture that is not a container becomes the only frame.
+void SetSingleFrame(ImageFrameList& frames, ByteBuffer data, zor_string name) {
+  frames.resize(1);
+  frames[0].data = std::move(data);
+  frames[0].delay = 0;
+  frames[0].name = std::move(name);
+}
+
+}  // namespace
+
+bool TQ_DocResManager::LoadImageData(const LinkKey& link, ImageFrameList& frames) {
+  const TQ_FileLink3 file(link);
+  if (file.IsDiskFile()) {
+    if (file.GetExtension() == u".gif") return true;
+    const std::optional<ByteBuffer> bytes = ReadWholeFile(link.path);
+    if (!bytes || bytes->Size() <= 5) return true;
+    const std::span<const uint8_t> block(bytes->Data(), bytes->Size());
+    if (StartsWithContainerMarker(block))
+      ParseImageContainer(block, frames);
+    else
+      SetSingleFrame(frames, *bytes, file.GetFileName());
+    return true;
+  }
+  const ResourcePack* module = ResourceModuleCache::GetOrOwn(link.path);
+  const std::optional<ResourcePack::Bytes> found = FindModuleResource(module, "DDS", uint32_t(link.id));
+  if (!found) return true;
+  if (StartsWithContainerMarker(*found)) {
+    ParseImageContainer(*found, frames);
+    return true;
+  }
+  ByteBuffer copy;
+  copy.Allocate(uint32_t(found->size()));
+  std::copy(found->begin(), found->end(), copy.Data());
+  SetSingleFrame(frames, copy, zor_string{});
+  return true;
+}
+
+FrameTextureSet& TQ_DocResManager::GetImageTextures(const LinkKey& link, uint32_t filter) {
+  FrameTextureSet& set = frame_sets_[link];
+  if (HoldsTexture(set)) return set;
+  ImageFrameList& frames = frame_lists_[link];
+  if (frames.empty()) LoadImageData(link, frames);
+  CreateFrameTextures(set, frames, LowerCaseExtension(link.path) == u".gif", filter);
+  return set;
+}
+
+bool TQ_DocResManager::CreateFrameTextures(FrameTextureSet& set, const ImageFrameList& frames, bool gif,
+                                           uint32_t filter) {
+  set.delays.resize(frames.size());
+  set.textures.resize(frames.size());
+  TextureRequest request;
+  request.format = gif ? PixelFormat::DXT1 : PixelFormat::Unknown;
+  request.filter = filter;
+  for (size_t i = 0; i < frames.size(); ++i) {
+    const TextureInfo made = MakeTexture({frames[i].data.Data(), frames[i].data.Size()}, request);
+    if (made.texture) {
+      set.width = made.width;
+      set.height = made.height;
+    }
+    set.delays[i] = frames[i].delay;
+    set.textures[i] = made.texture;
+  }
+  if (!set.textures.empty() && set.textures[0]) {
+    set.texture_width = set.textures[0]->Width();
+    set.texture_height = set.textures[0]->Height();
+    set.u_scale = float(set.width) / float(set.texture_width);
+    set.v_scale = float(set.height) / float(set.texture_height);
+    set.aspect = AspectOf(set.width, set.height);
+  }
+  if (filter != tex_filter::kNone) set.u_scale = set.v_scale = 1.0f;
+  return true;
+}
+
+}  // namespace zor

@@ -1,0 +1,113 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "core/io/embedded_file.h"
+#include "core/io/stored_item.h"
+#include "player/document/file_link.h"
+#include "player/document/frame_texture_set.h"
+#include "player/document/guid_key.h"
+#include "player/document/image_frame.h"
+#include "player/document/resource_cache.h"
+
+namespace zor {
+
+class TQ_IOF_Archive;
+
+// A deque: EmbeddedFile copies leave out id and module, so records must never be
+// relocated by a growing container.
+using EmbeddedFileList = std::deque<EmbeddedFile>;
+
+// The media a project carries (pictures, frames, meshes, sounds) filed under the
+// keys of the links that name them, and the textures made from them.
+class ZOR_DocResManager {
+ public:
+  virtual ~ZOR_DocResManager() = default;
+  // Fills a link's frames from outside the project.
+  virtual bool LoadImageData(const LinkKey& link, ImageFrameList& frames) { return false; }
+};
+
+// The document of one loaded project. The project stream carries it last; while
+// it lives its cache is the process-wide current cache.
+class TQ_DocResManager : public TQ_IOF_Item, public ZOR_DocResManager {
+ public:
+  static constexpr uint32_t kVersion = 4;
+
+  TQ_DocResManager();
+  ~TQ_DocResManager() override;
+
+  // This document in slot C.
+  void MakeCurrent();
+
+  // ---- stored form ----
+  // Parts A to D by version (1 stops after A, 2 after B, 3 after C). Counts and
+  // sizes that run past the stream's end refuse the stream.
+  bool ReadStore(TQ_IOF_Archive& archive, uint32_t version);
+  bool Save(TQ_IOF_Archive& archive) const override;
+  // Writes the staged tables and empties them.
+  void WriteStore(TQ_IOF_Archive& archive) const;
+  // Stages the data of an image link for writing; called before the link is written.
+  bool StoreLinkData(const LinkKey& link);
+  // The same for other links.
+  void StorePlainLinkData(const LinkKey& link);
+  // Stages a picture to be written under a GUID.
+  void StoreGuidPicture(const GuidKey& key, const EmbeddedFile& named);
+
+  // ---- tables (entries created empty on first access) ----
+  EmbeddedFileList& GetLinkFiles(const LinkKey& link) { return link_files_[link]; }
+  ImageFrameList& GetFrameList(const LinkKey& link) { return frame_lists_[link]; }
+  TextureRef& GetGuidTextureSlot(const GuidKey& key) { return guid_textures_[key]; }
+  LoadedMesh& GetLinkMesh(const LinkKey& link) { return link_meshes_[link]; }
+  ResourceCache& Cache() { return *cache_; }
+
+  // ---- lookups ----
+  TextureList& GetTextures(const LinkKey& link);
+  bool LoadTextureFromStore(TextureList& list, const LinkKey& link);
+  TextureList& GetModuleImageTextures(const LinkKey& link);
+  TextureRef& GetTextureByGuid(const GuidKey& key);
+  std::unique_ptr<TQ_ImageFileLink> ResolveImageLink(const EmbeddedFile& record);
+  std::unique_ptr<TQ_ImageFileLink> ResolveImageLinkFrames(const EmbeddedFileList& records,
+                                                           const std::vector<float>& delays);
+
+  // ---- frames ----
+  bool LoadImageData(const LinkKey& link, ImageFrameList& frames) override;
+  FrameTextureSet& GetImageTextures(const LinkKey& link, uint32_t filter);
+  static bool CreateFrameTextures(FrameTextureSet& set, const ImageFrameList& frames, bool gif,
+                                  uint32_t filter);
+
+ private:
+  void ReadLinkFiles(TQ_IOF_Archive& archive, std::map<LinkKey, EmbeddedFileList>& into);
+  void ReadDelays(TQ_IOF_Archive& archive);
+  void ReadGuidPictures(TQ_IOF_Archive& archive);
+  void ReadFrameLists(TQ_IOF_Archive& archive, std::map<LinkKey, ImageFrameList>& into);
+  void BuildStagedTextures();
+  void BuildGuidPictures();
+  void EmptyStaging() const;
+
+  std::map<LinkKey, ImageFrameList> frame_lists_;
+  std::map<LinkKey, FrameTextureSet> frame_sets_;
+  std::unique_ptr<ResourceCache> cache_;
+
+  std::map<LinkKey, EmbeddedFileList> link_files_;
+  std::map<LinkKey, TextureList> texture_lists_;
+  std::map<LinkKey, LoadedMesh> link_meshes_;
+  std::map<GuidKey, TextureRef> guid_textures_;
+
+  // Tables that live only while the store is read or written.
+  mutable std::map<LinkKey, ImageFrameList> frame_staging_;
+  mutable std::map<LinkKey, EmbeddedFileList> texture_link_staging_;
+  mutable std::map<LinkKey, std::vector<float>> delay_staging_;
+  mutable std::map<LinkKey, EmbeddedFileList> plain_link_staging_;
+  mutable std::map<GuidKey, EmbeddedFile> guid_pictures_;
+};
+
+// Reads the store's header (class name not compared, version) and the store.
+std::unique_ptr<TQ_DocResManager> ReadDocManager(TQ_IOF_Archive& archive);
+
+// A copy of a record with its id and module (plain copies leave those out).
+void AppendRecordCopy(EmbeddedFileList& to, const EmbeddedFile& record);
+
+}  // namespace zor

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include "core/io/archive.h"
+#include "player/document/doc_res_manager.h"
+#include "tests/player/document_fixture.h"
+#include "tests/support/byte_fixture.h"
+
+namespace zor::test {
+namespace {
+
+const LinkKey kModulePicture{u"C:\\Program Files\\x\\Common_Res.dll", 5};
+
+EmbeddedFile Record(std::u16string path, const std::vector<uint8_t>& bytes, uint32_t id = 0,
+                    std::u16string module = {}) {
+  EmbeddedFile e;
+  e.path = std::move(path);
+  e.bytes = bytes;
+  e.size = uint32_t(bytes.size());
+  e.id = id;
+  e.module = std::move(module);
+  return e;
+}
+
+class DocumentLookupTest : public DocumentTest {
+ protected:
+  void SetUp() override {
+    DocumentTest::SetUp();
+    doc_.MakeCurrent();
+  }
+  TQ_DocResManager doc_;
+};
+
+TEST_F(DocumentLookupTest, TexturesByLinkKind) {
+  // Empty path: the player's own picture with the id.
+  EXPECT_EQ(doc_.GetTextures({u"", 2}).width, 4u);
+  // A module link while no module pack exists: no texture; its stored record is made.
+  EXPECT_EQ(doc_.GetTextures(kModulePicture).textures.at(0), nullptr);
+  EXPECT_EQ(doc_.GetLinkFiles(kModulePicture).at(0).module, kModulePicture.path);
+  // Any other path the project did not carry: nothing, and an empty record list.
+  EXPECT_TRUE(doc_.GetTextures({u"pic.png", 1}).textures.empty());
+  EXPECT_TRUE(doc_.GetLinkFiles({u"pic.png", 1}).empty());
+  // Another module name never opens a pack, even one that exists.
+  WriteModulePack({{"DDS", 5u, "", SolidPng(16, 8)}});
+  EXPECT_EQ(doc_.GetTextures({u"other.dll", 5}).textures.at(0), nullptr);
+  // The module appears later: the next lookup finds it.
+  const TextureList& found = doc_.GetTextures(kModulePicture);
+  ASSERT_TRUE(found.textures.at(0));
+  EXPECT_EQ(found.width, 16u);
+  EXPECT_FLOAT_EQ(found.aspect, 0.5f);
+}
+
+TEST_F(DocumentLookupTest, CacheRoutesRecords) {
+  ResourceCache& cache = doc_.Cache();
+  // Module missing, bytes carried: made from the bytes; no bytes: 800 x 600 and nothing.
+  EXPECT_EQ(cache.GetTexture(Record({}, SolidPng(2, 2), 5, u"common_res.dll")).width, 2u);
+  const TextureInfo none = cache.GetTexture(Record({}, {}, 6, u"common_res.dll"));
+  EXPECT_EQ(none.texture, nullptr);
+  EXPECT_EQ(none.width, 800u);
+  EXPECT_FLOAT_EQ(none.aspect, 0.75f);
+  // A path with bytes never reads the disk.
+  EXPECT_EQ(cache.GetTexture(Record(u"/no/such.png", SolidPng(3, 1))).width, 3u);
+  // A file is loaded once.
+  const std::string path = WriteFile("p.png", SolidPng(5, 5));
+  const TextureInfo a = cache.LoadTextureFile(Record(FromUtf8(path), {}));
+  EXPECT_EQ(a.texture, cache.LoadTextureFile(Record(FromUtf8(path), {})).texture);
+  ASSERT_TRUE(a.texture);
+  // Own resources: the default texture with its full chain; a missing id fails.
+  TextureRef own;
+  EXPECT_FALSE(LoadTextureFromResource(77, own, false));
+  EXPECT_EQ(cache.GetDefaultTexture()->LevelCount(), 3u);
+}
+
+TEST_F(DocumentLookupTest, ModuleImageLists) {
+  const std::vector<uint8_t> png = SolidPng(6, 2);
+  ByteFixture list;
+  list.U32(2).F32(0.25f).F32(0.5f).U32(2);
+  list.IdNamedData(0, u"", AsString(png), u"a.png").IdNamedData(0, u"", AsString(SolidPng(4, 4)), u"b.png");
+  ByteFixture cut;
+  cut.U32(1).F32(0.25f).U32(3).IdNamedData(0, u"", AsString(png), u"a.png");
+  WriteModulePack({{"DDS", 40u, "", std::vector<uint8_t>(list.Str().begin(), list.Str().end())},
+                   {"DDS", 41u, "", std::vector<uint8_t>(cut.Str().begin(), cut.Str().end())}});
+  const TextureList& read = doc_.GetModuleImageTextures({u"common_res.dll", 40});
+  EXPECT_EQ(read.delays, (std::vector<float>{0.25f, 0.5f}));
+  ASSERT_EQ(read.textures.size(), 2u);
+  EXPECT_EQ(read.width, 4u);
+  EXPECT_EQ(doc_.GetLinkFiles({u"common_res.dll", 40}).size(), 2u);
+  // A list that runs past its resource counts as no resource.
+  EXPECT_TRUE(doc_.GetModuleImageTextures({u"common_res.dll", 41}).textures.empty());
+  EXPECT_TRUE(doc_.GetLinkFiles({u"common_res.dll", 41}).empty());
+}
+
+TEST_F(DocumentLookupTest, FrameTexturesFromFilesModulesAndContainers) {
+  // 300 x 200 in a 512 x 256 texture: scales with filter none, 1.0 otherwise.
+  const std::string path = WriteFile("big.png", SolidPng(300, 200));
+  const FrameTextureSet& none = doc_.GetImageTextures({FromUtf8(path), 1}, tex_filter::kNone);
+  ASSERT_EQ(none.textures.size(), 1u);
+  EXPECT_EQ(none.texture_width, 512u);
+  EXPECT_EQ(none.texture_height, 256u);
+  EXPECT_FLOAT_EQ(none.u_scale, 300.0f / 512.0f);
+  EXPECT_FLOAT_EQ(none.v_scale, 200.0f / 256.0f);
+  EXPECT_FLOAT_EQ(none.aspect, 200.0f / 300.0f);
+  EXPECT_EQ(doc_.GetFrameList({FromUtf8(path), 1}).at(0).name, u"");  // no backslash in the path
+  const FrameTextureSet& mirrored = doc_.GetImageTextures({FromUtf8(path), 2}, 0x70004);
+  EXPECT_FLOAT_EQ(mirrored.u_scale, 1.0f);
+
+  // Files of 5 bytes are not loaded, 6 bytes become one frame; gif files never load.
+  const std::string five = WriteFile("five.png", {1, 2, 3, 4, 5});
+  const std::string six = WriteFile("six.png", {1, 2, 3, 4, 5, 6});
+  const std::string gif = WriteFile("anim.gif", TwoFrameGif());
+  EXPECT_TRUE(doc_.GetImageTextures({FromUtf8(five), 0}, tex_filter::kNone).textures.empty());
+  EXPECT_EQ(doc_.GetImageTextures({FromUtf8(six), 0}, tex_filter::kNone).textures.size(), 1u);
+  EXPECT_TRUE(doc_.GetImageTextures({FromUtf8(gif), 0}, tex_filter::kNone).textures.empty());
+
+  // A module link whose module is missing takes the player's own picture.
+  EXPECT_EQ(doc_.GetImageTextures({u"common_res.dll", 9}, tex_filter::kNone).width, 8u);
+
+  // A container in the module: one texture per frame, with its delays.
+  ImageFrameList frames(2);
+  for (size_t i = 0; i < 2; ++i) {
+    const std::vector<uint8_t> p = SolidPng(2 + uint32_t(i), 2);
+    frames[i].data.Allocate(uint32_t(p.size()));
+    std::copy(p.begin(), p.end(), frames[i].data.Data());
+    frames[i].delay = 0.1f * float(i + 1);
+  }
+  WriteModulePack({{"DDS", 30u, "", WriteImageContainer(frames)}});
+  const FrameTextureSet& set = doc_.GetImageTextures({u"common_res.dll", 30}, tex_filter::kNone);
+  EXPECT_EQ(set.textures.size(), 2u);
+  EXPECT_EQ(set.delays, (std::vector<float>{0.1f, 0.2f}));
+  EXPECT_EQ(set.width, 3u);
+}
+
+TEST_F(DocumentLookupTest, GuidTexturesNeedExactlyOneFrame) {
+  const Guid g = Guid::New();
+  ImageFrameList& frames = doc_.GetFrameList(GuidToString(g));
+  const std::vector<uint8_t> png = SolidPng(4, 4);
+  frames.resize(2);
+  for (ImageFrame& f : frames) {
+    f.data.Allocate(uint32_t(png.size()));
+    std::copy(png.begin(), png.end(), f.data.Data());
+  }
+  EXPECT_EQ(doc_.GetTextureByGuid({g, {}, 0}), nullptr);
+  frames.resize(1);
+  EXPECT_TRUE(doc_.GetTextureByGuid({g, {}, 0}));
+}
+
+TEST_F(DocumentLookupTest, ResolvedLinks) {
+  const EmbeddedFile withId = Record(u"x.png", SolidPng(2, 2), 12, u"common_res.dll");
+  auto a = doc_.ResolveImageLink(withId);
+  auto b = doc_.ResolveImageLink(withId);
+  EXPECT_EQ(a->Key(), b->Key());
+  EXPECT_EQ(doc_.GetLinkFiles(a->Key()).size(), 1u);
+  const EmbeddedFile noId = Record(u"y.png", SolidPng(2, 2));
+  EXPECT_NE(doc_.ResolveImageLink(noId)->Key(), doc_.ResolveImageLink(noId)->Key());
+
+  EmbeddedFileList records;
+  AppendRecordCopy(records, Record(u"f.png", SolidPng(2, 2), 20, u"m.dll"));
+  AppendRecordCopy(records, Record(u"g.png", SolidPng(4, 2)));
+  auto frames = doc_.ResolveImageLinkFrames(records, {0.5f, 0.5f});
+  const TextureList& list = doc_.GetTextures(frames->Key());
+  EXPECT_EQ(list.textures.size(), 2u);
+  EXPECT_EQ(list.width, 4u);
+  EXPECT_EQ(doc_.GetLinkFiles(frames->Key()).at(0).id, 20u);
+}
+
+TEST_F(DocumentLookupTest, RecordsFilledFromModules) {
+  EmbeddedFile record = Record(u"keep.png", {1, 2, 3}, 0x10005, u"common_res.dll");
+  EXPECT_FALSE(LoadFromModuleResource(record));  // no module yet: unchanged
+  EXPECT_EQ(record.size, 3u);
+  WriteModulePack({{"RCDATA", 5u, "", {9, 9}}});
+  EXPECT_TRUE(LoadFromModuleResource(record));  // low 16 bits of the id; RCDATA after DDS
+  EXPECT_EQ(record.bytes, (std::vector<uint8_t>{9, 9}));
+  EXPECT_EQ(record.path, u"keep.png");
+  EmbeddedFile own = Record({}, {}, 9);
+  EXPECT_TRUE(LoadFromModuleResource(own));  // an empty module is the player itself
+  EXPECT_EQ(own.bytes, SolidPng(8, 8));
+}
+
+TEST_F(DocumentLookupTest, MeshesAreKeyedByModuleAndId) {
+  const std::string cube =
+      "xof 0303txt 0032\nMesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }\n";
+  const std::string other =
+      "xof 0303txt 0032\nMesh { 4; 0;0;0;, 2;0;0;, 0;2;0;, 2;2;0;; 2; 3;0,1,2;, 3;1,3,2;; }\n";
+  WriteModulePack({{"DDS", 7u, "", std::vector<uint8_t>(cube.begin(), cube.end())}});
+  ResourceCache& cache = doc_.Cache();
+  const LoadedMesh fromModule = cache.GetMesh(Record({}, {}, 7, u"common_res.dll"), 32);
+  EXPECT_EQ(fromModule.face_count, 1u);
+  // The player's own resources have no mesh 7; another module's id 7 is another mesh.
+  EXPECT_TRUE(cache.GetMesh(Record({}, {}, 7, {}), 32).Empty());
+  const LoadedMesh carried =
+      cache.GetMesh(Record(u"m.x", std::vector<uint8_t>(other.begin(), other.end()), 7, u"gone.dll"), 32);
+  EXPECT_EQ(carried.face_count, 2u);
+  EXPECT_EQ(cache.GetMesh(Record({}, {}, 7, u"common_res.dll"), 32).vertices, fromModule.vertices);
+}
+
+}  // namespace
+}  // namespace zor::test

@@ -1,0 +1,357 @@
+// Build tool: draws every picture and mesh that the player and the objects it
+// plays take by id from "common_res.dll" or from the player's own resources.
+//   gen_assets OUTDIR
+// Writes OUTDIR/<name>.png and OUTDIR/<name>.x as the manifests name them, and
+// checks that each decodes with the player's own loaders.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/device/png_writer.h"
+#include "platform/media/picture_decoder.h"
+#include "platform/media/x_mesh.h"
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+struct Image {
+  int w, h;
+  std::vector<uint32_t> argb;
+  Image(int width, int height, uint32_t fill = 0) : w(width), h(height), argb(size_t(width) * height, fill) {}
+  uint32_t& At(int x, int y) { return argb[size_t(y) * w + x]; }
+};
+
+float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+uint8_t Byte(float v) { return uint8_t(std::lround(Clamp01(v) * 255.0f)); }
+uint32_t Argb(float a, float r, float g, float b) {
+  return uint32_t(Byte(a)) << 24 | uint32_t(Byte(r)) << 16 | uint32_t(Byte(g)) << 8 | Byte(b);
+}
+uint32_t Grey(float v) { return Argb(1, v, v, v); }
+float Smooth(float e0, float e1, float x) {
+  const float t = Clamp01((x - e0) / (e1 - e0));
+  return t * t * (3 - 2 * t);
+}
+float Mix(float a, float b, float t) { return a + (b - a) * t; }
+
+// Deterministic lattice noise, tileable with period `period` cells.
+float Hash(int x, int y, int seed) {
+  uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u + uint32_t(seed) * 2246822519u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return float((h ^ (h >> 16)) & 0xFFFF) / 65535.0f;
+}
+float ValueNoise(float x, float y, int period, int seed) {
+  const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
+  const float fx = Smooth(0, 1, x - x0), fy = Smooth(0, 1, y - y0);
+  const auto h = [&](int i, int j) { return Hash(((i % period) + period) % period, ((j % period) + period) % period, seed); };
+  return Mix(Mix(h(x0, y0), h(x0 + 1, y0), fx), Mix(h(x0, y0 + 1), h(x0 + 1, y0 + 1), fx), fy);
+}
+// Octaves of value noise over a tile of `size` pixels, 0..1.
+float Fractal(int px, int py, int size, int cells, int octaves, int seed) {
+  float sum = 0, amp = 0.5f, norm = 0;
+  for (int o = 0; o < octaves; ++o, cells *= 2, amp *= 0.5f) {
+    sum += amp * ValueNoise(float(px) * cells / size, float(py) * cells / size, cells, seed + o);
+    norm += amp;
+  }
+  return sum / norm;
+}
+
+Image Noise(int size, int cells, int octaves, int seed) {
+  Image img(size, size);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) img.At(x, y) = Grey(Fractal(x, y, size, cells, octaves, seed));
+  return img;
+}
+
+// Player's default texture: almost white, with a faint soft grain for height.
+Image DefaultTexture() {
+  Image img(64, 64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) img.At(x, y) = Grey(0.92f + 0.08f * Fractal(x, y, 64, 4, 3, 2));
+  return img;
+}
+
+// Default slide picture: dusk sky, a low sun, two ranges of hills and a lake.
+Image Landscape() {
+  Image img(512, 256);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 512; ++x) {
+      const float t = y / 255.0f;
+      const float dx = (x - 340) / 40.0f, dy = (y - 120) / 40.0f;
+      const float sun = std::exp(-(dx * dx + dy * dy) * 1.5f);
+      float r = Mix(0.18f, 0.98f, t) + sun, g = Mix(0.2f, 0.55f, t) + 0.8f * sun, b = Mix(0.45f, 0.35f, t) + 0.3f * sun;
+      const float far = 130 - 18 * std::sin(x * 0.02f) - 10 * std::sin(x * 0.051f + 1);
+      const float near = 150 - 14 * std::sin(x * 0.013f + 2) - 6 * std::sin(x * 0.07f);
+      if (y > far) r = 0.35f, g = 0.25f, b = 0.4f;
+      if (y > near) r = 0.12f, g = 0.12f, b = 0.2f;
+      if (y > 165) {  // the lake mirrors the sky with ripples
+        const float m = 330 - y + 2 * std::sin(y * 0.9f + x * 0.03f);
+        const float mt = Clamp01(m / 255.0f);
+        r = 0.7f * Mix(0.18f, 0.98f, mt), g = 0.7f * Mix(0.2f, 0.55f, mt), b = 0.2f + 0.6f * Mix(0.45f, 0.35f, mt);
+      }
+      img.At(x, y) = Argb(1, r, g, b);
+    }
+  return img;
+}
+
+// A soft body along the vertical axis with darker rings: butterfly body and the camera image.
+Image Body() {
+  Image img(64, 128);
+  for (int y = 0; y < 128; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const float dx = (x - 31.5f) / 12.0f, dy = (y - 63.5f) / 58.0f;
+      const float d = dx * dx + dy * dy;
+      const float ring = 0.75f + 0.25f * std::sin(y * 0.5f);
+      img.At(x, y) = Argb(1 - Smooth(0.8f, 1.0f, d), 0.35f * ring, 0.25f * ring, 0.15f * ring);
+    }
+  return img;
+}
+
+// A flame tongue: hot white core, orange edges, fading to nothing at the top.
+Image FlamePattern() {
+  Image img(64, 128);
+  for (int y = 0; y < 128; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const float v = y / 127.0f;  // 0 top, 1 bottom
+      const float width = 0.1f + 0.35f * std::sqrt(v);
+      const float d = std::fabs(x - 31.5f) / 32.0f / width;
+      const float heat = (1 - Smooth(0.3f, 1.0f, d)) * Smooth(0.0f, 0.6f, v);
+      img.At(x, y) = Argb(heat, 1, Mix(0.35f, 1, heat * heat), heat * heat * heat);
+    }
+  return img;
+}
+
+// Glyphs of 5 x 7 dots in square cells, one above the other, white on transparent.
+Image GlyphStrip() {
+  constexpr int kCell = 32, kCells = 16;
+  Image img(kCell, kCell * kCells);
+  for (int c = 0; c < kCells; ++c)
+    for (int gy = 0; gy < 7; ++gy)
+      for (int gx = 0; gx < 5; ++gx) {
+        if (Hash(gx < 3 ? gx : 4 - gx + (c % 3 == 0 ? 0 : 1), gy, c + 40) < 0.5f) continue;
+        for (int y = 0; y < 3; ++y)
+          for (int x = 0; x < 3; ++x) img.At(6 + gx * 4 + x, c * kCell + 2 + gy * 4 + y) = 0xFFFFFFFF;
+      }
+  return img;
+}
+
+// Glass ball: shade darkens the rim, gloss is a soft highlight upper left.
+Image GlassShade() {
+  Image img(256, 256);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) {
+      const float d = std::hypot(x - 127.5f, y - 127.5f) / 128.0f;
+      const float inside = 1 - Smooth(0.97f, 1.0f, d);
+      img.At(x, y) = Argb(inside * (0.15f + 0.7f * Smooth(0.55f, 1.0f, d)), 0.02f, 0.03f, 0.08f);
+    }
+  return img;
+}
+Image GlassGloss() {
+  Image img(256, 256);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) {
+      const float dx = (x - 90) / 55.0f, dy = (y - 75) / 35.0f;
+      const float rim = std::hypot(x - 127.5f, y - 127.5f) / 128.0f;
+      const float spot = std::exp(-(dx * dx + dy * dy) * 2.0f);
+      const float edge = Smooth(0.85f, 0.95f, rim) * (1 - Smooth(0.95f, 1.0f, rim)) * 0.35f;
+      img.At(x, y) = Argb(std::max(spot * 0.85f, edge), 1, 1, 1);
+    }
+  return img;
+}
+Image GlassStand() {
+  Image img(256, 128);
+  for (int y = 0; y < 128; ++y)
+    for (int x = 0; x < 256; ++x) {
+      const float half = Mix(60, 120, y / 127.0f);
+      const float grain = 0.8f + 0.2f * std::sin(y * 0.8f + 3 * std::sin(x * 0.05f));
+      const bool in = std::fabs(x - 127.5f) < half && y > 8;
+      img.At(x, y) = in ? Argb(1, 0.35f * grain, 0.2f * grain, 0.1f * grain) : 0;
+    }
+  return img;
+}
+
+// Water: a tileable field of crossing ripples.
+Image Ripples() {
+  Image img(256, 256);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) {
+      const float u = x * 2 * kPi / 256, v = y * 2 * kPi / 256;
+      const float h = std::sin(3 * u + 2 * v) + 0.6f * std::sin(5 * u - 4 * v + 1) + 0.4f * std::sin(7 * v + 2) +
+                      0.3f * (Fractal(x, y, 256, 8, 3, 89) - 0.5f) * 4;
+      img.At(x, y) = Grey(0.5f + h / 6.6f);
+    }
+  return img;
+}
+
+// Fire: tileable flames streaking upwards.
+Image FirePattern() {
+  Image img(128, 128);
+  for (int y = 0; y < 128; ++y)
+    for (int x = 0; x < 128; ++x) {
+      const float streak = ValueNoise(x / 8.0f, y / 32.0f, 16, 93) * 0.6f + Fractal(x, y, 128, 4, 3, 94) * 0.4f;
+      img.At(x, y) = Argb(1, Clamp01(streak * 1.6f), Clamp01(streak * streak * 1.3f), Clamp01(std::pow(streak, 4.0f)));
+    }
+  return img;
+}
+
+// A jagged glowing bolt down the middle.
+Image Bolt(int seed, float r, float g, float b) {
+  Image img(64, 256);
+  float cx = 32;
+  std::vector<float> centre(256);
+  for (int y = 0; y < 256; ++y) {
+    if (y % 16 == 0) cx = 32 + (Hash(y, 0, seed) - 0.5f) * 28;
+    centre[y] = cx;
+  }
+  for (int y = 1; y < 256; ++y) centre[y] = Mix(centre[y - 1], centre[y], 0.25f);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const float d = std::fabs(x - centre[y]);
+      const float core = 1 - Smooth(0.5f, 2.0f, d), glow = std::exp(-d * 0.25f);
+      img.At(x, y) = Argb(std::max(core, glow * 0.7f), Mix(r, 1, core), Mix(g, 1, core), Mix(b, 1, core));
+    }
+  return img;
+}
+
+// Clock face with hour ticks; hands on transparent, pointing to ten past ten.
+Image ClockFace() {
+  Image img(256, 256);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) {
+      const float dx = x - 127.5f, dy = y - 127.5f, d = std::hypot(dx, dy) / 128;
+      const float a = std::atan2(dy, dx) / (2 * kPi) * 12;
+      const bool tick = d > 0.78f && d < 0.9f && std::fabs(a - std::round(a)) < 0.06f;
+      const float rim = Smooth(0.93f, 0.96f, d);
+      const float c = tick ? 0.1f : Mix(0.96f, 0.25f, rim);
+      img.At(x, y) = Argb(1 - Smooth(0.99f, 1.0f, d), c, c, c * 0.95f);
+    }
+  return img;
+}
+Image ClockHands() {
+  Image img(256, 256);
+  const auto hand = [&](float angle, float length, float width) {
+    for (int y = 0; y < 256; ++y)
+      for (int x = 0; x < 256; ++x) {
+        const float dx = x - 127.5f, dy = y - 127.5f;
+        const float along = dx * std::sin(angle) - dy * std::cos(angle);
+        const float across = dx * std::cos(angle) + dy * std::sin(angle);
+        if (along > -10 && along < length && std::fabs(across) < width) img.At(x, y) = 0xFF202020;
+      }
+  };
+  hand(10 / 12.0f * 2 * kPi, 60, 4);
+  hand(2 / 12.0f * 2 * kPi, 100, 2.5f);
+  return img;
+}
+
+// Trail: white with soft edges across its width.
+Image Trail() {
+  Image img(64, 64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) img.At(x, y) = Argb(std::sin(kPi * (y + 0.5f) / 64), 1, 1, 1);
+  return img;
+}
+
+// A small loudspeaker.
+Image SoundIcon() {
+  Image img(32, 32);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      const float dy = std::fabs(y - 15.5f);
+      const bool box = x >= 5 && x < 11 && dy < 4;
+      const bool cone = x >= 11 && x < 18 && dy < 4 + (x - 11);
+      const float arc = std::hypot(x - 14.0f, y - 15.5f);
+      const bool wave = x > 19 && ((arc > 8 && arc < 10) || (arc > 12 && arc < 14));
+      img.At(x, y) = (box || cone || wave) ? 0xFF303030 : 0;
+    }
+  return img;
+}
+
+// .X text meshes: a body (stretched octahedron), a wing (a quad at the body's side)
+// and a clock (a square face).
+std::string XMeshText(const std::vector<std::array<float, 5>>& vertices, const std::vector<std::array<int, 3>>& faces) {
+  std::string s = "xof 0303txt 0032\nMesh {\n " + std::to_string(vertices.size()) + ";\n";
+  for (size_t i = 0; i < vertices.size(); ++i)
+    s += " " + std::to_string(vertices[i][0]) + ";" + std::to_string(vertices[i][1]) + ";" +
+         std::to_string(vertices[i][2]) + ";" + (i + 1 < vertices.size() ? "," : ";") + "\n";
+  s += " " + std::to_string(faces.size()) + ";\n";
+  for (size_t i = 0; i < faces.size(); ++i)
+    s += " 3;" + std::to_string(faces[i][0]) + "," + std::to_string(faces[i][1]) + "," + std::to_string(faces[i][2]) +
+         ";" + (i + 1 < faces.size() ? "," : ";") + "\n";
+  s += " MeshTextureCoords {\n  " + std::to_string(vertices.size()) + ";\n";
+  for (size_t i = 0; i < vertices.size(); ++i)
+    s += "  " + std::to_string(vertices[i][3]) + ";" + std::to_string(vertices[i][4]) + ";" +
+         (i + 1 < vertices.size() ? "," : ";") + "\n";
+  return s + " }\n}\n";
+}
+std::string BodyMesh() {
+  return XMeshText({{0, 1, 0, 0.5f, 0}, {0, -1, 0, 0.5f, 1}, {0.15f, 0, 0, 1, 0.5f}, {-0.15f, 0, 0, 0, 0.5f},
+                    {0, 0, 0.15f, 0.5f, 0.5f}, {0, 0, -0.15f, 0.5f, 0.5f}},
+                   {{0, 2, 4}, {0, 4, 3}, {0, 3, 5}, {0, 5, 2}, {1, 4, 2}, {1, 3, 4}, {1, 5, 3}, {1, 2, 5}});
+}
+std::string QuadMesh(float x0, float x1, float y0, float y1) {
+  return XMeshText({{x0, y1, 0, 0, 0}, {x1, y1, 0, 1, 0}, {x0, y0, 0, 0, 1}, {x1, y0, 0, 1, 1}}, {{0, 1, 2}, {2, 1, 3}});
+}
+
+bool WriteText(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  return bool(out);
+}
+
+bool ReadsBack(const std::string& path, bool mesh) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  return mesh ? zor::LoadXMesh(bytes).has_value() : zor::DecodePicture(bytes).has_value();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) return 2;
+  const std::string dir = argv[1];
+  const std::vector<std::pair<std::string, std::function<Image()>>> pictures = {
+      {"default", DefaultTexture},
+      {"landscape", Landscape},
+      {"body", Body},
+      {"flame_pattern", FlamePattern},
+      {"fire_noise", [] { return Noise(256, 8, 4, 8); }},
+      {"code_glyphs", GlyphStrip},
+      {"glass_shade", GlassShade},
+      {"glass_gloss", GlassGloss},
+      {"glass_stand", GlassStand},
+      {"heat_bump", [] { return Noise(256, 16, 3, 62); }},
+      {"water_bump", Ripples},
+      {"fire_pattern", FirePattern},
+      {"bolt_blue", [] { return Bolt(95, 0.4f, 0.6f, 1.0f); }},
+      {"bolt_violet", [] { return Bolt(98, 0.7f, 0.4f, 1.0f); }},
+      {"clock_face", ClockFace},
+      {"clock_hands", ClockHands},
+      {"trail", Trail},
+      {"sound_icon", SoundIcon},
+  };
+  for (const auto& [name, draw] : pictures) {
+    const Image img = draw();
+    const std::string path = dir + "/" + name + ".png";
+    if (!zor::gfx::WritePng(path, img.w, img.h, img.argb) || !ReadsBack(path, false)) {
+      std::cerr << "gen_assets: cannot make " << path << "\n";
+      return 1;
+    }
+  }
+  const std::vector<std::pair<std::string, std::string>> meshes = {
+      {"butterfly_body", BodyMesh()}, {"butterfly_wing", QuadMesh(0, 1, -0.6f, 0.6f)}, {"clock", QuadMesh(-1, 1, -1, 1)}};
+  for (const auto& [name, text] : meshes) {
+    const std::string path = dir + "/" + name + ".x";
+    if (!WriteText(path, text) || !ReadsBack(path, true)) {
+      std::cerr << "gen_assets: cannot make " << path << "\n";
+      return 1;
+    }
+  }
+  return 0;
+}
