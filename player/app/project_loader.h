@@ -4,16 +4,11 @@
 #include <span>
 #include <string>
 
+#include "core/io/stream_error.h"
 #include "core/zor_string.h"
 #include "player/app/show_root.h"
 
 namespace zor {
-
-// The loader's exception: one message saying why a project was refused. The
-// player shows its own fixed text whatever was thrown.
-struct TQ_Error {
-  zor_string message;
-};
 
 // Thrown (as a bare unsigned value) when the file or the resource cannot be opened.
 inline constexpr uint32_t kCannotOpenProject = 0x8200000B;
