@@ -137,6 +137,10 @@ void TQ_SlideShow_Light::OnLostDevice() {
   for (const auto& slide : slides) slide->OnLostDevice();
 }
 
+void TQ_SlideShow_Light::OnResetDevice() {
+  if (current_ && current_->renderer) current_->renderer->OnResetDevice();
+}
+
 void TQ_SlideShow_Light::PrepareSlides() {
   playing = this;
   for (const auto& slide : slides) slide->Prepare();

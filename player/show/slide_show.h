@@ -36,6 +36,7 @@ class TQ_SlideShow_Light : public TQ_IOF_Item, public ShowRoot {
   void Update(float t) override;
   void Render() override;
   void OnLostDevice() override;
+  void OnResetDevice() override;
   void PrepareSlides() override;
   void SetFitMode(int32_t mode) override;
   std::vector<PointerTarget*> PointerTargets() override;

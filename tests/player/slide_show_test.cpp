@@ -159,6 +159,9 @@ TEST(SlideDevice, LossReachesEverySlideAndActivationResets) {
   show.Update(0.0f);
   show.OnLostDevice();
   for (const auto& slide : show.slides) EXPECT_EQ(RendererOf(*slide).calls.back(), "lost");
+  show.OnResetDevice();  // a file project's current slide comes back at once
+  EXPECT_EQ(RendererOf(*show.slides[0]).calls.back(), "reset");
+  EXPECT_EQ(RendererOf(*show.slides[1]).calls.back(), "lost");
   show.Update(12.5f);
   const auto& calls = RendererOf(*show.slides[1]).calls;
   EXPECT_EQ(std::vector<std::string>(calls.end() - 2, calls.end()), (std::vector<std::string>{"camera", "reset"}));
