@@ -1,6 +1,8 @@
-// Picture decoding into texture contents against stb_image's decode alone, on
-// the same PNG and JPEG files. Reported in megapixels of source picture per
-// second.
+// Picture decoding into texture contents, and on into a managed device
+// texture, against stb_image's decode alone, on the same PNG and JPEG files.
+// Reported in megapixels of source picture per second. The device is the
+// recording one: a managed texture's system copy is what the upload fills
+// (the OpenGL back end copies it to the GPU when the texture is first drawn).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -11,6 +13,8 @@
 #define STBI_WRITE_NO_STDIO
 #include <stb/stb_image_write.h>
 
+#include "platform/device/recording/recording_device.h"
+#include "platform/media/device_texture.h"
 #include "platform/media/texture_image.h"
 
 namespace {
@@ -69,6 +73,17 @@ void BM_DecodeToTexture(benchmark::State& state) {
   SetRate(state, w, h);
 }
 
+void BM_DecodeAndUpload(benchmark::State& state) {
+  const int w = int(state.range(1)), h = int(state.range(2));
+  const auto file = Picture(state.range(0) != 0, w, h);
+  zor::gfx::RecordingDevice device(64, 64);
+  for (auto _ : state) {
+    auto texture = zor::CreateTextureFromMemory(device, file, {});
+    benchmark::DoNotOptimize(texture);
+  }
+  SetRate(state, w, h);
+}
+
 // {jpeg?, width, height}: a power-of-two picture and one the loader stretches.
 void Sizes(benchmark::internal::Benchmark* b) {
   for (int jpeg : {0, 1}) {
@@ -80,5 +95,6 @@ void Sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_StbDecode)->Apply(Sizes);
 BENCHMARK(BM_DecodeToTexture)->Apply(Sizes);
+BENCHMARK(BM_DecodeAndUpload)->Apply(Sizes);
 
 }  // namespace

@@ -112,6 +112,11 @@ std::shared_ptr<IndexBuffer> Device::CreateIndexBuffer(uint32_t length, uint32_t
   return std::make_shared<IndexBuffer>(length, usage, format, pool);
 }
 
+std::shared_ptr<ShaderProgram> Device::CreateShaderProgram(std::string vertexMain,
+                                                           std::string fragmentMain) {
+  return std::make_shared<ShaderProgram>(std::move(vertexMain), std::move(fragmentMain));
+}
+
 std::shared_ptr<Surface> Device::GetRenderTarget(uint32_t index) const {
   return index == 0 ? state_.render_target : nullptr;
 }
@@ -238,6 +243,11 @@ void Device::SetStreamSource(uint32_t stream, std::shared_ptr<VertexBuffer> buff
 void Device::SetIndices(std::shared_ptr<IndexBuffer> indices) {
   state_.indices = std::move(indices);
   OnStateChange({StateChange::kIndices});
+}
+
+void Device::SetShaderProgram(std::shared_ptr<ShaderProgram> program) {
+  state_.shader = std::move(program);
+  OnStateChange({StateChange::kShader});
 }
 
 bool Device::Drawable() const {

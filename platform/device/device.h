@@ -19,7 +19,7 @@ namespace zor::gfx {
 struct StateChange {
   enum Kind : uint8_t {
     kRender, kSampler, kStage, kTransform, kTexture, kFvf, kStream, kIndices,
-    kLight, kLightEnable, kMaterial, kClipPlane, kViewport, kRenderTarget, kDepthStencil,
+    kLight, kLightEnable, kMaterial, kClipPlane, kViewport, kRenderTarget, kDepthStencil, kShader,
   };
   Kind kind;
   uint32_t index = 0;  // stage, sampler, plane, transform or render-state number
@@ -86,6 +86,8 @@ class Device {
                                                    D3DPOOL pool);
   std::shared_ptr<IndexBuffer> CreateIndexBuffer(uint32_t length, uint32_t usage, D3DFORMAT format,
                                                  D3DPOOL pool);
+  // Compiled on first use; a program that does not compile draws nothing.
+  std::shared_ptr<ShaderProgram> CreateShaderProgram(std::string vertexMain, std::string fragmentMain);
 
   // ---- render targets ----
   std::shared_ptr<Surface> GetBackBuffer() const { return back_buffer_; }
@@ -121,6 +123,9 @@ class Device {
   void SetStreamSource(uint32_t stream, std::shared_ptr<VertexBuffer> buffer, uint32_t offset,
                        uint32_t stride);
   void SetIndices(std::shared_ptr<IndexBuffer> indices);
+  // Draws with `program` in place of the fixed-function stages; null returns to them.
+  void SetShaderProgram(std::shared_ptr<ShaderProgram> program);
+  std::shared_ptr<ShaderProgram> GetShaderProgram() const { return state_.shader; }
   const DeviceState& State() const { return state_; }
 
   // ---- read-back ----

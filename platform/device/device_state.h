@@ -8,6 +8,7 @@
 #include "core/math/types.h"
 #include "platform/device/d3d_types.h"
 #include "platform/device/resource.h"
+#include "platform/device/shader_program.h"
 
 namespace zor::gfx {
 
@@ -39,6 +40,7 @@ struct DeviceState {
   std::shared_ptr<IndexBuffer> indices;
   std::shared_ptr<Surface> render_target;
   std::shared_ptr<Surface> depth_stencil;
+  std::shared_ptr<ShaderProgram> shader;  // null: fixed-function stages
 
   // The stored value of a bump-environment state, as the float it carries.
   float StageFloat(int stage, D3DTEXTURESTAGESTATETYPE type) const;

@@ -33,12 +33,12 @@ uint32_t Channel(uint32_t texel, uint32_t mask) {
   return uint32_t((v * 255 + max / 2) / max);
 }
 
-std::optional<Surface> ReadBlocks(std::span<const uint8_t> data, uint32_t w, uint32_t h,
+std::optional<Image> ReadBlocks(std::span<const uint8_t> data, uint32_t w, uint32_t h,
                                   DxtKind kind) {
   const size_t bw = (size_t(w) + 3) / 4, bh = (size_t(h) + 3) / 4;
   const size_t block_bytes = DxtBlockBytes(kind);
   if (data.size() / block_bytes < bw * bh) return std::nullopt;
-  Surface s = Surface::Make(kind == DxtKind::Dxt1 ? PixelFormat::DXT1 : PixelFormat::A8R8G8B8, w, h);
+  Image s = Image::Make(kind == DxtKind::Dxt1 ? PixelFormat::DXT1 : PixelFormat::A8R8G8B8, w, h);
   uint32_t texels[16];
   for (size_t by = 0; by < bh; ++by) {
     for (size_t bx = 0; bx < bw; ++bx) {
@@ -52,7 +52,7 @@ std::optional<Surface> ReadBlocks(std::span<const uint8_t> data, uint32_t w, uin
   return s;
 }
 
-std::optional<Surface> ReadBump(std::span<const uint8_t> data, uint32_t w, uint32_t h,
+std::optional<Image> ReadBump(std::span<const uint8_t> data, uint32_t w, uint32_t h,
                                 const PixelLayout& pf) {
   PixelFormat format;
   if (pf.bits == 16 && pf.r == 0x00FF && pf.g == 0xFF00) {
@@ -62,13 +62,13 @@ std::optional<Surface> ReadBump(std::span<const uint8_t> data, uint32_t w, uint3
   } else {
     return std::nullopt;
   }
-  Surface s = Surface::Make(format, w, h);
+  Image s = Image::Make(format, w, h);
   if (data.size() < s.bits.size()) return std::nullopt;
   std::memcpy(s.bits.data(), data.data(), s.bits.size());
   return s;
 }
 
-std::optional<Surface> ReadMasked(std::span<const uint8_t> data, uint32_t w, uint32_t h,
+std::optional<Image> ReadMasked(std::span<const uint8_t> data, uint32_t w, uint32_t h,
                                   const PixelLayout& pf) {
   if (pf.bits != 8 && pf.bits != 16 && pf.bits != 24 && pf.bits != 32) return std::nullopt;
   const uint32_t bytes = pf.bits / 8;
@@ -81,7 +81,7 @@ std::optional<Surface> ReadMasked(std::span<const uint8_t> data, uint32_t w, uin
   const PixelFormat format = alpha_only  ? PixelFormat::A8
                              : has_alpha ? PixelFormat::A8R8G8B8
                                          : PixelFormat::X8R8G8B8;
-  Surface s = Surface::Make(format, w, h);
+  Image s = Image::Make(format, w, h);
   for (size_t i = 0; i < count; ++i) {
     uint32_t texel = 0;
     std::memcpy(&texel, data.data() + i * bytes, bytes);
@@ -105,7 +105,7 @@ bool LooksLikeDds(std::span<const uint8_t> bytes) {
   return bytes.size() >= 4 && std::memcmp(bytes.data(), "DDS ", 4) == 0;
 }
 
-std::optional<Surface> ReadDds(std::span<const uint8_t> bytes) {
+std::optional<Image> ReadDds(std::span<const uint8_t> bytes) {
   if (!LooksLikeDds(bytes) || bytes.size() < kHeaderEnd) return std::nullopt;
   if (Read32(bytes, 4) != 124 || Read32(bytes, 4 + 72) != 32) return std::nullopt;
   const uint32_t h = Read32(bytes, 4 + 8), w = Read32(bytes, 4 + 12);

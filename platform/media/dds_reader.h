@@ -3,7 +3,7 @@
 #include <optional>
 #include <span>
 
-#include "platform/media/surface.h"
+#include "platform/media/image.h"
 
 namespace zor {
 
@@ -15,6 +15,6 @@ bool LooksLikeDds(std::span<const uint8_t> bytes);
 // DXT1/2/3/4/5. DXT1 stays DXT1 (decoded), DXT2 to DXT5 become A8R8G8B8, other
 // colour layouts A8R8G8B8 or X8R8G8B8. Cube maps, volumes, the DX10 header
 // and anything truncated give nothing.
-std::optional<Surface> ReadDds(std::span<const uint8_t> bytes);
+std::optional<Image> ReadDds(std::span<const uint8_t> bytes);
 
 }  // namespace zor

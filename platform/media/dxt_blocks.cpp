@@ -1,5 +1,7 @@
 #include "platform/media/dxt_blocks.h"
 
+#include <utility>
+
 namespace zor {
 namespace {
 
@@ -65,7 +67,71 @@ void DecodeInterpolatedAlpha(const uint8_t* p, uint32_t out[16]) {
   for (int i = 0; i < 16; ++i) SetAlpha(out[i], palette[bits >> (3 * i) & 7]);
 }
 
+uint16_t To565(uint32_t argb) {
+  const uint32_t r = argb >> 16 & 0xFF, g = argb >> 8 & 0xFF, b = argb & 0xFF;
+  return uint16_t((r * 31 + 127) / 255 << 11 | (g * 63 + 127) / 255 << 5 | (b * 31 + 127) / 255);
+}
+
+int Distance(Rgb a, Rgb b) {
+  const int dr = int(a.r) - int(b.r), dg = int(a.g) - int(b.g), db = int(a.b) - int(b.b);
+  return dr * dr + dg * dg + db * db;
+}
+
+Rgb Unpack(uint32_t argb) { return {argb >> 16 & 0xFF, argb >> 8 & 0xFF, argb & 0xFF}; }
+
 }  // namespace
+
+void EncodeDxt1Block(const uint32_t texels[16], uint8_t out[8]) {
+  bool transparent = false;
+  uint32_t e0 = 0, e1 = 0;
+  int widest = -1;
+  for (int i = 0; i < 16; ++i) {
+    if ((texels[i] >> 24) < 128) {
+      transparent = true;
+      continue;
+    }
+    for (int j = i; j < 16; ++j) {
+      if ((texels[j] >> 24) < 128) continue;
+      const int d = Distance(Unpack(texels[i]), Unpack(texels[j]));
+      if (d > widest) {
+        widest = d;
+        e0 = texels[i];
+        e1 = texels[j];
+      }
+    }
+  }
+  uint16_t c0 = To565(e0), c1 = To565(e1);
+  // Four colours need c0 > c1; three colours and transparent need c0 <= c1.
+  if ((c0 < c1) != transparent && c0 != c1) std::swap(c0, c1);
+  out[0] = uint8_t(c0);
+  out[1] = uint8_t(c0 >> 8);
+  out[2] = uint8_t(c1);
+  out[3] = uint8_t(c1 >> 8);
+  const Rgb p0 = Expand565(c0), p1 = Expand565(c1);
+  const bool four = c0 > c1;
+  const Rgb entries[4] = {p0, p1, four ? Mix(p0, p1, 2, 1) : Mix(p0, p1, 1, 1), Mix(p0, p1, 1, 2)};
+  uint32_t indices = 0;
+  for (int i = 0; i < 16; ++i) {
+    uint32_t best = 0;
+    if ((texels[i] >> 24) < 128) {
+      best = 3;
+    } else {
+      int best_d = -1;
+      for (uint32_t k = 0; k < (four ? 4u : 3u); ++k) {
+        const int d = Distance(Unpack(texels[i]), entries[k]);
+        if (best_d < 0 || d < best_d) {
+          best_d = d;
+          best = k;
+        }
+      }
+    }
+    indices |= best << (2 * i);
+  }
+  out[4] = uint8_t(indices);
+  out[5] = uint8_t(indices >> 8);
+  out[6] = uint8_t(indices >> 16);
+  out[7] = uint8_t(indices >> 24);
+}
 
 uint32_t DxtBlockBytes(DxtKind kind) { return kind == DxtKind::Dxt1 ? 8 : 16; }
 

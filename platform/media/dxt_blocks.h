@@ -12,4 +12,9 @@ uint32_t DxtBlockBytes(DxtKind kind);
 // Decodes one block into 16 0xAARRGGBB words, row by row.
 void DecodeDxtBlock(DxtKind kind, const uint8_t* block, uint32_t out[16]);
 
+// Encodes 16 0xAARRGGBB words (row by row) as a DXT1 block. Texels with
+// alpha below 128 become the transparent index; the two colours farthest
+// apart are the end points, so a block decoded from DXT1 encodes back as it was.
+void EncodeDxt1Block(const uint32_t texels[16], uint8_t out[8]);
+
 }  // namespace zor

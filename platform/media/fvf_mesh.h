@@ -6,16 +6,6 @@
 
 namespace zor {
 
-// Flexible vertex format bits, as Direct3D 9 numbers them.
-namespace fvf {
-constexpr uint32_t kXyz = 0x002, kXyzRhw = 0x004, kNormal = 0x010, kPSize = 0x020,
-                   kDiffuse = 0x040, kSpecular = 0x080, kTex1 = 0x100, kTex2 = 0x200;
-}
-
-// Bytes per vertex of a vertex format; 0 for a format this layer cannot lay
-// out (no position, more than eight texture sets, unknown bits).
-uint32_t FvfVertexSize(uint32_t format);
-
 // A mesh made from raw vertex, index and attribute bytes, the way a stored
 // mesh record is turned back into a mesh: 16-bit indices, three per face,
 // one 32-bit attribute per face.
@@ -32,7 +22,7 @@ struct FvfMesh {
 };
 
 // Checks the record against its own statements before anything is made: the
-// stride must be the format's vertex size, the byte blocks exactly V x stride,
+// stride must be the vertex size of a format the device can draw, the byte blocks exactly V x stride,
 // F x 6 and F x 4, the options must not ask for 32-bit indices, and every
 // index must name a vertex. Nothing when any of that fails.
 std::optional<FvfMesh> MakeFvfMesh(uint32_t face_count, uint32_t vertex_count, uint32_t options,

@@ -12,22 +12,28 @@
 namespace zor {
 namespace {
 
+constexpr uint64_t kMaxExpansion = 4096;
+
 struct StbFree {
   void operator()(stbi_uc* p) const { stbi_image_free(p); }
 };
 
-std::optional<Surface> DecodeWithStb(std::span<const uint8_t> bytes) {
+std::optional<Image> DecodeWithStb(std::span<const uint8_t> bytes) {
   if (bytes.empty() || bytes.size() > size_t(INT_MAX)) return std::nullopt;
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   const int size = int(bytes.size());
   int w = 0, h = 0, comp = 0;
   if (!stbi_info_from_memory(data, size, &w, &h, &comp)) return std::nullopt;
   if (!PictureSizeAllowed(uint32_t(w), uint32_t(h))) return std::nullopt;
+  // BMP and TGA readers fill whatever the bytes lack with zeros: a header
+  // alone would otherwise make a picture of any size. No real picture
+  // expands beyond what deflate and JPEG can reach.
+  if (uint64_t(w) * uint64_t(h) * 4 > uint64_t(bytes.size()) * kMaxExpansion) return std::nullopt;
   comp = 4;
   std::unique_ptr<stbi_uc, StbFree> rgba(stbi_load_from_memory(data, size, &w, &h, &comp, 4));
   if (!rgba || !PictureSizeAllowed(uint32_t(w), uint32_t(h))) return std::nullopt;
   const bool alpha = comp == 2 || comp == 4;
-  // Swizzle RGBA into 0xAARRGGBB words in place; the surface takes the block.
+  // Swizzle RGBA into 0xAARRGGBB words in place; the image takes the block.
   const size_t count = size_t(w) * size_t(h);
   auto* words = reinterpret_cast<uint32_t*>(rgba.get());
   const uint32_t opaque = alpha ? 0 : 0xFF000000u;
@@ -37,7 +43,7 @@ std::optional<Surface> DecodeWithStb(std::span<const uint8_t> bytes) {
     v = (v & 0xFF00FF00u) | (v >> 16 & 0xFFu) | (v & 0xFFu) << 16 | opaque;
     std::memcpy(words + i, &v, 4);
   }
-  Surface s;
+  Image s;
   s.format = alpha ? PixelFormat::A8R8G8B8 : PixelFormat::X8R8G8B8;
   s.width = uint32_t(w);
   s.height = uint32_t(h);
@@ -47,7 +53,7 @@ std::optional<Surface> DecodeWithStb(std::span<const uint8_t> bytes) {
 
 }  // namespace
 
-std::optional<Surface> DecodePicture(std::span<const uint8_t> bytes) {
+std::optional<Image> DecodePicture(std::span<const uint8_t> bytes) {
   if (LooksLikeDds(bytes)) return ReadDds(bytes);
   return DecodeWithStb(bytes);
 }

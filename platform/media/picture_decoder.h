@@ -3,14 +3,15 @@
 #include <optional>
 #include <span>
 
-#include "platform/media/surface.h"
+#include "platform/media/image.h"
 
 namespace zor {
 
 // Decodes a picture file held in memory: PNG, JPEG, BMP, TGA, GIF (its first
 // frame) and DDS. Pictures with an alpha channel come as A8R8G8B8, others as
 // X8R8G8B8; DDS keeps the formats dds_reader.h lists. Bytes that are not a
-// whole picture, or a picture larger than kMaxPictureSide, give nothing.
-std::optional<Surface> DecodePicture(std::span<const uint8_t> bytes);
+// whole picture, a picture larger than kMaxPictureSide, or one that would
+// decode to more than 4096 times its file size, give nothing.
+std::optional<Image> DecodePicture(std::span<const uint8_t> bytes);
 
 }  // namespace zor

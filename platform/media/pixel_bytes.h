@@ -6,7 +6,7 @@
 
 namespace zor {
 
-// The bytes of a surface: owned, copied deeply, zeroed when made, and able
+// The bytes of an image: owned, copied deeply, zeroed when made, and able
 // to take over a block that malloc made (the picture decoder's output), so
 // that a decoded picture becomes a texture level without a copy.
 class PixelBytes {

@@ -121,7 +121,62 @@ void PlaceTopLeft(uint32_t width, uint32_t height, uint32_t new_width, uint32_t 
   }
 }
 
+// Weights of one axis in fixed point: each destination texel's weights sum
+// to exactly kOne.
+constexpr int32_t kWeightBits = 12;
+constexpr int32_t kOne = 1 << kWeightBits;
+
+// Kept apart, with unaliased pointers, so that the compiler vectorises it.
+void AddWeightedRow(int32_t* __restrict sum, const uint8_t* __restrict row, int32_t weight, size_t n) {
+  for (size_t i = 0; i < n; ++i) sum[i] += int32_t(row[i]) * weight;
+}
+
+std::vector<int32_t> FixedWeights(const AxisTaps& taps) {
+  std::vector<int32_t> fixed(taps.weight.size());
+  for (size_t d = 0; d + 1 < taps.first.size(); ++d) {
+    int32_t total = 0;
+    size_t largest = taps.first[d];
+    for (size_t k = taps.first[d]; k < taps.first[d + 1]; ++k) {
+      fixed[k] = int32_t(std::lround(taps.weight[k] * kOne));
+      total += fixed[k];
+      if (fixed[k] > fixed[largest]) largest = k;
+    }
+    fixed[largest] += kOne - total;
+  }
+  return fixed;
+}
+
 }  // namespace
+
+void ResampleArgb(const Image& source, Image& dest, uint32_t filter) {
+  const uint32_t kernel = tex_filter::Kernel(filter);
+  const uint32_t sw = source.width, dw = dest.width;
+  const AxisTaps across(sw, dw, kernel, filter & tex_filter::kMirrorU);
+  const AxisTaps down(source.height, dest.height, kernel, filter & tex_filter::kMirrorV);
+  const std::vector<int32_t> across_w = FixedWeights(across), down_w = FixedWeights(down);
+  const bool opaque = dest.format == PixelFormat::X8R8G8B8;
+  std::vector<int32_t> column(size_t(sw) * 4);
+  for (uint32_t y = 0; y < dest.height; ++y) {
+    // Vertical first, over whole source rows: 8.8 fixed point per channel.
+    std::fill(column.begin(), column.end(), 0);
+    for (uint32_t k = down.first[y]; k < down.first[y + 1]; ++k) {
+      AddWeightedRow(column.data(), source.bits.data() + size_t(down.index[k]) * source.Pitch(),
+                     down_w[k], column.size());
+    }
+    for (int32_t& c : column) c = (c + (1 << (kWeightBits - 9))) >> (kWeightBits - 8);
+    uint8_t* out = dest.bits.data() + size_t(y) * dest.Pitch();
+    for (uint32_t x = 0; x < dw; ++x) {
+      int32_t sum[4] = {0, 0, 0, 0};
+      for (uint32_t k = across.first[x]; k < across.first[x + 1]; ++k) {
+        const int32_t* texel = column.data() + size_t(across.index[k]) * 4;
+        const int32_t w = across_w[k];
+        for (int c = 0; c < 4; ++c) sum[c] += texel[c] * w;
+      }
+      for (int c = 0; c < 4; ++c) out[4 * x + c] = uint8_t((sum[c] + (1 << (kWeightBits + 7))) >> (kWeightBits + 8));
+      if (opaque) out[4 * x + 3] = 0xFF;
+    }
+  }
+}
 
 void ResampleRows(uint32_t width, uint32_t height, uint32_t new_width, uint32_t new_height,
                   uint32_t filter, const RowReader& read_row, const RowWriter& write_row) {

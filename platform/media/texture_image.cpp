@@ -19,7 +19,7 @@ PixelFormat TargetFormat(PixelFormat requested, PixelFormat picture) {
   return IsSupported(requested) ? requested : PixelFormat::A8R8G8B8;
 }
 
-void ApplyColorKey(Surface& s, uint32_t key) {
+void ApplyColorKey(Image& s, uint32_t key) {
   if (key == 0 || !IsArgbLayout(s.format)) return;
   for (uint32_t y = 0; y < s.height; ++y) {
     for (uint32_t x = 0; x < s.width; ++x) {
@@ -29,7 +29,7 @@ void ApplyColorKey(Surface& s, uint32_t key) {
 }
 
 // Same size and a layout that needs no conversion: the texels move as they are.
-bool CanMove(const Surface& from, PixelFormat to, uint32_t w, uint32_t h) {
+bool CanMove(const Image& from, PixelFormat to, uint32_t w, uint32_t h) {
   if (from.width != w || from.height != h) return false;
   if (from.format == to) return true;
   return from.format == PixelFormat::X8R8G8B8 && to == PixelFormat::A8R8G8B8;
@@ -47,22 +47,29 @@ uint32_t FullMipCount(uint32_t width, uint32_t height) {
   return uint32_t(std::bit_width(std::max({width, height, 1u})));
 }
 
-void LoadSurfaceFromSurface(Surface& dest, const Surface& source, uint32_t filter,
+void ResampleImage(Image& dest, const Image& source, uint32_t filter,
                             uint32_t color_key) {
   if (dest.Empty() || source.Empty()) return;
   if (color_key == 0 && CanMove(source, dest.format, dest.width, dest.height)) {
     dest.bits = source.bits;
     return;
   }
-  Surface keyed;
-  const Surface* from = &source;
+  Image keyed;
+  const Image* from = &source;
   if (color_key != 0 && IsArgbLayout(source.format)) {
     keyed = source;
     ApplyColorKey(keyed, color_key);
     from = &keyed;
   }
+  const uint32_t resolved = tex_filter::ResolvePictureFilter(filter);
+  const bool argb_to_argb = IsArgbLayout(from->format) && dest.format != PixelFormat::DXT1 &&
+                            IsArgbLayout(dest.format);
+  if (argb_to_argb && tex_filter::Kernel(resolved) != tex_filter::kNone) {
+    ResampleArgb(*from, dest, resolved);
+    return;
+  }
   ResampleRows(
-      from->width, from->height, dest.width, dest.height, tex_filter::ResolvePictureFilter(filter),
+      from->width, from->height, dest.width, dest.height, resolved,
       [&](uint32_t y, Texel4* row) {
         from->ReadRow(y, row);
         ConvertTexelRange(row, from->width, from->format, dest.format);
@@ -70,12 +77,12 @@ void LoadSurfaceFromSurface(Surface& dest, const Surface& source, uint32_t filte
       [&](uint32_t y, const Texel4* row) { dest.WriteRow(y, row); });
 }
 
-void FillMipChain(std::vector<Surface>& levels, uint32_t mip_filter) {
+void FillMipChain(std::vector<Image>& levels, uint32_t mip_filter) {
   const uint32_t filter = tex_filter::ResolveMipFilter(mip_filter);
-  for (size_t i = 1; i < levels.size(); ++i) LoadSurfaceFromSurface(levels[i], levels[i - 1], filter);
+  for (size_t i = 1; i < levels.size(); ++i) ResampleImage(levels[i], levels[i - 1], filter);
 }
 
-TextureImage MakeTextureImage(Surface picture, const TextureRequest& request) {
+TextureImage MakeTextureImage(Image picture, const TextureRequest& request) {
   TextureImage image;
   image.source = {picture.width, picture.height, picture.format};
   const uint32_t w = TargetSide(request.width, picture.width);
@@ -90,11 +97,11 @@ TextureImage MakeTextureImage(Surface picture, const TextureRequest& request) {
     picture.format = format;
     image.levels.push_back(std::move(picture));
   } else {
-    image.levels.push_back(Surface::Make(format, w, h));
-    LoadSurfaceFromSurface(image.levels[0], picture, request.filter, request.color_key);
+    image.levels.push_back(Image::Make(format, w, h));
+    ResampleImage(image.levels[0], picture, request.filter, request.color_key);
   }
   for (uint32_t i = 1; i < count; ++i) {
-    image.levels.push_back(Surface::Make(format, std::max(w >> i, 1u), std::max(h >> i, 1u)));
+    image.levels.push_back(Image::Make(format, std::max(w >> i, 1u), std::max(h >> i, 1u)));
   }
   FillMipChain(image.levels, request.mip_filter);
   return image;

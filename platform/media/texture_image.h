@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/media/surface.h"
+#include "platform/media/image.h"
 #include "platform/media/texture_filter.h"
 
 namespace zor {
@@ -33,7 +33,7 @@ struct PictureInfo {
 
 // A texture's contents: its mip levels, largest first, all in one format.
 struct TextureImage {
-  std::vector<Surface> levels;
+  std::vector<Image> levels;
   PictureInfo source;
 
   PixelFormat Format() const { return levels.front().format; }
@@ -50,14 +50,14 @@ uint32_t FullMipCount(uint32_t width, uint32_t height);
 std::optional<TextureImage> LoadTextureImage(std::span<const uint8_t> bytes,
                                              const TextureRequest& request);
 // The same from a picture already decoded.
-TextureImage MakeTextureImage(Surface picture, const TextureRequest& request);
+TextureImage MakeTextureImage(Image picture, const TextureRequest& request);
 
 // Copies `source` into `dest` (both sizes and formats may differ) through the
-// filter, converting formats; the picture loader's surface-to-surface load.
-void LoadSurfaceFromSurface(Surface& dest, const Surface& source, uint32_t filter,
+// filter, converting formats; the picture loader's surface-to-surface load on images in memory.
+void ResampleImage(Image& dest, const Image& source, uint32_t filter,
                             uint32_t color_key = 0);
 
 // Fills levels 1.. of `levels` from level 0 with the mip filter.
-void FillMipChain(std::vector<Surface>& levels, uint32_t mip_filter);
+void FillMipChain(std::vector<Image>& levels, uint32_t mip_filter);
 
 }  // namespace zor

@@ -26,11 +26,11 @@ uint32_t Neighbour(int64_t i, uint32_t size, bool mirror) {
 
 }  // namespace
 
-void ComputeNormalMap(Surface& dest, const Surface& source, uint32_t flags, uint32_t channel,
+void ComputeNormalMap(Image& dest, const Image& source, uint32_t flags, uint32_t channel,
                       float amplitude) {
   if (dest.Empty() || source.Empty()) return;
-  Surface heights = Surface::Make(PixelFormat::A8R8G8B8, dest.width, dest.height);
-  LoadSurfaceFromSurface(heights, source, tex_filter::kTriangle);
+  Image heights = Image::Make(PixelFormat::A8R8G8B8, dest.width, dest.height);
+  ResampleImage(heights, source, tex_filter::kTriangle);
   const auto texels = heights.ToTexels();
   const uint32_t w = dest.width, h = dest.height;
   auto at = [&](uint32_t x, uint32_t y) { return Height(texels[size_t(y) * w + x], channel); };
@@ -53,13 +53,13 @@ void ComputeNormalMap(Surface& dest, const Surface& source, uint32_t flags, uint
   dest.FromTexels(normals);
 }
 
-bool PremultiplyAlpha(Surface& surface) {
-  if (surface.format == PixelFormat::DXT1) return true;
-  if (surface.format != PixelFormat::A8R8G8B8) return false;
-  for (size_t i = 0; i + 3 < surface.bits.size(); i += 4) {
-    const uint32_t a = surface.bits[i + 3];
+bool PremultiplyAlpha(Image& image) {
+  if (image.format == PixelFormat::DXT1) return true;
+  if (image.format != PixelFormat::A8R8G8B8) return false;
+  for (size_t i = 0; i + 3 < image.bits.size(); i += 4) {
+    const uint32_t a = image.bits[i + 3];
     for (size_t c = 0; c < 3; ++c) {
-      surface.bits[i + c] = uint8_t(float(surface.bits[i + c]) * float(a) * 0.00390625f);
+      image.bits[i + c] = uint8_t(float(image.bits[i + c]) * float(a) * 0.00390625f);
     }
   }
   return true;

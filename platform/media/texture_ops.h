@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/media/surface.h"
+#include "platform/media/image.h"
 
 namespace zor {
 
@@ -19,12 +19,12 @@ constexpr uint32_t kMirrorU = 0x10000, kMirrorV = 0x20000, kInvertSign = 0x80000
 // normalize(amplitude * (h(x-1) - h(x+1)), amplitude * (h(y-1) - h(y+1)), 1),
 // stored as colour (n + 1) / 2 with alpha 1 in `dest`'s format. Neighbours
 // beyond an edge wrap around unless the axis mirrors.
-void ComputeNormalMap(Surface& dest, const Surface& source, uint32_t flags, uint32_t channel,
+void ComputeNormalMap(Image& dest, const Image& source, uint32_t flags, uint32_t channel,
                       float amplitude);
 
-// Multiplies colour by alpha / 256 (truncating) in an A8R8G8B8 surface and
-// answers true; a DXT1 surface is left alone and also answers true; any other
+// Multiplies colour by alpha / 256 (truncating) in an A8R8G8B8 image and
+// answers true; a DXT1 image is left alone and also answers true; any other
 // format answers false.
-bool PremultiplyAlpha(Surface& surface);
+bool PremultiplyAlpha(Image& image);
 
 }  // namespace zor

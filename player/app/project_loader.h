@@ -10,6 +10,9 @@
 
 namespace zor {
 
+// The loader's exception is TQ_Error, one message saying why a project was
+// refused. The player shows its own fixed text whatever was thrown.
+
 // Thrown (as a bare unsigned value) when the file or the resource cannot be opened.
 inline constexpr uint32_t kCannotOpenProject = 0x8200000B;
 

@@ -22,7 +22,7 @@ TextureRef Upload(gfx::Device& device, const TextureImage& image) {
                                             DeviceFormatOf(image.Format()), gfx::D3DPOOL_MANAGED);
   if (!texture) return nullptr;
   for (uint32_t level = 0; level < levels; ++level) {
-    const Surface& source = image.levels[level];
+    const Image& source = image.levels[level];
     gfx::D3DLOCKED_RECT locked{};
     if (!texture->LockRect(level, &locked, nullptr, 0)) return nullptr;
     const size_t rowBytes = std::min<size_t>(source.Pitch(), size_t(locked.Pitch));

@@ -32,7 +32,7 @@ bool PremultiplyTextureAlpha(gfx::Texture& texture) {
   if (texture.Format() != gfx::D3DFMT_A8R8G8B8) return false;
   for (uint32_t level = 0; level < texture.LevelCount(); ++level) {
     const gfx::LevelLayout& layout = texture.Layout(level);
-    Surface surface = Surface::Make(PixelFormat::A8R8G8B8, layout.width, layout.height);
+    Image surface = Image::Make(PixelFormat::A8R8G8B8, layout.width, layout.height);
     gfx::D3DLOCKED_RECT locked{};
     if (surface.Empty() || !texture.LockRect(level, &locked, nullptr, 0)) return false;
     auto* bits = static_cast<uint8_t*>(locked.pBits);

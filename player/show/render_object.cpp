@@ -1,11 +1,11 @@
 #include "player/show/render_object.h"
 
 #include "player/show/guid_map.h"
-#include "player/show/slide_renderer.h"
+#include "player/render/slide_renderer.h"
 
 namespace zor {
 
-void ZOR_RenderObj::Render(SlideRenderer& renderer, int32_t& passCounter) {
+void ZOR_RenderObj::Render(TQ_2D_Light& renderer, int32_t& passCounter) {
   if (NeedsPass()) renderer.SwitchPass(passCounter, true);
   Draw(renderer);
 }

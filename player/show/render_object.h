@@ -3,29 +3,31 @@
 #include <memory>
 
 #include "player/app/show_root.h"
+#include "player/render/slide_draw_item.h"
 #include "player/show/scene_object.h"
 
 namespace zor {
 
-class SlideRenderer;
+class TQ_2D_Light;
 
 // A render object: built from a scene object when its slide is prepared,
 // advanced with the slide's clock and drawn every frame.
-class ZOR_RenderObj {
+class ZOR_RenderObj : public SlideDrawItem {
  public:
   explicit ZOR_RenderObj(ZOR_RenderObjData* data) : data_(data) {}
   ZOR_RenderObj(const ZOR_RenderObj&) = delete;
   ZOR_RenderObj& operator=(const ZOR_RenderObj&) = delete;
-  virtual ~ZOR_RenderObj() = default;
 
-  virtual void Draw(SlideRenderer& renderer) {}
+  virtual void Draw(TQ_2D_Light& renderer) {}
   // The renderer's entry for one object: its own pass first when it needs one.
-  virtual void Render(SlideRenderer& renderer, int32_t& passCounter);
+  void Render(TQ_2D_Light& renderer, int32_t& passCounter) override;
   // 1 when the object must be drawn into an off-screen pass of its own;
   // inactive objects answer 0.
-  virtual int32_t NeedsPass() const { return 0; }
-  virtual bool ReadsComposedBackground() const { return false; }
-  virtual bool SetsPassFlag() const { return false; }
+  int32_t NeedsPass() const override { return 0; }
+  bool ReadsComposedBackground() const override { return false; }
+  bool SetsPassFlag() const override { return false; }
+  bool IsActive() const override { return active_; }
+  uint32_t DepthPercent() const override { return 100; }
   virtual void SetActive(bool active) { active_ = active; }
   // Called when the object's slide is shown.
   virtual void Replay();
@@ -42,7 +44,6 @@ class ZOR_RenderObj {
   void StartTimeline();
   void DataOnLostDevice() { data_->OnLostDevice(); }
 
-  bool Active() const { return active_; }
   ZOR_RenderObjData& Data() const { return *data_; }
 
  private:
@@ -59,6 +60,7 @@ class TQ_ABObj : public ZOR_RenderObj, public PointerTarget {
   explicit TQ_ABObj(std::unique_ptr<TQ_ABObj_Constructor> constructor);
   ~TQ_ABObj() override;
 
+  uint32_t DepthPercent() const override { return constructor_->depth.value; }
   virtual void OnViewSizeChanged() {}
   virtual int32_t GetKind() const { return constructor_->GetKind(); }
   virtual bool HitTest(int32_t x, int32_t y) const { return false; }

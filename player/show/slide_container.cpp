@@ -30,7 +30,7 @@ void TQ_SlideContainer::Load(TQ_IOF_Archive& archive, uint32_t version) {
     archive.Read(cycleLength);
     if (version == 3) cycleLength *= 100;
   }
-  renderer = TQ_SafePtr<SlideRenderer>(archive.ReadObject<SlideRenderer>());
+  renderer = TQ_SafePtr<TQ_2D_Light>(archive.ReadObject<TQ_2D_Light>());
   archive.ReadObjectList(firstObjects);
   if (version < 6)
     for (const auto& object : firstObjects)
@@ -73,7 +73,7 @@ bool TQ_SlideContainer::Save(TQ_IOF_Archive& archive) const {
 void TQ_SlideContainer::Prepare() {
   if (renderer) {
     renderer->CreateDeviceObjects();
-    renderer->MapPicture(1.0f, 1.0f);
+    renderer->MapPicture(QuadRect::FromSize(1.0f, 1.0f));
   }
   SetCurrentTimingDirectory(&GuidMap::Instance());
   GuidSharingMap sharing;
@@ -86,7 +86,7 @@ void TQ_SlideContainer::Prepare() {
   secondObjects.clear();
 }
 
-void TQ_SlideContainer::Render(const RenderObjList& list, RenderTarget* target) {
+void TQ_SlideContainer::Render(const RenderObjList& list) {
   if (!renderer) return;
   int32_t passes = 0;
   for (auto it = list.rbegin(); it != list.rend(); ++it) passes += (*it)->NeedsPass();
@@ -96,12 +96,14 @@ void TQ_SlideContainer::Render(const RenderObjList& list, RenderTarget* target) 
       device->Clear(0, nullptr, gfx::D3DCLEAR_TARGET, 0x00000000, 1.0f, 0);
     renderer->BeginFrame();
   }
-  renderer->DrawBackground(target);
-  renderer->RenderObjects(list, passes);
+  renderer->DrawBackground(0);
+  std::vector<SlideDrawItem*> items;
+  for (const auto& object : list) items.push_back(object.Get());
+  renderer->RenderObjects(items, passes);
 }
 
 void TQ_SlideContainer::SetFitMode(int32_t fitMode) {
-  if (renderer) renderer->SetFitMode(fitMode);
+  if (renderer) renderer->SetFitMode(static_cast<FitMode>(fitMode));
 }
 
 void TQ_SlideContainer::SetObjectsActive(bool active) {

@@ -8,7 +8,7 @@
 #include "core/safe_ptr.h"
 #include "core/zor_string.h"
 #include "player/show/scene_object.h"
-#include "player/show/slide_renderer.h"
+#include "player/render/slide_renderer.h"
 
 namespace zor {
 
@@ -31,14 +31,14 @@ class TQ_SlideContainer : public TQ_IOF_Item {
   // Builds the render objects (sharing one among objects of equal GUID in the
   // first list) and drops the stored objects.
   void Prepare();
-  void Render(const RenderObjList& list, RenderTarget* target);
+  void Render(const RenderObjList& list);
   void SetFitMode(int32_t mode);
   void SetObjectsActive(bool active);
   void OnLostDevice();
 
   // Seconds from the start of the slide until it ends by itself.
   float Length() const { return (fadeOut.value + show.value) + fadeIn.value; }
-  SlideRenderer* Renderer() const { return renderer.Get(); }
+  TQ_2D_Light* Renderer() const { return renderer.Get(); }
 
   MediaParamT<int32_t> mode{kTimed};
   MediaParamT<float> fadeIn{1.0f};
@@ -46,7 +46,7 @@ class TQ_SlideContainer : public TQ_IOF_Item {
   MediaParamT<float> show{10.0f};
   MediaParamT<int32_t> slideValue{0};
   MediaParamTB<zor_string> name;
-  TQ_SafePtr<SlideRenderer> renderer;
+  TQ_SafePtr<TQ_2D_Light> renderer;
   RenderObjList firstRender;
   RenderObjList secondRender;
   std::vector<std::unique_ptr<TQ_ABObj_Constructor>> firstObjects;

@@ -6,6 +6,7 @@
 #include "platform/device/device.h"
 #include "player/app/device_record.h"
 #include "player/document/doc_res_manager.h"
+#include "player/render/quad_mesh.h"
 #include "player/show/render_object.h"
 
 namespace zor {
@@ -60,11 +61,14 @@ void TQ_SlideShow_Light::Update(float t) {
   if (ChronoClock* clock = CurrentChronoClock()) clock->Step(t);
   clock_ = t;
   if (slides.empty()) return;
-  if (!transitionMade_) {
+  if (!transition_) {
     current_ = slides[0];
     startTime_ = t - slides[0]->fadeIn.value;  // the first slide shows without a fade-in
     ActivateCurrentSlide();
-    transitionMade_ = true;
+    QuadRect screen;
+    screen.SetFullBackBuffer();
+    transition_ = std::make_unique<QuadMesh>();
+    transition_->SetScreenColoredRect(screen, 0);
     fade_ = 0.0f;
   } else if (slides.size() >= 2) {
     TQ_SlideContainer* slide = current_.Get();
@@ -82,6 +86,7 @@ void TQ_SlideShow_Light::Update(float t) {
     else if (slide->mode.value != TQ_SlideContainer::kStay && e > shown)
       a = (e - shown) / slide->fadeOut.value;
     fade_ = ClampFade(a);
+    transition_->SetScreenCornerAlpha(fade_, fade_, fade_, fade_);
   }
   TQ_SlideContainer& slide = *current_;
   const float e = t - startTime_;
@@ -102,8 +107,8 @@ void TQ_SlideShow_Light::ActivateCurrentSlide() {
   const DeviceRecord& record = CurrentDeviceRecord();
   if (slide.renderer) {
     if (record.back_buffer_width != 0)
-      slide.renderer->MapPicture(static_cast<float>(record.back_buffer_width),
-                                 static_cast<float>(record.back_buffer_height));
+      slide.renderer->MapPicture(QuadRect::FromSize(static_cast<float>(record.back_buffer_width),
+                                                    static_cast<float>(record.back_buffer_height)));
     slide.renderer->SetCameraActive(true);
   }
   for (const auto& object : slide.firstRender) object->Replay();
@@ -125,10 +130,10 @@ void GoToSlide(uint32_t n) {
 void TQ_SlideShow_Light::Render() {
   TQ_SlideContainer* slide = current_.Get();
   if (!slide) return;
-  slide->Render(slide->firstRender, nullptr);
-  if (SlideRenderer* renderer = slide->Renderer()) {
-    renderer->DrawBorders(nullptr);
-    if (transitionMade_) renderer->DrawTransition(fade_);
+  slide->Render(slide->firstRender);
+  if (TQ_2D_Light* renderer = slide->Renderer()) {
+    renderer->DrawBorders();
+    if (transition_) renderer->DrawScreenColored(transition_.get());
   }
   if (gfx::Device* device = CurrentDeviceRecord().device) device->SetRenderState(gfx::D3DRS_ALPHABLENDENABLE, 0);
 }
@@ -160,6 +165,7 @@ std::vector<PointerTarget*> TQ_SlideShow_Light::PointerTargets() {
 
 void RegisterShowClasses() {
   RegisterParameterClasses();
+  RegisterRenderClasses();
   RegisterStoredClass<TQ_SlideContainer, TQ_SlideContainer>({u"TQ_SlideContainer"});
 }
 

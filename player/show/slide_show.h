@@ -13,6 +13,7 @@
 namespace zor {
 
 class TQ_DocResManager;
+struct QuadMesh;
 
 // The root of a project: owns the slides, the playlist and the project's
 // document; decides which slide is current, times the slides and the fades
@@ -52,7 +53,7 @@ class TQ_SlideShow_Light : public TQ_IOF_Item, public ShowRoot {
   TQ_SlideContainer* CurrentSlide() const { return current_.Get(); }
   // The alpha of the transition quad, 0..1.
   float FadeAlpha() const { return fade_; }
-  bool TransitionMade() const { return transitionMade_; }
+  bool TransitionMade() const { return transition_ != nullptr; }
   float StartTime() const { return startTime_; }
   int32_t NextIndex() const { return nextIndex_; }
 
@@ -66,7 +67,8 @@ class TQ_SlideShow_Light : public TQ_IOF_Item, public ShowRoot {
   TQ_SafePtr<TQ_SlideContainer> current_ = TQ_SafePtr<TQ_SlideContainer>::Null();
   float startTime_ = 0.0f;
   int32_t nextIndex_ = 1;
-  bool transitionMade_ = false;
+  // The screen-covering black quad of the fades, made at the first update.
+  std::unique_ptr<QuadMesh> transition_;
   float fade_ = 0.0f;
   float clock_ = 0.0f;
   std::unique_ptr<TQ_DocResManager> document_;

@@ -98,6 +98,30 @@ TEST_F(GlLifecycleTest, SimulatedLossSkipsPresentAndClear) {
   device_->Present();
 }
 
+TEST_F(GlLifecycleTest, ResourcesOutliveTheirDeviceAndServeTheNextOne) {
+  auto texture = MakeTexture(1, 1, {0xFF00FF00});
+  auto program = device_->CreateShaderProgram(
+      "void main() { gl_Position = zor_PixelToGl(a_position); }",
+      "uniform sampler2D t; out vec4 c; void main() { c = texture(t, vec2(0.5)); }");
+  program->SetSampler("t", 0);
+  const struct {
+    float x, y, z, rhw;
+  } q[] = {{0, 0, 0.5f, 1}, {8, 0, 0.5f, 1}, {0, 8, 0.5f, 1}, {8, 8, 0.5f, 1}};
+  auto draw = [&] {
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+    device_->SetTexture(0, texture);
+    device_->SetShaderProgram(program);
+    device_->SetFVF(D3DFVF_XYZRHW);
+    device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, q, sizeof(q[0]));
+    return Pixel(4, 4);
+  };
+  EXPECT_EQ(draw(), 0xFF00FF00u);
+  device_.reset();  // the texture and program keep GL names of a dead context
+  device_ = CreateGlDevice(window_);
+  ASSERT_TRUE(device_);
+  EXPECT_EQ(draw(), 0xFF00FF00u);
+}
+
 TEST_F(GlLifecycleTest, CaptureWritesTheBackBufferAsPng) {
   device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF102030, 1.0f, 0);
   const D3DRECT corner{0, 0, 4, 2};

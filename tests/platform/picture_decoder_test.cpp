@@ -131,6 +131,13 @@ TEST(PictureDecoder, BrokenBytesGiveNoPicture) {
   }
   const std::vector<uint8_t> junk(300, 0x5A);
   EXPECT_FALSE(DecodePicture(junk));
+  // An uncompressed TGA header claiming 4096 x 4096 with a few bytes behind it.
+  std::vector<uint8_t> tga = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x10, 0x00, 0x10, 32, 0x28};
+  tga.resize(64, 0x7F);
+  EXPECT_FALSE(DecodePicture(tga));
+  tga[12] = tga[14] = 4;  // 4 x 4 fits its bytes
+  tga[13] = tga[15] = 0;
+  EXPECT_TRUE(DecodePicture(tga));
 
   struct Case {
     const char* name;

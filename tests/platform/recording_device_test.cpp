@@ -201,6 +201,22 @@ TEST_F(RecordingTest, RenderTargetSwitchSetsTheViewportAndRestores) {
   EXPECT_EQ(dev.GetDepthStencilSurface(), saved_depth);
 }
 
+TEST_F(RecordingTest, ShaderProgramIsPartOfTheDrawState) {
+  auto program = dev.CreateShaderProgram("void main() {}", "void main() {}");
+  const float v[4] = {1, 2, 3, 4};
+  program->SetFloats("Scale", v, 4);
+  program->SetFloats("Scale", v + 2, 2);  // leading components only
+  EXPECT_EQ(program->Floats().at("Scale"), (std::vector<float>{3, 4, 3, 4}));
+  dev.SetShaderProgram(program);
+  dev.SetFVF(kFvf);
+  dev.DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad.data(), sizeof(Vertex));
+  dev.SetShaderProgram(nullptr);
+  ASSERT_EQ(dev.Draws().size(), 1u);
+  EXPECT_EQ(dev.Draws()[0].state.shader, program);
+  EXPECT_EQ(dev.Changes().front().kind, StateChange::kShader);
+  EXPECT_FALSE(dev.GetShaderProgram());
+}
+
 TEST_F(RecordingTest, ClearsAreRecordedWithTheViewport) {
   dev.SetViewport({10, 20, 30, 40, 0, 1});
   const D3DRECT r{0, 0, 15, 25};

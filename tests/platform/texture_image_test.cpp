@@ -37,7 +37,7 @@ TEST(TextureImage, FilterNonePlacesThePictureTopLeftAndTriangleStretchesIt) {
   none.format = PixelFormat::A8R8G8B8;
   const auto placed = LoadTextureImage(png, none);
   ASSERT_TRUE(placed);
-  const Surface& top = placed->levels[0];
+  const Image& top = placed->levels[0];
   EXPECT_EQ(top.Argb(299, 199), 0xFF336699u);
   EXPECT_EQ(top.Argb(300, 0), 0u);
   EXPECT_EQ(top.Argb(0, 200), 0u);
@@ -59,12 +59,12 @@ TEST(TextureImage, FilterNonePlacesThePictureTopLeftAndTriangleStretchesIt) {
 TEST(TextureImage, TriangleFilterKeepsAGradientInOrderAndMirrorsAtTheEdges) {
   // A horizontal ramp 0..255 across 3 texels, stretched to 8.
   const std::vector<uint32_t> ramp = {0xFF000000, 0xFF800000, 0xFFFF0000};
-  Surface src = Surface::Make(PixelFormat::A8R8G8B8, 3, 1);
+  Image src = Image::Make(PixelFormat::A8R8G8B8, 3, 1);
   for (uint32_t x = 0; x < 3; ++x) src.SetArgb(x, 0, ramp[x]);
-  Surface mirrored = Surface::Make(PixelFormat::A8R8G8B8, 8, 1);
-  LoadSurfaceFromSurface(mirrored, src, tex_filter::kTriangle | tex_filter::kMirror);
-  Surface wrapped = Surface::Make(PixelFormat::A8R8G8B8, 8, 1);
-  LoadSurfaceFromSurface(wrapped, src, tex_filter::kTriangle);
+  Image mirrored = Image::Make(PixelFormat::A8R8G8B8, 8, 1);
+  ResampleImage(mirrored, src, tex_filter::kTriangle | tex_filter::kMirror);
+  Image wrapped = Image::Make(PixelFormat::A8R8G8B8, 8, 1);
+  ResampleImage(wrapped, src, tex_filter::kTriangle);
   for (uint32_t x = 1; x < 8; ++x) {
     EXPECT_GE(mirrored.Argb(x, 0) >> 16 & 0xFF, mirrored.Argb(x - 1, 0) >> 16 & 0xFF);
   }
@@ -115,46 +115,46 @@ TEST(TextureImage, ColourKeyAndOneBitAlpha) {
 }
 
 TEST(TextureImage, ConversionToBumpFormatMapsTheUnsignedRange) {
-  Surface src = Surface::Make(PixelFormat::A8R8G8B8, 1, 1);
+  Image src = Image::Make(PixelFormat::A8R8G8B8, 1, 1);
   src.SetArgb(0, 0, 0xFFFF0080);  // r = 1 -> u = 1; g = 0 -> v = -1
-  Surface bump = Surface::Make(PixelFormat::V8U8, 2, 2);
-  LoadSurfaceFromSurface(bump, src, tex_filter::kTriangle);
+  Image bump = Image::Make(PixelFormat::V8U8, 2, 2);
+  ResampleImage(bump, src, tex_filter::kTriangle);
   EXPECT_EQ(int8_t(bump.bits[0]), 127);
   EXPECT_EQ(int8_t(bump.bits[1]), -127);
   EXPECT_EQ(int8_t(bump.bits[6]), 127);
 }
 
 TEST(TextureOps, NormalMapOfAFlatAndASlopedField) {
-  Surface flat = Surface::Make(PixelFormat::A8R8G8B8, 4, 4);
-  Surface normals = Surface::Make(PixelFormat::A8R8G8B8, 4, 4);
+  Image flat = Image::Make(PixelFormat::A8R8G8B8, 4, 4);
+  Image normals = Image::Make(PixelFormat::A8R8G8B8, 4, 4);
   ComputeNormalMap(normals, flat, 0, height_channel::kRed, 10.0f);
   EXPECT_EQ(normals.Argb(2, 2), 0xFF8080FFu);
 
-  Surface ramp = Surface::Make(PixelFormat::A8R8G8B8, 4, 1);
+  Image ramp = Image::Make(PixelFormat::A8R8G8B8, 4, 1);
   for (uint32_t x = 0; x < 4; ++x) ramp.SetArgb(x, 0, 0xFF000000u | (x * 60) << 16);
-  Surface sloped = Surface::Make(PixelFormat::A8R8G8B8, 4, 1);
+  Image sloped = Image::Make(PixelFormat::A8R8G8B8, 4, 1);
   ComputeNormalMap(sloped, ramp, normal_map::kMirrorU, height_channel::kRed, 1.0f);
   EXPECT_LT(sloped.Argb(1, 0) >> 16 & 0xFF, 0x80u);  // rising to the right tilts x negative
   EXPECT_EQ(sloped.Argb(1, 0) >> 8 & 0xFF, 0x80u);
 
-  Surface bump = Surface::Make(PixelFormat::V8U8, 4, 4);
+  Image bump = Image::Make(PixelFormat::V8U8, 4, 4);
   ComputeNormalMap(bump, flat, 0, height_channel::kRed, 1.0f);
   EXPECT_EQ(int8_t(bump.bits[0]), 0);
 }
 
 TEST(TextureOps, PremultiplyDividesBy256AndSkipsOtherFormats) {
-  Surface s = Surface::Make(PixelFormat::A8R8G8B8, 2, 1);
+  Image s = Image::Make(PixelFormat::A8R8G8B8, 2, 1);
   s.SetArgb(0, 0, 0xFFFFFFFF);
   s.SetArgb(1, 0, 0x80FF4020);
   EXPECT_TRUE(PremultiplyAlpha(s));
   EXPECT_EQ(s.Argb(0, 0), 0xFFFEFEFEu);
   EXPECT_EQ(s.Argb(1, 0), 0x807F2010u);
 
-  Surface dxt = Surface::Make(PixelFormat::DXT1, 1, 1);
+  Image dxt = Image::Make(PixelFormat::DXT1, 1, 1);
   dxt.SetArgb(0, 0, 0xFFFFFFFF);
   EXPECT_TRUE(PremultiplyAlpha(dxt));
   EXPECT_EQ(dxt.Argb(0, 0), 0xFFFFFFFFu);
-  Surface x8 = Surface::Make(PixelFormat::X8R8G8B8, 1, 1);
+  Image x8 = Image::Make(PixelFormat::X8R8G8B8, 1, 1);
   EXPECT_FALSE(PremultiplyAlpha(x8));
 }
 

@@ -4,14 +4,14 @@
 
 #include "core/io/archive.h"
 #include "player/show/render_object.h"
-#include "player/show/slide_renderer.h"
+#include "player/render/slide_renderer.h"
 #include "player/show/slide_show.h"
 
 namespace zor::test {
 
 // A slide renderer that draws nothing and records the calls a slide and the
-// show make, with the fade it was last asked to draw.
-class RecordingRenderer final : public SlideRenderer {
+// show make.
+class RecordingRenderer final : public TQ_2D_Light {
  public:
   void Load(TQ_IOF_Archive& archive, uint32_t) { archive.Read(tag); }
   bool Save(TQ_IOF_Archive& archive) const override {
@@ -20,25 +20,25 @@ class RecordingRenderer final : public SlideRenderer {
     return true;
   }
   void CreateDeviceObjects() override { calls.push_back("create"); }
-  void MapPicture(float w, float h) override { calls.push_back("map " + std::to_string(int(w))); }
-  void SetFitMode(int32_t m) override { fitMode = m; }
-  void SetCameraActive(bool) override { calls.push_back("camera"); }
+  void MapPicture(const QuadRect& quad) override { calls.push_back("map " + std::to_string(int(quad.Rect().width))); }
+  void SetFitMode(FitMode mode) override { fitMode = mode; }
+  bool SetCameraActive(bool) override {
+    calls.push_back("camera");
+    return false;
+  }
   void UpdateCamera(float seconds) override { cameraTime = seconds; }
   void OnResetDevice() override { calls.push_back("reset"); }
   void OnLostDevice() override { calls.push_back("lost"); }
   void PopView() override { calls.push_back("pop"); }
-  bool NeedsPass() const override { return false; }
   void BeginFrame() override {}
-  void DrawBackground(RenderTarget*) override {}
-  void RenderObjects(const RenderObjList&, int32_t) override {}
-  void SwitchPass(int32_t& counter, bool) override { ++counter; }
-  void DrawBorders(RenderTarget*) override {}
-  void DrawTransition(float alpha) override { drawnFade = alpha; }
+  void DrawBackground(int32_t) override {}
+  void RenderObjects(const std::vector<SlideDrawItem*>&, int32_t) override {}
+  void DrawBorders() override {}
+  void DrawScreenColored(const QuadMesh*) override {}
 
   int32_t tag = 0;
   int32_t fitMode = -1;
   float cameraTime = -1.0f;
-  float drawnFade = -1.0f;
   std::vector<std::string> calls;
 };
 
@@ -82,7 +82,7 @@ inline std::unique_ptr<TQ_ABObj> CountingConstructor::CreateRenderObject() const
 
 inline void RegisterShowFakes() {
   RegisterShowClasses();
-  RegisterStoredClass<RecordingRenderer, SlideRenderer>({u"RecordingRenderer"});
+  RegisterStoredClass<RecordingRenderer, TQ_2D_Light>({u"RecordingRenderer"});
   RegisterStoredClass<CountingConstructor, TQ_ABObj_Constructor>({u"CountingConstructor"});
 }
 
@@ -93,7 +93,7 @@ inline TQ_SafePtr<TQ_SlideContainer> MakeSlide(float fadeIn, float show, float f
   slide->show.value = show;
   slide->fadeOut.value = fadeOut;
   slide->mode.value = mode;
-  slide->renderer = TQ_SafePtr<SlideRenderer>(new RecordingRenderer);
+  slide->renderer = TQ_SafePtr<TQ_2D_Light>(new RecordingRenderer);
   return slide;
 }
 

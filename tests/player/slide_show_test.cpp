@@ -115,7 +115,7 @@ TEST(SlideJumps, GoToSlideRestartsAndIgnoresIndicesPastTheEnd) {
   GoToSlide(2);
   EXPECT_EQ(IndexOf(s.show), 2);
   EXPECT_EQ(s.show.NextIndex(), 0);
-  EXPECT_TRUE(s.ObjectOf(2).Active());
+  EXPECT_TRUE(s.ObjectOf(2).IsActive());
 }
 
 TEST(SlideJumps, AClickThatSwitchesSlidesLeavesTheWalkIntact) {

@@ -1,6 +1,9 @@
 #pragma once
 // A test fixture with an OpenGL device on a hidden SDL window (the offscreen
 // video driver under test). It skips only when no GL context can be made.
+// SDL's video and its GL library stay loaded for the whole run: unloading the
+// GL driver with the last window would make its process-lifetime allocations
+// show up as leaks of an unknown module.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -18,8 +21,9 @@ class GlDeviceTest : public ::testing::Test {
   static constexpr int kHeight = 48;
 
   void SetUp() override {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
-    video_ = true;
+    static const bool video =
+        SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+    if (!video) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
     window_ = SDL_CreateWindow("test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!window_) GTEST_SKIP() << "no window: " << SDL_GetError();
     device_ = CreateGlDevice(window_);
@@ -29,7 +33,6 @@ class GlDeviceTest : public ::testing::Test {
   void TearDown() override {
     device_.reset();
     if (window_) SDL_DestroyWindow(window_);
-    if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
   // The back buffer (or another target) as ARGB words, top row first.
@@ -53,7 +56,6 @@ class GlDeviceTest : public ::testing::Test {
 
   SDL_Window* window_ = nullptr;
   std::unique_ptr<Device> device_;
-  bool video_ = false;
 };
 
 // Channels of two ARGB colours differ by at most `tolerance`.

@@ -82,23 +82,16 @@ std::string VertexShader(const FfpKey& k, const FvfLayout& l) {
   for (int i = 0; i < l.tex_count; ++i)
     s += Fmt("layout(location = {}) in vec4 a_tex{};\n", kAttrTexCoord0 + i, i);
   for (int i = 0; i < k.stage_count; ++i) s += Fmt("out vec4 v_tex{};\n", i);
+  s += kGlslToGlClip;
   s += "void main() {\n";
   const std::string diffuse = l.diffuse >= 0 ? "a_diffuse" : "vec4(1.0)";
   const std::string specular = l.specular >= 0 ? "a_specular" : "vec4(0.0)";
   if (l.pretransformed) {
-    // Pixel coordinates; Direct3D 9 samples pixel centres at whole numbers.
-    s += R"(  float w = (a_position.w > 0.0) ? 1.0 / a_position.w : 1.0;
-  vec2 ndc = (a_position.xy + 0.5 - u_viewport.xy) * 2.0 / u_viewport.zw - 1.0;
-  gl_Position = vec4(ndc * w, (2.0 * a_position.z - 1.0) * w, w);
-  vec4 eye = vec4(0.0);
-)";
+    s += "  gl_Position = zor_PixelToGl(a_position);\n  vec4 eye = vec4(0.0);\n";
   } else {
     s += R"(  vec4 world = u_world * vec4(a_position.xyz, 1.0);
   vec4 eye = u_world_view * vec4(a_position.xyz, 1.0);
-  vec4 c = u_projection * eye;
-  // Direct3D clip space to GL's: y flips (targets are stored top row first),
-  // depth 0..1 becomes -1..1, and pixel centres move by half a pixel.
-  gl_Position = vec4(c.x + c.w / u_viewport.z, -c.y + c.w / u_viewport.w, 2.0 * c.z - c.w, c.w);
+  gl_Position = zor_ClipToGl(u_projection * eye);
 )";
     for (int i = 0; i < kMaxClipPlanes; ++i)
       if (k.clip_planes & (1 << i))
@@ -253,6 +246,17 @@ std::string FragmentShader(const FfpKey& k) {
 }
 
 }  // namespace
+
+const char* const kGlslToGlClip = R"(
+vec4 zor_ClipToGl(vec4 c) {
+  return vec4(c.x + c.w / u_viewport.z, -c.y + c.w / u_viewport.w, 2.0 * c.z - c.w, c.w);
+}
+vec4 zor_PixelToGl(vec4 p) {
+  float w = (p.w > 0.0) ? 1.0 / p.w : 1.0;
+  vec2 ndc = (p.xy + 0.5 - u_viewport.xy) * 2.0 / u_viewport.zw - 1.0;
+  return vec4(ndc * w, (2.0 * p.z - 1.0) * w, w);
+}
+)";
 
 FfpSource GenerateFfpGlsl(const FfpKey& key) {
   const FvfLayout layout = LayoutOfFvf(key.fvf);

@@ -15,6 +15,12 @@ struct FfpSource {
 
 FfpSource GenerateFfpGlsl(const FfpKey& key);
 
+// GLSL functions that end a vertex stage in GL's clip space, given uniform vec4
+// u_viewport (pixels): from Direct3D's clip space (y up, depth 0..1, pixel
+// centres on whole numbers; targets are stored top row first, so y flips) and
+// from an XYZRHW vertex in pixels.
+extern const char* const kGlslToGlClip;
+
 // Attribute locations the generated programs use.
 enum FfpAttribute : int {
   kAttrPosition = 0,

@@ -6,6 +6,7 @@
 
 #include "platform/device/fvf.h"
 #include "platform/device/gl/ffp_glsl.h"
+#include "platform/device/gl/gl_shader_program.h"
 
 namespace zor::gfx {
 
@@ -46,6 +47,10 @@ void UniformColor(GLint at, uint32_t argb) {
 }
 
 void UniformColor(GLint at, const D3DCOLORVALUE& c) { glUniform4f(at, c.r, c.g, c.b, c.a); }
+
+void UniformViewport(GLint at, const D3DVIEWPORT9& v) {
+  glUniform4f(at, float(v.X), float(v.Y), float(std::max(1u, v.Width)), float(std::max(1u, v.Height)));
+}
 
 GLenum BlendFactor(uint32_t b) {
   static constexpr GLenum kFactors[] = {
@@ -176,6 +181,7 @@ void GlDevice::OnStateChange(const StateChange& c) {
     case StateChange::kViewport: raster_dirty_ = true; ++viewport_gen_; break;
     case StateChange::kRenderTarget:
     case StateChange::kDepthStencil: target_dirty_ = true; break;
+    case StateChange::kShader: key_dirty_ = true; break;
     case StateChange::kStream:
     case StateChange::kIndices: break;
   }
@@ -266,6 +272,34 @@ GlProgram* GlDevice::SelectProgram() {
   return program_;
 }
 
+// Makes the caller's program current with the device's uniforms and its own
+// values; false when it does not compile.
+bool GlDevice::UseShaderProgram() {
+  GlShaderProgram& gp = ShaderProgramFor(*state_.shader, life_);
+  if (!gp.Program().Valid()) return false;
+  glUseProgram(gp.Program().Name());
+  if (program_) {
+    for (int i = 0; i < kMaxClipPlanes; ++i) glDisable(GLenum(GL_CLIP_DISTANCE0 + i));
+    program_ = nullptr;
+  }
+  key_dirty_ = true;  // the fixed-function program is chosen again afterwards
+  const DeviceState& s = state_;
+  if (gp.seen_transforms != transforms_gen_) {
+    const Matrix wvp = Multiply(Multiply(s.world, s.view), s.projection);
+    glUniformMatrix4fv(gp.world, 1, GL_FALSE, &s.world.m[0][0]);
+    glUniformMatrix4fv(gp.view, 1, GL_FALSE, &s.view.m[0][0]);
+    glUniformMatrix4fv(gp.projection, 1, GL_FALSE, &s.projection.m[0][0]);
+    glUniformMatrix4fv(gp.world_view_proj, 1, GL_FALSE, &wvp.m[0][0]);
+    gp.seen_transforms = transforms_gen_;
+  }
+  if (gp.seen_viewport != viewport_gen_) {
+    UniformViewport(gp.viewport, s.viewport);
+    gp.seen_viewport = viewport_gen_;
+  }
+  gp.UploadValues(*state_.shader);
+  return true;
+}
+
 void GlDevice::UploadUniforms(GlProgram& p) {
   const FfpUniforms& u = p.Uniforms();
   const DeviceState& s = state_;
@@ -279,8 +313,7 @@ void GlDevice::UploadUniforms(GlProgram& p) {
     p.seen_transforms = transforms_gen_;
   }
   if (p.seen_viewport != viewport_gen_) {
-    glUniform4f(u.viewport, float(s.viewport.X), float(s.viewport.Y),
-                float(std::max(1u, s.viewport.Width)), float(std::max(1u, s.viewport.Height)));
+    UniformViewport(u.viewport, s.viewport);
     p.seen_viewport = viewport_gen_;
   }
   if (p.seen_lighting != lighting_gen_) {
@@ -405,9 +438,13 @@ void GlDevice::BindVertices(const DrawCall& call, int32_t* first) {
 void GlDevice::Draw(const DrawCall& call) {
   BindTarget();
   ApplyRasterState();
-  GlProgram* program = SelectProgram();
-  if (!program || !program->Valid()) return;
-  UploadUniforms(*program);
+  if (state_.shader) {
+    if (!UseShaderProgram()) return;
+  } else {
+    GlProgram* program = SelectProgram();
+    if (!program || !program->Valid()) return;
+    UploadUniforms(*program);
+  }
   BindTextures();
   int32_t first = 0;
   BindVertices(call, &first);

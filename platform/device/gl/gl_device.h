@@ -45,6 +45,7 @@ class GlDevice : public Device {
   void BindTarget();
   void ApplyRasterState();
   GlProgram* SelectProgram();
+  bool UseShaderProgram();
   void UploadUniforms(GlProgram& program);
   void BindTextures();
   GLuint Sampler(int stage);

@@ -24,6 +24,8 @@ class GlProgram {
   GlProgram& operator=(const GlProgram&) = delete;
 
   bool Valid() const { return program_ != 0; }
+  // Forgets the program without deleting it, for when its context is gone.
+  void Abandon() { program_ = 0; }
   GLuint Name() const { return program_; }
   const FfpUniforms& Uniforms() const { return uniforms_; }
   const std::string& Error() const { return error_; }

@@ -16,14 +16,14 @@ struct Texel4 {
 
 // A picture in memory: one mip level of a texture, rows packed without
 // padding, texels as pixel_format.h describes them.
-struct Surface {
+struct Image {
   PixelFormat format = PixelFormat::Unknown;
   uint32_t width = 0;
   uint32_t height = 0;
   PixelBytes bits;
 
-  // Null surface when the format is unsupported or the size is empty.
-  static Surface Make(PixelFormat format, uint32_t width, uint32_t height);
+  // Null image when the format is unsupported or the size is empty.
+  static Image Make(PixelFormat format, uint32_t width, uint32_t height);
 
   bool Empty() const { return bits.empty(); }
   uint32_t Pitch() const { return width * BytesPerTexel(format); }
@@ -31,7 +31,7 @@ struct Surface {
   uint32_t Argb(uint32_t x, uint32_t y) const;
   void SetArgb(uint32_t x, uint32_t y, uint32_t argb);
 
-  // Row y as `width` texels, and back (values in this surface's range).
+  // Row y as `width` texels, and back (values in this image's range).
   void ReadRow(uint32_t y, Texel4* out) const;
   void WriteRow(uint32_t y, const Texel4* in);
   std::vector<Texel4> ToTexels() const;

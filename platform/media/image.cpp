@@ -1,4 +1,4 @@
-#include "platform/media/surface.h"
+#include "platform/media/image.h"
 
 #include <algorithm>
 #include <array>
@@ -31,8 +31,8 @@ bool IsArgbLayout(PixelFormat format) {
          format == PixelFormat::DXT1;
 }
 
-Surface Surface::Make(PixelFormat format, uint32_t width, uint32_t height) {
-  Surface s;
+Image Image::Make(PixelFormat format, uint32_t width, uint32_t height) {
+  Image s;
   if (!IsSupported(format) || width == 0 || height == 0) return s;
   s.format = format;
   s.width = width;
@@ -46,17 +46,17 @@ Surface Surface::Make(PixelFormat format, uint32_t width, uint32_t height) {
   return s;
 }
 
-uint32_t Surface::Argb(uint32_t x, uint32_t y) const {
+uint32_t Image::Argb(uint32_t x, uint32_t y) const {
   uint32_t v;
   std::memcpy(&v, bits.data() + (size_t(y) * width + x) * 4, 4);
   return v;
 }
 
-void Surface::SetArgb(uint32_t x, uint32_t y, uint32_t argb) {
+void Image::SetArgb(uint32_t x, uint32_t y, uint32_t argb) {
   std::memcpy(bits.data() + (size_t(y) * width + x) * 4, &argb, 4);
 }
 
-void Surface::ReadRow(uint32_t y, Texel4* out) const {
+void Image::ReadRow(uint32_t y, Texel4* out) const {
   const uint8_t* p = bits.data() + size_t(y) * Pitch();
   const auto& unorm = UnormTable();
   switch (format) {
@@ -85,7 +85,7 @@ void Surface::ReadRow(uint32_t y, Texel4* out) const {
   }
 }
 
-void Surface::WriteRow(uint32_t y, const Texel4* in) {
+void Image::WriteRow(uint32_t y, const Texel4* in) {
   uint8_t* p = bits.data() + size_t(y) * Pitch();
   switch (format) {
     case PixelFormat::A8R8G8B8:
@@ -126,13 +126,13 @@ void Surface::WriteRow(uint32_t y, const Texel4* in) {
   }
 }
 
-std::vector<Texel4> Surface::ToTexels() const {
+std::vector<Texel4> Image::ToTexels() const {
   std::vector<Texel4> out(size_t(width) * height);
   for (uint32_t y = 0; y < height; ++y) ReadRow(y, out.data() + size_t(y) * width);
   return out;
 }
 
-void Surface::FromTexels(const std::vector<Texel4>& texels) {
+void Image::FromTexels(const std::vector<Texel4>& texels) {
   if (texels.size() < size_t(width) * height) return;
   for (uint32_t y = 0; y < height; ++y) WriteRow(y, texels.data() + size_t(y) * width);
 }

@@ -1,0 +1,132 @@
+// One slide frame at 1280x720: the picture through a moving camera and two
+// objects that read the composed picture, so the frame is composed off screen
+// at three times the back buffer and passes twice.
+//
+// BM_SlideFrameGl draws it on the headless OpenGL back end: "frame_ms" is the
+// wall time of a frame including the rasteriser, "thread_cpu_ms" the calling
+// thread's CPU time. BM_SlideFramePlayerCpu runs the same frame on the
+// recording device, which draws nothing: its "player_cpu_ms" is the player's
+// own CPU time per frame (with the recorder's bookkeeping, so an upper bound).
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <time.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "platform/device/device.h"
+#include "platform/device/recording/recording_device.h"
+#include "player/app/device_record.h"
+#include "player/render/slide_renderer.h"
+
+namespace {
+
+using namespace zor;
+
+constexpr int kWidth = 1280, kHeight = 720;
+
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+class ReadingObject : public SlideDrawItem {
+ public:
+  bool IsActive() const override { return true; }
+  bool ReadsComposedBackground() const override { return true; }
+  int32_t NeedsPass() const override { return 1; }
+  uint32_t DepthPercent() const override { return 80; }
+  void Render(TQ_2D_Light& renderer, int32_t&) override { benchmark::DoNotOptimize(renderer.GetCurrentTarget()); }
+};
+
+// A slide with its picture, a wandering camera and two reading objects.
+struct Slide {
+  explicit Slide(gfx::Device& device) {
+    DeviceRecord& record = CurrentDeviceRecord();
+    record.device = &device;
+    record.back_buffer_width = kWidth;
+    record.back_buffer_height = kHeight;
+    record.target_multiple = 3;
+    context.MakeCurrent();
+    auto picture = device.CreateTexture(1024, 512, 1, 0, gfx::D3DFMT_A8R8G8B8, gfx::D3DPOOL_MANAGED);
+    renderer.screenQuad.CreateBuffer();
+    renderer.screenQuad.SetPictureTexture({picture, 1024, 512, 0.5f});
+    for (QuadMesh& bar : context.borderBars) bar.CreateWorldColoredRect({0, 0, 0, 0}, 0xFF000000u);
+    renderer.OnResetDevice();
+    QuadRect full;
+    full.SetFullBackBuffer();
+    renderer.MapPicture(full);
+    renderer.camera.cameraMode.value = CameraWander;
+    renderer.SetCameraActive(true);
+  }
+  ~Slide() {
+    context.DestroyBorderQuads();
+    CurrentDeviceRecord() = DeviceRecord{};
+  }
+
+  void Frame(gfx::Device& device, float t) {
+    renderer.UpdateCamera(t);
+    device.BeginScene();
+    device.Clear(0, nullptr, gfx::D3DCLEAR_TARGET, 0x00000000, 1.0f, 0);
+    renderer.BeginFrame();
+    renderer.DrawBackground(0);
+    renderer.RenderObjects(objects, 2);
+    renderer.DrawBorders();
+    device.EndScene();
+  }
+
+  RenderContext context;
+  TQ_2D_Light renderer;
+  ReadingObject a, b;
+  std::vector<SlideDrawItem*> objects{&a, &b};
+};
+
+void BM_SlideFramePlayerCpu(benchmark::State& state) {
+  gfx::RecordingDevice device(kWidth, kHeight);
+  Slide slide(device);
+  float t = 0;
+  const double start = ThreadCpuSeconds();
+  for (auto _ : state) {
+    slide.Frame(device, t += 0.02f);
+    device.ClearLog();
+  }
+  state.counters["player_cpu_ms"] = (ThreadCpuSeconds() - start) * 1e3 / double(state.iterations());
+}
+BENCHMARK(BM_SlideFramePlayerCpu);
+
+void BM_SlideFrameGl(benchmark::State& state) {
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    state.SkipWithError("no SDL video");
+    return;
+  }
+  SDL_Window* window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  std::unique_ptr<gfx::Device> device = window ? gfx::CreateGlDevice(window) : nullptr;
+  if (!device) {
+    state.SkipWithError("no OpenGL 3.3 context");
+  } else {
+    Slide slide(*device);
+    float t = 0;
+    const double start = ThreadCpuSeconds();
+    const auto wall = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+      slide.Frame(*device, t += 0.02f);
+      device->Present();
+      glFinish();
+    }
+    const double frames = double(state.iterations());
+    state.counters["thread_cpu_ms"] = (ThreadCpuSeconds() - start) * 1e3 / frames;
+    state.counters["frame_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count() / frames;
+  }
+  device.reset();
+  if (window) SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+BENCHMARK(BM_SlideFrameGl)->Unit(benchmark::kMillisecond);
+
+}  // namespace

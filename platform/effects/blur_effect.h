@@ -1,0 +1,16 @@
+#pragma once
+#include <memory>
+
+#include "platform/effects/effect_description.h"
+
+namespace zor {
+
+// The blur and glow effect ("common_res.dll" 202): a separable Gaussian blur
+// over the target the caller draws into. Techniques "GaussianBlurVFirst" and
+// "GaussianBlurV" blur vertically, "GaussianBlurH" horizontally; parameters
+// "Texture" (the source), "TexW" and "TexH" (the target's size in pixels,
+// one texel step being 1 / size). Each pass replaces the target (blending
+// off) and clamps its lookups at the edges.
+std::shared_ptr<const EffectDescription> BlurEffect();
+
+}  // namespace zor

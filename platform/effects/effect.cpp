@@ -1,0 +1,185 @@
+#include "platform/effects/effect.h"
+
+#include <algorithm>
+
+namespace zor {
+namespace {
+
+// The vertex stage of passes without their own: diffuse colour and two
+// coordinate sets passed on, the position through the device's transforms or
+// taken as pre-transformed pixels.
+std::string StandardVertex(bool pretransformed) {
+  return std::string(
+             "out vec4 v_diffuse;\nout vec4 v_tex0;\nout vec4 v_tex1;\n"
+             "void main() {\n  v_diffuse = a_diffuse;\n  v_tex0 = a_tex0;\n  v_tex1 = a_tex1;\n"
+             "  gl_Position = ") +
+         (pretransformed ? "zor_PixelToGl(a_position)"
+                         : "zor_ClipToGl(u_world_view_proj * vec4(a_position.xyz, 1.0))") +
+         ";\n}\n";
+}
+
+constexpr const char* kFragmentHeader =
+    "in vec4 v_diffuse;\nin vec4 v_tex0;\nin vec4 v_tex1;\nout vec4 o_color;\n";
+
+}  // namespace
+
+Effect::Effect(gfx::Device& device, std::shared_ptr<const EffectDescription> description)
+    : device_(device), description_(std::move(description)) {
+  for (const EffectParameter& p : description_->parameters) {
+    Value v;
+    v.floats.assign(p.size, 0.0f);
+    std::copy_n(p.initial.begin(), std::min<size_t>(p.initial.size(), p.size), v.floats.begin());
+    values_.push_back(std::move(v));
+  }
+}
+
+Effect::Value* Effect::Find(std::string_view name) {
+  const auto& params = description_->parameters;
+  for (size_t i = 0; i < params.size(); ++i) {
+    if (params[i].name == name) return &values_[i];
+  }
+  return nullptr;
+}
+
+const EffectTechnique* Effect::Current() const {
+  const auto& techniques = description_->techniques;
+  return technique_ < techniques.size() ? &techniques[technique_] : nullptr;
+}
+
+void Effect::SetTechnique(std::string_view name) {
+  const auto& techniques = description_->techniques;
+  for (size_t i = 0; i < techniques.size(); ++i) {
+    if (techniques[i].name == name) technique_ = i;
+  }
+}
+
+const std::string& Effect::Technique() const {
+  static const std::string kNone;
+  const EffectTechnique* t = Current();
+  return t ? t->name : kNone;
+}
+
+void Effect::SetFloat(std::string_view name, float value) { SetFloatArray(name, &value, 1); }
+
+void Effect::SetFloatArray(std::string_view name, const float* values, uint32_t count) {
+  Value* v = Find(name);
+  if (!v || !values) return;
+  std::copy_n(values, std::min<size_t>(count, v->floats.size()), v->floats.begin());
+}
+
+void Effect::SetVector(std::string_view name, const Vec4& value) {
+  const float f[4] = {value.x, value.y, value.z, value.w};
+  SetFloatArray(name, f, 4);
+}
+
+void Effect::SetMatrix(std::string_view name, const Matrix& value) {
+  SetFloatArray(name, &value.m[0][0], 16);
+}
+
+void Effect::SetTexture(std::string_view name, std::shared_ptr<gfx::Texture> texture) {
+  Value* v = Find(name);
+  const auto& params = description_->parameters;
+  if (v && params[size_t(v - values_.data())].IsTexture()) v->texture = std::move(texture);
+}
+
+std::optional<std::vector<float>> Effect::GetFloats(std::string_view name) const {
+  const auto& params = description_->parameters;
+  for (size_t i = 0; i < params.size(); ++i) {
+    if (params[i].name == name && !params[i].IsTexture()) return values_[i].floats;
+  }
+  return std::nullopt;
+}
+
+uint32_t Effect::Begin(uint32_t flags) {
+  const EffectTechnique* t = Current();
+  saved_render_.clear();
+  saved_sampler_.clear();
+  saved_textures_.clear();
+  begun_ = true;
+  if (!t) return 0;
+  if (!(flags & kEffectDoNotSaveState)) {
+    for (const EffectPass& pass : t->passes) {
+      for (const EffectRenderState& s : pass.render_states) {
+        saved_render_.push_back({s.state, device_.GetRenderState(s.state)});
+      }
+      for (const EffectSamplerState& s : pass.sampler_states) {
+        saved_sampler_.push_back({s.sampler, s.type, device_.GetSamplerState(s.sampler, s.type)});
+      }
+    }
+    uint32_t stage = 0;
+    for (const EffectParameter& p : description_->parameters) {
+      if (p.IsTexture()) saved_textures_.push_back(device_.GetTexture(stage++));
+    }
+  }
+  return uint32_t(t->passes.size());
+}
+
+void Effect::BeginPass(uint32_t pass) {
+  const EffectTechnique* t = Current();
+  if (!begun_ || !t || pass >= t->passes.size()) return;
+  active_pass_ = &t->passes[pass];
+  for (const EffectRenderState& s : active_pass_->render_states) device_.SetRenderState(s.state, s.value);
+  for (const EffectSamplerState& s : active_pass_->sampler_states) {
+    device_.SetSamplerState(s.sampler, s.type, s.value);
+  }
+  SubmitPass();
+}
+
+void Effect::CommitChanges() {
+  if (active_pass_) SubmitPass();
+}
+
+std::shared_ptr<gfx::ShaderProgram> Effect::ProgramFor(const EffectPass& pass, bool pretransformed) {
+  PassPrograms& programs = programs_[&pass];
+  auto& slot = pretransformed ? programs.pretransformed : programs.transformed;
+  if (!slot) {
+    const std::string vertex = pass.vertex ? *pass.vertex : StandardVertex(pretransformed);
+    slot = device_.CreateShaderProgram(vertex, kFragmentHeader + (pass.fragment ? *pass.fragment : ""));
+  }
+  return slot;
+}
+
+void Effect::SubmitPass() {
+  const bool pretransformed =
+      (device_.GetFVF() & gfx::D3DFVF_POSITION_MASK) == gfx::D3DFVF_XYZRHW && !active_pass_->vertex;
+  const auto program = ProgramFor(*active_pass_, pretransformed);
+  if (!program) return;
+  const auto& params = description_->parameters;
+  int stage = 0;
+  for (size_t i = 0; i < params.size(); ++i) {
+    if (params[i].IsTexture()) {
+      device_.SetTexture(uint32_t(stage), values_[i].texture);
+      program->SetSampler(params[i].name, stage++);
+    } else {
+      program->SetFloats(params[i].name, values_[i].floats.data(), values_[i].floats.size());
+    }
+  }
+  device_.SetShaderProgram(program);
+}
+
+void Effect::EndPass() {
+  if (!active_pass_) return;
+  active_pass_ = nullptr;
+  device_.SetShaderProgram(nullptr);
+}
+
+void Effect::End() {
+  if (!begun_) return;
+  EndPass();
+  // Restore in reverse, so a state two passes set ends as it was before Begin.
+  for (auto it = saved_sampler_.rbegin(); it != saved_sampler_.rend(); ++it) {
+    device_.SetSamplerState(it->sampler, it->type, it->value);
+  }
+  for (auto it = saved_render_.rbegin(); it != saved_render_.rend(); ++it) {
+    device_.SetRenderState(it->state, it->value);
+  }
+  for (size_t stage = 0; stage < saved_textures_.size(); ++stage) {
+    device_.SetTexture(uint32_t(stage), saved_textures_[stage]);
+  }
+  saved_render_.clear();
+  saved_sampler_.clear();
+  saved_textures_.clear();
+  begun_ = false;
+}
+
+}  // namespace zor

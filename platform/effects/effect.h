@@ -1,0 +1,96 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/math/types.h"
+#include "platform/device/device.h"
+#include "platform/device/shader_program.h"
+#include "platform/effects/effect_description.h"
+
+namespace zor {
+
+// Begin flags: leave the device's states as the passes set them.
+constexpr uint32_t kEffectDoNotSaveState = 1;
+
+// An effect as the drawing code uses it: parameters set by name, a current
+// technique, and Begin / BeginPass / EndPass / End around the draws.
+// Names the effect lacks are ignored; nothing reports failure. Begin saves
+// every render and sampler state the current technique's passes set, and the
+// textures of the stages its texture parameters use; End puts them back.
+// A pass draws through a device shader program: unless the pass brings its
+// own, the vertex stage passes diffuse colour and two coordinate sets on and
+// places the vertex with the device's world x view x projection, or as
+// pre-transformed pixels when the vertex format set before BeginPass is
+// XYZRHW. The i-th texture parameter is bound to device stage i.
+class Effect {
+ public:
+  Effect(gfx::Device& device, std::shared_ptr<const EffectDescription> description);
+  Effect(const Effect&) = delete;
+  Effect& operator=(const Effect&) = delete;
+
+  void SetTechnique(std::string_view name);
+  const std::string& Technique() const;
+
+  // A float parameter gets `value` in its first component.
+  void SetFloat(std::string_view name, float value);
+  // Writes the leading min(count, size) components; the rest keep their values.
+  void SetFloatArray(std::string_view name, const float* values, uint32_t count);
+  void SetVector(std::string_view name, const Vec4& value);
+  void SetMatrix(std::string_view name, const Matrix& value);
+  void SetTexture(std::string_view name, std::shared_ptr<gfx::Texture> texture);
+  // A parameter's floats; nothing for an unknown name or a texture.
+  std::optional<std::vector<float>> GetFloats(std::string_view name) const;
+
+  // Returns the number of passes of the current technique.
+  uint32_t Begin(uint32_t flags = 0);
+  void BeginPass(uint32_t pass);
+  // Hands parameter changes made inside a pass to the device.
+  void CommitChanges();
+  void EndPass();
+  void End();
+
+  // Device loss and reset: the effect holds nothing the device loses.
+  void OnLostDevice() {}
+  void OnResetDevice() {}
+
+ private:
+  struct Value {
+    std::vector<float> floats;
+    std::shared_ptr<gfx::Texture> texture;
+  };
+  struct SavedRender {
+    gfx::D3DRENDERSTATETYPE state;
+    uint32_t value;
+  };
+  struct SavedSampler {
+    uint32_t sampler;
+    gfx::D3DSAMPLERSTATETYPE type;
+    uint32_t value;
+  };
+  struct PassPrograms {
+    std::shared_ptr<gfx::ShaderProgram> transformed, pretransformed;
+  };
+
+  Value* Find(std::string_view name);
+  const EffectTechnique* Current() const;
+  void SubmitPass();
+  std::shared_ptr<gfx::ShaderProgram> ProgramFor(const EffectPass& pass, bool pretransformed);
+
+  gfx::Device& device_;
+  std::shared_ptr<const EffectDescription> description_;
+  std::vector<Value> values_;  // one per parameter, in description order
+  size_t technique_ = 0;
+  const EffectPass* active_pass_ = nullptr;
+  bool begun_ = false;
+  std::vector<SavedRender> saved_render_;
+  std::vector<SavedSampler> saved_sampler_;
+  std::vector<std::shared_ptr<gfx::Texture>> saved_textures_;
+  std::map<const EffectPass*, PassPrograms> programs_;
+};
+
+}  // namespace zor

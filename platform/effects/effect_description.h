@@ -1,0 +1,55 @@
+#pragma once
+// What an effect is made of, written once per effect family: its parameters
+// with their sizes and starting values, and its techniques, each a list of
+// passes with the fragment stage and the states the pass sets.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/device/d3d_types.h"
+
+namespace zor {
+
+struct EffectParameter {
+  std::string name;
+  // Floats the parameter holds (1 to 4, or 16 for a matrix); 0 for a texture.
+  uint32_t size = 1;
+  std::vector<float> initial;  // missing components start at 0
+  bool IsTexture() const { return size == 0; }
+};
+
+struct EffectRenderState {
+  gfx::D3DRENDERSTATETYPE state;
+  uint32_t value;
+};
+
+struct EffectSamplerState {
+  uint32_t sampler;
+  gfx::D3DSAMPLERSTATETYPE type;
+  uint32_t value;
+};
+
+struct EffectPass {
+  // GLSL fragment stage after a header that declares the inputs
+  // v_diffuse, v_tex0, v_tex1 (vec4) and the output o_color; the effect's
+  // parameters are uniforms of the same names (samplers for textures).
+  std::shared_ptr<const std::string> fragment;
+  // A vertex stage of the pass's own, for an effect that sets its own matrix;
+  // null takes the device's world, view and projection (effect.h).
+  std::shared_ptr<const std::string> vertex;
+  std::vector<EffectRenderState> render_states;
+  std::vector<EffectSamplerState> sampler_states;
+};
+
+struct EffectTechnique {
+  std::string name;
+  std::vector<EffectPass> passes;
+};
+
+struct EffectDescription {
+  std::vector<EffectParameter> parameters;
+  std::vector<EffectTechnique> techniques;  // the first is current at creation
+};
+
+}  // namespace zor

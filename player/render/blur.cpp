@@ -1,0 +1,122 @@
+#include "player/render/blur.h"
+
+#include <algorithm>
+
+#include "platform/device/device.h"
+#include "player/app/device_record.h"
+#include "player/render/render_context.h"
+#include "player/render/render_targets.h"
+#include "player/render/slide_renderer.h"
+
+namespace zor {
+namespace {
+
+gfx::Device* DeviceNow() { return CurrentDeviceRecord().device; }
+
+// The followed size: the render context's picture size.
+bool PictureSize(uint32_t& w, uint32_t& h) {
+  const RenderContext* context = CurrentContext();
+  w = context ? uint32_t(std::max(context->pictureSize.x, 0.0f)) : 0;
+  h = context ? uint32_t(std::max(context->pictureSize.y, 0.0f)) : 0;
+  return w != 0 && h != 0;
+}
+
+}  // namespace
+
+void ZOR_PrerenderSurface::OnResetDevice() { texture = MakeRenderTarget(width, height); }
+
+void ZOR_PrerenderEffect::SaveTarget() {
+  gfx::Device* device = DeviceNow();
+  if (!device) return;
+  savedTarget = device->GetRenderTarget(0);
+  savedDepth = device->GetDepthStencilSurface();
+}
+
+void ZOR_PrerenderEffect::RestoreTarget() {
+  gfx::Device* device = DeviceNow();
+  if (device && savedTarget) {
+    device->SetRenderTarget(0, savedTarget);
+    device->SetDepthStencilSurface(savedDepth);
+  }
+  savedTarget.reset();
+  savedDepth.reset();
+}
+
+void ZOR_BlurEffect::OnLostDevice() {
+  targetA.reset();
+  targetB.reset();
+}
+
+void ZOR_BlurEffect::ComputeSize() {
+  const uint32_t k = 100 - std::min(amount.value, 80u);
+  blurWidth = std::max(uint32_t(double(uint64_t(viewWidth) * k) / 100.0), 1u);
+  blurHeight = std::max(uint32_t(double(uint64_t(viewHeight) * k) / 100.0), 1u);
+}
+
+bool ZOR_BlurEffect::CreateTargets() {
+  if (blurWidth == 0 || blurHeight == 0) return false;
+  targetA = MakeRenderTarget(blurWidth, blurHeight);
+  targetB = MakeRenderTarget(blurWidth, blurHeight);
+  return true;
+}
+
+void ZOR_BlurEffect::ResizeTargets() {
+  if (viewWidth == 0 || viewHeight == 0) return;
+  ComputeSize();
+  CreateTargets();
+}
+
+void ZOR_BlurEffect::OnAmountChanged() {
+  ComputeSize();
+  OnLostDevice();
+  CreateTargets();
+}
+
+void ZOR_BlurEffect::Begin(TQ_2D_Light& renderer) {
+  SaveTarget();
+  RenderIntoTexture(targetA);
+  renderer.PushView(int32_t(blurWidth), int32_t(blurHeight), FitTarget);
+  ClearTarget(0x00000000);
+}
+
+void ZOR_BlurEffect::BlurPass(const TextureRef& destination, const TextureRef& source, TQ_2D_Light& renderer,
+                              std::string_view technique) {
+  RenderIntoTexture(destination);
+  ClearTarget(0x00000000);
+  if (!effect) return;
+  effect->SetTexture("Texture", source);
+  effect->SetTechnique(technique);
+  renderer.DrawTexStrip(renderer.GetScreenQuad(), effect.get());
+}
+
+void ZOR_BlurEffect::Apply(TQ_2D_Light& renderer, int32_t repeats) {
+  if (effect) {
+    effect->SetFloat("TexW", float(blurWidth));
+    effect->SetFloat("TexH", float(blurHeight));
+  }
+  BlurPass(targetB, targetA, renderer, kFirstVertical);
+  BlurPass(targetA, targetB, renderer, kHorizontal);
+  for (int32_t i = 0; i < repeats; ++i) {
+    BlurPass(targetB, targetA, renderer, kVertical);
+    BlurPass(targetA, targetB, renderer, kHorizontal);
+  }
+  RestoreTarget();
+  renderer.PopView();
+}
+
+void ZOR_BlurSurface::OnScreenResize() {
+  PictureSize(viewWidth, viewHeight);
+  ResizeTargets();
+}
+
+bool ZOR_InnerGlowEffect::ResizeToScreen() {
+  if (!PictureSize(viewWidth, viewHeight)) return false;
+  ComputeSize();
+  CreateTargets();
+  const RenderContext* context = CurrentContext();
+  glowTarget = MakeRenderTarget(uint32_t(std::max(context->sourceSize.x, 0.0f)),
+                          uint32_t(std::max(context->sourceSize.y, 0.0f)));
+  return true;
+}
+
+}  // namespace zor

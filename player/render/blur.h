@@ -1,0 +1,91 @@
+#pragma once
+// Off-screen surfaces and the separable Gaussian blur that particle systems,
+// their glow and shadow options and scene objects draw through.
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "core/params/listeners.h"
+#include "core/params/undo_ctrl.h"
+#include "platform/device/resource.h"
+#include "player/document/frame_texture_set.h"
+#include "player/render/losable.h"
+
+namespace zor {
+
+class RenderEffect;
+class TQ_2D_Light;
+
+// A render-target texture of a fixed size, made again on every reset.
+class ZOR_PrerenderSurface : public ZOR_LosableObj {
+ public:
+  void OnLostDevice() override { texture.reset(); }
+  void OnResetDevice() override;
+
+  uint32_t width = 0, height = 0;
+  TextureRef texture;
+  std::shared_ptr<gfx::Surface> savedTarget, savedDepth;
+};
+
+class ZOR_PrerenderEffect : public ZOR_LosableObj {
+ public:
+  uint32_t viewWidth = 0, viewHeight = 0;
+  uint32_t blurWidth = 0, blurHeight = 0;
+  std::shared_ptr<gfx::Surface> savedTarget, savedDepth;
+  std::shared_ptr<RenderEffect> effect;
+
+ protected:
+  // The device's render target and depth surface, kept to restore.
+  void SaveTarget();
+  void RestoreTarget();
+};
+
+class ZOR_BlurEffect : public ZOR_PrerenderEffect {
+ public:
+  // Technique names of the owner's effect.
+  static constexpr std::string_view kFirstVertical = "GaussianBlurVFirst";
+  static constexpr std::string_view kVertical = "GaussianBlurV";
+  static constexpr std::string_view kHorizontal = "GaussianBlurH";
+
+  void OnLostDevice() override;
+  void OnResetDevice() override { CreateTargets(); }
+
+  // The targets at (100 - min(amount, 80)) percent of the followed size, at least 1 x 1.
+  void ComputeSize();
+  bool CreateTargets();
+  void OnAmountChanged();
+  // The device renders into targetA, cleared, through a pushed view of its size.
+  void Begin(TQ_2D_Light& renderer);
+  // The blur; the result stays in targetA and the device target comes back.
+  void Apply(TQ_2D_Light& renderer, int32_t repeats);
+  void BlurPass(const TextureRef& destination, const TextureRef& source, TQ_2D_Light& renderer,
+                std::string_view technique);
+
+  MediaParamT<uint32_t> amount;
+  TextureRef targetA, targetB;
+
+ protected:
+  // ComputeSize and CreateTargets when the followed size is known.
+  void ResizeTargets();
+};
+
+// A blur that follows the picture size.
+class ZOR_BlurSurface : public ZOR_BlurEffect {
+ public:
+  void OnResetDevice() override { ResizeTargets(); }
+  void OnScreenResize() override;
+
+ private:
+  SmartCalbackCtrl<ZOR_BlurEffect> onAmount_{&ZOR_BlurEffect::OnAmountChanged, this, &amount};
+};
+
+class ZOR_InnerGlowEffect : public ZOR_BlurEffect {
+ public:
+  void OnResetDevice() override { ResizeTargets(); }
+  void OnScreenResize() override { ResizeToScreen(); }
+  bool ResizeToScreen();
+
+  TextureRef glowTarget;
+};
+
+}  // namespace zor

@@ -1,0 +1,46 @@
+#pragma once
+// The mesh items some draw services take beyond plain quad meshes.
+#include <cstdint>
+#include <vector>
+
+#include "player/document/frame_texture_set.h"
+#include "player/render/quad_mesh.h"
+
+namespace zor {
+
+// A 3D mesh item: buffers of a loaded mesh (XYZ | NORMAL | TEX1), drawn once per
+// instance node.
+struct MeshData : IndexedQuadMesh {
+  TextureRef texture;
+  bool alpha = false;
+  std::vector<TransformNode*> instances;
+
+  // Texture, indices, format and stream of the item on the device.
+  void BindStreams() const;
+};
+
+// The owner of a sprite batch: how many quads to draw and how they blend
+// (0 over the scene, 1 additively).
+class SpriteBatchOwner {
+ public:
+  virtual ~SpriteBatchOwner() = default;
+  virtual uint32_t QuadCount() const = 0;
+  virtual int32_t BlendMode() const = 0;
+};
+
+// Sprites in an indexed mesh with their frame textures and an optional overlay.
+struct SpriteBatch {
+  IndexedQuadMesh* mesh = nullptr;
+  std::vector<TextureRef> frames;
+  uint32_t frameIndex = 0;
+  TextureRef overlay;
+  const SpriteBatchOwner* owner = nullptr;
+};
+
+// An indexed textured item (XYZ | TEX1) that prepares itself before it is drawn.
+struct PreparedIndexedItem : IndexedQuadMesh {
+  TextureRef texture;
+  virtual void Prepare(int32_t argument) = 0;
+};
+
+}  // namespace zor

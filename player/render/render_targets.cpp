@@ -1,0 +1,132 @@
+#include "player/render/render_targets.h"
+
+#include <utility>
+
+#include "platform/device/device.h"
+#include "platform/media/device_texture.h"
+#include "platform/media/texture_filter.h"
+#include "player/app/device_record.h"
+#include "player/document/texture_maker.h"
+
+namespace zor {
+namespace {
+
+gfx::Device* DeviceNow() { return CurrentDeviceRecord().device; }
+
+}  // namespace
+
+TextureRef MakeRenderTarget(uint32_t w, uint32_t h) {
+  gfx::Device* device = DeviceNow();
+  if (!device || w == 0 || h == 0) return nullptr;
+  return device->CreateTexture(w, h, 1, gfx::D3DUSAGE_RENDERTARGET, gfx::D3DFMT_A8R8G8B8, gfx::D3DPOOL_DEFAULT);
+}
+
+void RenderIntoTexture(const TextureRef& texture) {
+  gfx::Device* device = DeviceNow();
+  if (!device || !texture) return;
+  device->SetRenderTarget(0, texture->GetSurfaceLevel(0));
+  device->SetDepthStencilSurface(nullptr);
+}
+
+void ClearTarget(uint32_t colour) {
+  gfx::Device* device = DeviceNow();
+  if (!device) return;
+  const uint32_t depth = device->GetDepthStencilSurface() ? gfx::D3DCLEAR_ZBUFFER : 0;
+  device->Clear(0, nullptr, gfx::D3DCLEAR_TARGET | depth, colour, 1.0f, 0);
+}
+
+void RenderTargetPair::Release() {
+  current.reset();
+  textures[0].reset();
+  textures[1].reset();
+  spare.reset();
+}
+
+bool RenderTargetPair::Create(int32_t w, int32_t h) {
+  width = w;
+  height = h;
+  if (w <= 0 || h <= 0 || !DeviceNow()) return false;
+  Release();
+  for (TextureRef* slot : {&textures[0], &textures[1], &spare}) {
+    *slot = MakeRenderTarget(uint32_t(w), uint32_t(h));
+    if (!*slot) return false;
+  }
+  current = textures[index == 1 ? 1 : 0];
+  width = int32_t(current->Width());
+  height = int32_t(current->Height());
+  return true;
+}
+
+bool RenderTargetPair::CreateFrom(const TextureRef& source, int32_t w, int32_t h) {
+  const bool made = Create(w, h);
+  gfx::Device* device = DeviceNow();
+  if (!source || !device) return made;
+  width = w;
+  height = h;
+  if (current) {
+    auto dest = current->GetSurfaceLevel(0);
+    auto from = source->GetSurfaceLevel(0);
+    if (dest && from) LoadSurfaceFromSurface(*device, *dest, *from, tex_filter::kTriangle);
+  }
+  return made;
+}
+
+void RenderTargetPair::Begin() {
+  gfx::Device* device = DeviceNow();
+  if (!device) return;
+  savedTarget = device->GetRenderTarget(0);
+  savedDepth = device->GetDepthStencilSurface();
+  RenderIntoTexture(current);
+}
+
+TextureRef RenderTargetPair::End(bool clear) {
+  gfx::Device* device = DeviceNow();
+  if (device && savedTarget) {
+    device->SetRenderTarget(0, savedTarget);
+    device->SetDepthStencilSurface(savedDepth);
+    if (clear) ClearTarget(0x00FFFFFF);
+  }
+  savedTarget.reset();
+  savedDepth.reset();
+  return current;
+}
+
+void RenderTargetPair::Select(int32_t i) {
+  index = i;
+  if (i == 0 || i == 1) current = textures[i];
+  RenderIntoTexture(current);
+}
+
+TextureRef RenderTargetPair::StartPass(bool open) {
+  const int32_t other = (index + 1) & 1;
+  if (open) {
+    std::swap(textures[index & 1], spare);
+    Select(index);
+    ClearTarget(0x00000000);
+  } else {
+    std::swap(textures[other], spare);
+  }
+  return textures[other];
+}
+
+TextureRef CopyTextureResized(const TextureRef& source, uint32_t w, uint32_t h, gfx::D3DFORMAT format) {
+  gfx::Device* device = DeviceNow();
+  if (!source || !device) return nullptr;
+  TextureRef out = CreateTexture(*device, w, h, 0, 0, format, gfx::D3DPOOL_MANAGED);
+  if (!out) return nullptr;
+  auto dest = out->GetSurfaceLevel(0);
+  auto from = source->GetSurfaceLevel(0);
+  if (dest && from) LoadSurfaceFromSurface(*device, *dest, *from, tex_filter::kTriangle);
+  return out;
+}
+
+TextureInfo FirstTexture(const TextureList& list) {
+  TextureInfo info;
+  info.texture = list.textures.empty() ? nullptr : list.textures.front();
+  info.width = list.width;
+  info.height = list.height;
+  info.aspect = list.aspect;
+  return info;
+}
+
+}  // namespace zor

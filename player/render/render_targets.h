@@ -1,0 +1,55 @@
+#pragma once
+// Off-screen targets: a pair used ping-pong with a spare, and the texture
+// utilities that go with them.
+#include <cstdint>
+#include <memory>
+
+#include "platform/device/resource.h"
+#include "player/document/frame_texture_set.h"
+
+namespace zor {
+
+struct TextureInfo;
+
+class RenderTargetPair {
+ public:
+  RenderTargetPair() = default;
+  RenderTargetPair(const RenderTargetPair&) = delete;
+  RenderTargetPair& operator=(const RenderTargetPair&) = delete;
+
+  // Both textures and the spare at width x height (A8R8G8B8, one level); false
+  // for a zero size or when one cannot be made (the rest stay absent).
+  bool Create(int32_t width, int32_t height);
+  // Create, then the source's level 0 copied into the current texture.
+  bool CreateFrom(const TextureRef& source, int32_t width, int32_t height);
+  // The device renders into the current texture without a depth buffer.
+  void Begin();
+  // Back to the target saved by Begin, cleared to 0x00FFFFFF when asked.
+  TextureRef End(bool clear);
+  // Makes textures[i] current and renders into it; -1 keeps the current one.
+  void Select(int32_t i);
+  // Opens a layer (the scene so far moves to the spare) or closes it.
+  TextureRef StartPass(bool open);
+  void Release();
+
+  int32_t width = 0, height = 0;
+  TextureRef current;
+  TextureRef textures[2];
+  TextureRef spare;
+  std::shared_ptr<gfx::Surface> savedTarget, savedDepth;
+  int32_t index = 0;
+};
+
+// A render-target texture (A8R8G8B8, one level, default pool); null for a zero size.
+TextureRef MakeRenderTarget(uint32_t width, uint32_t height);
+// The device renders into level 0 of the texture, without a depth buffer.
+void RenderIntoTexture(const TextureRef& texture);
+// Clears the device's current target (and depth) to colour.
+void ClearTarget(uint32_t colour);
+
+// A new texture of the given size and format with the source's level 0 in it.
+TextureRef CopyTextureResized(const TextureRef& source, uint32_t width, uint32_t height, gfx::D3DFORMAT format);
+// The first texture of a list, with the list's size.
+TextureInfo FirstTexture(const TextureList& list);
+
+}  // namespace zor

@@ -1,0 +1,27 @@
+#pragma once
+// What the slide renderer asks of each render object it walks.
+#include <cstdint>
+#include <vector>
+
+namespace zor {
+
+class TQ_2D_Light;
+
+class SlideDrawItem {
+ public:
+  virtual ~SlideDrawItem() = default;
+  // Group objects append their members and answer true.
+  virtual bool ExpandIntoDrawList(std::vector<SlideDrawItem*>& drawList) { return false; }
+  virtual bool IsActive() const = 0;
+  // Reads the picture composed so far (GetCurrentTarget).
+  virtual bool ReadsComposedBackground() const = 0;
+  // Off-screen passes this object needs in a frame.
+  virtual int32_t NeedsPass() const = 0;
+  // Feeds the next object's composed background.
+  virtual bool SetsPassFlag() const { return false; }
+  // Depth percent of the stored object: 100 lies on the picture.
+  virtual uint32_t DepthPercent() const = 0;
+  virtual void Render(TQ_2D_Light& renderer, int32_t& passCount) = 0;
+};
+
+}  // namespace zor

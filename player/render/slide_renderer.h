@@ -1,0 +1,129 @@
+#pragma once
+// The renderer of one slide: its picture and camera, the walk over its render
+// objects with the off-screen passes they need, and the draw services through
+// which every drawing family submits geometry. Picture renderers derive from it.
+#include <cstdint>
+#include <memory>
+#include <stack>
+#include <vector>
+
+#include "core/io/stored_item.h"
+#include "core/params/listeners.h"
+#include "player/document/file_link.h"
+#include "player/render/camera.h"
+#include "player/render/draw_items.h"
+#include "player/render/picture_quad.h"
+#include "player/render/render_context.h"
+#include "player/render/render_effect.h"
+#include "player/render/render_targets.h"
+#include "player/render/slide_draw_item.h"
+#include "player/render/textured_quad.h"
+
+namespace zor {
+
+class TQ_ABRender {};
+
+class TQ_2D_Light : public TQ_ABRender, public TQ_IOF_Item {
+ public:
+  static constexpr uint32_t kVersion = 3;
+  enum PassBits : uint32_t {
+    PassLayerOpen = 1,
+    PassFreshTarget = 2,
+    PassChained = 8,
+    PassReadsChained = 0x10,
+  };
+
+  TQ_2D_Light();
+  ~TQ_2D_Light() override;
+
+  void Load(TQ_IOF_Archive& archive, uint32_t version);
+  bool Save(TQ_IOF_Archive& archive) const override;
+
+  // ---- views ----
+  virtual void PushView(int32_t width, int32_t height, FitMode mode);
+  virtual void PopView();
+
+  // ---- draw services ----
+  virtual void DrawIndexedTexMesh(const IndexedQuadMesh& mesh, RenderEffect* effect);
+  virtual void DrawTexStrip(const QuadMesh& mesh, RenderEffect* effect);
+  virtual void DrawSpriteMesh(const IndexedQuadMesh& mesh, RenderEffect* effect, uint32_t firstQuad,
+                              uint32_t quadCount);
+  virtual void DrawColorTexMesh(const IndexedQuadMesh& mesh, RenderEffect* effect);
+  virtual void DrawMesh3D(const MeshData& item);
+  virtual void DrawSpriteBatch(const SpriteBatch& batch);
+  virtual void DrawMeshTwoSided(const MeshData& item);
+  virtual void DrawTexturedIndexed(PreparedIndexedItem& item, int32_t argument);
+  virtual void SwitchPass(int32_t& passCount, bool clear);
+  virtual void DrawMeshWithTechnique(const IndexedQuadMesh& mesh, RenderEffect& effect, std::string_view technique,
+                                     uint32_t triangleCount);
+  virtual void DrawEffectQuad(const QuadMesh& mesh, RenderEffect* effect);
+
+  virtual bool ReservedA() { return true; }
+  virtual TextureRef GetCurrentTarget() { return currentTarget; }
+  virtual PictureQuad& GetScreenQuad() { return screenQuad; }
+  virtual uint32_t GetPictureWidth() { return screenQuad.pictureInfo.width; }
+  virtual uint32_t GetPictureHeight() { return screenQuad.pictureInfo.height; }
+  virtual void CreateDeviceObjects();
+  virtual void OnResetDevice();
+  virtual void OnLostDevice();
+  virtual void DrawBorders();
+  virtual void DrawBackground(int32_t ignored);
+  virtual void UpdateCamera(float time) { camera.Update(time); }
+  virtual void MapPicture(const QuadRect& quad);
+  virtual void SetFitMode(FitMode mode);
+  virtual int32_t ReservedB(int32_t, int32_t, int32_t) { return 0; }
+  virtual int32_t ReservedC(int32_t) { return 0; }
+  virtual bool ReservedD() { return false; }
+  virtual bool ReservedE() { return true; }
+  virtual bool IsCameraActive() { return camera.IsActive(); }
+  virtual void DrawScreenColored(const QuadMesh* quad);
+  virtual void DrawScreenTextured(const TexturedQuad& quad);
+  virtual void RenderObjects(const std::vector<SlideDrawItem*>& list, int32_t passCount);
+  virtual bool CollectBoundRects(std::vector<RectF>& rects) { return false; }
+  virtual void BeginFrame();
+  virtual TextureRef NextTarget(bool clear);
+  virtual TextureRef PopTarget(bool clear);
+  virtual bool SetCameraActive(bool on);
+  virtual bool NeedsPass() { return false; }
+  virtual void ReloadPicture();
+  virtual TextureRef GetPictureTexture() { return screenQuad.pictureInfo.texture; }
+
+  // Not virtual: a world-coloured quad with the transforms already set.
+  void DrawWorldColored(const QuadMesh& quad);
+
+  // ---- state ----
+  uint32_t passState = 0;
+  TQ_ImageFileLink pictureLink;
+  TQM_Camera camera;
+  PictureQuad screenQuad;
+  TextureRef currentTarget;
+  FitMode fitMode = FitContain;
+  RenderTargetPair targets;
+  QuadRect viewQuad;
+  bool viewLock = false;
+  std::stack<bool> lockStack;
+  std::stack<FitMode> fitStack;
+  std::stack<QuadRect> viewStack;
+
+ protected:
+  // Blend states the pass bits force on what an effect pass selected.
+  void ApplyPassOverrides();
+  // Draws the screen quad with `texture` through the camera.
+  void DrawScreenQuad(const TextureRef& texture);
+  void AllocateTargets();
+  // A coloured quad of layout V with diffuse colour and alpha.
+  template <class V>
+  void DrawWorldColoredAs(const QuadMesh& quad);
+
+ private:
+  SmartCalbackCtrl<TQ_2D_Light> onPictureChanged_{&TQ_2D_Light::ReloadPicture, this, &pictureLink};
+};
+
+// The parallax factor of an object at `depth` percent: 100 / depth - 1
+// (0 for depth 0, which lies nowhere).
+float ParallaxFactor(uint32_t depth);
+
+// Registers the readers of the slide-renderer registry.
+void RegisterRenderClasses();
+
+}  // namespace zor

@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "player/render/render_targets.h"
+#include "tests/player/render_fixture.h"
+
+namespace zor::test {
+namespace {
+
+using RenderTargetsTest = RecordingRenderTest;
+
+TEST_F(RenderTargetsTest, LayersSwapTexturesWithTheSpare) {
+  RenderTargetPair pair;
+  EXPECT_FALSE(pair.Create(0, 10));
+  ASSERT_TRUE(pair.Create(32, 16));
+  EXPECT_EQ(pair.current, pair.textures[0]);
+  const TextureRef scene = pair.textures[0], other = pair.textures[1], spare = pair.spare;
+  pair.StartPass(true);  // the scene moves to the spare, a cleared texture takes its place
+  EXPECT_EQ(pair.spare, scene);
+  EXPECT_EQ(pair.textures[0], spare);
+  EXPECT_EQ(pair.current, spare);
+  EXPECT_EQ(Device().GetRenderTarget(0)->OwnerTexture(), spare);
+  EXPECT_EQ(pair.StartPass(false), scene);  // the scene comes back as the other texture
+  EXPECT_EQ(pair.textures[1], scene);
+  EXPECT_EQ(pair.spare, other);
+}
+
+TEST_F(RenderTargetsTest, SelectMinusOneRetargetsTheCurrentTexture) {
+  RenderTargetPair pair;
+  ASSERT_TRUE(pair.Create(8, 8));
+  pair.Select(1);
+  EXPECT_EQ(pair.current, pair.textures[1]);
+  Device().SetRenderTarget(0, Device().GetBackBuffer());
+  pair.Select(-1);
+  EXPECT_EQ(pair.current, pair.textures[1]);
+  EXPECT_EQ(Device().GetRenderTarget(0)->OwnerTexture(), pair.textures[1]);
+}
+
+TEST_F(RenderTargetsTest, BeginAndEndRestoreTheBackBuffer) {
+  RenderTargetPair pair;
+  ASSERT_TRUE(pair.Create(8, 8));
+  pair.Begin();
+  EXPECT_EQ(Device().GetDepthStencilSurface(), nullptr);
+  EXPECT_EQ(pair.End(true), pair.current);
+  EXPECT_EQ(Device().GetRenderTarget(0).get(), Device().GetBackBuffer().get());
+  ASSERT_FALSE(Device().Clears().empty());
+  EXPECT_EQ(Device().Clears().back().color, 0x00FFFFFFu);
+}
+
+}  // namespace
+}  // namespace zor::test
