@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/timing/manual_timeline.h"
 #include "tests/player/show_fakes.h"
 #include "tests/support/byte_fixture.h"
 
@@ -212,6 +213,37 @@ TEST(SlideLevels, EachVersionReadsItsOwnFields) {
     EXPECT_EQ(slide->mode.value, version >= 5 ? 1 : 0) << version;
     EXPECT_FLOAT_EQ(slide->show.value, 4.0f) << version;
     EXPECT_EQ(slide->secondObjects.size(), 1u) << version;
+  }
+}
+
+// Slides before version 6 hand their cycle length to the objects' timelines;
+// version 3 stores whole seconds.
+TEST(SlideLevels, OlderSlidesSetTheCycleLengthOfManualTimelines) {
+  test::RegisterShowFakes();
+  ZOR_SmartTiming manual;
+  manual.SetValue(ZOR_SmartTiming::kManual);
+  dynamic_cast<ZOR_ManualTimeLine&>(*manual.Current()).cycleLength.SetValue(500);  // kept by version 6
+  struct Case {
+    uint32_t version;
+    uint32_t expected;
+  };
+  for (const Case c : {Case{3, 1200}, Case{4, 12}, Case{5, 12}, Case{6, 500}}) {
+    test::ByteFixture f;
+    f.Level(u"TQ_SlideContainer", c.version);
+    if (c.version >= 5)
+      f.I32(0).F32(1).F32(1).F32(10);
+    else
+      f.U32(1).U32(1).U32(10);
+    f.I32(0).Wide(u"s");
+    if (c.version <= 5) f.U32(12);
+    f.Level(u"RecordingRenderer", 1).I32(0).U32(1);
+    f.Level(u"CountingConstructor", 1).I32(0).Level(u"TQ_ABObj_Constructor", 4).Wide(u"o").U32(100);
+    f.Level(u"ZOR_RenderObjData", 2).Wide(GuidToText(Guid{})).Bytes(test::Saved(manual)).I32(1);
+    f.U32(0);
+    const auto slide = test::LoadWhole<TQ_SlideContainer>(f.Str());
+    const auto* timeline = dynamic_cast<const ZOR_ManualTimeLine*>(slide->firstObjects[0]->Timeline());
+    ASSERT_NE(timeline, nullptr) << c.version;
+    EXPECT_EQ(timeline->cycleLength.value, c.expected) << c.version;
   }
 }
 
