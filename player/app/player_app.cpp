@@ -115,7 +115,12 @@ void PlayerApp::OnFrameMove(double seconds) {
 }
 
 bool PlayerApp::OnResetDevice() {
-  if (root_ && resource_id_ != 0) LoadFromResource(resource_id_);
+  if (!root_) return true;
+  if (resource_id_ != 0) {
+    LoadFromResource(resource_id_);
+  } else {
+    root_->OnResetDevice();  // a file is not read again; its slide comes back at once
+  }
   return true;
 }
 

@@ -25,6 +25,8 @@ class ShowRoot {
   virtual void Render() = 0;
   // Every slide releases the device resources of its objects and renderer.
   virtual void OnLostDevice() = 0;
+  // After a reset: the current slide takes its device resources back.
+  virtual void OnResetDevice() = 0;
   // Prepares every slide, in order.
   virtual void PrepareSlides() = 0;
   virtual void SetFitMode(int32_t mode) = 0;

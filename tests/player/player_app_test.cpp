@@ -48,6 +48,7 @@ class FakeRoot : public ShowRoot {
   void Update(float t) override { calls_.log.push_back("update " + std::to_string(t)); }
   void Render() override { calls_.log.push_back("render"); }
   void OnLostDevice() override { calls_.log.push_back("lost"); }
+  void OnResetDevice() override { calls_.log.push_back("reset"); }
   void PrepareSlides() override { calls_.log.push_back("prepare"); }
   void SetFitMode(int32_t mode) override { calls_.log.push_back("fit " + std::to_string(mode)); }
   std::vector<PointerTarget*> PointerTargets() override {
@@ -128,7 +129,7 @@ TEST_F(PlayerAppTest, ALostDeviceReleasesTheShowAndAFileProjectIsKept) {
   FakeRoot& root = Adopt();
   app_->GetFramework().RequestDeviceLoss();
   app_->GetFramework().RunFrames(1, 0.5);
-  EXPECT_EQ(Take(), (Log{"lost", "update 0.000000", "render"}));
+  EXPECT_EQ(Take(), (Log{"lost", "reset", "update 0.000000", "render"}));
   EXPECT_EQ(app_->Root(), &root);
 }
 

@@ -83,6 +83,35 @@ std::vector<uint8_t> MagicOnly() {
   return b;
 }
 
+void AppendWide(std::vector<uint8_t>& b, const std::string& ascii) {
+  b.insert(b.end(), {0xFF, 0xFE, 0xFF, static_cast<uint8_t>(ascii.size())});
+  for (char c : ascii) b.insert(b.end(), {static_cast<uint8_t>(c), 0});
+}
+void AppendU32(std::vector<uint8_t>& b, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+// A whole project with one slide whose renderer class is `renderer`.
+std::vector<uint8_t> OneSlide(const std::string& renderer) {
+  std::vector<uint8_t> b = MagicOnly();
+  AppendWide(b, "TQ_SlideShow_Light");
+  AppendU32(b, 2);
+  AppendU32(b, 1);
+  AppendWide(b, "TQ_SlideContainer");
+  AppendU32(b, 6);
+  for (uint32_t v : {0u, 0x3F800000u, 0x3F800000u, 0x41200000u, 0u}) AppendU32(b, v);
+  AppendWide(b, "one");
+  AppendWide(b, renderer);
+  AppendU32(b, 1);
+  for (int i = 0; i < 8; ++i) AppendU32(b, 0);
+  return b;
+}
+
+std::vector<uint8_t> Cut(std::vector<uint8_t> b, size_t keep) {
+  b.resize(keep);
+  return b;
+}
+
 // The player makes its OpenGL device before it opens the project; where no
 // device can be made it ends silently, which these tests do not cover.
 bool CanMakeGlDevice() {
@@ -107,6 +136,10 @@ TEST_F(PlayerExit, ProjectsThatCannotBeOpenedEndWithTheMessageAndCode1) {
       {"a file that is not a project", {Write("notes.txt", {'p', 'l', 'a', 'i', 'n'})}},
       {"the editor's own file, in capitals", {Write("SHOW.YWK", MagicOnly())}},
       {"a project whose slide show cannot be read", {Write("show.prj", MagicOnly())}},
+      {"a slide renderer no registry holds", {Write("unknown.prj", OneSlide("NoSuchRenderer"))}},
+      {"cut inside the root header", {Write("cut1.prj", Cut(OneSlide("X"), 40))}},
+      {"cut inside the slide", {Write("cut2.prj", Cut(OneSlide("X"), 90))}},
+      {"cut inside the slide's name", {Write("cut3.prj", Cut(OneSlide("X"), 125))}},
       {"further arguments are ignored", {Write("notes2.txt", {'x'}), "--windowed", "extra"}},
   };
   for (const Case& c : cases) {

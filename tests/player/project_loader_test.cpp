@@ -1,5 +1,9 @@
 #include "player/app/project_loader.h"
 
+#include "player/document/doc_res_manager.h"
+#include "player/show/slide_show.h"
+#include "tests/support/byte_fixture.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -34,9 +38,20 @@ Bytes WideRecord(std::u16string_view text, std::optional<uint32_t> stated = std:
   return b;
 }
 
+// The magic and the container value, then an empty show and an empty store as
+// their classes write them.
 Bytes Container(std::u16string_view magic) {
   Bytes b = WideRecord(magic);
   b.insert(b.end(), {1, 0, 0, 0});
+  test::WriteArchive out;
+  TQ_SlideShow_Light().Save(out.archive);
+  TQ_DocResManager().Save(out.archive);
+  b.insert(b.end(), out.Bytes().begin(), out.Bytes().end());
+  return b;
+}
+
+Bytes Truncated(Bytes b, size_t keep) {
+  b.resize(keep);
   return b;
 }
 
@@ -68,22 +83,22 @@ std::u16string Thrown(const std::function<void()>& load) {
     load();
   } catch (uint32_t code) {
     return code == kCannotOpenProject ? u"<cannot open>" : u"<other code>";
+  } catch (const StreamFormatError&) {
+    return u"<wrong format>";
   } catch (const TQ_Error& e) {
     return e.Message();
   }
-  return u"<nothing thrown>";
+  return u"<read>";
 }
 
 constexpr char16_t kUnsupported[] = u"Cannot open file: Format is not supported.";
 constexpr char16_t kOutdated[] =
     u"Cannot open file: Outdated file format.\nPlease resave the project file with Muravane 3.4.21";
-constexpr char16_t kTruncated[] = u"Cannot open file: the project is truncated.";
-constexpr char16_t kNoBody[] = u"Cannot open file: the slide show cannot be read.";
+constexpr char16_t kWrongFormat[] = u"<wrong format>";
+constexpr char16_t kRead[] = u"<read>";
 
 TEST_F(ProjectFiles, RefusalsByPathExtensionAndMagic) {
   const Bytes good = Container(kProjectMagic);
-  Bytes nul_inside = WideRecord(std::u16string_view(u"OKV v 5.0.0\0xy", 14));
-  nul_inside.insert(nul_inside.end(), {1, 0, 0, 0});
   struct Case {
     std::string name;
     Bytes bytes;
@@ -94,21 +109,19 @@ TEST_F(ProjectFiles, RefusalsByPathExtensionAndMagic) {
       {"SHOW.YWK", good, kUnsupported},
       {"show.yWk", good, kUnsupported},
       // Only the last '.' of the whole path counts, folder names included.
-      {"old.ywk/show", good, kNoBody},
-      {"show.ywk.bak", good, kNoBody},
+      {"old.ywk/show", good, kRead},
+      {"show.ywk.bak", good, kRead},
       {"show.prj", Container(u"OKV v 5.0.1"), kOutdated},
       {"show.prj", Container(u"OKV v 5.0.0 "), kOutdated},
       {"show.prj", Container(u"okv v 5.0.0"), kOutdated},
       {"show.prj", Container(u""), kOutdated},
-      // The text ends at its first NUL, so this one is the current magic.
-      {"show.prj", nul_inside, kNoBody},
-      // A magic record that runs past the end of the file is not the magic.
-      {"show.prj", Bytes{}, kOutdated},
-      {"show.prj", Bytes{0xFF, 0xFE, 0xFF, 0xFF, 0x20}, kOutdated},
+      // A magic record that runs past the end of the file is refused as well.
+      {"show.prj", Bytes{}, kWrongFormat},
+      {"show.prj", Bytes{0xFF, 0xFE, 0xFF, 0xFF, 0x20}, kWrongFormat},
       // A stated length far beyond the file is refused before anything is allocated.
-      {"show.prj", WideRecord(u"OKV", 0xFFFFFFF0u), kOutdated},
-      {"show.prj", WideRecord(kProjectMagic), kTruncated},
-      {"notes.txt", Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}, kOutdated},
+      {"show.prj", WideRecord(u"OKV", 0xFFFFFFF0u), kWrongFormat},
+      {"show.prj", WideRecord(kProjectMagic), kWrongFormat},
+      {"notes.txt", Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}, kWrongFormat},
   };
   for (const Case& c : cases) {
     const std::string path = Write(c.name, c.bytes);
@@ -127,10 +140,26 @@ TEST_F(ProjectFiles, PathsThatCannotBeOpenedThrowTheOpenFailure) {
 }
 
 TEST(ProjectBytes, TheEmbeddedMagicIsNotCompared) {
-  EXPECT_EQ(Thrown([] { LoadProjectBytes(Container(u"anything")); }), kNoBody);
-  EXPECT_EQ(Thrown([] { LoadProjectBytes(Container(kProjectMagic)); }), kNoBody);
-  EXPECT_EQ(Thrown([] { LoadProjectBytes(Bytes{}); }), kTruncated);
-  EXPECT_EQ(Thrown([] { LoadProjectBytes(WideRecord(u"OKV", 0x7FFFFFFF)); }), kTruncated);
+  EXPECT_EQ(Thrown([] { LoadProjectBytes(Container(u"anything")); }), kRead);
+  EXPECT_EQ(Thrown([] { LoadProjectBytes(Container(kProjectMagic)); }), kRead);
+  EXPECT_EQ(Thrown([] { LoadProjectBytes(Bytes{}); }), u"<cannot open>");
+  EXPECT_EQ(Thrown([] { LoadProjectBytes(WideRecord(u"OKV", 0x7FFFFFFF)); }), kWrongFormat);
+}
+
+// Every cut of a whole project, inside the container value, the show or the
+// store, is refused; none reads on.
+TEST(ProjectBytes, EveryTruncationIsRefused) {
+  const Bytes whole = Container(kProjectMagic);
+  ASSERT_EQ(Thrown([&] { LoadProjectBytes(whole); }), kRead);
+  for (size_t keep = 1; keep < whole.size(); ++keep)
+    EXPECT_EQ(Thrown([&] { LoadProjectBytes(Truncated(whole, keep)); }), kWrongFormat) << keep;
+}
+
+TEST(ProjectBytes, AnUnknownSlideClassIsRefused) {
+  test::ByteFixture f;
+  f.Wide(kProjectMagic).U32(1).Level(u"TQ_SlideShow_Light", 2).U32(1).Level(u"TQ_SlideContainerX", 6);
+  f.Bytes(std::string(64, '\0'));
+  EXPECT_EQ(Thrown([&] { LoadProjectBytes({f.Data(), f.Size()}); }), kWrongFormat);
 }
 
 }  // namespace

@@ -1,0 +1,30 @@
+// Feeds arbitrary bytes to the project reader as the embedded project, then
+// plays what was read for a few frames. The only acceptable failures are the
+// loader's refusals.
+#include <cstdint>
+#include <memory>
+
+#include "platform/device/recording/recording_device.h"
+#include "player/app/device_record.h"
+#include "player/app/project_loader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace zor;
+  static gfx::RecordingDevice device(64, 64);
+  CurrentDeviceRecord().device = &device;
+  try {
+    std::unique_ptr<ShowRoot> root = LoadProjectBytes({data, size});
+    root->PrepareSlides();
+    root->SetFitMode(1);
+    for (float t : {0.0f, 0.5f, 20.0f, 40.0f}) {
+      root->Update(t);
+      root->Render();
+    }
+    for (PointerTarget* target : root->PointerTargets()) target->Click(1, 1);
+    root->OnLostDevice();
+    root->OnResetDevice();
+  } catch (const TQ_Error&) {
+  } catch (uint32_t) {
+  }
+  return 0;
+}

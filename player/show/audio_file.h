@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+
+#include "core/io/embedded_file.h"
+#include "core/io/stored_item.h"
+#include "core/params/scaled_number.h"
+#include "core/zor_string.h"
+
+namespace zor {
+
+// One entry of the music playlist: the music carried in the project (or the
+// path it came from), a name and a volume in percent.
+class TQ_AudioFile : public TQ_IOF_Item {
+ public:
+  static constexpr uint32_t kVersion = 2;
+
+  bool Save(TQ_IOF_Archive& archive) const override;
+  // Header (class name not compared, version), name, file and, from version 2,
+  // the volume.
+  static std::unique_ptr<TQ_AudioFile> Read(TQ_IOF_Archive& archive);
+
+  // value × 0.01 is the track volume factor.
+  UINTSclaleTo<float> volume{100, 0.01f, 0.0f};
+  zor_string name;
+  EmbeddedFile file;
+};
+
+}  // namespace zor

@@ -1,0 +1,27 @@
+#include "player/show/guid_map.h"
+
+#include "player/show/render_object.h"
+
+namespace zor {
+
+GuidMap& GuidMap::Instance() {
+  static GuidMap map;
+  return map;
+}
+
+void GuidMap::Leave(const Guid& id, const TQ_ABObj* object) {
+  const auto it = objects_.find(id);
+  if (it != objects_.end() && it->second == object) objects_.erase(it);
+}
+
+TQ_ABObj* GuidMap::Find(const Guid& id) const {
+  const auto it = objects_.find(id);
+  return it == objects_.end() ? nullptr : it->second;
+}
+
+ZOR_SmartTiming* GuidMap::FindTiming(const Guid& id) {
+  TQ_ABObj* object = id.IsNull() ? nullptr : Find(id);
+  return object ? &object->GetTiming() : nullptr;
+}
+
+}  // namespace zor

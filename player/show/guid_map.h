@@ -1,0 +1,31 @@
+#pragma once
+#include <map>
+
+#include "core/guid.h"
+#include "core/timing/timing_directory.h"
+
+namespace zor {
+
+class TQ_ABObj;
+
+// The process-wide map from a stored object's GUID to the render object built
+// for it last. Objects find each other through it: group membership, dependent
+// timelines (through the timing directory it serves) and image effects.
+class GuidMap final : public TimingDirectory {
+ public:
+  static GuidMap& Instance();
+
+  // Enters `object` under `id`, replacing any earlier entry.
+  void Enter(const Guid& id, TQ_ABObj* object) { objects_[id] = object; }
+  // Removes the entry only while it names `object`: a newer object entered
+  // under the same GUID stays findable when an older one goes.
+  void Leave(const Guid& id, const TQ_ABObj* object);
+  TQ_ABObj* Find(const Guid& id) const;
+  ZOR_SmartTiming* FindTiming(const Guid& id) override;
+  size_t Size() const { return objects_.size(); }
+
+ private:
+  std::map<Guid, TQ_ABObj*> objects_;
+};
+
+}  // namespace zor

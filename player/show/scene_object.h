@@ -1,0 +1,93 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "core/guid.h"
+#include "core/io/stored_item.h"
+#include "core/params/undo_ctrl.h"
+#include "core/safe_ptr.h"
+#include "core/timing/smart_timing.h"
+#include "core/zor_string.h"
+
+namespace zor {
+
+class TQ_IOF_Archive;
+class ZOR_RenderObj;
+class TQ_ABObj;
+class GroupNode;
+
+// The data part every scene object shares: restart-on-show flag, timing, the
+// object's own clock and its GUID.
+class ZOR_RenderObjData : public TQ_IOF_Item {
+ public:
+  static constexpr uint32_t kVersion = 2;
+
+  ZOR_RenderObjData() = default;
+
+  bool Save(TQ_IOF_Archive& archive) const override;
+  void Load(TQ_IOF_Archive& archive, uint32_t version);
+
+  virtual bool QueryFlag(int32_t) { return false; }
+  virtual bool AdjustTimeline(ZOR_Timing* timeline, int32_t) { return false; }
+  // Puts the animation state back to its start.
+  virtual void Restart() {}
+  virtual void OnResetDevice() {}
+  virtual void OnLostDevice() {}
+
+  ZOR_Timing* Timeline() const { return timing.Current(); }
+
+  MediaParamT<int32_t> restartOnShow{1};
+  ZOR_SmartTiming timing;
+  float lastTime = 0.0f;
+  float localTime = 0.0f;
+  Guid guid;
+  bool keepGuid = true;
+
+ protected:
+  // Copies every field; the timelines are shared with `source`, not duplicated.
+  ZOR_RenderObjData(const ZOR_RenderObjData& source);
+};
+
+using RenderObjList = SafePtrVector<ZOR_RenderObj>;
+// Render objects built during one slide's preparation, by GUID.
+using GuidSharingMap = std::map<Guid, TQ_SafePtr<ZOR_RenderObj>>;
+
+// A scene object as stored. Families write their own level and then this one.
+class TQ_ABObj_Constructor : public ZOR_RenderObjData {
+ public:
+  static constexpr uint32_t kVersion = 4;
+  static constexpr int32_t kKind = 3;
+
+  TQ_ABObj_Constructor() = default;
+
+  bool Save(TQ_IOF_Archive& archive) const override;
+  // The "TQ_ABObj_Constructor" level with its stored version; older versions
+  // carry the timing as a legacy block, or none at all.
+  void Load(TQ_IOF_Archive& archive, uint32_t version);
+
+  // Hover, with client pixels: non-zero when the object set the cursor.
+  virtual int32_t OnMouseMove(int32_t x, int32_t y) { return 0; }
+  virtual void OnClick(int32_t x, int32_t y) {}
+  virtual int32_t GetKind() const { return kKind; }
+  // The group node this object belongs to, found through the GUID map; a group
+  // constructor answers with its own node.
+  virtual GroupNode* GetGroupNode() const;
+  // A new render object that owns a copy of this constructor.
+  virtual std::unique_ptr<TQ_ABObj> CreateRenderObject() const = 0;
+  // Appends this object's render object to `list`, sharing one among objects of
+  // equal non-zero GUID within `sharing`.
+  virtual void GetOrCreateRenderObject(RenderObjList& list, GuidSharingMap& sharing) const;
+
+  MediaParamT<uint32_t> depth{100};
+  zor_string name;
+  int32_t editorTag = 0;
+  Guid parentGroup;
+
+ protected:
+  // The copy a render object owns: data, depth, name and tag; no parent group.
+  TQ_ABObj_Constructor(const TQ_ABObj_Constructor& source);
+};
+
+}  // namespace zor

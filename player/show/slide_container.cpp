@@ -1,0 +1,119 @@
+#include "player/show/slide_container.h"
+
+#include "core/io/archive.h"
+#include "platform/device/device.h"
+#include "player/app/device_record.h"
+#include "player/show/guid_map.h"
+#include "player/show/render_object.h"
+
+namespace zor {
+
+TQ_SlideContainer::~TQ_SlideContainer() = default;
+
+void TQ_SlideContainer::Load(TQ_IOF_Archive& archive, uint32_t version) {
+  if (version >= 5) {
+    mode.LoadRaw(archive);
+    fadeIn.LoadRaw(archive);
+    fadeOut.LoadRaw(archive);
+    show.LoadRaw(archive);
+  } else {
+    for (MediaParamT<float>* seconds : {&fadeIn, &fadeOut, &show}) {
+      uint32_t whole = 0;
+      archive.Read(whole);
+      seconds->SetValue(static_cast<float>(whole));
+    }
+  }
+  slideValue.LoadRaw(archive);
+  name.LoadRaw(archive);
+  uint32_t cycleLength = kDefaultCycleLength;
+  if (version >= 3 && version <= 5) {
+    archive.Read(cycleLength);
+    if (version == 3) cycleLength *= 100;
+  }
+  renderer = TQ_SafePtr<TQ_2D_Light>(archive.ReadObject<TQ_2D_Light>());
+  archive.ReadObjectList(firstObjects);
+  if (version < 6)
+    for (const auto& object : firstObjects)
+      if (object && object->Timeline()) object->Timeline()->SetCycleLength(cycleLength);
+  if (version >= 2) archive.ReadObjectList(secondObjects);
+}
+
+namespace {
+
+// A list as stored: the objects not yet prepared, then the constructors of the
+// render objects built from earlier ones.
+void WriteObjects(TQ_IOF_Archive& archive, const std::vector<std::unique_ptr<TQ_ABObj_Constructor>>& stored,
+                  const RenderObjList& built) {
+  std::vector<const TQ_ABObj_Constructor*> all;
+  for (const auto& object : stored)
+    if (object) all.push_back(object.get());
+  for (const auto& object : built)
+    if (const auto* made = dynamic_cast<const TQ_ABObj*>(object.Get())) all.push_back(&made->Constructor());
+  archive.Write(static_cast<uint32_t>(all.size()));
+  for (const TQ_ABObj_Constructor* object : all) object->Save(archive);
+}
+
+}  // namespace
+
+bool TQ_SlideContainer::Save(TQ_IOF_Archive& archive) const {
+  if (!renderer) return false;  // a slide is not readable without its renderer
+  archive.WriteLevelHeader(u"TQ_SlideContainer", kVersion);
+  mode.Save(archive);
+  fadeIn.Save(archive);
+  fadeOut.Save(archive);
+  show.Save(archive);
+  slideValue.Save(archive);
+  name.Save(archive);
+  renderer->Save(archive);
+  WriteObjects(archive, firstObjects, firstRender);
+  WriteObjects(archive, secondObjects, secondRender);
+  return true;
+}
+
+void TQ_SlideContainer::Prepare() {
+  if (renderer) {
+    renderer->CreateDeviceObjects();
+    renderer->MapPicture(QuadRect::FromSize(1.0f, 1.0f));
+  }
+  SetCurrentTimingDirectory(&GuidMap::Instance());
+  GuidSharingMap sharing;
+  for (const auto& object : firstObjects)
+    if (object) object->GetOrCreateRenderObject(firstRender, sharing);
+  for (const auto& made : firstRender) made->StartTimeline();
+  for (const auto& object : secondObjects)
+    if (object) secondRender.emplace_back(object->CreateRenderObject());
+  firstObjects.clear();
+  secondObjects.clear();
+}
+
+void TQ_SlideContainer::Render(const RenderObjList& list) {
+  if (!renderer) return;
+  int32_t passes = 0;
+  for (auto it = list.rbegin(); it != list.rend(); ++it) passes += (*it)->NeedsPass();
+  if (renderer->NeedsPass()) ++passes;
+  if (passes > 0) {
+    if (gfx::Device* device = CurrentDeviceRecord().device)
+      device->Clear(0, nullptr, gfx::D3DCLEAR_TARGET, 0x00000000, 1.0f, 0);
+    renderer->BeginFrame();
+  }
+  renderer->DrawBackground(0);
+  std::vector<SlideDrawItem*> items;
+  for (const auto& object : list) items.push_back(object.Get());
+  renderer->RenderObjects(items, passes);
+}
+
+void TQ_SlideContainer::SetFitMode(int32_t fitMode) {
+  if (renderer) renderer->SetFitMode(static_cast<FitMode>(fitMode));
+}
+
+void TQ_SlideContainer::SetObjectsActive(bool active) {
+  for (const auto& object : secondRender) object->SetActive(active);
+  for (const auto& object : firstRender) object->SetActive(active);
+}
+
+void TQ_SlideContainer::OnLostDevice() {
+  for (const auto& object : firstRender) object->DataOnLostDevice();
+  if (renderer) renderer->OnLostDevice();
+}
+
+}  // namespace zor

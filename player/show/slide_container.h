@@ -1,0 +1,56 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/io/stored_item.h"
+#include "core/params/undo_ctrl.h"
+#include "core/safe_ptr.h"
+#include "core/zor_string.h"
+#include "player/show/scene_object.h"
+#include "player/render/slide_renderer.h"
+
+namespace zor {
+
+// One slide: its timing, its renderer and two lists of scene objects, which it
+// turns into render objects once (preparation) and then drives.
+class TQ_SlideContainer : public TQ_IOF_Item {
+ public:
+  static constexpr uint32_t kVersion = 6;
+  static constexpr int32_t kTimed = 0;
+  static constexpr int32_t kStay = 1;
+  static constexpr uint32_t kDefaultCycleLength = 1000;
+
+  TQ_SlideContainer() = default;
+  ~TQ_SlideContainer() override;
+
+  // The body after the header the show reads.
+  void Load(TQ_IOF_Archive& archive, uint32_t version);
+  bool Save(TQ_IOF_Archive& archive) const override;
+
+  // Builds the render objects (sharing one among objects of equal GUID in the
+  // first list) and drops the stored objects.
+  void Prepare();
+  void Render(const RenderObjList& list);
+  void SetFitMode(int32_t mode);
+  void SetObjectsActive(bool active);
+  void OnLostDevice();
+
+  // Seconds from the start of the slide until it ends by itself.
+  float Length() const { return (fadeOut.value + show.value) + fadeIn.value; }
+  TQ_2D_Light* Renderer() const { return renderer.Get(); }
+
+  MediaParamT<int32_t> mode{kTimed};
+  MediaParamT<float> fadeIn{1.0f};
+  MediaParamT<float> fadeOut{1.0f};
+  MediaParamT<float> show{10.0f};
+  MediaParamT<int32_t> slideValue{0};
+  MediaParamTB<zor_string> name;
+  TQ_SafePtr<TQ_2D_Light> renderer;
+  RenderObjList firstRender;
+  RenderObjList secondRender;
+  std::vector<std::unique_ptr<TQ_ABObj_Constructor>> firstObjects;
+  std::vector<std::unique_ptr<TQ_ABObj_Constructor>> secondObjects;
+};
+
+}  // namespace zor

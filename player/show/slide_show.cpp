@@ -1,0 +1,172 @@
+#include "player/show/slide_show.h"
+
+#include "core/chrono/chrono_clock.h"
+#include "core/io/archive.h"
+#include "core/param_classes.h"
+#include "platform/device/device.h"
+#include "player/app/device_record.h"
+#include "player/document/doc_res_manager.h"
+#include "player/render/quad_mesh.h"
+#include "player/show/render_object.h"
+
+namespace zor {
+namespace {
+
+TQ_SlideShow_Light* playing = nullptr;
+
+// A fade value outside 0..1 (a time before the slide's start, a fade of length
+// 0) would wrap when it becomes the quad's alpha byte; NaN counts as clear.
+float ClampFade(float a) { return a > 1.0f ? 1.0f : (a >= 0.0f ? a : 0.0f); }
+
+}  // namespace
+
+TQ_SlideShow_Light::TQ_SlideShow_Light() = default;
+
+TQ_SlideShow_Light::~TQ_SlideShow_Light() {
+  if (playing == this) playing = nullptr;
+  // Render objects may hold the document's media: they go first.
+  current_.Release();
+  slides.clear();
+  playlist.clear();
+  document_.reset();
+}
+
+TQ_SlideShow_Light* TQ_SlideShow_Light::Playing() { return playing; }
+
+std::unique_ptr<TQ_SlideShow_Light> TQ_SlideShow_Light::Read(TQ_IOF_Archive& archive) {
+  const uint32_t version = archive.ReadLevelHeader();
+  auto root = std::make_unique<TQ_SlideShow_Light>();
+  archive.ReadObjectVector(root->slides);
+  // Smallest entry: header (8), empty name (4), empty named-data record (8).
+  const uint32_t entries = archive.ReadCount(20);
+  for (uint32_t i = 0; i < entries; ++i) root->playlist.emplace_back(TQ_AudioFile::Read(archive));
+  if (version >= 2) root->showFlag.LoadRaw(archive);
+  return root;
+}
+
+bool TQ_SlideShow_Light::Save(TQ_IOF_Archive& archive) const {
+  archive.WriteLevelHeader(u"TQ_SlideShow_Light", kVersion);
+  archive.WriteObjectVector(slides);
+  archive.WriteObjectVector(playlist);
+  showFlag.Save(archive);
+  return true;
+}
+
+void TQ_SlideShow_Light::AdoptDocument(std::unique_ptr<TQ_DocResManager> document) {
+  document_ = std::move(document);
+  if (document_) document_->MakeCurrent();
+}
+
+void TQ_SlideShow_Light::Update(float t) {
+  if (ChronoClock* clock = CurrentChronoClock()) clock->Step(t);
+  clock_ = t;
+  if (slides.empty()) return;
+  if (!transition_) {
+    current_ = slides[0];
+    startTime_ = t - slides[0]->fadeIn.value;  // the first slide shows without a fade-in
+    ActivateCurrentSlide();
+    QuadRect screen;
+    screen.SetFullBackBuffer();
+    transition_ = std::make_unique<QuadMesh>();
+    transition_->SetScreenColoredRect(screen, 0);
+    fade_ = 0.0f;
+  } else if (slides.size() >= 2) {
+    TQ_SlideContainer* slide = current_.Get();
+    if (slide->mode.value != TQ_SlideContainer::kStay && t - startTime_ > slide->Length()) {
+      if (slide->renderer) slide->renderer->PopView();
+      slide->SetObjectsActive(false);
+      SwitchTo(static_cast<uint32_t>(nextIndex_), t);
+      slide = current_.Get();
+    }
+    const float e = t - startTime_;
+    const float shown = slide->fadeIn.value + slide->show.value;
+    float a = 0.0f;
+    if (slide->fadeIn.value > e)
+      a = (slide->fadeIn.value - e) / slide->fadeIn.value;
+    else if (slide->mode.value != TQ_SlideContainer::kStay && e > shown)
+      a = (e - shown) / slide->fadeOut.value;
+    fade_ = ClampFade(a);
+    transition_->SetScreenCornerAlpha(fade_, fade_, fade_, fade_);
+  }
+  TQ_SlideContainer& slide = *current_;
+  const float e = t - startTime_;
+  if (slide.renderer) slide.renderer->UpdateCamera(e);
+  for (const auto& object : slide.firstRender) object->AdvanceTime(e);
+  for (const auto& object : slide.secondRender) object->AdvanceTime(e);
+}
+
+void TQ_SlideShow_Light::SwitchTo(uint32_t index, float start) {
+  current_ = slides[index];
+  startTime_ = start;
+  nextIndex_ = index + 1 < slides.size() ? static_cast<int32_t>(index + 1) : 0;
+  ActivateCurrentSlide();
+}
+
+void TQ_SlideShow_Light::ActivateCurrentSlide() {
+  TQ_SlideContainer& slide = *current_;
+  const DeviceRecord& record = CurrentDeviceRecord();
+  if (slide.renderer) {
+    if (record.back_buffer_width != 0)
+      slide.renderer->MapPicture(QuadRect::FromSize(static_cast<float>(record.back_buffer_width),
+                                                    static_cast<float>(record.back_buffer_height)));
+    slide.renderer->SetCameraActive(true);
+  }
+  for (const auto& object : slide.firstRender) object->Replay();
+  if (slide.renderer) slide.renderer->OnResetDevice();
+  slide.SetObjectsActive(true);
+}
+
+void TQ_SlideShow_Light::GoToSlide(uint32_t n) {
+  if (n >= slides.size() || !current_) return;
+  for (const auto& object : current_->secondRender) object->SetActive(false);
+  for (const auto& object : current_->firstRender) object->SetActive(false);
+  SwitchTo(n, clock_);
+}
+
+void GoToSlide(uint32_t n) {
+  if (TQ_SlideShow_Light* show = TQ_SlideShow_Light::Playing()) show->GoToSlide(n);
+}
+
+void TQ_SlideShow_Light::Render() {
+  TQ_SlideContainer* slide = current_.Get();
+  if (!slide) return;
+  slide->Render(slide->firstRender);
+  if (TQ_2D_Light* renderer = slide->Renderer()) {
+    renderer->DrawBorders();
+    if (transition_) renderer->DrawScreenColored(transition_.get());
+  }
+  if (gfx::Device* device = CurrentDeviceRecord().device) device->SetRenderState(gfx::D3DRS_ALPHABLENDENABLE, 0);
+}
+
+void TQ_SlideShow_Light::OnLostDevice() {
+  for (const auto& slide : slides) slide->OnLostDevice();
+}
+
+void TQ_SlideShow_Light::OnResetDevice() {
+  if (current_ && current_->renderer) current_->renderer->OnResetDevice();
+}
+
+void TQ_SlideShow_Light::PrepareSlides() {
+  playing = this;
+  for (const auto& slide : slides) slide->Prepare();
+}
+
+void TQ_SlideShow_Light::SetFitMode(int32_t mode) {
+  for (const auto& slide : slides) slide->SetFitMode(mode);
+}
+
+std::vector<PointerTarget*> TQ_SlideShow_Light::PointerTargets() {
+  std::vector<PointerTarget*> targets;
+  if (!current_) return targets;
+  for (const auto& object : current_->firstRender)
+    if (auto* target = dynamic_cast<TQ_ABObj*>(object.Get())) targets.push_back(target);
+  return targets;
+}
+
+void RegisterShowClasses() {
+  RegisterParameterClasses();
+  RegisterRenderClasses();
+  RegisterStoredClass<TQ_SlideContainer, TQ_SlideContainer>({u"TQ_SlideContainer"});
+}
+
+}  // namespace zor

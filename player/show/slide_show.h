@@ -1,0 +1,85 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/io/stored_item.h"
+#include "core/params/media_param.h"
+#include "core/safe_ptr.h"
+#include "player/app/show_root.h"
+#include "player/show/audio_file.h"
+#include "player/show/slide_container.h"
+
+namespace zor {
+
+class TQ_DocResManager;
+struct QuadMesh;
+
+// The root of a project: owns the slides, the playlist and the project's
+// document; decides which slide is current, times the slides and the fades
+// between them and drives the current slide every frame.
+class TQ_SlideShow_Light : public TQ_IOF_Item, public ShowRoot {
+ public:
+  static constexpr uint32_t kVersion = 2;
+
+  TQ_SlideShow_Light();
+  ~TQ_SlideShow_Light() override;
+
+  // Header (class name not compared, version), slides, playlist and, from
+  // version 2, the show flag.
+  static std::unique_ptr<TQ_SlideShow_Light> Read(TQ_IOF_Archive& archive);
+  bool Save(TQ_IOF_Archive& archive) const override;
+
+  // The show being played, whose slides text links jump between; null before
+  // any show is prepared.
+  static TQ_SlideShow_Light* Playing();
+
+  void Update(float t) override;
+  void Render() override;
+  void OnLostDevice() override;
+  void OnResetDevice() override;
+  void PrepareSlides() override;
+  void SetFitMode(int32_t mode) override;
+  std::vector<PointerTarget*> PointerTargets() override;
+
+  void ActivateCurrentSlide();
+  // Makes slide n current from its start; an index past the end does nothing.
+  void GoToSlide(uint32_t n);
+
+  // Keeps the project's document and makes it current; it lives as long as
+  // the show.
+  void AdoptDocument(std::unique_ptr<TQ_DocResManager> document);
+
+  TQ_SlideContainer* CurrentSlide() const { return current_.Get(); }
+  // The alpha of the transition quad, 0..1.
+  float FadeAlpha() const { return fade_; }
+  bool TransitionMade() const { return transition_ != nullptr; }
+  float StartTime() const { return startTime_; }
+  int32_t NextIndex() const { return nextIndex_; }
+
+  SafePtrVector<TQ_SlideContainer> slides;
+  SafePtrVector<TQ_AudioFile> playlist;
+  MediaParamTB<int32_t> showFlag{1};
+
+ private:
+  void SwitchTo(uint32_t index, float start);
+
+  TQ_SafePtr<TQ_SlideContainer> current_ = TQ_SafePtr<TQ_SlideContainer>::Null();
+  float startTime_ = 0.0f;
+  int32_t nextIndex_ = 1;
+  // The screen-covering black quad of the fades, made at the first update.
+  std::unique_ptr<QuadMesh> transition_;
+  float fade_ = 0.0f;
+  float clock_ = 0.0f;
+  std::unique_ptr<TQ_DocResManager> document_;
+};
+
+// Jumps the playing show to slide n (text links call it).
+void GoToSlide(uint32_t n);
+
+// Fills the registries this library reads projects through (and those of the
+// libraries below it). The loader, tests and fuzz targets call it; calling it
+// again changes nothing.
+void RegisterShowClasses();
+
+}  // namespace zor

@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include "core/timing/manual_timeline.h"
+#include "tests/player/show_fakes.h"
+#include "tests/support/byte_fixture.h"
+
+namespace zor {
+namespace {
+
+using test::CountingConstructor;
+using test::CountingObject;
+using test::MakeSlide;
+using test::RendererOf;
+
+struct Step {
+  float t;
+  int slide;
+  float alpha;
+};
+
+int IndexOf(const TQ_SlideShow_Light& show) {
+  for (size_t i = 0; i < show.slides.size(); ++i)
+    if (show.slides[i].Get() == show.CurrentSlide()) return static_cast<int>(i);
+  return -1;
+}
+
+void Play(TQ_SlideShow_Light& show, const std::vector<Step>& steps) {
+  for (const Step& s : steps) {
+    show.Update(s.t);
+    EXPECT_EQ(IndexOf(show), s.slide) << "t=" << s.t;
+    EXPECT_FLOAT_EQ(show.FadeAlpha(), s.alpha) << "t=" << s.t;
+  }
+}
+
+TEST(SlideTiming, TwoDefaultSlidesFadeSwitchAndWrap) {
+  TQ_SlideShow_Light show;
+  show.slides = {MakeSlide(1, 10, 1), MakeSlide(1, 10, 1)};
+  Play(show, {
+                 {0.0f, 0, 0.0f},     // no fade-in: the first slide starts at local time 1
+                 {5.0f, 0, 0.0f},     // shown
+                 {10.5f, 0, 0.5f},    // half way through the fade-out
+                 {11.0f, 0, 1.0f},    // black, not yet over
+                 {11.25f, 1, 1.0f},   // switched; the new slide starts black
+                 {11.75f, 1, 0.5f},   // fading in
+                 {17.0f, 1, 0.0f},    // shown
+                 {22.75f, 1, 0.5f},   // fading out
+                 {23.5f, 0, 1.0f},    // wrapped to the first slide, which now fades in
+                 {24.0f, 0, 0.5f},
+             });
+  EXPECT_FLOAT_EQ(show.StartTime(), 23.5f);
+  EXPECT_EQ(show.NextIndex(), 1);
+  EXPECT_FLOAT_EQ(RendererOf(*show.slides[0]).cameraTime, 0.5f);
+}
+
+TEST(SlideTiming, StayFadeOutZeroAndSingleSlides) {
+  TQ_SlideShow_Light staying;
+  staying.slides = {MakeSlide(1, 2, 1), MakeSlide(2, 1, 1, TQ_SlideContainer::kStay), MakeSlide(1, 2, 1)};
+  Play(staying, {{0.0f, 0, 0.0f}, {3.5f, 1, 1.0f}, {4.5f, 1, 0.5f}, {1000.0f, 1, 0.0f}});
+
+  TQ_SlideShow_Light abrupt;
+  abrupt.slides = {MakeSlide(1, 2, 0), MakeSlide(1, 2, 0)};
+  Play(abrupt, {{0.0f, 0, 0.0f}, {1.9f, 0, 0.0f}, {2.1f, 1, 1.0f}});
+
+  TQ_SlideShow_Light single;
+  single.slides = {MakeSlide(1, 1, 1)};
+  Play(single, {{0.0f, 0, 0.0f}, {5.0f, 0, 0.0f}, {500.0f, 0, 0.0f}});
+
+  TQ_SlideShow_Light empty;  // nothing to show: no slide, no fault
+  empty.Update(1.0f);
+  empty.Render();
+  EXPECT_EQ(empty.CurrentSlide(), nullptr);
+  EXPECT_TRUE(empty.PointerTargets().empty());
+}
+
+TEST(SlideTiming, StoredTimesOutsideTheirRangeKeepTheFadeWithinZeroAndOne) {
+  TQ_SlideShow_Light show;
+  show.slides = {MakeSlide(-1, -5, -2), MakeSlide(0, 0, 0)};
+  for (float t = 0.0f; t < 3.0f; t += 0.25f) {
+    show.Update(t);
+    EXPECT_GE(show.FadeAlpha(), 0.0f);
+    EXPECT_LE(show.FadeAlpha(), 1.0f);
+  }
+}
+
+// A show of three slides, each with one counting object whose click jumps to
+// the slide its field names.
+struct LinkedShow {
+  LinkedShow() {
+    test::RegisterShowFakes();
+    for (int i = 0; i < 3; ++i) {
+      auto slide = MakeSlide(1, 10, 1);
+      auto link = std::make_unique<CountingConstructor>();
+      link->own = (i + 2) % 3;
+      slide->firstObjects.push_back(std::move(link));
+      show.slides.push_back(slide);
+    }
+    show.PrepareSlides();
+  }
+  CountingObject& ObjectOf(int slide) { return static_cast<CountingObject&>(*show.slides[slide]->firstRender[0]); }
+  TQ_SlideShow_Light show;
+};
+
+TEST(SlideJumps, GoToSlideRestartsAndIgnoresIndicesPastTheEnd) {
+  LinkedShow s;
+  GoToSlide(1);  // before the first update there is no current slide
+  EXPECT_EQ(s.show.CurrentSlide(), nullptr);
+  s.show.Update(0.0f);
+  s.show.Update(4.0f);
+  GoToSlide(3);
+  EXPECT_EQ(IndexOf(s.show), 0);
+  GoToSlide(0);  // the current slide again: restarts with a fade-in
+  s.show.Update(4.0f);
+  EXPECT_EQ(IndexOf(s.show), 0);
+  EXPECT_FLOAT_EQ(s.show.FadeAlpha(), 1.0f);
+  EXPECT_EQ(s.show.NextIndex(), 1);
+  GoToSlide(2);
+  EXPECT_EQ(IndexOf(s.show), 2);
+  EXPECT_EQ(s.show.NextIndex(), 0);
+  EXPECT_TRUE(s.ObjectOf(2).IsActive());
+}
+
+TEST(SlideJumps, AClickThatSwitchesSlidesLeavesTheWalkIntact) {
+  LinkedShow s;
+  s.show.Update(0.0f);
+  // The caller walks a copy of the targets; the click changes the current slide.
+  for (PointerTarget* target : s.show.PointerTargets()) target->Click(0, 0);
+  EXPECT_EQ(IndexOf(s.show), 2);
+  EXPECT_EQ(s.show.PointerTargets().size(), 1u);
+  EXPECT_EQ(s.show.PointerTargets()[0]->MouseMove(150, 0), 1);
+}
+
+TEST(SlidePreparation, SharedGuidsAdvanceOncePerEntryAndStoredObjectsGo) {
+  test::RegisterShowFakes();
+  TQ_SlideShow_Light show;
+  auto slide = MakeSlide(1, 10, 1);
+  const Guid shared{9, 9, 9, {}};
+  for (int i = 0; i < 2; ++i) {
+    auto object = std::make_unique<CountingConstructor>();
+    object->guid = shared;
+    slide->firstObjects.push_back(std::move(object));
+  }
+  slide->secondObjects.push_back(std::make_unique<CountingConstructor>());
+  show.slides = {slide};
+  show.PrepareSlides();
+  EXPECT_TRUE(slide->firstObjects.empty());
+  EXPECT_TRUE(slide->secondObjects.empty());
+  ASSERT_EQ(slide->firstRender.size(), 2u);
+  EXPECT_EQ(slide->firstRender[0].Get(), slide->firstRender[1].Get());
+  show.Update(0.0f);
+  EXPECT_EQ(static_cast<CountingObject&>(*slide->firstRender[0]).updates, 2);
+  EXPECT_EQ(static_cast<CountingObject&>(*slide->secondRender[0]).updates, 1);
+  const auto& calls = RendererOf(*slide).calls;
+  EXPECT_EQ(calls.front(), "create");
+  EXPECT_EQ(calls[1], "map 1");
+}
+
+TEST(SlideDevice, LossReachesEverySlideAndActivationResets) {
+  TQ_SlideShow_Light show;
+  show.slides = {MakeSlide(1, 10, 1), MakeSlide(1, 10, 1)};
+  show.Update(0.0f);
+  show.OnLostDevice();
+  for (const auto& slide : show.slides) EXPECT_EQ(RendererOf(*slide).calls.back(), "lost");
+  show.OnResetDevice();  // a file project's current slide comes back at once
+  EXPECT_EQ(RendererOf(*show.slides[0]).calls.back(), "reset");
+  EXPECT_EQ(RendererOf(*show.slides[1]).calls.back(), "lost");
+  show.Update(12.5f);
+  const auto& calls = RendererOf(*show.slides[1]).calls;
+  EXPECT_EQ(std::vector<std::string>(calls.end() - 2, calls.end()), (std::vector<std::string>{"camera", "reset"}));
+  EXPECT_EQ(RendererOf(*show.slides[0]).calls.back(), "pop");
+}
+
+// Slide bodies by hand for each version a slide's Load tells apart.
+TEST(SlideLevels, EachVersionReadsItsOwnFields) {
+  test::RegisterShowFakes();
+  auto read = [](const test::ByteFixture& f) {
+    return test::LoadWhole<TQ_SlideContainer>(f.Str());
+  };
+  auto renderer = [](test::ByteFixture& f) { f.Level(u"RecordingRenderer", 1).I32(5); };
+  auto object = [](test::ByteFixture& f) {
+    f.Level(u"CountingConstructor", 1).I32(1).Level(u"TQ_ABObj_Constructor", 1).Wide(u"o");
+  };
+  {
+    test::ByteFixture f;  // version 1: whole seconds, no cycle, no second list
+    f.Level(u"TQ_SlideContainer", 1).U32(2).U32(3).U32(7).I32(4).Wide(u"one");
+    renderer(f);
+    f.U32(1);
+    object(f);
+    const auto slide = read(f);
+    EXPECT_FLOAT_EQ(slide->fadeIn.value, 2.0f);
+    EXPECT_FLOAT_EQ(slide->fadeOut.value, 3.0f);
+    EXPECT_FLOAT_EQ(slide->show.value, 7.0f);
+    EXPECT_EQ(slide->mode.value, TQ_SlideContainer::kTimed);
+    EXPECT_EQ(slide->slideValue.value, 4);
+    EXPECT_EQ(slide->name.value, u"one");
+    EXPECT_EQ(slide->firstObjects.size(), 1u);
+    EXPECT_EQ(test::RendererOf(*slide).tag, 5);
+  }
+  for (uint32_t version : {3u, 4u, 5u, 6u}) {
+    test::ByteFixture f;
+    f.Level(u"TQ_SlideContainer", version);
+    if (version >= 5)
+      f.I32(1).F32(0.5f).F32(0.25f).F32(4.0f);
+    else
+      f.U32(1).U32(1).U32(4);
+    f.I32(0).Wide(u"s");
+    if (version <= 5) f.U32(12);
+    renderer(f);
+    f.U32(1);
+    object(f);
+    f.U32(1);
+    object(f);
+    const auto slide = read(f);
+    EXPECT_EQ(slide->mode.value, version >= 5 ? 1 : 0) << version;
+    EXPECT_FLOAT_EQ(slide->show.value, 4.0f) << version;
+    EXPECT_EQ(slide->secondObjects.size(), 1u) << version;
+  }
+}
+
+// Slides before version 6 hand their cycle length to the objects' timelines;
+// version 3 stores whole seconds.
+TEST(SlideLevels, OlderSlidesSetTheCycleLengthOfManualTimelines) {
+  test::RegisterShowFakes();
+  ZOR_SmartTiming manual;
+  manual.SetValue(ZOR_SmartTiming::kManual);
+  dynamic_cast<ZOR_ManualTimeLine&>(*manual.Current()).cycleLength.SetValue(500);  // kept by version 6
+  struct Case {
+    uint32_t version;
+    uint32_t expected;
+  };
+  for (const Case c : {Case{3, 1200}, Case{4, 12}, Case{5, 12}, Case{6, 500}}) {
+    test::ByteFixture f;
+    f.Level(u"TQ_SlideContainer", c.version);
+    if (c.version >= 5)
+      f.I32(0).F32(1).F32(1).F32(10);
+    else
+      f.U32(1).U32(1).U32(10);
+    f.I32(0).Wide(u"s");
+    if (c.version <= 5) f.U32(12);
+    f.Level(u"RecordingRenderer", 1).I32(0).U32(1);
+    f.Level(u"CountingConstructor", 1).I32(0).Level(u"TQ_ABObj_Constructor", 4).Wide(u"o").U32(100);
+    f.Level(u"ZOR_RenderObjData", 2).Wide(GuidToText(Guid{})).Bytes(test::Saved(manual)).I32(1);
+    f.U32(0);
+    const auto slide = test::LoadWhole<TQ_SlideContainer>(f.Str());
+    const auto* timeline = dynamic_cast<const ZOR_ManualTimeLine*>(slide->firstObjects[0]->Timeline());
+    ASSERT_NE(timeline, nullptr) << c.version;
+    EXPECT_EQ(timeline->cycleLength.value, c.expected) << c.version;
+  }
+}
+
+TEST(SlideLevels, AWholeShowWrittenBySaveReadsBackTheSame) {
+  test::RegisterShowFakes();
+  TQ_SlideShow_Light show;
+  show.slides = {MakeSlide(0.5f, 3, 2), MakeSlide(1, 4, 1, TQ_SlideContainer::kStay)};
+  show.slides[0]->firstObjects.push_back(std::make_unique<CountingConstructor>());
+  auto music = std::make_unique<TQ_AudioFile>();
+  music->name = u"theme";
+  music->file.path = u"C:\\music\\theme.mp3";
+  music->volume.SetValue(60);
+  show.playlist.emplace_back(std::move(music));
+  show.showFlag.value = 0;
+  const std::string bytes = test::Saved(show);
+  test::MemoryArchive in(bytes);
+  const auto back = TQ_SlideShow_Light::Read(in.archive);
+  EXPECT_EQ(in.BytesLeft(), 0u);
+  EXPECT_EQ(test::Saved(*back), bytes);
+  ASSERT_EQ(back->playlist.size(), 1u);
+  EXPECT_FLOAT_EQ(back->playlist[0]->volume.result, 0.6f);
+  EXPECT_EQ(back->showFlag.value, 0);
+}
+
+}  // namespace
+}  // namespace zor
