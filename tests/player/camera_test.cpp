@@ -102,7 +102,9 @@ TEST_F(CameraTest, DegeneratePathsAndZoomsStayFinite) {
     camera.Activate(true);
     for (float t = 0; t < 1; t += 0.1f) camera.Update(t);
     EXPECT_TRUE(Finite(context_.cameraWorld)) << points;
-    if (points == 1) EXPECT_EQ(context_.cameraOffset.x, 200 - 0);  // rests on its one point
+    if (points == 1) {
+      EXPECT_EQ(context_.cameraOffset.x, 200 - 0);  // rests on its one point
+    }
   }
   TQM_Camera zero;
   zero.cameraMode.value = CameraWander;

@@ -96,7 +96,8 @@ TEST(TextureSourceTest, EveryKindRoundTrips) {
     auto read = ReadSource(bytes);
     ASSERT_TRUE(read);
     const ZOR_TextureSRC& readBack = *read;
-    EXPECT_EQ(typeid(readBack), typeid(*source));
+    const ZOR_TextureSRC& original = *source;
+    EXPECT_EQ(typeid(readBack), typeid(original));
     EXPECT_EQ(Write(*read), bytes);
     EXPECT_EQ(Write(*source->Clone()), bytes);
   }
