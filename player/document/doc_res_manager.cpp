@@ -84,22 +84,29 @@ TQ_DocResManager::TQ_DocResManager() : cache_(std::make_unique<ResourceCache>())
 TQ_DocResManager::~TQ_DocResManager() {
   OnLostDevice();
   if (CurrentDocument() == this) SetCurrentDocument(nullptr);
+  if (&GetCurrentViewSettings() == &view_settings_) SetCurrentViewSettings(nullptr);
   if (&CurrentResourceCache() == cache_.get()) SetCurrentResourceCache(nullptr);
 }
 
 void TQ_DocResManager::MakeCurrent() {
   SetCurrentDocument(this);
   SetCurrentResourceCache(cache_.get());
+  SetCurrentLosableRegistry(&losables_);
+  SetCurrentViewSettings(&view_settings_);
 }
 
 void TQ_DocResManager::OnLostDevice() {
+  losables_.OnLostDevice();
   for (auto& [key, effect] : effects_)
     if (effect) effect->OnLostDevice();
+  for (auto& [key, canvas] : canvases_) canvas.Release();
 }
 
 void TQ_DocResManager::OnResetDevice() {
+  losables_.OnResetDevice();
   for (auto& [key, effect] : effects_)
     if (effect) effect->OnResetDevice();
+  for (auto& [key, canvas] : canvases_) canvas.CreateFrom(guid_textures_[key], canvas.width, canvas.height);
 }
 
 // ---- reading ----
@@ -344,6 +351,13 @@ TextureRef& TQ_DocResManager::GetTextureByGuid(const GuidKey& key) {
   request.filter = tex_filter::kNone;
   slot = MakeTexture({frames[0].data.Data(), frames[0].data.Size()}, request).texture;
   return slot;
+}
+
+RenderTargetPair& TQ_DocResManager::GetCanvasByGuid(const GuidKey& key) {
+  constexpr int32_t kCanvasSize = 512;
+  auto [entry, made] = canvases_.try_emplace(key);
+  if (made) entry->second.CreateFrom(guid_textures_[key], kCanvasSize, kCanvasSize);
+  return entry->second;
 }
 
 std::unique_ptr<TQ_ImageFileLink> TQ_DocResManager::ResolveImageLink(const EmbeddedFile& record) {

@@ -13,6 +13,9 @@
 #include "player/document/guid_key.h"
 #include "player/document/image_frame.h"
 #include "player/document/resource_cache.h"
+#include "player/render/losable.h"
+#include "player/render/render_targets.h"
+#include "player/render/view_settings.h"
 
 namespace zor {
 
@@ -40,9 +43,11 @@ class TQ_DocResManager : public TQ_IOF_Item, public ZOR_DocResManager {
   TQ_DocResManager();
   ~TQ_DocResManager() override;
 
-  // This document in slot C.
+  // This document in slot C, with its cache, losable registry and view settings.
   void MakeCurrent();
-  // Device loss and reset reach every cached effect.
+  // Loss reaches the losable objects, the effects, then the canvases (which
+  // keep their size); reset reaches them in the same order and makes every
+  // canvas again from its GUID texture.
   void OnLostDevice();
   void OnResetDevice();
 
@@ -66,12 +71,16 @@ class TQ_DocResManager : public TQ_IOF_Item, public ZOR_DocResManager {
   TextureRef& GetGuidTextureSlot(const GuidKey& key) { return guid_textures_[key]; }
   LoadedMesh& GetLinkMesh(const LinkKey& link) { return link_meshes_[link]; }
   ResourceCache& Cache() { return *cache_; }
+  LosableObjRegistry& LosableRegistry() { return losables_; }
+  DocViewSettings& ViewSettings() { return view_settings_; }
 
   // ---- lookups ----
   TextureList& GetTextures(const LinkKey& link);
   bool LoadTextureFromStore(TextureList& list, const LinkKey& link);
   TextureList& GetModuleImageTextures(const LinkKey& link);
   TextureRef& GetTextureByGuid(const GuidKey& key);
+  // The key's canvas, made at 512 x 512 from its GUID texture on first use.
+  RenderTargetPair& GetCanvasByGuid(const GuidKey& key);
   // Our implementation of the effect with the link's resource id (its low 16 bits),
   // one instance per link key; null while we have none (tried again next time).
   std::shared_ptr<Effect> GetEffect(const LinkKey& link);
@@ -94,6 +103,7 @@ class TQ_DocResManager : public TQ_IOF_Item, public ZOR_DocResManager {
   void BuildGuidPictures();
   void EmptyStaging() const;
 
+  LosableObjRegistry losables_;
   std::map<LinkKey, ImageFrameList> frame_lists_;
   std::map<LinkKey, FrameTextureSet> frame_sets_;
   std::unique_ptr<ResourceCache> cache_;
@@ -103,6 +113,8 @@ class TQ_DocResManager : public TQ_IOF_Item, public ZOR_DocResManager {
   std::map<LinkKey, LoadedMesh> link_meshes_;
   std::map<GuidKey, TextureRef> guid_textures_;
   std::map<LinkKey, std::shared_ptr<Effect>> effects_;
+  std::map<GuidKey, RenderTargetPair> canvases_;
+  DocViewSettings view_settings_;
 
   // Tables that live only while the store is read or written.
   mutable std::map<LinkKey, ImageFrameList> frame_staging_;

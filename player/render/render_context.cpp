@@ -193,11 +193,6 @@ void RenderContext::DestroyBorderQuads() {
 
 // ---- view settings ----
 
-DocViewSettings& GetCurrentViewSettings() {
-  static thread_local DocViewSettings settings;
-  return settings;
-}
-
 Vec3 ScreenToScenePoint(const DocViewSettings& s, float x, float y, float z) {
   const RenderContext* context = CurrentContext();
   const float fw = s.fitted.c[3].x - s.fitted.c[0].x;

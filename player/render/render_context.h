@@ -10,6 +10,7 @@
 #include "core/render_view.h"
 #include "player/render/quad_mesh.h"
 #include "player/render/quad_rect.h"
+#include "player/render/view_settings.h"
 
 namespace zor {
 
@@ -87,15 +88,6 @@ class RenderContext : public RenderView {
 
 // The thread's context, or null.
 RenderContext* CurrentContext();
-
-// The document's mapping of the picture into the back buffer, for hit tests.
-struct DocViewSettings {
-  float scaleX = 1.0f, scaleY = 1.0f;
-  QuadRect fitted;
-  uint32_t pictureWidth = 0, pictureHeight = 0;
-};
-// The view settings of the current document.
-DocViewSettings& GetCurrentViewSettings();
 
 // A back-buffer point in picture coordinates. Without a fitted area (or a
 // render context) the point lies far outside every picture.

@@ -90,6 +90,7 @@ void TQ_2D_Light::OnResetDevice() {
     d->SetRenderState(gfx::D3DRS_SRCBLEND, gfx::D3DBLEND_SRCALPHA);
     d->SetRenderState(gfx::D3DRS_DESTBLEND, gfx::D3DBLEND_INVSRCALPHA);
   }
+  if (TQ_DocResManager* document = CurrentDocument()) document->OnResetDevice();
   AllocateTargets();
 }
 

@@ -1,0 +1,11 @@
+#include "player/render/view_settings.h"
+
+namespace zor {
+
+DocViewSettings& GetCurrentViewSettings() {
+  if (DocViewSettings* settings = ThreadSlot<DocViewSettings>::Get()) return *settings;
+  static DocViewSettings none;
+  return none;
+}
+
+}  // namespace zor
