@@ -60,7 +60,7 @@ void DeviceMesh::DrawSubset(gfx::Device& device, uint32_t attribute) const {
   }
 }
 
-std::optional<DeviceMesh> UploadMesh(gfx::Device& device, const MeshData& mesh) {
+std::optional<DeviceMesh> UploadMesh(gfx::Device& device, const MeshGeometry& mesh) {
   if (mesh.Empty() || !mesh.FitsSixteenBitIndices()) return std::nullopt;
   return Upload(device, kMeshFvf, sizeof(MeshVertex), uint32_t(mesh.vertices.size()),
                 mesh.vertices.data(), mesh.SixteenBitIndices(), mesh.attributes);

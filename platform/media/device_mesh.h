@@ -34,7 +34,7 @@ struct DeviceMesh {
 
 // XYZ | NORMAL | TEX1 vertices of a loaded mesh; nothing when it has more
 // vertices than 16-bit indices reach, or the device refuses the buffers.
-std::optional<DeviceMesh> UploadMesh(gfx::Device& device, const MeshData& mesh);
+std::optional<DeviceMesh> UploadMesh(gfx::Device& device, const MeshGeometry& mesh);
 // A mesh made from a stored record, in its own vertex format.
 std::optional<DeviceMesh> UploadMesh(gfx::Device& device, const FvfMesh& mesh);
 

@@ -26,11 +26,11 @@ float CornerAngle(Vec3 at, Vec3 a, Vec3 b) {
 
 }  // namespace
 
-std::vector<uint16_t> MeshData::SixteenBitIndices() const {
+std::vector<uint16_t> MeshGeometry::SixteenBitIndices() const {
   return {indices.begin(), indices.end()};
 }
 
-void ComputeNormals(MeshData& mesh) {
+void ComputeNormals(MeshGeometry& mesh) {
   std::vector<Vec3> sums(mesh.vertices.size());
   for (size_t f = 0; f + 2 < mesh.indices.size(); f += 3) {
     const uint32_t i[3] = {mesh.indices[f], mesh.indices[f + 1], mesh.indices[f + 2]};
@@ -46,7 +46,7 @@ void ComputeNormals(MeshData& mesh) {
   for (size_t v = 0; v < sums.size(); ++v) mesh.vertices[v].normal = Normalised(sums[v]);
 }
 
-void SortAndCompact(MeshData& mesh) {
+void SortAndCompact(MeshGeometry& mesh) {
   const size_t faces = mesh.attributes.size();
   std::vector<uint32_t> order(faces);
   std::iota(order.begin(), order.end(), 0u);
@@ -54,7 +54,7 @@ void SortAndCompact(MeshData& mesh) {
                    [&](uint32_t a, uint32_t b) { return mesh.attributes[a] < mesh.attributes[b]; });
   constexpr uint32_t kUnused = 0xFFFFFFFF;
   std::vector<uint32_t> remap(mesh.vertices.size(), kUnused);
-  MeshData out;
+  MeshGeometry out;
   out.indices.reserve(mesh.indices.size());
   out.attributes.reserve(faces);
   for (uint32_t f : order) {

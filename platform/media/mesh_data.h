@@ -21,7 +21,7 @@ struct BoundingSphere {
 
 // A triangle mesh in system memory: three indices and one attribute (subset
 // id) per face.
-struct MeshData {
+struct MeshGeometry {
   std::vector<MeshVertex> vertices;
   std::vector<uint32_t> indices;
   std::vector<uint32_t> attributes;
@@ -37,12 +37,12 @@ struct MeshData {
 // face's normal cross(p1 - p0, p2 - p0), normalised, added to its three
 // vertices weighted by the angle at that vertex; the sums normalised (a
 // vertex no face touches keeps a zero normal).
-void ComputeNormals(MeshData& mesh);
+void ComputeNormals(MeshGeometry& mesh);
 
 // The in-place optimisation the loader asks for: faces sorted by attribute
 // (stable), vertices no face uses dropped and the rest renumbered in order of
 // first use.
-void SortAndCompact(MeshData& mesh);
+void SortAndCompact(MeshGeometry& mesh);
 
 // Centre = the mean of the positions, radius = the largest distance from it.
 BoundingSphere ComputeBoundingSphere(const std::vector<MeshVertex>& vertices);

@@ -62,10 +62,10 @@ class MeshBuilder {
  public:
   bool AddMesh(const XObject& obj, const Matrix& world);
   bool AddFrame(const XObject& frame, const Matrix& parent);
-  MeshData& Result() { return mesh_; }
+  MeshGeometry& Result() { return mesh_; }
 
  private:
-  MeshData mesh_;
+  MeshGeometry mesh_;
   uint32_t material_base_ = 0;
 };
 

@@ -16,7 +16,7 @@ namespace zor {
 // the attribute of a face is its material index (later meshes' indices
 // following the earlier meshes' materials).
 struct XMesh {
-  MeshData mesh;
+  MeshGeometry mesh;
   BoundingSphere sphere;
 };
 

@@ -8,7 +8,7 @@
 namespace zor {
 namespace {
 
-TEST(MeshData, BoundingSphereIsTheMeanAndTheFarthestPoint) {
+TEST(MeshGeometry, BoundingSphereIsTheMeanAndTheFarthestPoint) {
   std::vector<MeshVertex> v(4);
   v[0].position = {0, 0, 0};
   v[1].position = {4, 0, 0};
@@ -21,8 +21,8 @@ TEST(MeshData, BoundingSphereIsTheMeanAndTheFarthestPoint) {
   EXPECT_FLOAT_EQ(ComputeBoundingSphere({}).radius, 0.0f);
 }
 
-TEST(MeshData, CompactDropsUnusedVerticesAndKeepsFirstUseOrder) {
-  MeshData m;
+TEST(MeshGeometry, CompactDropsUnusedVerticesAndKeepsFirstUseOrder) {
+  MeshGeometry m;
   m.vertices.resize(5);
   for (int i = 0; i < 5; ++i) m.vertices[i].position = {float(i), 0, 0};
   m.indices = {4, 2, 0, 2, 4, 1};
