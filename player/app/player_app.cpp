@@ -35,6 +35,7 @@ PlayerApp::PlayerApp(Framework::DeviceFactory factory) : framework_(std::move(fa
 PlayerApp::~PlayerApp() {
   // The root's device objects go before the device itself.
   root_.reset();
+  music_.reset();
   if (CurrentDeviceRecord().device == framework_.GetDevice()) CurrentDeviceRecord() = {};
 }
 
@@ -87,8 +88,7 @@ bool PlayerApp::Start(Window* window, const char* path) {
   }
   fit_mode_ = 1;
   if (root_) root_->SetFitMode(fit_mode_);
-  volume_ = 100;
-  muted_ = false;
+  SetVolume(100, false);
   window->Show();
   return true;
 }
@@ -103,11 +103,13 @@ bool PlayerApp::Init(Window* focus, Window* device_window, bool windowed) {
       gfx::D3DRS_COLORWRITEENABLE, gfx::D3DCOLORWRITEENABLE_RED | gfx::D3DCOLORWRITEENABLE_GREEN |
                                        gfx::D3DCOLORWRITEENABLE_BLUE);
   registered_ = true;
+  CreateMusicGraph();
   return true;
 }
 
 void PlayerApp::StartScene() {
   if (root_) root_->PrepareSlides();
+  StartPlaylist();
 }
 
 void PlayerApp::OnFrameMove(double seconds) {
@@ -118,6 +120,7 @@ bool PlayerApp::OnResetDevice() {
   if (!root_) return true;
   if (resource_id_ != 0) {
     LoadFromResource(resource_id_);
+    SetVolume(volume_, muted_);  // the restarted playlist is heard at once
   } else {
     root_->OnResetDevice();  // a file is not read again; its slide comes back at once
   }

@@ -2,8 +2,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/audio/media_graph.h"
 #include "platform/framework/framework.h"
 #include "player/app/show_root.h"
+#include "player/audio/playlist_order.h"
 
 union SDL_Event;
 
@@ -43,6 +45,18 @@ class PlayerApp {
   // Deletes the previous root and keeps `root`.
   void AdoptRoot(std::unique_ptr<ShowRoot> root);
 
+  // The music: the graph is made once, with the audio device; without a
+  // device the show plays silently. The playlist plays in order, wrapping,
+  // and each end of a track (an event of the graph) starts the next one.
+  void CreateMusicGraph();
+  // Copies carried music to the run's temporary folder and starts the first
+  // track, silent until SetVolume.
+  void StartPlaylist();
+  void OnGraphEvent(int code);
+  // Volume 0..100 of the music and of the sound device's master level.
+  void SetVolume(int32_t volume, bool muted);
+  MediaGraph* MusicGraph() const { return music_.get(); }
+
   // Handles one window event; false once the window is to close.
   bool HandleEvent(const SDL_Event& event);
 
@@ -57,6 +71,8 @@ class PlayerApp {
  private:
   void RegisterCallbacks();
   void OfferPointer(bool click);
+  void PlayNextTrack(size_t index);
+  void ApplyMusicLevel();
 
   Framework framework_;
   std::unique_ptr<ShowRoot> root_;
@@ -66,6 +82,8 @@ class PlayerApp {
   int32_t volume_ = 0;
   float track_volume_ = 1.0f;
   Window* window_ = nullptr;
+  std::unique_ptr<MediaGraph> music_;
+  PlaylistOrder playlist_order_;
   // Until Init completes the callbacks only record the device.
   bool registered_ = false;
 };

@@ -2,6 +2,7 @@
 // its messages.
 #include <SDL.h>
 
+#include "platform/audio/audio_output.h"
 #include "platform/window/cursor.h"
 #include "player/app/player_app.h"
 
@@ -29,6 +30,13 @@ void PlayerApp::OfferPointer(bool click) {
 }
 
 bool PlayerApp::HandleEvent(const SDL_Event& event) {
+  if (event.type != 0 && event.type == AudioOutput::EventType()) {
+    // One event read from the music graph per notification; -1 when none waits.
+    int code = -1;
+    if (!music_ || event.user.data1 != music_.get() || !music_->GetEvent(code)) code = -1;
+    OnGraphEvent(code);
+    return true;
+  }
   switch (event.type) {
     case SDL_QUIT:
       return false;

@@ -4,6 +4,8 @@
 
 namespace zor {
 
+class TQ_AudioFile;
+
 // A render object of the current slide as the window's input sees it. Both
 // calls take client (back-buffer) pixels. MouseMove answers how strongly the
 // object claims the pointer: a positive sum over the slide keeps the cursor
@@ -34,6 +36,8 @@ class ShowRoot {
   // slide is current. The caller walks this copy, so handlers that switch
   // slides cannot pull the list from under it.
   virtual std::vector<PointerTarget*> PointerTargets() = 0;
+  // The music playlist, in playing order; none by default.
+  virtual std::vector<TQ_AudioFile*> Playlist() { return {}; }
 };
 
 }  // namespace zor

@@ -1,6 +1,9 @@
 #include "player/show/audio_file.h"
 
+#include <filesystem>
+
 #include "core/io/archive.h"
+#include "platform/audio/temp_folder.h"
 
 namespace zor {
 
@@ -11,6 +14,17 @@ std::unique_ptr<TQ_AudioFile> TQ_AudioFile::Read(TQ_IOF_Archive& archive) {
   archive.Stream().ReadNamedData(entry->file);
   if (version >= 2) entry->volume.LoadNotifying(archive);
   return entry;
+}
+
+void TQ_AudioFile::ExtractToTemp(TempFolder& folder) {
+  if (file.bytes.empty()) return;
+  std::error_code error;
+  if (std::filesystem::is_regular_file(ToUtf8(file.path), error)) {
+    file.bytes.clear();
+    file.size = 0;
+    return;
+  }
+  if (const auto copy = folder.WriteCopy(file.path, file.bytes)) file.SetPath(FromUtf8(copy->string()));
 }
 
 bool TQ_AudioFile::Save(TQ_IOF_Archive& archive) const {

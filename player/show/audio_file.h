@@ -8,6 +8,8 @@
 
 namespace zor {
 
+class TempFolder;
+
 // One entry of the music playlist: the music carried in the project (or the
 // path it came from), a name and a volume in percent.
 class TQ_AudioFile : public TQ_IOF_Item {
@@ -18,6 +20,11 @@ class TQ_AudioFile : public TQ_IOF_Item {
   // Header (class name not compared, version), name, file and, from version 2,
   // the volume.
   static std::unique_ptr<TQ_AudioFile> Read(TQ_IOF_Archive& archive);
+
+  // Makes the carried music playable from a file: when the stored path is not
+  // an existing file, the bytes are copied into `folder` and the entry takes
+  // the copy's path (dropping its bytes). A failed copy keeps path and bytes.
+  void ExtractToTemp(TempFolder& folder);
 
   // value × 0.01 is the track volume factor.
   UINTSclaleTo<float> volume{100, 0.01f, 0.0f};

@@ -163,6 +163,13 @@ std::vector<PointerTarget*> TQ_SlideShow_Light::PointerTargets() {
   return targets;
 }
 
+std::vector<TQ_AudioFile*> TQ_SlideShow_Light::Playlist() {
+  std::vector<TQ_AudioFile*> entries;
+  for (const auto& entry : playlist)
+    if (entry) entries.push_back(entry.Get());
+  return entries;
+}
+
 void RegisterShowClasses() {
   RegisterParameterClasses();
   RegisterRenderClasses();

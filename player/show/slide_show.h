@@ -41,6 +41,7 @@ class TQ_SlideShow_Light : public TQ_IOF_Item, public ShowRoot {
   void PrepareSlides() override;
   void SetFitMode(int32_t mode) override;
   std::vector<PointerTarget*> PointerTargets() override;
+  std::vector<TQ_AudioFile*> Playlist() override;
 
   void ActivateCurrentSlide();
   // Makes slide n current from its start; an index past the end does nothing.
