@@ -132,6 +132,10 @@ class Device {
   // The pixels of a render target as ARGB words, top row first; false where the
   // back end keeps no pixels.
   virtual bool ReadPixels(const Surface& surface, std::vector<uint32_t>* argb) { return false; }
+  // Replaces the pixels of a 32-bit render target with ARGB words, top row first
+  // (render targets cannot be locked; this is how a picture gets into one).
+  // False where the sizes disagree or the back end keeps no pixels.
+  virtual bool WritePixels(Surface& surface, const std::vector<uint32_t>& argb) { return false; }
   // Writes the back buffer as it stands to a PNG file.
   bool CaptureFrame(const std::string& pngPath);
 

@@ -135,6 +135,19 @@ bool WriteSurface(gfx::Surface& surface, const Image& image) {
   return true;
 }
 
+bool WriteSurface(gfx::Device& device, gfx::Surface& surface, const Image& image) {
+  const auto& texture = surface.OwnerTexture();
+  if (texture && !texture->IsRenderTarget()) return WriteSurface(surface, image);
+  const gfx::D3DSURFACE_DESC desc = surface.GetDesc();
+  if (ImageFormat(desc.Format) != image.format || desc.Width != image.width ||
+      desc.Height != image.height || !IsArgbLayout(image.format)) {
+    return false;
+  }
+  std::vector<uint32_t> argb(size_t(image.width) * image.height);
+  std::memcpy(argb.data(), image.bits.data(), argb.size() * sizeof(uint32_t));
+  return device.WritePixels(surface, argb);
+}
+
 bool LoadSurfaceFromSurface(gfx::Device& device, gfx::Surface& dest, const gfx::Surface& source,
                             uint32_t filter, uint32_t color_key) {
   const auto from = ReadSurface(device, source);
@@ -143,7 +156,7 @@ bool LoadSurfaceFromSurface(gfx::Device& device, gfx::Surface& dest, const gfx::
   if (!from || format == PixelFormat::Unknown) return false;
   Image to = Image::Make(format, desc.Width, desc.Height);
   ResampleImage(to, *from, filter, color_key);
-  return WriteSurface(dest, to);
+  return WriteSurface(device, dest, to);
 }
 
 bool PremultiplyAlpha(gfx::Texture& texture) {
@@ -164,7 +177,7 @@ bool ComputeNormalMap(gfx::Device& device, gfx::Texture& dest, gfx::Texture& sou
   if (!from || format == PixelFormat::Unknown) return false;
   Image normals = Image::Make(format, desc.Width, desc.Height);
   ComputeNormalMap(normals, *from, flags, channel, amplitude);
-  return WriteSurface(*to_level, normals);
+  return WriteSurface(device, *to_level, normals);
 }
 
 }  // namespace zor

@@ -44,6 +44,9 @@ std::shared_ptr<gfx::Texture> CreateTexture(gfx::Device& device, uint32_t width,
 std::optional<Image> ReadSurface(gfx::Device& device, const gfx::Surface& surface);
 // Writes `image` (same size and format) into a lockable surface.
 bool WriteSurface(gfx::Surface& surface, const Image& image);
+// The same for any surface: render targets, which cannot be locked, are
+// written through the device.
+bool WriteSurface(gfx::Device& device, gfx::Surface& surface, const Image& image);
 
 // The picture loader's surface-to-surface load: `source` resampled through
 // the filter and converted into `dest`'s size and format (A8R8G8B8 into V8U8

@@ -536,6 +536,22 @@ bool GlDevice::ReadPixels(const Surface& surface, std::vector<uint32_t>* argb) {
   return true;
 }
 
+bool GlDevice::WritePixels(Surface& surface, const std::vector<uint32_t>& argb) {
+  const D3DSURFACE_DESC d = surface.GetDesc();
+  if (!(surface.Usage() & D3DUSAGE_RENDERTARGET) || argb.size() != size_t(d.Width) * d.Height ||
+      (d.Format != D3DFMT_A8R8G8B8 && d.Format != D3DFMT_X8R8G8B8))
+    return false;
+  const GLuint tex = SurfaceTextureName(surface, life_);
+  if (!tex) return false;
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexSubImage2D(GL_TEXTURE_2D, GLint(surface.Level()), 0, 0, GLsizei(d.Width), GLsizei(d.Height), GL_BGRA,
+                  GL_UNSIGNED_INT_8_8_8_8_REV, argb.data());
+  textures_dirty_ = true;  // unit 0 now holds another texture
+  return true;
+}
+
 std::unique_ptr<Device> CreateGlDevice(SDL_Window* window) {
   if (!window) return nullptr;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

@@ -31,6 +31,7 @@ class GlDevice : public Device {
   void Present() override;
   bool Reset(int backBufferWidth, int backBufferHeight) override;
   bool ReadPixels(const Surface& surface, std::vector<uint32_t>* argb) override;
+  bool WritePixels(Surface& surface, const std::vector<uint32_t>& argb) override;
   void PresentationSize(int* width, int* height) const override;
 
   // Programs generated so far (one per distinct fixed-function state).
