@@ -95,6 +95,7 @@ bool PlayerApp::Start(Window* window, const char* path) {
 
 bool PlayerApp::Init(Window* focus, Window* device_window, bool windowed) {
   window_ = focus;
+  context_.MakeCurrent();
   if (!framework_.Init()) return false;
   framework_.SetCursorSettings(true, true);
   if (!framework_.SetWindow(device_window)) return false;

@@ -4,6 +4,7 @@
 
 #include "platform/framework/framework.h"
 #include "player/app/show_root.h"
+#include "player/render/render_context.h"
 
 union SDL_Event;
 
@@ -59,6 +60,8 @@ class PlayerApp {
   void OfferPointer(bool click);
 
   Framework framework_;
+  // The slides draw through this context; it outlives the show.
+  RenderContext context_;
   std::unique_ptr<ShowRoot> root_;
   int32_t fit_mode_ = 1;
   int32_t resource_id_ = 0;
