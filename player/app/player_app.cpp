@@ -37,6 +37,8 @@ PlayerApp::~PlayerApp() {
   root_.reset();
   music_.reset();
   if (CurrentDeviceRecord().device == framework_.GetDevice()) CurrentDeviceRecord() = {};
+  if (CurrentChronoClock() == &clock_) SetCurrentChronoClock(nullptr);
+  SetApplicationResourceCache(nullptr);
 }
 
 void PlayerApp::RegisterCallbacks() {
@@ -95,6 +97,9 @@ bool PlayerApp::Start(Window* window, const char* path) {
 
 bool PlayerApp::Init(Window* focus, Window* device_window, bool windowed) {
   window_ = focus;
+  context_.MakeCurrent();
+  SetCurrentChronoClock(&clock_);
+  SetApplicationResourceCache(&cache_);
   if (!framework_.Init()) return false;
   framework_.SetCursorSettings(true, true);
   if (!framework_.SetWindow(device_window)) return false;

@@ -2,10 +2,13 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/chrono/chrono_clock.h"
 #include "platform/audio/media_graph.h"
 #include "platform/framework/framework.h"
 #include "player/app/show_root.h"
 #include "player/audio/playlist_order.h"
+#include "player/document/resource_cache.h"
+#include "player/render/render_context.h"
 
 union SDL_Event;
 
@@ -75,6 +78,11 @@ class PlayerApp {
   void ApplyMusicLevel();
 
   Framework framework_;
+  // The slides draw through this context and step this clock; both outlive the show.
+  RenderContext context_;
+  ChronoClock clock_;
+  // Pictures, effects and meshes asked for while no document's cache is current.
+  ResourceCache cache_;
   std::unique_ptr<ShowRoot> root_;
   int32_t fit_mode_ = 1;
   int32_t resource_id_ = 0;

@@ -12,6 +12,7 @@
 #include "player/app/device_record.h"
 #include "player/app/player_main.h"
 #include "player/app/project_loader.h"
+#include "player/show/slide_show.h"
 #include "tests/support/sdl_window_fixture.h"
 
 namespace zor {
@@ -135,16 +136,20 @@ TEST_F(PlayerAppTest, ALostDeviceReleasesTheShowAndAFileProjectIsKept) {
 
 TEST_F(PlayerAppTest, TheEmbeddedProjectIsReadAgainAfterAReset) {
   ASSERT_TRUE(app_->Init(window_.get(), window_.get(), true));
-  // This build carries no embedded project: reading it throws the open failure.
-  EXPECT_THROW(app_->LoadFromResource(kEmbeddedProjectId), uint32_t);
-  EXPECT_EQ(app_->ResourceId(), kEmbeddedProjectId);
+  // A resource the player does not carry throws the open failure.
+  EXPECT_THROW(app_->LoadFromResource(kEmbeddedProjectId + 1), uint32_t);
   EXPECT_EQ(app_->Root(), nullptr);
 
+  app_->LoadFromResource(kEmbeddedProjectId);
+  EXPECT_EQ(app_->ResourceId(), kEmbeddedProjectId);
+  EXPECT_NE(dynamic_cast<TQ_SlideShow_Light*>(app_->Root()), nullptr);
+
+  // After a reset the show in hand is dropped and the embedded project read anew.
   Adopt();
   app_->GetFramework().RequestDeviceLoss();
-  EXPECT_THROW(app_->GetFramework().RunFrames(1, 0.5), uint32_t);
+  app_->GetFramework().RunFrames(1, 0.5);
   EXPECT_EQ(Take(), (Log{"lost"}));
-  EXPECT_EQ(app_->Root(), nullptr);
+  EXPECT_NE(dynamic_cast<TQ_SlideShow_Light*>(app_->Root()), nullptr);
 }
 
 TEST_F(PlayerAppTest, AnExistingPathIsPlayedFullScreenAnyOtherInTheWindow) {
@@ -154,7 +159,7 @@ TEST_F(PlayerAppTest, AnExistingPathIsPlayedFullScreenAnyOtherInTheWindow) {
   std::fputs("not a project", f);
   std::fclose(f);
 
-  // Both fail to load in this build; the window stays hidden and the message is shown.
+  // A file that is not a project fails: the window stays hidden and the message is shown.
   testing::internal::CaptureStderr();
   EXPECT_EQ(RunPlayer(*app_, *window_, file.c_str()), 0);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
@@ -164,14 +169,14 @@ TEST_F(PlayerAppTest, AnExistingPathIsPlayedFullScreenAnyOtherInTheWindow) {
   EXPECT_EQ(app_->ResourceId(), 0);
   std::remove(file.c_str());
 
+  // A path that names no file plays the embedded project in a shown window.
   auto other = std::make_unique<PlayerApp>(MakeRecordingDevice);
   auto window = Window::Create({u"second", {64, 48}});
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(RunPlayer(*other, *window, (file + ".absent").c_str()), 0);
-  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(RunPlayer(*other, *window, (file + ".absent").c_str()), 1);
   EXPECT_FALSE(SDL_GetWindowFlags(window->Handle()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
-  EXPECT_FALSE(window->IsShown());
+  EXPECT_TRUE(window->IsShown());
   EXPECT_EQ(other->ResourceId(), kEmbeddedProjectId);
+  EXPECT_NE(dynamic_cast<TQ_SlideShow_Light*>(other->Root()), nullptr);
 }
 
 TEST_F(PlayerAppTest, TheLoopRunsFramesUntilTheWindowCloses) {

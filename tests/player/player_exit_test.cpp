@@ -120,6 +120,9 @@ bool CanMakeGlDevice() {
   return window && zor::gfx::CreateGlDevice(window->Handle()) != nullptr;
 }
 
+// With no argument, or a path that names no file, the player plays its embedded
+// project until it is closed (tested in process through the application's
+// frame hook). Every file it cannot read ends the run.
 TEST_F(PlayerExit, ProjectsThatCannotBeOpenedEndWithTheMessageAndCode1) {
   if (!CanMakeGlDevice()) GTEST_SKIP() << "no OpenGL device can be made here";
   const std::string kMessage = "Tolvessa: Cannot open file: Wrong file format.\n";
@@ -129,9 +132,6 @@ TEST_F(PlayerExit, ProjectsThatCannotBeOpenedEndWithTheMessageAndCode1) {
     std::vector<std::string> args;
   };
   const Case cases[] = {
-      // This build carries no embedded project.
-      {"no argument", {}},
-      {"a path that does not exist", {(dir_ / "absent.prj").string()}},
       {"a directory", {(dir_ / "a-folder").string()}},
       {"a file that is not a project", {Write("notes.txt", {'p', 'l', 'a', 'i', 'n'})}},
       {"the editor's own file, in capitals", {Write("SHOW.YWK", MagicOnly())}},
