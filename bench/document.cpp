@@ -8,29 +8,19 @@
 #include <string>
 #include <vector>
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBI_WRITE_NO_STDIO
-#include <stb/stb_image_write.h>
-
 #include "core/io/archive.h"
 #include "core/io/resource_buffer.h"
 #include "platform/device/recording/recording_device.h"
 #include "player/app/device_record.h"
 #include "player/document/doc_res_manager.h"
+#include "tests/support/picture_fixtures.h"
 
 namespace {
 
-void Append(void* context, void* data, int size) {
-  auto* out = static_cast<std::vector<uint8_t>*>(context);
-  out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
-}
-
 std::vector<uint8_t> Png(int seed) {
-  std::vector<uint8_t> rgba(32 * 32 * 4);
-  for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = uint8_t(i * 7 + seed);
-  std::vector<uint8_t> out;
-  stbi_write_png_to_func(Append, &out, 32, 32, 4, rgba.data(), 32 * 4);
-  return out;
+  std::vector<uint32_t> argb(32 * 32);
+  for (size_t i = 0; i < argb.size(); ++i) argb[i] = uint32_t(i * 0x07070707u + uint32_t(seed) * 0x01010101u);
+  return zor::test::EncodePicture(zor::test::PictureFile::Png, 32, 32, argb, true);
 }
 
 // A version 4 store with `links` picture links and as many one-frame lists.

@@ -9,42 +9,29 @@
 #include <vector>
 
 #include <stb/stb_image.h>
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBI_WRITE_NO_STDIO
-#include <stb/stb_image_write.h>
 
 #include "platform/device/recording/recording_device.h"
 #include "platform/media/device_texture.h"
 #include "platform/media/texture_image.h"
+#include "tests/support/picture_fixtures.h"
 
 namespace {
 
-void Append(void* context, void* data, int size) {
-  auto* out = static_cast<std::vector<uint8_t>*>(context);
-  out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
-}
-
 // A photograph-like picture: smooth gradients with a little grain.
 std::vector<uint8_t> Picture(bool jpeg, int w, int h) {
-  std::vector<uint8_t> rgb(size_t(w) * h * 3);
+  std::vector<uint32_t> argb(size_t(w) * h);
   uint32_t grain = 12345;
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       grain = grain * 1103515245u + 12345u;
       const int n = int(grain >> 28);
-      uint8_t* p = &rgb[(size_t(y) * w + x) * 3];
-      p[0] = uint8_t((x * 255 / w + n) & 0xFF);
-      p[1] = uint8_t((y * 255 / h + n) & 0xFF);
-      p[2] = uint8_t(((x + y) * 127 / (w + h) + n) & 0xFF);
+      const uint32_t r = uint32_t((x * 255 / w + n) & 0xFF), g = uint32_t((y * 255 / h + n) & 0xFF),
+                     b = uint32_t(((x + y) * 127 / (w + h) + n) & 0xFF);
+      argb[size_t(y) * w + x] = 0xFF000000u | r << 16 | g << 8 | b;
     }
   }
-  std::vector<uint8_t> file;
-  if (jpeg) {
-    stbi_write_jpg_to_func(Append, &file, w, h, 3, rgb.data(), 90);
-  } else {
-    stbi_write_png_to_func(Append, &file, w, h, 3, rgb.data(), w * 3);
-  }
-  return file;
+  return zor::test::EncodePicture(jpeg ? zor::test::PictureFile::Jpeg : zor::test::PictureFile::Png, uint32_t(w),
+                                  uint32_t(h), argb, false);
 }
 
 void SetRate(benchmark::State& state, int w, int h) {
