@@ -10,14 +10,14 @@ function(zor_library name)
   target_link_libraries(${name} PUBLIC ${Z_DEPS} PRIVATE ${Z_PRIVATE_DEPS})
 endfunction()
 
-# zor_test(NAME DIR LIBS...): one GoogleTest executable from every source below DIR.
+# zor_test(NAME DIR LIBS...): one GoogleTest executable from every source below DIR,
+# headless (tests/headless_main.cpp).
 function(zor_test name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT srcs)
     return()
   endif()
-  add_executable(${name} ${srcs})
-  target_link_libraries(${name} PRIVATE ${ARGN} zor_testsupport GTest::gtest GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+  add_executable(${name} ${srcs} ${PROJECT_SOURCE_DIR}/tests/headless_main.cpp)
+  target_link_libraries(${name} PRIVATE ${ARGN} zor_testsupport GTest::gtest GTest::gmock)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -5,8 +5,8 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
-#include "platform/device/device_recovery.h"
 #include "platform/device/recording/recording_device.h"
 #include "tests/support/gl_device_fixture.h"
 
@@ -15,20 +15,29 @@ namespace {
 
 using testing::GlDeviceTest;
 
-// Records the callback order and checks the device on each side of the reset.
+// Brings a lost device back as the framework does (lost once, reset to the
+// presentation size, then the reset step) and records that order.
 struct Journal {
   std::vector<std::string> events;
-  DeviceRecovery recovery{{[this] { events.push_back("lost"); },
-                           [this](Device& d) {
-                             events.push_back("reset " + std::to_string(d.BackBufferWidth()) + "x" +
-                                              std::to_string(d.BackBufferHeight()));
-                           }}};
+  bool released = false;
+
+  bool Recover(Device& d) {
+    if (!d.IsLost()) return true;
+    if (!released) events.push_back("lost");
+    released = true;
+    int w = 0, h = 0;
+    d.PresentationSize(&w, &h);
+    if (!d.Reset(w, h)) return false;
+    released = false;
+    events.push_back("reset " + std::to_string(d.BackBufferWidth()) + "x" + std::to_string(d.BackBufferHeight()));
+    return true;
+  }
 };
 
 TEST(DeviceLoss, SimulatedLossRunsLostThenResetAndRestoresDefaults) {
   RecordingDevice dev(200, 100);
   Journal j;
-  EXPECT_TRUE(j.recovery.Recover(dev));
+  EXPECT_TRUE(j.Recover(dev));
   EXPECT_TRUE(j.events.empty());
 
   dev.SetRenderState(D3DRS_COLORWRITEENABLE, 7);
@@ -38,7 +47,7 @@ TEST(DeviceLoss, SimulatedLossRunsLostThenResetAndRestoresDefaults) {
   dev.Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1, 0);
   EXPECT_TRUE(dev.Clears().empty());  // nothing happens while lost
 
-  EXPECT_TRUE(j.recovery.Recover(dev));
+  EXPECT_TRUE(j.Recover(dev));
   EXPECT_EQ(j.events, (std::vector<std::string>{"lost", "reset 200x100"}));
   EXPECT_FALSE(dev.IsLost());
   EXPECT_TRUE(dev.BeginScene());
@@ -68,7 +77,7 @@ TEST_F(GlLifecycleTest, DrawableSizeChangeLosesTheDeviceUntilReset) {
   if (w != 80) GTEST_SKIP() << "this video driver does not resize windows";
   EXPECT_FALSE(device_->BeginScene());
   EXPECT_TRUE(device_->IsLost());
-  EXPECT_TRUE(j.recovery.Recover(*device_));
+  EXPECT_TRUE(j.Recover(*device_));
   EXPECT_EQ(j.events, (std::vector<std::string>{"lost", "reset 80x30"}));
   ASSERT_TRUE(device_->BeginScene());
   // A managed texture made before the reset still draws.
@@ -92,7 +101,7 @@ TEST_F(GlLifecycleTest, SimulatedLossSkipsPresentAndClear) {
   device_->Present();
   EXPECT_EQ(Pixel(0, 0), 0xFF0000FFu);
   Journal j;
-  EXPECT_TRUE(j.recovery.Recover(*device_));
+  EXPECT_TRUE(j.Recover(*device_));
   EXPECT_EQ(j.events.size(), 2u);
   EXPECT_FALSE(device_->IsLost());
   device_->Present();
