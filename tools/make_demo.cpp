@@ -14,7 +14,9 @@
 #include "player/app/project_loader.h"
 #include "player/document/doc_res_manager.h"
 #include "player/show/slide_show.h"
+#include "player/sound/wav_sound.h"
 #include "tools/picture_draw.h"
+#include "tools/tone_wav.h"
 
 namespace {
 
@@ -102,6 +104,40 @@ void AddTour(zor::TQM_Camera& camera, int width, int height) {
   }
 }
 
+// A carried sound record: the bytes under their file name.
+zor::EmbeddedFile SoundRecord(const char16_t* name, std::vector<uint8_t> bytes) {
+  zor::EmbeddedFile record;
+  record.path = name;
+  record.bytes = std::move(bytes);
+  record.size = uint32_t(record.bytes.size());
+  return record;
+}
+
+// Two short tones behind the show, the second one quieter.
+void AddPlaylist(zor::TQ_SlideShow_Light& show) {
+  const struct {
+    const char16_t* name;
+    double hz;
+    uint32_t volume;
+  } tracks[] = {{u"low_tone.wav", 220.0, 100}, {u"high_tone.wav", 330.0, 60}};
+  for (const auto& track : tracks) {
+    zor::TQ_SafePtr<zor::TQ_AudioFile> entry(new zor::TQ_AudioFile);
+    entry->name = track.name;
+    entry->file.Assign(SoundRecord(track.name, zor::ToneWav(track.hz, 3.0, 22050, 0.3)));
+    entry->volume.SetValue(track.volume);
+    show.playlist.push_back(entry);
+  }
+}
+
+// A chime on `slide` whose bytes the document carries under its link.
+void AddChime(zor::TQ_DocResManager& document, zor::TQ_SlideContainer& slide, const zor::LinkKey& key) {
+  zor::AppendRecordCopy(document.GetLinkFiles(key), SoundRecord(key.path.c_str(), zor::ToneWav(880.0, 1.5, 22050, 0.4)));
+  auto chime = std::make_unique<zor::TQ_WAV_Constructor>();
+  chime->name = u"Chime";
+  chime->link.SetKey(key);
+  slide.firstObjects.push_back(std::move(chime));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -149,7 +185,8 @@ int main(int argc, char** argv) {
     if (plan.camera == CameraAlongPath) AddTour(camera, plan.picture.w, plan.picture.h);
     show.slides.push_back(slide);
   }
-  // The playlist stays empty until the player has music of its own.
+  AddPlaylist(show);
+  AddChime(document, *show.slides[1], LinkKey{u"chime.wav", id++});
 
   auto stream = std::make_unique<TQ_IOF_W>();
   TQ_IOF_W* bytes = stream.get();

@@ -16,7 +16,17 @@ namespace zor {
 class TQ_IOF_Archive;
 class ZOR_RenderObj;
 class TQ_ABObj;
+class TQ_ImageFileLink;
 class GroupNode;
+
+// An object's icon in the editor: an image link (null for none), a second
+// pointer, a flag and a scale.
+struct IconLink {
+  const TQ_ImageFileLink* image = nullptr;
+  const void* second = nullptr;
+  bool flag = false;
+  float scale = 1.0f;
+};
 
 // The data part every scene object shares: restart-on-show flag, timing, the
 // object's own clock and its GUID.
@@ -71,6 +81,8 @@ class TQ_ABObj_Constructor : public ZOR_RenderObjData {
   virtual int32_t OnMouseMove(int32_t x, int32_t y) { return 0; }
   virtual void OnClick(int32_t x, int32_t y) {}
   virtual int32_t GetKind() const { return kKind; }
+  // The editor's icon; `play` non-zero also previews the object where it can.
+  virtual IconLink GetIconLink(int32_t play) { return {}; }
   // The group node this object belongs to, found through the GUID map; a group
   // constructor answers with its own node.
   virtual GroupNode* GetGroupNode() const;

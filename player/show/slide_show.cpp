@@ -8,6 +8,7 @@
 #include "player/document/doc_res_manager.h"
 #include "player/render/quad_mesh.h"
 #include "player/show/render_object.h"
+#include "player/sound/sound_classes.h"
 
 namespace zor {
 namespace {
@@ -174,6 +175,7 @@ void RegisterShowClasses() {
   RegisterParameterClasses();
   RegisterRenderClasses();
   RegisterStoredClass<TQ_SlideContainer, TQ_SlideContainer>({u"TQ_SlideContainer"});
+  RegisterSoundClasses();
 }
 
 }  // namespace zor

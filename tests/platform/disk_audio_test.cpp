@@ -3,30 +3,20 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "platform/audio/media_graph.h"
 #include "platform/audio/sound_buffer.h"
+#include "tests/support/disk_audio.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/wav_fixture.h"
 
 namespace zor {
 namespace {
 
-namespace fs = std::filesystem;
-
 class DiskAudioTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
-    ASSERT_TRUE(AudioOutput::Open());
-  }
+  void SetUp() override { ASSERT_TRUE(disk.Open()); }
   void TearDown() override {
     AudioOutput::Close();
     SetMasterLevel(0);
@@ -37,21 +27,8 @@ class DiskAudioTest : public ::testing::Test {
     AudioOutput::SharedMixer().SetMasterLevel(level);
   }
 
-  // Closes the device and returns the peak of everything it wrote.
-  float WrittenPeak(size_t& frames) {
-    AudioOutput::Close();
-    std::ifstream in(output, std::ios::binary);
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::vector<float> samples(bytes.size() / sizeof(float));
-    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
-    frames = samples.size() / 2;
-    float peak = 0;
-    for (float v : samples) peak = std::max(peak, std::fabs(v));
-    return peak;
-  }
-
   test::ScratchDir dir{"disk_audio_test"};
-  std::string output = dir / "out.raw";
+  test::DiskAudio disk{dir / "out.raw"};
 };
 
 TEST_F(DiskAudioTest, TonesAreWrittenAndMutedOnesAreSilent) {
@@ -69,7 +46,7 @@ TEST_F(DiskAudioTest, TonesAreWrittenAndMutedOnesAreSilent) {
       {"muted graph", true, true},
   };
   for (const auto& c : cases) {
-    ASSERT_TRUE(AudioOutput::Open());
+    ASSERT_TRUE(disk.Open());
     SetMasterLevel(!c.graph && c.muted ? -10000 : 0);
     {
       std::shared_ptr<SoundBuffer> buffer;
@@ -86,7 +63,7 @@ TEST_F(DiskAudioTest, TonesAreWrittenAndMutedOnesAreSilent) {
       SDL_Delay(300);
     }
     size_t frames = 0;
-    const float peak = WrittenPeak(frames);
+    const float peak = disk.ClosePeak(frames);
     EXPECT_GT(frames, 0u) << c.what;
     if (c.muted) {
       EXPECT_EQ(peak, 0.0f) << c.what;

@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "platform/device/device.h"
 #include "player/app/player_app.h"
 #include "player/show/slide_show.h"
+#include "player/sound/wav_sound.h"
+#include "tests/support/disk_audio.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/sdl_window_fixture.h"
 
 namespace zor {
@@ -78,7 +83,20 @@ TEST_F(DemoPlay, PlaysTheEmbeddedProjectWithItsSlides) {
   auto* show = dynamic_cast<TQ_SlideShow_Light*>(app_->Root());
   ASSERT_NE(show, nullptr);
   ASSERT_GE(show->slides.size(), 4u);
-  EXPECT_TRUE(show->playlist.empty());
+  ASSERT_EQ(show->playlist.size(), 2u);
+  EXPECT_EQ(show->playlist[0]->volume.value, 100u);
+  EXPECT_EQ(show->playlist[1]->volume.value, 60u);
+  int sounds = 0;
+  for (const auto& slide : show->slides)
+    for (const auto& object : slide->firstRender)
+      if (const auto* sound = dynamic_cast<const TQ_Sound*>(object.Get())) {
+        ++sounds;
+        const auto* chime = dynamic_cast<const TQ_WAV_Constructor*>(&sound->Sound());
+        ASSERT_NE(chime, nullptr);
+        EXPECT_NE(chime->Buffer(), nullptr);
+        EXPECT_EQ(chime->length, 150);
+      }
+  EXPECT_EQ(sounds, 1);
   std::map<int32_t, int> cameras;
   bool stays = false;
   for (const auto& slide : show->slides) {
@@ -118,6 +136,58 @@ TEST_F(DemoPlay, FramesShowThePictureBetweenBarsTheCameraMovingAndTheFade) {
   EXPECT_GT(MeanLuma(frames[kSecond]), 40);
   EXPECT_EQ(dynamic_cast<TQ_SlideShow_Light&>(*app_->Root()).CurrentSlide(),
             dynamic_cast<TQ_SlideShow_Light&>(*app_->Root()).slides[1].Get());
+}
+
+}  // namespace
+}  // namespace zor
+
+namespace zor {
+namespace {
+
+// The demo heard through SDL's disk driver, in real time.
+class DemoAudio : public DemoPlay {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(disk_.Open());
+    DemoPlay::SetUp();
+  }
+  void TearDown() override {
+    DemoPlay::TearDown();
+    AudioOutput::Close();
+  }
+  // The peak of what is written during the next `ms` milliseconds, after
+  // what the device had already taken has been let through.
+  float PeakOfNext(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const size_t from = disk_.FramesWritten();
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    size_t frames = 0;
+    const float peak = disk_.PeakFrom(from, frames);
+    EXPECT_GT(frames, from);
+    return peak;
+  }
+
+  test::ScratchDir dir_{"demo_audio_test"};
+  test::DiskAudio disk_{dir_ / "out.raw"};
+};
+
+TEST_F(DemoAudio, ThePlaylistPlaysSilenceWhenMutedAndTheChimeOnItsSlide) {
+  auto& show = dynamic_cast<TQ_SlideShow_Light&>(*app_->Root());
+  EXPECT_GT(PeakOfNext(400), 0.1f);  // the first track
+
+  app_->SetVolume(100, true);
+  EXPECT_EQ(PeakOfNext(400), 0.0f);
+
+  // The music stopped: the first slide, without a sound object, is silent;
+  // the second one's chime is heard.
+  app_->SetVolume(100, false);
+  app_->MusicGraph()->Stop();
+  Play(1, {});
+  EXPECT_EQ(show.CurrentSlide(), show.slides[0].Get());
+  EXPECT_EQ(PeakOfNext(300), 0.0f);
+  Play(24, {});
+  EXPECT_EQ(show.CurrentSlide(), show.slides[1].Get());
+  EXPECT_GT(PeakOfNext(400), 0.1f);
 }
 
 }  // namespace
