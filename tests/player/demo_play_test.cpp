@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/random.h"
 #include "platform/device/device.h"
 #include "player/app/player_app.h"
 #include "player/show/slide_show.h"
@@ -47,6 +48,7 @@ class DemoPlay : public testing_support::OffscreenWindowTest {
  protected:
   void SetUp() override {
     OffscreenWindowTest::SetUp();
+    SRand(1);  // the wandering camera draws what a freshly started player draws
     InstallPlayerResources();
     window_ = Window::Create({u"demo", {kW, kH}});
     ASSERT_TRUE(window_);
