@@ -49,7 +49,10 @@ constexpr uint32_t kWidth = 1024, kHeight = 512;  // powers of two: decoded as t
 std::vector<uint8_t> NoisyPicture(int index) {
   const bool jpeg = index % 5 == 4;
   std::vector<uint32_t> argb(size_t(kWidth) * kHeight);
-  for (uint32_t& texel : argb) texel = uint32_t(Rand()) << 17 ^ uint32_t(Rand()) << 2 ^ uint32_t(Rand());
+  for (uint32_t& texel : argb) {
+    const uint32_t high = uint32_t(Rand()), middle = uint32_t(Rand()), low = uint32_t(Rand());
+    texel = high << 17 ^ middle << 2 ^ low;
+  }
   return test::EncodePicture(jpeg ? test::PictureFile::Jpeg : test::PictureFile::Png, kWidth, kHeight, argb, !jpeg);
 }
 
@@ -100,7 +103,8 @@ struct Project {
       return true;
     };
     std::error_code error;
-    if (InChild(write, written) && written) size = std::filesystem::file_size(file, error);
+    const uintmax_t bytes = InChild(write, written) && written ? std::filesystem::file_size(file, error) : 0;
+    size = error ? 0 : bytes;
   }
   ~Project() {
     std::error_code error;
@@ -132,6 +136,7 @@ struct LoadResult {
   uint64_t peak_bytes = 0;
   uint64_t texture_bytes = 0;
   uint32_t slides = 0;
+  bool peak_reset = false;  // the kernel let the child start its peak afresh
 };
 
 // In the child: the load, its time, its peak memory and what it decoded.
@@ -147,6 +152,7 @@ LoadResult MeasureLoad(bool from_memory) {
   malloc_trim(0);
   std::ofstream("/proc/self/clear_refs") << "5";  // VmHWM starts again from VmRSS
   const uint64_t baseline = StatusKiB("VmRSS:");
+  result.peak_reset = StatusKiB("VmHWM:") <= baseline + 256;
   const auto start = std::chrono::steady_clock::now();
   std::unique_ptr<ShowRoot> root =
       from_memory ? LoadProjectBytes(bytes) : LoadProjectFile(TheProject().file.string());
@@ -171,6 +177,10 @@ void BM_LoadProject(benchmark::State& state, bool from_memory) {
     LoadResult r;
     if (!InChild([&] { return MeasureLoad(from_memory); }, r) || r.slides != kSlides) {
       state.SkipWithError("the load failed");
+      return;
+    }
+    if (!r.peak_reset) {
+      state.SkipWithError("the peak resident size cannot be reset (/proc/self/clear_refs)");
       return;
     }
     state.SetIterationTime(r.seconds);
