@@ -95,6 +95,17 @@ class PlayerAppTest : public testing_support::OffscreenWindowTest {
     app_->GetFramework().RequestDeviceLoss();
     app_->GetFramework().Render3DEnvironment();
   }
+  // The embedded project written out as a project file; the caller removes it.
+  static std::string EmbeddedProjectFile() {
+    const auto bytes = OwnResources()->Find("DDS", kEmbeddedProjectId);
+    EXPECT_TRUE(bytes);
+    const std::string file = testing::TempDir() + "player-app-embedded.prj";
+    if (std::FILE* f = std::fopen(file.c_str(), "wb")) {
+      if (bytes) std::fwrite(bytes->data(), 1, bytes->size(), f);
+      std::fclose(f);
+    }
+    return file;
+  }
   // The frame just drawn has the four border bars, each drawn from its buffer.
   void ExpectBorderBarsDrawn() {
     int bars = 0;
@@ -197,14 +208,7 @@ TEST_F(PlayerAppTest, EveryReloadOfTheEmbeddedProjectDrawsThroughAFreshContext) 
 }
 
 TEST_F(PlayerAppTest, AFileProjectKeepsTheApplicationsContextThroughResets) {
-  const auto bytes = OwnResources()->Find("DDS", kEmbeddedProjectId);
-  ASSERT_TRUE(bytes);
-  const std::string file = testing::TempDir() + "player-app-context.prj";
-  std::FILE* f = std::fopen(file.c_str(), "wb");
-  ASSERT_TRUE(f);
-  std::fwrite(bytes->data(), 1, bytes->size(), f);
-  std::fclose(f);
-
+  const std::string file = EmbeddedProjectFile();
   ASSERT_TRUE(app_->Start(window_.get(), file.c_str()));
   std::remove(file.c_str());
   app_->GetFramework().RunFrames(3, 0.5);
@@ -218,6 +222,23 @@ TEST_F(PlayerAppTest, AFileProjectKeepsTheApplicationsContextThroughResets) {
     EXPECT_EQ(CurrentContext(), main);
     ExpectBorderBarsDrawn();
   }
+}
+
+// The embedded show's context goes with it; the file project that replaces it
+// draws through the application's.
+TEST_F(PlayerAppTest, AFileProjectAfterTheEmbeddedOneDrawsThroughTheApplicationsContext) {
+  ASSERT_TRUE(app_->Init(window_.get(), window_.get(), true));
+  app_->LoadFromResource(kEmbeddedProjectId);
+  app_->GetFramework().RunFrames(2, 0.5);
+  const std::string file = EmbeddedProjectFile();
+  app_->AdoptRoot(LoadProjectFile(file));
+  std::remove(file.c_str());
+  app_->StartScene();
+  EXPECT_EQ(Show().AttachedContext(), nullptr);
+  EXPECT_NE(CurrentContext(), nullptr);
+  Device().ClearLog();
+  app_->GetFramework().Render3DEnvironment();
+  ExpectBorderBarsDrawn();
 }
 
 TEST_F(PlayerAppTest, AnExistingPathIsPlayedFullScreenAnyOtherInTheWindow) {
