@@ -134,14 +134,24 @@ bool PlayerApp::OnResetDevice() {
 
 void PlayerApp::LoadFromResource(int32_t id) {
   resource_id_ = id;
-  root_.reset();
+  root_.reset();  // its render context and its document go with it
+  // Each embedded load draws through a context of its own, so a reload after a
+  // reset starts from a fresh one. It is current while the project is read and
+  // prepared (the slides make their border bars in it); the root keeps it.
+  auto context = std::make_unique<RenderContext>();
+  context->MakeCurrent();
   const ResourcePack* own = OwnResources();
   const auto bytes = own ? own->Find("DDS", static_cast<uint32_t>(id)) : std::nullopt;
   if (!bytes || bytes->empty()) throw kCannotOpenProject;
   AdoptRoot(LoadProjectBytes(*bytes));
+  root_->AttachRenderContext(std::move(context));
   StartScene();
 }
 
-void PlayerApp::AdoptRoot(std::unique_ptr<ShowRoot> root) { root_ = std::move(root); }
+void PlayerApp::AdoptRoot(std::unique_ptr<ShowRoot> root) {
+  root_ = std::move(root);
+  // A project that brought no context draws through the application's.
+  if (!CurrentContext()) context_.MakeCurrent();
+}
 
 }  // namespace zor

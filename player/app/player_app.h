@@ -42,10 +42,11 @@ class PlayerApp {
   void OnFrameMove(double seconds);
   // After a device reset the embedded project is read again and restarts.
   bool OnResetDevice();
-  // Reads the player's own "DDS" resource `id` and plays it. Throws
-  // kCannotOpenProject when it is missing or empty.
+  // Reads the player's own "DDS" resource `id` into a new render context and
+  // plays it. Throws kCannotOpenProject when it is missing or empty.
   void LoadFromResource(int32_t id);
-  // Deletes the previous root and keeps `root`.
+  // Deletes the previous root and keeps `root`; a root without a context of its
+  // own draws through the application's main context.
   void AdoptRoot(std::unique_ptr<ShowRoot> root);
 
   // The music: the graph is made once, with the audio device; without a
@@ -78,7 +79,8 @@ class PlayerApp {
   void ApplyMusicLevel();
 
   Framework framework_;
-  // The slides draw through this context and step this clock; both outlive the show.
+  // The main context, through which file projects draw, and the clock the
+  // slides step; both outlive the show.
   RenderContext context_;
   ChronoClock clock_;
   // Pictures, effects and meshes asked for while no document's cache is current.

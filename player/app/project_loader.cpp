@@ -5,6 +5,7 @@
 #include "core/io/archive.h"
 #include "core/io/path_text.h"
 #include "core/io/resource_buffer.h"
+#include "core/io/stream.h"
 #include "player/document/doc_res_manager.h"
 #include "player/show/slide_show.h"
 
@@ -60,6 +61,18 @@ std::unique_ptr<ShowRoot> LoadProjectBytes(std::span<const uint8_t> bytes) {
   zor_string magic;  // not compared: the player built this project itself
   source.ReadString(magic);
   return ReadContainerBody(source);
+}
+
+std::string SaveProject(const TQ_SlideShow_Light& show, TQ_DocResManager& document) {
+  document.MakeCurrent();
+  auto stream = std::make_unique<TQ_IOF_W>();
+  TQ_IOF_W* bytes = stream.get();
+  TQ_IOF_Archive archive(std::move(stream));
+  archive.Write(zor_string(kProjectMagic));
+  archive.Write(uint32_t{1});
+  show.Save(archive);
+  document.Save(archive);
+  return bytes->TakeBytes();
 }
 
 }  // namespace zor

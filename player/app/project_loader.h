@@ -10,6 +10,9 @@
 
 namespace zor {
 
+class TQ_DocResManager;
+class TQ_SlideShow_Light;
+
 // The loader's exception is TQ_Error (core/io/stream_error.h): one message saying
 // why a project was refused. The player shows its own fixed text whatever was thrown.
 
@@ -26,5 +29,11 @@ std::unique_ptr<ShowRoot> LoadProjectFile(const std::string& path);
 // Reads a project held in memory (the player's embedded resource). Its magic is
 // not compared.
 std::unique_ptr<ShowRoot> LoadProjectBytes(std::span<const uint8_t> bytes);
+
+// The container as the loaders read it: the magic, the value 1, `show` and
+// `document`, each written through its own Save. `document` becomes current:
+// the slides stage the data of the pictures they link to in the current
+// document, which is written last.
+std::string SaveProject(const TQ_SlideShow_Light& show, TQ_DocResManager& document);
 
 }  // namespace zor

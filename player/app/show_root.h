@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace zor {
 
+class RenderContext;
 class TQ_AudioFile;
 
 // A render object of the current slide as the window's input sees it. Both
@@ -32,6 +34,9 @@ class ShowRoot {
   // Prepares every slide, in order.
   virtual void PrepareSlides() = 0;
   virtual void SetFitMode(int32_t mode) = 0;
+  // Keeps `context` alive as long as the root and makes it current. Without a
+  // context the one the root already holds, if any, becomes current again.
+  virtual void AttachRenderContext(std::unique_ptr<RenderContext> context) = 0;
   // The current slide's first render list, first to last, or empty when no
   // slide is current. The caller walks this copy, so handlers that switch
   // slides cannot pull the list from under it.

@@ -1,5 +1,7 @@
 #include "player/document/doc_res_manager.h"
 
+#include <utility>
+
 #include "core/io/archive.h"
 #include "core/io/path_text.h"
 #include "core/io/resource_buffer.h"
@@ -20,6 +22,15 @@ constexpr uint32_t kMinEntryBytes = kMinLinkKeyBytes + 4;
 void CopyRecords(EmbeddedFileList& to, const EmbeddedFileList& from) {
   to.clear();
   for (const EmbeddedFile& record : from) AppendRecordCopy(to, record);
+}
+
+// Hands the record's path, bytes, id and module to `to`; `from` is left empty.
+void MoveRecord(EmbeddedFile& to, EmbeddedFile& from) {
+  to.path = std::move(from.path);
+  to.bytes = std::move(from.bytes);
+  to.size = std::exchange(from.size, 0);
+  to.id = from.id;
+  to.module = std::move(from.module);
 }
 
 std::span<const uint8_t> BytesOf(const EmbeddedFile& record) {
@@ -122,7 +133,7 @@ void TQ_DocResManager::ReadLinkFiles(TQ_IOF_Archive& archive, std::map<LinkKey, 
     for (uint32_t r = 0; r < records; ++r) {
       EmbeddedFile record;
       archive.Stream().ReadIdNamedData(record);
-      AppendRecordCopy(files, record);
+      MoveRecord(files.emplace_back(), record);
     }
     if (!into.contains(key)) into.emplace(std::move(key), std::move(files));
   }
@@ -148,7 +159,7 @@ void TQ_DocResManager::ReadGuidPictures(TQ_IOF_Archive& archive) {
     archive.Read(key.flag);
     EmbeddedFile named;
     archive.Stream().ReadNamedData(named);
-    if (!guid_pictures_.contains(key)) guid_pictures_.emplace(key, named);
+    if (!guid_pictures_.contains(key)) MoveRecord(guid_pictures_[key], named);
   }
 }
 
@@ -163,9 +174,11 @@ void TQ_DocResManager::ReadFrameLists(TQ_IOF_Archive& archive, std::map<LinkKey,
   }
 }
 
+// The staged records move to the document's tables (the staging is emptied
+// afterwards), so a carried file is held once however large the project.
 void TQ_DocResManager::BuildStagedTextures() {
-  for (const auto& [key, records] : texture_link_staging_) {
-    CopyRecords(link_files_[key], records);
+  for (auto& [key, staged] : texture_link_staging_) {
+    const EmbeddedFileList& records = link_files_[key] = std::move(staged);
     TextureList& list = texture_lists_[key];
     MakeTexturesFor(list, records);
     if (records.size() > 1) {
@@ -176,15 +189,16 @@ void TQ_DocResManager::BuildStagedTextures() {
   texture_link_staging_.clear();
 }
 
+// Each staged picture is let go as soon as its frame holds the bytes.
 void TQ_DocResManager::BuildGuidPictures() {
-  for (const auto& [key, named] : guid_pictures_) {
+  for (auto entry = guid_pictures_.begin(); entry != guid_pictures_.end(); entry = guid_pictures_.erase(entry)) {
+    const auto& [key, named] = *entry;
     guid_textures_[key] = ResourceCache::LoadTextureMemory(BytesOf(named)).texture;
     ImageFrame frame;
     frame.data.Allocate(uint32_t(BytesOf(named).size()));
     std::copy_n(named.bytes.data(), frame.data.Size(), frame.data.Data());
     frame_lists_[GuidToString(key.guid)].assign(1, frame);
   }
-  guid_pictures_.clear();
 }
 
 bool TQ_DocResManager::ReadStore(TQ_IOF_Archive& archive, uint32_t version) {
@@ -193,8 +207,8 @@ bool TQ_DocResManager::ReadStore(TQ_IOF_Archive& archive, uint32_t version) {
   BuildStagedTextures();
   if (version != 1) {
     ReadLinkFiles(archive, plain_link_staging_);
-    for (const auto& [key, records] : plain_link_staging_)
-      if (!link_files_.contains(key)) CopyRecords(link_files_[key], records);
+    for (auto& [key, records] : plain_link_staging_)
+      if (!link_files_.contains(key)) link_files_[key] = std::move(records);
     plain_link_staging_.clear();
   }
   if (version != 1 && version != 2) {

@@ -7,6 +7,7 @@
 #include "player/app/device_record.h"
 #include "player/document/doc_res_manager.h"
 #include "player/render/quad_mesh.h"
+#include "player/render/render_context.h"
 #include "player/show/render_object.h"
 #include "player/sound/sound_classes.h"
 
@@ -30,6 +31,8 @@ TQ_SlideShow_Light::~TQ_SlideShow_Light() {
   slides.clear();
   playlist.clear();
   document_.reset();
+  // Last: the slides' border bars live in it (its destructor empties slot A).
+  context_.Release();
 }
 
 TQ_SlideShow_Light* TQ_SlideShow_Light::Playing() { return playing; }
@@ -56,6 +59,11 @@ bool TQ_SlideShow_Light::Save(TQ_IOF_Archive& archive) const {
 void TQ_SlideShow_Light::AdoptDocument(std::unique_ptr<TQ_DocResManager> document) {
   document_ = std::move(document);
   if (document_) document_->MakeCurrent();
+}
+
+void TQ_SlideShow_Light::AttachRenderContext(std::unique_ptr<RenderContext> context) {
+  if (context) context_ = TQ_SafePtr<RenderContext>(std::move(context));
+  if (context_) context_->MakeCurrent();
 }
 
 void TQ_SlideShow_Light::Update(float t) {

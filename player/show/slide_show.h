@@ -12,6 +12,7 @@
 
 namespace zor {
 
+class RenderContext;
 class TQ_DocResManager;
 struct QuadMesh;
 
@@ -40,6 +41,10 @@ class TQ_SlideShow_Light : public TQ_IOF_Item, public ShowRoot {
   void OnResetDevice() override;
   void PrepareSlides() override;
   void SetFitMode(int32_t mode) override;
+  // The embedded project brings its own context; a file project has none and
+  // draws through the application's.
+  void AttachRenderContext(std::unique_ptr<RenderContext> context) override;
+  RenderContext* AttachedContext() const { return context_.Get(); }
   std::vector<PointerTarget*> PointerTargets() override;
   std::vector<TQ_AudioFile*> Playlist() override;
 
@@ -73,6 +78,7 @@ class TQ_SlideShow_Light : public TQ_IOF_Item, public ShowRoot {
   float fade_ = 0.0f;
   float clock_ = 0.0f;
   std::unique_ptr<TQ_DocResManager> document_;
+  TQ_SafePtr<RenderContext> context_;  // a holder of none until a context is attached
 };
 
 // Jumps the playing show to slide n (text links call it).

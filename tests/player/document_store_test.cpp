@@ -76,6 +76,44 @@ TEST_F(DocumentStoreTest, EachVersionReadsItsParts) {
   }
 }
 
+// The records the store keeps are the ones it read, whole: bytes, size, id and
+// module, in A.1 and in B alike; a GUID picture's frame holds its bytes.
+TEST_F(DocumentStoreTest, KeptRecordsHoldWhatWasRead) {
+  const std::string png = AsString(SolidPng(2, 2));
+  ByteFixture f;
+  f.Level(u"TQ_DocResManager", 4);
+  f.U32(1).Wide(u"pic.png").U32(7).U32(0).U32(2);
+  f.IdNamedData(11, u"a.dll", png, u"pic.png").IdNamedData(12, u"b.dll", "second", u"second.png");
+  f.U32(0);
+  f.U32(1).Wide(u"snd.wav").U32(0).U32(0).U32(1).IdNamedData(13, u"c.dll", "RIFF", u"snd.wav");
+  f.U32(1).Wide(u"{01234567-89AB-CDEF-0123-456789ABCDEF}").Wide(u"guid pic").U8(1).NamedData(png, u"g.png");
+  f.U32(0);
+  auto doc = Read(f);
+  struct Expected {
+    LinkKey key;
+    size_t index;
+    std::string bytes;
+    uint32_t id;
+    zor_string module, path;
+  };
+  for (const Expected& e : {Expected{{u"pic.png", 7}, 0, png, 11, u"a.dll", u"pic.png"},
+                            Expected{{u"pic.png", 7}, 1, "second", 12, u"b.dll", u"second.png"},
+                            Expected{{u"snd.wav", 0}, 0, "RIFF", 13, u"c.dll", u"snd.wav"}}) {
+    SCOPED_TRACE(ToUtf8(e.path));
+    const EmbeddedFileList& records = doc->GetLinkFiles(e.key);
+    ASSERT_GT(records.size(), e.index);
+    const EmbeddedFile& r = records[e.index];
+    EXPECT_EQ(std::string(r.bytes.begin(), r.bytes.end()), e.bytes);
+    EXPECT_EQ(r.size, e.bytes.size());
+    EXPECT_EQ(r.id, e.id);
+    EXPECT_EQ(r.module, e.module);
+    EXPECT_EQ(r.path, e.path);
+  }
+  const ImageFrameList& frames = doc->GetFrameList(GuidToString(kGuid));
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(frames[0].data.Data()), frames[0].data.Size()), png);
+}
+
 TEST_F(DocumentStoreTest, SeveralPicturesTakeTheirDelays) {
   auto doc = Read(StoreFixture(4, AsString(SolidPng(2, 2))));
   const TextureList& anim = doc->GetTextures({u"anim.png", 1});

@@ -12,6 +12,7 @@
 #include "player/app/device_record.h"
 #include "player/app/player_main.h"
 #include "player/app/project_loader.h"
+#include "player/render/vertex_layouts.h"
 #include "player/show/slide_show.h"
 #include "tests/support/sdl_window_fixture.h"
 
@@ -52,6 +53,7 @@ class FakeRoot : public ShowRoot {
   void OnResetDevice() override { calls_.log.push_back("reset"); }
   void PrepareSlides() override { calls_.log.push_back("prepare"); }
   void SetFitMode(int32_t mode) override { calls_.log.push_back("fit " + std::to_string(mode)); }
+  void AttachRenderContext(std::unique_ptr<RenderContext>) override {}
   std::vector<PointerTarget*> PointerTargets() override {
     std::vector<PointerTarget*> out;
     for (auto& t : targets) out.push_back(t.get());
@@ -85,6 +87,35 @@ class PlayerAppTest : public testing_support::OffscreenWindowTest {
     return *static_cast<gfx::RecordingDevice*>(app_->GetFramework().GetDevice());
   }
   std::vector<std::string> Take() { return std::exchange(calls_.log, {}); }
+
+  TQ_SlideShow_Light& Show() { return dynamic_cast<TQ_SlideShow_Light&>(*app_->Root()); }
+  // One frame after a device loss (the reset runs first), with its draws.
+  void ResetAndDraw() {
+    Device().ClearLog();
+    app_->GetFramework().RequestDeviceLoss();
+    app_->GetFramework().Render3DEnvironment();
+  }
+  // The embedded project written out as a project file; the caller removes it.
+  static std::string EmbeddedProjectFile() {
+    const auto bytes = OwnResources()->Find("DDS", kEmbeddedProjectId);
+    EXPECT_TRUE(bytes);
+    const std::string file = testing::TempDir() + "player-app-embedded.prj";
+    if (std::FILE* f = std::fopen(file.c_str(), "wb")) {
+      if (bytes) std::fwrite(bytes->data(), 1, bytes->size(), f);
+      std::fclose(f);
+    }
+    return file;
+  }
+  // The frame just drawn has the four border bars, each drawn from its buffer.
+  void ExpectBorderBarsDrawn() {
+    int bars = 0;
+    for (const gfx::RecordedDraw& draw : Device().Draws()) {
+      if (draw.state.fvf != WorldColoredVertex::kFvf) continue;
+      ++bars;
+      EXPECT_EQ(draw.vertices.size(), 4 * sizeof(WorldColoredVertex));
+    }
+    EXPECT_EQ(bars, 4);
+  }
 
   std::unique_ptr<PlayerApp> app_;
   Calls calls_;
@@ -150,6 +181,64 @@ TEST_F(PlayerAppTest, TheEmbeddedProjectIsReadAgainAfterAReset) {
   app_->GetFramework().RunFrames(1, 0.5);
   EXPECT_EQ(Take(), (Log{"lost"}));
   EXPECT_NE(dynamic_cast<TQ_SlideShow_Light*>(app_->Root()), nullptr);
+}
+
+// Each reload of the embedded project after a reset draws through a new
+// context that the new show keeps; the old one went with the old show. Under
+// ASan this shows that nothing (bars, renderer, camera) kept the old context.
+TEST_F(PlayerAppTest, EveryReloadOfTheEmbeddedProjectDrawsThroughAFreshContext) {
+  ASSERT_TRUE(app_->Start(window_.get(), nullptr));
+  app_->GetFramework().RunFrames(3, 0.5);
+  ASSERT_NE(Show().AttachedContext(), nullptr);
+  EXPECT_EQ(CurrentContext(), Show().AttachedContext());
+
+  for (int reset = 0; reset < 2; ++reset) {
+    const ShowRoot* before = app_->Root();
+    ResetAndDraw();
+    ASSERT_NE(app_->Root(), before) << reset;  // read again from the resource
+    RenderContext* context = Show().AttachedContext();
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(CurrentContext(), context);
+    // The new show restarted from its first slide and drew it with its bars.
+    EXPECT_EQ(Show().CurrentSlide(), Show().slides[0].Get());
+    ExpectBorderBarsDrawn();
+    app_->GetFramework().Render3DEnvironment();
+    EXPECT_EQ(CurrentContext(), context);
+  }
+}
+
+TEST_F(PlayerAppTest, AFileProjectKeepsTheApplicationsContextThroughResets) {
+  const std::string file = EmbeddedProjectFile();
+  ASSERT_TRUE(app_->Start(window_.get(), file.c_str()));
+  std::remove(file.c_str());
+  app_->GetFramework().RunFrames(3, 0.5);
+  RenderContext* main = CurrentContext();
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(Show().AttachedContext(), nullptr);
+  const ShowRoot* root = app_->Root();
+  for (int reset = 0; reset < 2; ++reset) {
+    ResetAndDraw();
+    EXPECT_EQ(app_->Root(), root) << reset;  // a file is not read again
+    EXPECT_EQ(CurrentContext(), main);
+    ExpectBorderBarsDrawn();
+  }
+}
+
+// The embedded show's context goes with it; the file project that replaces it
+// draws through the application's.
+TEST_F(PlayerAppTest, AFileProjectAfterTheEmbeddedOneDrawsThroughTheApplicationsContext) {
+  ASSERT_TRUE(app_->Init(window_.get(), window_.get(), true));
+  app_->LoadFromResource(kEmbeddedProjectId);
+  app_->GetFramework().RunFrames(2, 0.5);
+  const std::string file = EmbeddedProjectFile();
+  app_->AdoptRoot(LoadProjectFile(file));
+  std::remove(file.c_str());
+  app_->StartScene();
+  EXPECT_EQ(Show().AttachedContext(), nullptr);
+  EXPECT_NE(CurrentContext(), nullptr);
+  Device().ClearLog();
+  app_->GetFramework().Render3DEnvironment();
+  ExpectBorderBarsDrawn();
 }
 
 TEST_F(PlayerAppTest, AnExistingPathIsPlayedFullScreenAnyOtherInTheWindow) {

@@ -38,6 +38,7 @@ class MusicRoot : public ShowRoot {
   void OnResetDevice() override {}
   void PrepareSlides() override {}
   void SetFitMode(int32_t) override {}
+  void AttachRenderContext(std::unique_ptr<RenderContext>) override {}
   std::vector<PointerTarget*> PointerTargets() override { return {}; }
   std::vector<TQ_AudioFile*> Playlist() override {
     std::vector<TQ_AudioFile*> out;

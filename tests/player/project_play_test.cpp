@@ -11,7 +11,6 @@
 #include "player/document/doc_res_manager.h"
 #include "player/render/render_context.h"
 #include "tests/player/show_fakes.h"
-#include "tests/support/byte_fixture.h"
 
 namespace zor {
 namespace {
@@ -35,12 +34,8 @@ std::string WriteProject() {
   auto music = std::make_unique<TQ_AudioFile>();
   music->file.path = u"theme.mp3";
   show.playlist.emplace_back(std::move(music));
-  test::WriteArchive out;
-  out.archive.Write(zor_string(kProjectMagic));
-  out.archive.Write(uint32_t{1});
-  show.Save(out.archive);
-  TQ_DocResManager().Save(out.archive);
-  return out.Bytes();
+  TQ_DocResManager document;
+  return SaveProject(show, document);
 }
 
 class ProjectPlay : public testing::Test {

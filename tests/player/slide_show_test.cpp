@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/timing/manual_timeline.h"
+#include "player/render/render_context.h"
 #include "tests/player/show_fakes.h"
 #include "tests/support/byte_fixture.h"
 
@@ -170,6 +171,47 @@ TEST(SlideDevice, LossReachesEverySlideAndActivationResets) {
 }
 
 // Slide bodies by hand for each version a slide's Load tells apart.
+// A context that reports its own destruction.
+class TrackedContext : public RenderContext {
+ public:
+  explicit TrackedContext(bool& gone) : gone_(gone) {}
+  ~TrackedContext() override { gone_ = true; }
+
+ private:
+  bool& gone_;
+};
+
+TEST(SlideDevice, TheShowKeepsTheAttachedContextAndMakesItCurrent) {
+  bool firstGone = false, secondGone = false;
+  RenderContext other;
+  auto show = std::make_unique<TQ_SlideShow_Light>();
+  EXPECT_EQ(show->AttachedContext(), nullptr);
+
+  auto first = std::make_unique<TrackedContext>(firstGone);
+  RenderContext* firstContext = first.get();
+  show->AttachRenderContext(std::move(first));
+  EXPECT_EQ(CurrentContext(), firstContext);
+  EXPECT_EQ(show->AttachedContext(), firstContext);
+
+  // No context given: the one the show holds becomes current again.
+  other.MakeCurrent();
+  show->AttachRenderContext(nullptr);
+  EXPECT_EQ(CurrentContext(), firstContext);
+  EXPECT_FALSE(firstGone);
+
+  // A new context replaces (and deletes) the old one.
+  auto second = std::make_unique<TrackedContext>(secondGone);
+  RenderContext* secondContext = second.get();
+  show->AttachRenderContext(std::move(second));
+  EXPECT_TRUE(firstGone);
+  EXPECT_EQ(CurrentContext(), secondContext);
+
+  // The context goes with the show, and slot A forgets it.
+  show.reset();
+  EXPECT_TRUE(secondGone);
+  EXPECT_EQ(CurrentContext(), nullptr);
+}
+
 TEST(SlideLevels, EachVersionReadsItsOwnFields) {
   test::RegisterShowFakes();
   auto read = [](const test::ByteFixture& f) {

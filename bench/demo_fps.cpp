@@ -1,0 +1,83 @@
+// The embedded demo played as the player plays it (PlayerApp started with no
+// file), at 1280x720 on the headless back end: SDL's offscreen driver with
+// OpenGL on Mesa's software rasteriser. A fixed number of frames with a fixed
+// step of 1/60 s (15 s of the show: two slides, their fades and cameras), each
+// frame finished (glFinish) before the next so that the rasteriser's work is
+// counted in the frame that asked for it.
+//
+// Counters: "fps" is frames per second of wall time; "process_cpu_ms" the CPU
+// time of the whole process per frame (the rasteriser's threads included);
+// "thread_cpu_ms" that of the player's own thread.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <time.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/device/device.h"
+#include "platform/window/video.h"
+#include "platform/window/window.h"
+#include "player/app/player_app.h"
+
+namespace zor {
+void InstallPlayerResources();
+}
+
+namespace {
+
+using namespace zor;
+
+constexpr int kWidth = 1280, kHeight = 720;
+constexpr int kFrames = 900;
+constexpr double kStep = 1.0 / 60.0;
+
+double CpuSeconds(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+void BM_DemoFrames(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  if (!StartVideo()) {
+    state.SkipWithError("no SDL video");
+    return;
+  }
+  InstallPlayerResources();
+  std::unique_ptr<Window> window = Window::Create({u"demo", {kWidth, kHeight}});
+  // The window fits itself into the (offscreen) display; the frame is to be 1280x720.
+  if (window) SDL_SetWindowSize(window->Handle(), kWidth, kHeight);
+  auto app = std::make_unique<PlayerApp>();
+  if (!window || !app->Start(window.get(), nullptr)) {
+    state.SkipWithError("no OpenGL device on the offscreen window");
+    return;
+  }
+  Framework& framework = app->GetFramework();
+  framework.RunFrames(1, kStep);  // the clock starts at 0 and then moves by the fixed step
+  glFinish();
+
+  const double process = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID), thread = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+  const auto wall = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    framework.Render3DEnvironment();
+    glFinish();
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
+  const double frames = double(state.iterations());
+  state.counters["fps"] = frames / seconds;
+  state.counters["process_cpu_ms"] = (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process) * 1e3 / frames;
+  state.counters["thread_cpu_ms"] = (CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - thread) * 1e3 / frames;
+  state.counters["width"] = framework.GetDevice()->BackBufferWidth();
+  state.counters["height"] = framework.GetDevice()->BackBufferHeight();
+  if (framework.GetDevice()->BackBufferWidth() != kWidth || framework.GetDevice()->BackBufferHeight() != kHeight)
+    state.SkipWithError("the back buffer is not 1280x720");
+  app.reset();
+}
+BENCHMARK(BM_DemoFrames)->Iterations(kFrames)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
