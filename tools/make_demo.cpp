@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "core/io/archive.h"
-#include "core/io/stream.h"
 #include "platform/device/png_writer.h"
 #include "platform/media/picture_decoder.h"
 #include "player/app/project_loader.h"
@@ -188,16 +186,9 @@ int main(int argc, char** argv) {
   AddPlaylist(show);
   AddChime(document, *show.slides[1], LinkKey{u"chime.wav", id++});
 
-  auto stream = std::make_unique<TQ_IOF_W>();
-  TQ_IOF_W* bytes = stream.get();
-  TQ_IOF_Archive archive(std::move(stream));
-  archive.Write(zor_string(kProjectMagic));
-  archive.Write(uint32_t{1});
-  show.Save(archive);
-  document.Save(archive);
-
+  const std::string project = SaveProject(show, document);
   std::ofstream file(out, std::ios::binary);
-  file.write(bytes->Bytes().data(), std::streamsize(bytes->Bytes().size()));
+  file.write(project.data(), std::streamsize(project.size()));
   if (!file) {
     std::cerr << "make_demo: cannot write " << out << "\n";
     return 1;
