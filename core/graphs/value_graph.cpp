@@ -102,14 +102,6 @@ bool ZOR_VGraph_Line::Save(TQ_IOF_Archive& archive) const {
 
 ZOR_VGraph_StraightLine::ZOR_VGraph_StraightLine() { SetPoints({{0.0f, 1.0f}, {1.0f, 0.0f}}); }
 
-void ZOR_VGraph_StraightLine::Load(TQ_IOF_Archive& archive, uint32_t) { LoadLineFields(archive); }
-
-bool ZOR_VGraph_StraightLine::Save(TQ_IOF_Archive& archive) const {
-  SaveLevel(archive, *this);
-  SaveLineFields(archive);
-  return true;
-}
-
 void ZOR_VGraph_GradientLine::Load(TQ_IOF_Archive& archive, uint32_t) { LoadWithEditorValues(archive, gradientValues); }
 
 bool ZOR_VGraph_GradientLine::Save(TQ_IOF_Archive& archive) const {

@@ -77,8 +77,6 @@ class ZOR_VGraph_Line : public ZOR_VGraph {
 class ZOR_VGraph_StraightLine : public ZOR_VGraph_Line {
  public:
   ZOR_VGraph_StraightLine();
-  void Load(TQ_IOF_Archive& archive, uint32_t version);
-  bool Save(TQ_IOF_Archive& archive) const override;
   const char* GetClassNameA() const override { return "ZOR_VGraph_StraightLine"; }
 };
 
