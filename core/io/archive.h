@@ -127,14 +127,6 @@ class TQ_IOF_Archive {
     for (const auto& p : items)
       if (p) WriteObject(*p);
   }
-  template <class Base>
-  void WriteObjectList(const std::vector<std::unique_ptr<Base>>& items) {
-    uint32_t count = 0;
-    for (const auto& p : items) count += p ? 1 : 0;
-    Write(count);
-    for (const auto& p : items)
-      if (p) WriteObject(*p);
-  }
 
   // The 38-character braced upper-case text. A text that is not a GUID reads as the
   // all-zero GUID.
