@@ -5,6 +5,7 @@
 #include "core/chrono/chrono_clock.h"
 #include "core/chrono/chrono_ctrl.h"
 #include "core/colour/smart_alpha.h"
+#include "core/groups/group_io.h"
 #include "core/io/archive.h"
 #include "core/params/scaled_number.h"
 #include "core/params/undo_ctrl.h"
@@ -46,8 +47,7 @@ class ChronoWrap : public P, public ZOR_ChronePrm {
   void ApplyFactor(float factor) override { effective = ChronoFloat(*this) * factor; }
 
   void Load(TQ_IOF_Archive& archive) {
-    int32_t ignoredMarker = 0;
-    archive.Read(ignoredMarker);
+    SkipMarker(archive);
     this->LoadNotifying(archive);
     std::unique_ptr<ZOR_ChronoCtrl> read = archive.ReadObject<ZOR_ChronoCtrl>();
     if (read) {

@@ -1,17 +1,11 @@
 #include "core/colour/colour_params.h"
 
+#include "core/groups/group_io.h"
 #include "core/io/archive.h"
 
 namespace zor {
 namespace {
-
 constexpr int32_t kBlockVersion = 1;
-
-void SkipVersion(TQ_IOF_Archive& archive) {
-  int32_t ignored = 0;
-  archive.Read(ignored);
-}
-
 }  // namespace
 
 SmartColorHSB::~SmartColorHSB() {
@@ -41,7 +35,7 @@ SmartGradientColor::SmartGradientColor() {
 }
 
 void SmartGradientColor::Load(TQ_IOF_Archive& archive) {
-  SkipVersion(archive);
+  SkipMarker(archive);
   const uint32_t count = archive.ReadCount(8);
   std::vector<GradientStop>& stops = value.second;
   stops.clear();
@@ -69,7 +63,7 @@ ColorListParams::ColorListParams() {
 }
 
 void ColorListParams::Load(TQ_IOF_Archive& archive) {
-  SkipVersion(archive);
+  SkipMarker(archive);
   archive.Read(colours.value);
   mode.LoadRaw(archive);
   randomPosition.LoadRaw(archive);
@@ -94,7 +88,7 @@ uint32_t ColorArrayParams::ColorAt(float position) const {
 void ColorArrayParams::LoadBlock(TQ_IOF_Archive& archive, TQ_SafePtr<ColorArrayParams>& holder) {
   if (!holder) holder = TQ_SafePtr<ColorArrayParams>(std::make_unique<ColorArrayParams>());
   ColorArrayParams& table = *holder;
-  SkipVersion(archive);
+  SkipMarker(archive);
   table.mode.LoadRaw(archive);
   archive.Read(table.colours.value.second);
   table.gradient.Load(archive);

@@ -2,7 +2,6 @@
 #include <array>
 #include <cstdint>
 
-#include "core/params/scaled_number.h"
 #include "core/jitter/jitter_values.h"
 #include "core/math/types.h"
 #include "core/noise/noise.h"

@@ -1,5 +1,6 @@
 #include "core/text/text_blocks.h"
 
+#include "core/groups/group_io.h"
 #include "core/io/archive.h"
 
 namespace zor {
@@ -54,8 +55,7 @@ void TextFontBlock::CopyFrom(const TextFontBlock& other) {
 }
 
 void TextFontBlock::Load(TQ_IOF_Archive& archive) {
-  int32_t ignoredVersion = 0;
-  archive.Read(ignoredVersion);
+  SkipMarker(archive);  // the version
   face.LoadRaw(archive);
   size.LoadRaw(archive);
   weight.LoadRaw(archive);
@@ -82,8 +82,7 @@ void TextStyleBlock::CopyFrom(const TextStyleBlock& other) {
 }
 
 void TextStyleBlock::Load(TQ_IOF_Archive& archive) {
-  int32_t stored = 0;
-  archive.Read(stored);
+  const int32_t stored = ReadGroupVersion(archive);
   text.LoadRaw(archive);
   font.Load(archive);
   verticalAlign.LoadRaw(archive);
@@ -113,8 +112,7 @@ void TextParamGroup::Save(TQ_IOF_Archive& archive) const {
 }
 
 void GlyphPointRecord::Load(TQ_IOF_Archive& archive) {
-  int32_t stored = 0;
-  archive.Read(stored);
+  const int32_t stored = ReadGroupVersion(archive);
   archive.Read(offsetX);
   archive.Read(offsetY);
   archive.Read(offsetZ);
