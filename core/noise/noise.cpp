@@ -11,26 +11,22 @@ namespace {
 
 constexpr double kPi = 3.1415927;
 
-// Splits g into a lattice index (truncated toward zero, wrapped modulo 2^32)
-// and the remaining fraction. Non-finite input sits on lattice point 0.
+// g split at the whole number `whole` (g rounded one way or the other) into a
+// lattice index, wrapped modulo 2^32, and the remaining fraction. Non-finite
+// input sits on lattice point 0.
 struct LatticeSplit {
   uint32_t index = 0;
   double fraction = 0.0;
 };
 
-LatticeSplit SplitTowardZero(double g) {
+LatticeSplit SplitAt(double g, double whole) {
   if (!std::isfinite(g)) return {};
-  const double whole = std::trunc(g);
   const double wrapped = std::fmod(whole, 4294967296.0);
   return {static_cast<uint32_t>(static_cast<int64_t>(wrapped)), g - whole};
 }
 
-LatticeSplit SplitFloor(double g) {
-  if (!std::isfinite(g)) return {};
-  const double whole = std::floor(g);
-  const double wrapped = std::fmod(whole, 4294967296.0);
-  return {static_cast<uint32_t>(static_cast<int64_t>(wrapped)), g - whole};
-}
+LatticeSplit SplitTowardZero(double g) { return SplitAt(g, std::trunc(g)); }
+LatticeSplit SplitFloor(double g) { return SplitAt(g, std::floor(g)); }
 
 double CosineBlend(double a, double b, double fraction) {
   const double w = (1.0 - std::cos(fraction * kPi)) * 0.5;
