@@ -3,14 +3,12 @@
 #include "core/params/scaled_number.h"
 #include "core/params/smart_list.h"
 #include "tests/support/byte_fixture.h"
+#include "tests/support/counting_listener.h"
 
 namespace zor {
 namespace {
 
-struct Counter : MediaControl {
-  int calls = 0;
-  void OnChange(MediaControl*) override { ++calls; }
-};
+using Counter = test::CountingListener;
 
 TEST(ScaledNumber, ResultsFollowTheValue) {
   TimeParam t(150);
