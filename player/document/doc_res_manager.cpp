@@ -33,8 +33,12 @@ void MoveRecord(EmbeddedFile& to, EmbeddedFile& from) {
   to.module = std::move(from.module);
 }
 
-std::span<const uint8_t> BytesOf(const EmbeddedFile& record) {
-  return {record.bytes.data(), std::min<size_t>(record.size, record.bytes.size())};
+// A buffer of its own holding a copy of bytes.
+ByteBuffer CopyToBuffer(std::span<const uint8_t> bytes) {
+  ByteBuffer out;
+  out.Allocate(uint32_t(bytes.size()));
+  std::copy(bytes.begin(), bytes.end(), out.Data());
+  return out;
 }
 
 bool HoldsTexture(const FramedTextures& list) {
@@ -195,8 +199,7 @@ void TQ_DocResManager::BuildGuidPictures() {
     const auto& [key, named] = *entry;
     guid_textures_[key] = ResourceCache::LoadTextureMemory(BytesOf(named)).texture;
     ImageFrame frame;
-    frame.data.Allocate(uint32_t(BytesOf(named).size()));
-    std::copy_n(named.bytes.data(), frame.data.Size(), frame.data.Data());
+    frame.data = CopyToBuffer(BytesOf(named));
     frame_lists_[GuidToString(key.guid)].assign(1, frame);
   }
 }
@@ -289,6 +292,11 @@ void TQ_DocResManager::WriteStore(TQ_IOF_Archive& archive) const {
 
 // ---- lookups ----
 
+void TQ_DocResManager::KeepFirstRecord(const LinkKey& link, const EmbeddedFile& record) {
+  EmbeddedFileList& stored = link_files_[link];
+  if (stored.empty()) AppendRecordCopy(stored, record);
+}
+
 TextureList& TQ_DocResManager::GetTextures(const LinkKey& link) {
   TextureList& list = texture_lists_[link];
   if (HoldsTexture(list)) return list;
@@ -302,8 +310,7 @@ TextureList& TQ_DocResManager::GetTextures(const LinkKey& link) {
 bool TQ_DocResManager::LoadTextureFromStore(TextureList& list, const LinkKey& link) {
   EmbeddedFile e;
   FillModuleRecord(e, link);
-  EmbeddedFileList& stored = link_files_[link];
-  if (stored.empty()) AppendRecordCopy(stored, e);
+  KeepFirstRecord(link, e);
   SetSingleTexture(list, CurrentResourceCache().GetTexture(e));
   return true;
 }
@@ -346,8 +353,7 @@ std::shared_ptr<Effect> TQ_DocResManager::GetEffect(const LinkKey& link) {
   if (entry) return entry;
   EmbeddedFile e;
   FillModuleRecord(e, link);
-  EmbeddedFileList& stored = link_files_[link];
-  if (stored.empty()) AppendRecordCopy(stored, e);
+  KeepFirstRecord(link, e);
   // Compiled effects carried in projects cannot run here: the module's and the
   // player's own effects are ours, registered by resource id.
   const EffectFamily* family = FindEffectFamily(uint32_t(link.id) & 0xFFFF);
@@ -376,8 +382,7 @@ RenderTargetPair& TQ_DocResManager::GetCanvasByGuid(const GuidKey& key) {
 
 std::unique_ptr<TQ_ImageFileLink> TQ_DocResManager::ResolveImageLink(const EmbeddedFile& record) {
   const LinkKey key = TQ_FileLink3::KeyFromEntry(record);
-  EmbeddedFileList& stored = link_files_[key];
-  if (stored.empty()) AppendRecordCopy(stored, record);
+  KeepFirstRecord(key, record);
   SetSingleTexture(texture_lists_[key], CurrentResourceCache().GetTexture(record));
   return std::make_unique<TQ_ImageFileLink>(key);
 }
@@ -429,10 +434,7 @@ bool TQ_DocResManager::LoadImageData(const LinkKey& link, ImageFrameList& frames
     ParseImageContainer(*found, frames);
     return true;
   }
-  ByteBuffer copy;
-  copy.Allocate(uint32_t(found->size()));
-  std::copy(found->begin(), found->end(), copy.Data());
-  SetSingleFrame(frames, copy, zor_string{});
+  SetSingleFrame(frames, CopyToBuffer(*found), zor_string{});
   return true;
 }
 

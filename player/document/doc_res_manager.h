@@ -102,6 +102,8 @@ class TQ_DocResManager : public TQ_IOF_Item, public ZOR_DocResManager {
   void BuildStagedTextures();
   void BuildGuidPictures();
   void EmptyStaging() const;
+  // Files a copy of the record (id and module kept) under the link unless it has records.
+  void KeepFirstRecord(const LinkKey& link, const EmbeddedFile& record);
 
   LosableObjRegistry losables_;
   std::map<LinkKey, ImageFrameList> frame_lists_;

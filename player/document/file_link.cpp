@@ -96,12 +96,14 @@ void ReadImageLinks(TQ_IOF_Archive& archive, ImageLinkVector& links) {
   }
 }
 
+void WriteImageLink(TQ_IOF_Archive& archive, const TQ_FileLink3& link) {
+  if (TQ_DocResManager* document = CurrentDocument()) document->StoreLinkData(link.Key());
+  link.Key().Write(archive);
+}
+
 void WriteImageLinkVector(TQ_IOF_Archive& archive, const ImageLinkVector& links) {
   archive.Write(uint32_t(links.size()));
-  for (const auto& link : links) {
-    if (TQ_DocResManager* document = CurrentDocument()) document->StoreLinkData(link->Key());
-    link->Key().Write(archive);
-  }
+  for (const auto& link : links) WriteImageLink(archive, *link);
 }
 
 }  // namespace zor

@@ -107,7 +107,9 @@ void ReadFileLink(TQ_IOF_Archive& archive, TQ_FileLink3& link);
 void WriteFileLink(TQ_IOF_Archive& archive, const TQ_FileLink3& link);
 // Empties `links`, then a u32 count of keys, each a new image link.
 void ReadImageLinks(TQ_IOF_Archive& archive, ImageLinkVector& links);
-// u32 count, then each link's key after the current document has staged its data.
+// Stages the current document's data for an image link, then writes the key.
+void WriteImageLink(TQ_IOF_Archive& archive, const TQ_FileLink3& link);
+// u32 count, then each link as WriteImageLink writes it.
 void WriteImageLinkVector(TQ_IOF_Archive& archive, const ImageLinkVector& links);
 
 }  // namespace zor

@@ -18,12 +18,13 @@ constexpr uint32_t kDefaultTextureId = 2;
 ResourceCache* g_current_cache = nullptr;
 ResourceCache* g_application_cache = nullptr;
 
-std::span<const uint8_t> BytesOf(const EmbeddedFile& record) {
-  return {record.bytes.data(), std::min<size_t>(record.size, record.bytes.size())};
-}
-
 // Module resources carry the low 16 bits of a link's id.
 uint32_t ResourceId(uint32_t id) { return id & 0xFFFF; }
+
+// The named module (null when it cannot be opened), or the player itself for an empty name.
+const ResourcePack* NamedModule(const zor_string& name) {
+  return name.empty() ? OwnResources() : ResourceModuleCache::Get(name);
+}
 
 }  // namespace
 
@@ -43,7 +44,7 @@ std::optional<ResourcePack::Bytes> FindModuleResource(const ResourcePack* module
 }
 
 bool LoadFromModuleResource(EmbeddedFile& record) {
-  const ResourcePack* module = record.module.empty() ? OwnResources() : ResourceModuleCache::Get(record.module);
+  const ResourcePack* module = NamedModule(record.module);
   std::optional<ResourcePack::Bytes> found = FindModuleResource(module, "DDS", record.id);
   if (!found) found = FindModuleResource(module, "RCDATA", record.id);
   if (!found) return false;
@@ -68,12 +69,16 @@ std::optional<ByteBuffer> ReadWholeFile(const zor_string& path) {
   return buffer;
 }
 
+std::span<const uint8_t> BytesOf(const EmbeddedFile& record) {
+  return {record.bytes.data(), std::min<size_t>(record.size, record.bytes.size())};
+}
+
 bool ResourceCache::GetModule(const zor_string& name, const ResourcePack** out) {
   if (const auto it = modules_.find(name); it != modules_.end()) {
     *out = it->second;
     return true;
   }
-  const ResourcePack* module = name.empty() ? OwnResources() : ResourceModuleCache::Get(name);
+  const ResourcePack* module = NamedModule(name);
   if (!name.empty() && !module) return false;
   modules_[name] = module;
   *out = module;

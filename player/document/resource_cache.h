@@ -92,5 +92,7 @@ std::optional<ResourcePack::Bytes> FindModuleResource(const ResourcePack* module
 bool LoadFromModuleResource(EmbeddedFile& record);
 // The whole file, or nothing when it cannot be read.
 std::optional<ByteBuffer> ReadWholeFile(const zor_string& path);
+// The bytes a record carries: `size` of them, at most as many as it holds.
+std::span<const uint8_t> BytesOf(const EmbeddedFile& record);
 
 }  // namespace zor

@@ -2,16 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/device/device.h"
-#include "player/app/device_record.h"
 #include "player/render/render_context.h"
 #include "player/render/render_targets.h"
 #include "player/render/slide_renderer.h"
 
 namespace zor {
 namespace {
-
-gfx::Device* DeviceNow() { return CurrentDeviceRecord().device; }
 
 // The followed size: the render context's picture size.
 bool PictureSize(uint32_t& w, uint32_t& h) {
@@ -25,22 +21,9 @@ bool PictureSize(uint32_t& w, uint32_t& h) {
 
 void ZOR_PrerenderSurface::OnResetDevice() { texture = MakeRenderTarget(width, height); }
 
-void ZOR_PrerenderEffect::SaveTarget() {
-  gfx::Device* device = DeviceNow();
-  if (!device) return;
-  savedTarget = device->GetRenderTarget(0);
-  savedDepth = device->GetDepthStencilSurface();
-}
+void ZOR_PrerenderEffect::SaveTarget() { SaveDeviceTarget(savedTarget, savedDepth); }
 
-void ZOR_PrerenderEffect::RestoreTarget() {
-  gfx::Device* device = DeviceNow();
-  if (device && savedTarget) {
-    device->SetRenderTarget(0, savedTarget);
-    device->SetDepthStencilSurface(savedDepth);
-  }
-  savedTarget.reset();
-  savedDepth.reset();
-}
+void ZOR_PrerenderEffect::RestoreTarget() { RestoreDeviceTarget(savedTarget, savedDepth); }
 
 void ZOR_BlurEffect::OnLostDevice() {
   targetA.reset();
@@ -111,8 +94,7 @@ bool ZOR_BlurEffect::IsReady() {
 
 bool ZOR_BlurEffect::ResizeToScreen() {
   if (!PictureSize(viewWidth, viewHeight)) return false;
-  ComputeSize();
-  CreateTargets();
+  ResizeTargets();
   return true;
 }
 

@@ -6,8 +6,6 @@
 #include "core/io/archive.h"
 #include "core/math/matrix.h"
 #include "core/random.h"
-#include "core/thread_slots.h"
-#include "player/document/doc_res_manager.h"
 #include "player/document/texture_maker.h"
 #include "player/render/render_context.h"
 
@@ -15,13 +13,6 @@ namespace zor {
 namespace {
 
 constexpr int32_t kDefaultImageId = 6;
-
-void WriteImageLink(TQ_IOF_Archive& archive, const TQ_FileLink3& link) {
-  if (TQ_DocResManager* document = CurrentDocument()) document->StoreLinkData(link.Key());
-  link.Key().Write(archive);
-}
-
-float Rand01() { return float(Rand()) / 32767.0f; }
 
 }  // namespace
 
@@ -156,9 +147,9 @@ void TQM_Camera::NextTarget(float t) {
       return;
     }
     const float k = ZoomFactor();
-    to.x = ((2 * Rand01() - 1) * (1 - k) / k + 1) * float(pictureWidth) * 0.5f;
-    to.y = ((2 * Rand01() - 1) * (1 - k) / k + 1) * float(pictureHeight) * 0.5f;
-    segmentEnd = t + 5 + 2 * Rand01();
+    to.x = ((2 * RandUnit() - 1) * (1 - k) / k + 1) * float(pictureWidth) * 0.5f;
+    to.y = ((2 * RandUnit() - 1) * (1 - k) / k + 1) * float(pictureHeight) * 0.5f;
+    segmentEnd = t + 5 + 2 * RandUnit();
     return;
   }
   if (cameraMode.value != CameraAlongPath) return;

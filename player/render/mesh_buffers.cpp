@@ -17,6 +17,18 @@ void WriteQuadIndices(uint16_t* out, uint32_t quads) {
   }
 }
 
+namespace {
+
+// The indices of q quads written into the whole of the buffer.
+void FillQuadIndices(gfx::IndexBuffer* buffer, uint32_t quads) {
+  void* data = nullptr;
+  if (quads == 0 || !buffer || !buffer->Lock(0, 0, &data, 0)) return;
+  WriteQuadIndices(static_cast<uint16_t*>(data), quads);
+  buffer->Unlock();
+}
+
+}  // namespace
+
 void IndexedMeshBuffer::Reserve(uint32_t n, uint32_t t, bool doubleTextured) {
   if (indexCapacity < t) {
     indices = CreateIndexBuffer16(3 * t);
@@ -46,11 +58,7 @@ void IndexedMeshBuffer::ReserveQuads(uint32_t q) {
   triangleCount = 2 * q;
   indices = CreateIndexBuffer16(6 * q);
   indexCapacity = indices ? 2 * q : 0;
-  void* data = nullptr;
-  if (q >= 1 && indices && indices->Lock(0, 0, &data, 0)) {
-    WriteQuadIndices(static_cast<uint16_t*>(data), q);
-    indices->Unlock();
-  }
+  FillQuadIndices(indices.get(), q);
 }
 
 template <class V>
@@ -99,14 +107,9 @@ void QuadBuffer::InitQuads(int32_t quads) {
   const uint32_t q = std::min(uint32_t(std::max(quads, 0)), IndexedMeshBuffer::kMaxQuads);
   Create(int32_t(4 * q), int32_t(6 * q));
   triangleCount = 2 * q;
-  void* data = nullptr;
-  if (indices && indices->Lock(0, 0, &data, 0)) {
-    WriteQuadIndices(static_cast<uint16_t*>(data), q);
-    indices->Unlock();
-  }
-  static constexpr float kUv[4][2] = {{0, 1}, {0, 0}, {1, 1}, {1, 0}};
+  FillQuadIndices(indices.get(), q);
   if (SpriteVertex* v = vertices.Lock<SpriteVertex>()) {
-    for (uint32_t i = 0; i < 4 * q; ++i) v[i] = {0, 0, 0, 0, kUv[i % 4][0], kUv[i % 4][1]};
+    for (uint32_t i = 0; i < 4 * q; ++i) v[i] = {0, 0, 0, 0, kStripUv[i % 4][0], kStripUv[i % 4][1]};
     vertices.Unlock();
   }
 }

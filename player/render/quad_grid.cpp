@@ -36,11 +36,9 @@ void QuadGrid::Create(int32_t c, int32_t r) {
   rows = std::max(r, 1);
   primitiveType = gfx::D3DPT_TRIANGLELIST;
   primitiveCount = 0;
-  const uint64_t n = uint64_t(columns + 1) * uint64_t(rows + 1);
-  GridIndexBuffer grid;
-  if (n <= kMaxRibbonVertices) grid = CreateGridIndexBuffer(uint32_t(columns + 1), uint32_t(rows + 1));
+  const GridIndexBuffer grid = CreateGridIndexBuffer(uint32_t(columns + 1), uint32_t(rows + 1));
   if (grid.buffer) {
-    vertices.CreateWorldTextured(uint32_t(n));
+    vertices.CreateWorldTextured(uint32_t(columns + 1) * uint32_t(rows + 1));
   } else {
     vertices.Release();
     vertices.vertexCount = 0;

@@ -7,8 +7,7 @@
 namespace zor {
 
 void QuadRect::SetIdentity() {
-  static constexpr float kUv[4][2] = {{0, 1}, {0, 0}, {1, 1}, {1, 0}};
-  for (int i = 0; i < 4; ++i) c[i] = {0, 0, 1, kUv[i][0], kUv[i][1]};
+  for (int i = 0; i < 4; ++i) c[i] = {0, 0, 1, kStripUv[i][0], kStripUv[i][1]};
 }
 
 QuadRect QuadRect::FromSize(float w, float h) {

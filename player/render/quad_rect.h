@@ -12,6 +12,9 @@ struct RectF {
   float x = 0, y = 0, width = 0, height = 0;
 };
 
+// Texture coordinates (u, v) of the strip corners c[0] to c[3] over the unit square.
+inline constexpr float kStripUv[4][2] = {{0, 1}, {0, 0}, {1, 1}, {1, 0}};
+
 // Corners in strip order: c[0] lower left, c[1] upper left, c[2] lower right,
 // c[3] upper right ("lower" is the larger y).
 struct QuadRect {

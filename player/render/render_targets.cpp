@@ -13,6 +13,13 @@ namespace {
 
 gfx::Device* DeviceNow() { return CurrentDeviceRecord().device; }
 
+// Level 0 of source, filtered, into level 0 of dest.
+void CopyLevel0(gfx::Device& device, const TextureRef& dest, const TextureRef& source) {
+  auto to = dest->GetSurfaceLevel(0);
+  auto from = source->GetSurfaceLevel(0);
+  if (to && from) LoadSurfaceFromSurface(device, *to, *from, tex_filter::kTriangle);
+}
+
 }  // namespace
 
 TextureRef MakeRenderTarget(uint32_t w, uint32_t h) {
@@ -33,6 +40,23 @@ void ClearTarget(uint32_t colour) {
   if (!device) return;
   const uint32_t depth = device->GetDepthStencilSurface() ? gfx::D3DCLEAR_ZBUFFER : 0;
   device->Clear(0, nullptr, gfx::D3DCLEAR_TARGET | depth, colour, 1.0f, 0);
+}
+
+void SaveDeviceTarget(std::shared_ptr<gfx::Surface>& target, std::shared_ptr<gfx::Surface>& depth) {
+  gfx::Device* device = DeviceNow();
+  if (!device) return;
+  target = device->GetRenderTarget(0);
+  depth = device->GetDepthStencilSurface();
+}
+
+void RestoreDeviceTarget(std::shared_ptr<gfx::Surface>& target, std::shared_ptr<gfx::Surface>& depth) {
+  gfx::Device* device = DeviceNow();
+  if (device && target) {
+    device->SetRenderTarget(0, target);
+    device->SetDepthStencilSurface(depth);
+  }
+  target.reset();
+  depth.reset();
 }
 
 void RenderTargetPair::Release() {
@@ -63,31 +87,19 @@ bool RenderTargetPair::CreateFrom(const TextureRef& source, int32_t w, int32_t h
   if (!source || !device) return made;
   width = w;
   height = h;
-  if (current) {
-    auto dest = current->GetSurfaceLevel(0);
-    auto from = source->GetSurfaceLevel(0);
-    if (dest && from) LoadSurfaceFromSurface(*device, *dest, *from, tex_filter::kTriangle);
-  }
+  if (current) CopyLevel0(*device, current, source);
   return made;
 }
 
 void RenderTargetPair::Begin() {
-  gfx::Device* device = DeviceNow();
-  if (!device) return;
-  savedTarget = device->GetRenderTarget(0);
-  savedDepth = device->GetDepthStencilSurface();
+  SaveDeviceTarget(savedTarget, savedDepth);
   RenderIntoTexture(current);
 }
 
 TextureRef RenderTargetPair::End(bool clear) {
-  gfx::Device* device = DeviceNow();
-  if (device && savedTarget) {
-    device->SetRenderTarget(0, savedTarget);
-    device->SetDepthStencilSurface(savedDepth);
-    if (clear) ClearTarget(0x00FFFFFF);
-  }
-  savedTarget.reset();
-  savedDepth.reset();
+  const bool restoring = DeviceNow() && savedTarget;
+  RestoreDeviceTarget(savedTarget, savedDepth);
+  if (restoring && clear) ClearTarget(0x00FFFFFF);
   return current;
 }
 
@@ -113,10 +125,7 @@ TextureRef CopyTextureResized(const TextureRef& source, uint32_t w, uint32_t h, 
   gfx::Device* device = DeviceNow();
   if (!source || !device) return nullptr;
   TextureRef out = CreateTexture(*device, w, h, 0, 0, format, gfx::D3DPOOL_MANAGED);
-  if (!out) return nullptr;
-  auto dest = out->GetSurfaceLevel(0);
-  auto from = source->GetSurfaceLevel(0);
-  if (dest && from) LoadSurfaceFromSurface(*device, *dest, *from, tex_filter::kTriangle);
+  if (out) CopyLevel0(*device, out, source);
   return out;
 }
 

@@ -46,6 +46,10 @@ TextureRef MakeRenderTarget(uint32_t width, uint32_t height);
 void RenderIntoTexture(const TextureRef& texture);
 // Clears the device's current target (and depth) to colour.
 void ClearTarget(uint32_t colour);
+// The device's render target 0 and depth-stencil surface, kept to restore.
+void SaveDeviceTarget(std::shared_ptr<gfx::Surface>& target, std::shared_ptr<gfx::Surface>& depth);
+// Puts saved surfaces back on the device (nothing without a saved target) and lets them go.
+void RestoreDeviceTarget(std::shared_ptr<gfx::Surface>& target, std::shared_ptr<gfx::Surface>& depth);
 
 // A new texture of the given size and format with the source's level 0 in it.
 TextureRef CopyTextureResized(const TextureRef& source, uint32_t width, uint32_t height, gfx::D3DFORMAT format);

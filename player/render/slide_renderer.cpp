@@ -46,16 +46,15 @@ void TQ_2D_Light::Load(TQ_IOF_Archive& archive, uint32_t version) {
     archive.Read(name);
     uint32_t cameraVersion = 0;
     archive.Read(cameraVersion);
-    auto loaded = std::make_unique<TQM_Camera>();
-    loaded->Load(archive, cameraVersion);
-    camera = *loaded;
+    TQM_Camera loaded;
+    loaded.Load(archive, cameraVersion);
+    camera = loaded;
   }
 }
 
 bool TQ_2D_Light::Save(TQ_IOF_Archive& archive) const {
-  if (TQ_DocResManager* document = CurrentDocument()) document->StoreLinkData(pictureLink.Key());
   archive.WriteLevelHeader(u"TQ_2D_Light", kVersion);
-  pictureLink.Key().Write(archive);
+  WriteImageLink(archive, pictureLink);
   return camera.Save(archive);
 }
 

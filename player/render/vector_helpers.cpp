@@ -12,19 +12,17 @@ namespace {
 
 constexpr float kRadians = std::numbers::pi_v<float> / 180.0f;
 
-float RandomUnit() { return float(Rand()) / 32767.0f; }
-
 }  // namespace
 
 Vec3 RandomDirectionInSector(float length, float from, float to) {
-  const float u = RandomUnit();
+  const float u = RandUnit();
   return Vec3TransformCoord({length, 0, 0}, MatrixRotationZ(-(from + u * (to - from)) * kRadians));
 }
 
 Vec3 RandomDirectionInSector3D(float length, float from, float to) {
   const Vec3 flat = RandomDirectionInSector(length, from, to);
   const float range = to - from;
-  const float u2 = RandomUnit();
+  const float u2 = RandUnit();
   return Vec3TransformCoord(flat, MatrixRotationY((u2 * range - range / 2) * kRadians));
 }
 
