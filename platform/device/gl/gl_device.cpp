@@ -399,7 +399,7 @@ void GlDevice::BindTextures() {
 void GlDevice::BindVertices(const DrawCall& call, int32_t* first) {
   VertexBinding b{0, 0, call.stride, state_.fvf};
   if (call.vertex_buffer) {
-    b.buffer = BufferName(*call.vertex_buffer, call.vertex_buffer->Bytes(), GL_ARRAY_BUFFER, life_).Serial();
+    b.buffer = BufferName(*call.vertex_buffer, GL_ARRAY_BUFFER, life_).Serial();
     b.offset = call.stream_offset;
     *first = call.first_vertex;
   } else {
@@ -456,7 +456,7 @@ void GlDevice::Draw(const DrawCall& call) {
   }
   size_t index_offset = 0;
   if (call.index_buffer) {
-    BufferName(*call.index_buffer, call.index_buffer->Bytes(), GL_ELEMENT_ARRAY_BUFFER, life_);
+    BufferName(*call.index_buffer, GL_ELEMENT_ARRAY_BUFFER, life_);
     index_offset = size_t(call.first_index) * 2;
   } else {
     const size_t bytes = size_t(count) * 2;

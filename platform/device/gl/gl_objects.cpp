@@ -91,20 +91,19 @@ GLuint TextureName(const Texture& texture, const GlContext& context) {
   return name->Name();
 }
 
-const GlName& BufferName(const Resource& resource, const std::vector<uint8_t>& bytes, GLenum target,
-                         const GlContext& context) {
-  const GlName* name = Current(resource, context);
+const GlName& BufferName(const Buffer& buffer, GLenum target, const GlContext& context) {
+  const GlName* name = Current(buffer, context);
   if (!name) {
     GLuint n = 0;
     glGenBuffers(1, &n);
-    resource.gpu = std::make_unique<GlName>(n, DeleteBuffer, context);
-    resource.dirty = true;
-    name = static_cast<const GlName*>(resource.gpu.get());
+    buffer.gpu = std::make_unique<GlName>(n, DeleteBuffer, context);
+    buffer.dirty = true;
+    name = static_cast<const GlName*>(buffer.gpu.get());
   }
   glBindBuffer(target, name->Name());
-  if (resource.dirty) {
-    glBufferData(target, GLsizeiptr(bytes.size()), bytes.data(), GL_STATIC_DRAW);
-    resource.dirty = false;
+  if (buffer.dirty) {
+    glBufferData(target, GLsizeiptr(buffer.Bytes().size()), buffer.Bytes().data(), GL_STATIC_DRAW);
+    buffer.dirty = false;
   }
   return *name;
 }
