@@ -1,7 +1,6 @@
 #include "platform/device/device.h"
 
 #include <algorithm>
-#include <bit>
 
 #include "platform/device/fvf.h"
 #include "platform/device/png_writer.h"
@@ -9,8 +8,6 @@
 namespace zor::gfx {
 
 namespace {
-
-constexpr uint32_t kMaxTextureSize = 8192;
 
 bool ValidTransform(D3DTRANSFORMSTATETYPE type) {
   return type == D3DTS_WORLD || type == D3DTS_VIEW || type == D3DTS_PROJECTION ||
@@ -247,14 +244,15 @@ void Device::SetShaderProgram(std::shared_ptr<ShaderProgram> program) {
   OnStateChange({StateChange::kShader});
 }
 
-bool Device::Drawable() const {
-  return !lost_ && LayoutOfFvf(state_.fvf).stride != 0;
+bool Device::Drawable(uint32_t stride) const {
+  const uint32_t needed = LayoutOfFvf(state_.fvf).stride;
+  return !lost_ && needed != 0 && stride >= needed;
 }
 
 void Device::DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t startVertex, uint32_t primitiveCount) {
   const StreamSource& s = state_.stream;
   const uint32_t count = VertexCountOf(type, primitiveCount);
-  if (!Drawable() || !s.buffer || count == 0 || s.stride < LayoutOfFvf(state_.fvf).stride) return;
+  if (!Drawable(s.stride) || !s.buffer || count == 0) return;
   const uint64_t first = s.offset + uint64_t(startVertex) * s.stride;
   const uint64_t end = first + uint64_t(count) * s.stride;
   if (end > s.buffer->Length()) return;
@@ -276,9 +274,7 @@ void Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, int32_t baseVertexIndex
                                   uint32_t primitiveCount) {
   const StreamSource& s = state_.stream;
   const uint32_t count = VertexCountOf(type, primitiveCount);
-  if (!Drawable() || !s.buffer || !state_.indices || count == 0 ||
-      s.stride < LayoutOfFvf(state_.fvf).stride)
-    return;
+  if (!Drawable(s.stride) || !s.buffer || !state_.indices || count == 0) return;
   const auto& ib = state_.indices->Bytes();
   if ((uint64_t(startIndex) + count) * 2 > ib.size()) return;
   const auto* indices = reinterpret_cast<const uint16_t*>(ib.data()) + startIndex;
@@ -307,7 +303,7 @@ void Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t primitiveCount, con
   const uint32_t count = VertexCountOf(type, primitiveCount);
   // Like Direct3D 9, a user-pointer draw leaves stream 0 unset.
   SetStreamSource(0, nullptr, 0, 0);
-  if (!Drawable() || !vertices || count == 0 || stride < LayoutOfFvf(state_.fvf).stride) return;
+  if (!Drawable(stride) || !vertices || count == 0) return;
   DrawCall call;
   call.type = type;
   call.primitive_count = primitiveCount;
@@ -325,8 +321,7 @@ void Device::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t minIndex, ui
   // Like Direct3D 9, a user-pointer draw leaves stream 0 and the indices unset.
   SetStreamSource(0, nullptr, 0, 0);
   SetIndices(nullptr);
-  if (!Drawable() || !vertices || !indices || indexFormat != D3DFMT_INDEX16 || count == 0 ||
-      stride < LayoutOfFvf(state_.fvf).stride)
+  if (!Drawable(stride) || !vertices || !indices || indexFormat != D3DFMT_INDEX16 || count == 0)
     return;
   const auto* idx = static_cast<const uint16_t*>(indices);
   const uint32_t used = uint32_t(*std::max_element(idx, idx + count)) + 1;

@@ -164,7 +164,8 @@ class Device {
   std::shared_ptr<Surface> auto_depth_;
 
  private:
-  bool Drawable() const;
+  // Not lost, and the vertex format is drawable with vertices `stride` bytes apart.
+  bool Drawable(uint32_t stride) const;
   int back_width_ = 0, back_height_ = 0;
   bool lost_ = false;
 };

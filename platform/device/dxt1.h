@@ -1,5 +1,5 @@
 #pragma once
-// Decoding of DXT1 (BC1) blocks to RGBA bytes.
+// Decoding of whole DXT1 (BC1) levels for upload.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -7,7 +7,7 @@
 namespace zor::gfx {
 
 // `blocks` holds ((width + 3) / 4) * ((height + 3) / 4) blocks of 8 bytes, row by
-// row; the result is width * height RGBA quadruples, top row first.
-std::vector<uint8_t> DecodeDxt1(const uint8_t* blocks, uint32_t width, uint32_t height);
+// row; the result is width * height ARGB words, top row first.
+std::vector<uint32_t> DecodeDxt1(const uint8_t* blocks, uint32_t width, uint32_t height);
 
 }  // namespace zor::gfx

@@ -1,7 +1,6 @@
 #include "platform/device/resource.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace zor::gfx {
 
@@ -47,8 +46,6 @@ LevelLayout LayoutOf(D3DFORMAT format, uint32_t width, uint32_t height) {
 }
 
 namespace {
-
-constexpr uint32_t kMaxTextureSize = 8192;
 
 uint32_t FullChainLength(uint32_t w, uint32_t h) {
   uint32_t n = 1;
@@ -142,34 +139,12 @@ bool Surface::SameAs(const Surface& other) const {
   return texture_ && texture_ == other.texture_ && level_ == other.level_;
 }
 
-namespace {
-
-bool LockRange(std::vector<uint8_t>& bytes, uint32_t offset, uint32_t size, void** data) {
+bool Buffer::Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags) {
   if (!data) return false;
-  if (size == 0) size = offset <= bytes.size() ? uint32_t(bytes.size() - offset) : 0;
-  if (uint64_t(offset) + size > bytes.size()) return false;
-  *data = bytes.data() + offset;
+  if (size == 0) size = offset <= bytes_.size() ? uint32_t(bytes_.size() - offset) : 0;
+  if (uint64_t(offset) + size > bytes_.size()) return false;
+  *data = bytes_.data() + offset;
   return true;
 }
-
-}  // namespace
-
-VertexBuffer::VertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, D3DPOOL pool)
-    : Resource(usage, pool), fvf_(fvf), bytes_(length, 0) {}
-
-bool VertexBuffer::Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags) {
-  return LockRange(bytes_, offset, size, data);
-}
-
-void VertexBuffer::Unlock() { dirty = true; }
-
-IndexBuffer::IndexBuffer(uint32_t length, uint32_t usage, D3DFORMAT format, D3DPOOL pool)
-    : Resource(usage, pool), format_(format), bytes_(length, 0) {}
-
-bool IndexBuffer::Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags) {
-  return LockRange(bytes_, offset, size, data);
-}
-
-void IndexBuffer::Unlock() { dirty = true; }
 
 }  // namespace zor::gfx

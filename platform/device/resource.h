@@ -47,6 +47,9 @@ class Resource {
   std::map<Guid, std::vector<uint8_t>> private_data_;
 };
 
+// The largest texture width or height a device accepts.
+inline constexpr uint32_t kMaxTextureSize = 8192;
+
 // Bytes per row and rows of one level of a format (block rows for DXT1).
 struct LevelLayout {
   uint32_t width = 0, height = 0;
@@ -110,33 +113,40 @@ class Surface : public Resource {
   D3DSURFACE_DESC desc_;
 };
 
-class VertexBuffer : public Resource {
+// Bytes behind a vertex or index buffer.
+class Buffer : public Resource {
  public:
-  VertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, D3DPOOL pool);
   uint32_t Length() const { return uint32_t(bytes_.size()); }
-  uint32_t Fvf() const { return fvf_; }
   // size 0 locks to the end. Fails when offset + size exceed the buffer.
   bool Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags);
-  void Unlock();
+  void Unlock() { dirty = true; }
   const std::vector<uint8_t>& Bytes() const { return bytes_; }
 
+ protected:
+  Buffer(uint32_t length, uint32_t usage, D3DPOOL pool) : Resource(usage, pool), bytes_(length, 0) {}
+
  private:
-  uint32_t fvf_;
   std::vector<uint8_t> bytes_;
 };
 
-class IndexBuffer : public Resource {
+class VertexBuffer : public Buffer {
  public:
-  IndexBuffer(uint32_t length, uint32_t usage, D3DFORMAT format, D3DPOOL pool);
-  uint32_t Length() const { return uint32_t(bytes_.size()); }
+  VertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, D3DPOOL pool)
+      : Buffer(length, usage, pool), fvf_(fvf) {}
+  uint32_t Fvf() const { return fvf_; }
+
+ private:
+  uint32_t fvf_;
+};
+
+class IndexBuffer : public Buffer {
+ public:
+  IndexBuffer(uint32_t length, uint32_t usage, D3DFORMAT format, D3DPOOL pool)
+      : Buffer(length, usage, pool), format_(format) {}
   D3DFORMAT Format() const { return format_; }
-  bool Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags);
-  void Unlock();
-  const std::vector<uint8_t>& Bytes() const { return bytes_; }
 
  private:
   D3DFORMAT format_;
-  std::vector<uint8_t> bytes_;
 };
 
 }  // namespace zor::gfx

@@ -33,12 +33,12 @@ Effect::Effect(gfx::Device& device, std::shared_ptr<const EffectDescription> des
   }
 }
 
-Effect::Value* Effect::Find(std::string_view name) {
+std::optional<size_t> Effect::IndexOf(std::string_view name) const {
   const auto& params = description_->parameters;
   for (size_t i = 0; i < params.size(); ++i) {
-    if (params[i].name == name) return &values_[i];
+    if (params[i].name == name) return i;
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 const EffectTechnique* Effect::Current() const {
@@ -62,9 +62,10 @@ const std::string& Effect::Technique() const {
 void Effect::SetFloat(std::string_view name, float value) { SetFloatArray(name, &value, 1); }
 
 void Effect::SetFloatArray(std::string_view name, const float* values, uint32_t count) {
-  Value* v = Find(name);
-  if (!v || !values) return;
-  std::copy_n(values, std::min<size_t>(count, v->floats.size()), v->floats.begin());
+  const std::optional<size_t> i = IndexOf(name);
+  if (!i || !values) return;
+  std::vector<float>& floats = values_[*i].floats;
+  std::copy_n(values, std::min<size_t>(count, floats.size()), floats.begin());
 }
 
 void Effect::SetVector(std::string_view name, const Vec4& value) {
@@ -77,17 +78,14 @@ void Effect::SetMatrix(std::string_view name, const Matrix& value) {
 }
 
 void Effect::SetTexture(std::string_view name, std::shared_ptr<gfx::Texture> texture) {
-  Value* v = Find(name);
-  const auto& params = description_->parameters;
-  if (v && params[size_t(v - values_.data())].IsTexture()) v->texture = std::move(texture);
+  const std::optional<size_t> i = IndexOf(name);
+  if (i && description_->parameters[*i].IsTexture()) values_[*i].texture = std::move(texture);
 }
 
 std::optional<std::vector<float>> Effect::GetFloats(std::string_view name) const {
-  const auto& params = description_->parameters;
-  for (size_t i = 0; i < params.size(); ++i) {
-    if (params[i].name == name && !params[i].IsTexture()) return values_[i].floats;
-  }
-  return std::nullopt;
+  const std::optional<size_t> i = IndexOf(name);
+  if (!i || description_->parameters[*i].IsTexture()) return std::nullopt;
+  return values_[*i].floats;
 }
 
 uint32_t Effect::Begin(uint32_t flags) {

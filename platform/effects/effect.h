@@ -76,7 +76,8 @@ class Effect {
     std::shared_ptr<gfx::ShaderProgram> transformed, pretransformed;
   };
 
-  Value* Find(std::string_view name);
+  // The position of the parameter called `name` in the description.
+  std::optional<size_t> IndexOf(std::string_view name) const;
   const EffectTechnique* Current() const;
   void SubmitPass();
   std::shared_ptr<gfx::ShaderProgram> ProgramFor(const EffectPass& pass, bool pretransformed);

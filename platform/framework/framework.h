@@ -73,7 +73,6 @@ class Framework {
   bool IsMinimised() const;
 
   gfx::Device* GetDevice() const { return device_.get(); }
-  Window* GetWindow() const { return window_; }
   double Time() const { return clock_.Time(); }
 
   // Test hooks: make the device lost as a driver would; run `count` frames,

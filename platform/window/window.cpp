@@ -54,12 +54,6 @@ std::unique_ptr<Window> Window::Create(const WindowSpec& spec) {
 
 Window::~Window() { SDL_DestroyWindow(window_); }
 
-PixelSize Window::ClientSize() const {
-  PixelSize s;
-  SDL_GetWindowSize(window_, &s.width, &s.height);
-  return s;
-}
-
 PixelSize Window::DrawableSize() const {
   PixelSize s;
   SDL_GL_GetDrawableSize(window_, &s.width, &s.height);

@@ -22,7 +22,6 @@ class Window {
   Window& operator=(const Window&) = delete;
 
   SDL_Window* Handle() const { return window_; }
-  PixelSize ClientSize() const;
   // Drawable pixels: the size the back buffer must have.
   PixelSize DrawableSize() const;
 

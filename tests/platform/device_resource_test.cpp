@@ -87,7 +87,9 @@ TEST(Dxt1, DecodesBothPaletteModes) {
   // three colours and transparent black.
   const uint8_t blocks[] = {0x00, 0xF8, 0x1F, 0x00, 0b11100100, 0, 0, 0,
                             0x1F, 0x00, 0x00, 0xF8, 0b11100100, 0, 0, 0};
-  const std::vector<uint8_t> rgba = DecodeDxt1(blocks, 8, 1);
+  std::vector<uint8_t> rgba;
+  for (const uint32_t argb : DecodeDxt1(blocks, 8, 1))
+    rgba.insert(rgba.end(), {uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb), uint8_t(argb >> 24)});
   auto px = [&](int x) { return std::vector<uint8_t>(rgba.begin() + 4 * x, rgba.begin() + 4 * x + 4); };
   EXPECT_EQ(px(0), (std::vector<uint8_t>{255, 0, 0, 255}));
   EXPECT_EQ(px(1), (std::vector<uint8_t>{0, 0, 255, 255}));

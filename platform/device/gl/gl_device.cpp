@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/math/matrix.h"
 #include "platform/device/fvf.h"
 #include "platform/device/gl/ffp_glsl.h"
 #include "platform/device/gl/gl_shader_program.h"
@@ -13,17 +14,6 @@ namespace zor::gfx {
 namespace {
 
 constexpr size_t kStreamBytes = 4 << 20;
-
-Matrix Multiply(const Matrix& a, const Matrix& b) {
-  Matrix r;
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j) {
-      float s = 0;
-      for (int k = 0; k < 4; ++k) s += a.m[i][k] * b.m[k][j];
-      r.m[i][j] = s;
-    }
-  return r;
-}
 
 // Inverse transpose of the upper 3x3, the matrix that carries normals.
 std::array<float, 9> NormalMatrix(const Matrix& m) {
@@ -41,9 +31,18 @@ std::array<float, 9> NormalMatrix(const Matrix& m) {
           (a[0][0] * a[1][1] - a[0][1] * a[1][0]) * k};
 }
 
-void UniformColor(GLint at, uint32_t argb) {
-  glUniform4f(at, float((argb >> 16) & 255) / 255.0f, float((argb >> 8) & 255) / 255.0f,
-              float(argb & 255) / 255.0f, float(argb >> 24) / 255.0f);
+// An ARGB word as red, green, blue, alpha in 0..1.
+std::array<float, 4> ColorFloats(uint32_t argb) {
+  return {float((argb >> 16) & 255) / 255.0f, float((argb >> 8) & 255) / 255.0f,
+          float(argb & 255) / 255.0f, float(argb >> 24) / 255.0f};
+}
+
+void UniformColor(GLint at, uint32_t argb) { glUniform4fv(at, 1, ColorFloats(argb).data()); }
+
+// D3DRS_COLORWRITEENABLE bits as GL's colour mask.
+void ColorMask(uint32_t m) {
+  glColorMask(m & D3DCOLORWRITEENABLE_RED, m & D3DCOLORWRITEENABLE_GREEN,
+              m & D3DCOLORWRITEENABLE_BLUE, m & D3DCOLORWRITEENABLE_ALPHA);
 }
 
 void UniformColor(GLint at, const D3DCOLORVALUE& c) { glUniform4f(at, c.r, c.g, c.b, c.a); }
@@ -241,9 +240,7 @@ void GlDevice::ApplyRasterState() {
     glEnable(GL_CULL_FACE);
     glCullFace(r[D3DRS_CULLMODE] == D3DCULL_CW ? GL_FRONT : GL_BACK);
   }
-  const uint32_t m = r[D3DRS_COLORWRITEENABLE];
-  glColorMask(m & D3DCOLORWRITEENABLE_RED, m & D3DCOLORWRITEENABLE_GREEN,
-              m & D3DCOLORWRITEENABLE_BLUE, m & D3DCOLORWRITEENABLE_ALPHA);
+  ColorMask(r[D3DRS_COLORWRITEENABLE]);
   glPolygonMode(GL_FRONT_AND_BACK, r[D3DRS_FILLMODE] == D3DFILL_WIREFRAME ? GL_LINE
                                    : r[D3DRS_FILLMODE] == D3DFILL_POINT   ? GL_POINT
                                                                           : GL_FILL);
@@ -285,7 +282,7 @@ bool GlDevice::UseShaderProgram() {
   key_dirty_ = true;  // the fixed-function program is chosen again afterwards
   const DeviceState& s = state_;
   if (gp.seen_transforms != transforms_gen_) {
-    const Matrix wvp = Multiply(Multiply(s.world, s.view), s.projection);
+    const Matrix wvp = s.world * s.view * s.projection;
     glUniformMatrix4fv(gp.world, 1, GL_FALSE, &s.world.m[0][0]);
     glUniformMatrix4fv(gp.view, 1, GL_FALSE, &s.view.m[0][0]);
     glUniformMatrix4fv(gp.projection, 1, GL_FALSE, &s.projection.m[0][0]);
@@ -304,7 +301,7 @@ void GlDevice::UploadUniforms(GlProgram& p) {
   const FfpUniforms& u = p.Uniforms();
   const DeviceState& s = state_;
   if (p.seen_transforms != transforms_gen_) {
-    const Matrix wv = Multiply(s.world, s.view);
+    const Matrix wv = s.world * s.view;
     glUniformMatrix4fv(u.world, 1, GL_FALSE, &s.world.m[0][0]);
     glUniformMatrix4fv(u.world_view, 1, GL_FALSE, &wv.m[0][0]);
     glUniformMatrix4fv(u.projection, 1, GL_FALSE, &s.projection.m[0][0]);
@@ -368,10 +365,7 @@ GLuint GlDevice::Sampler(int stage) {
     glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, p[D3DSAMP_MAGFILTER] >= D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
     glSamplerParameteri(s, GL_TEXTURE_WRAP_S, AddressMode(p[D3DSAMP_ADDRESSU]));
     glSamplerParameteri(s, GL_TEXTURE_WRAP_T, AddressMode(p[D3DSAMP_ADDRESSV]));
-    const uint32_t b = p[D3DSAMP_BORDERCOLOR];
-    const float border[4] = {float((b >> 16) & 255) / 255.0f, float((b >> 8) & 255) / 255.0f,
-                             float(b & 255) / 255.0f, float(b >> 24) / 255.0f};
-    glSamplerParameterfv(s, GL_TEXTURE_BORDER_COLOR, border);
+    glSamplerParameterfv(s, GL_TEXTURE_BORDER_COLOR, ColorFloats(p[D3DSAMP_BORDERCOLOR]).data());
   }
   return it->second;
 }
@@ -399,7 +393,7 @@ void GlDevice::BindTextures() {
 void GlDevice::BindVertices(const DrawCall& call, int32_t* first) {
   VertexBinding b{0, 0, call.stride, state_.fvf};
   if (call.vertex_buffer) {
-    b.buffer = BufferName(*call.vertex_buffer, call.vertex_buffer->Bytes(), GL_ARRAY_BUFFER, life_).Serial();
+    b.buffer = BufferName(*call.vertex_buffer, GL_ARRAY_BUFFER, life_).Serial();
     b.offset = call.stream_offset;
     *first = call.first_vertex;
   } else {
@@ -456,7 +450,7 @@ void GlDevice::Draw(const DrawCall& call) {
   }
   size_t index_offset = 0;
   if (call.index_buffer) {
-    BufferName(*call.index_buffer, call.index_buffer->Bytes(), GL_ELEMENT_ARRAY_BUFFER, life_);
+    BufferName(*call.index_buffer, GL_ELEMENT_ARRAY_BUFFER, life_);
     index_offset = size_t(call.first_index) * 2;
   } else {
     const size_t bytes = size_t(count) * 2;
@@ -480,13 +474,11 @@ void GlDevice::Clear(uint32_t count, const D3DRECT* rects, uint32_t flags, uint3
   const D3DVIEWPORT9& v = state_.viewport;
   const D3DRECT whole{int32_t(v.X), int32_t(v.Y), int32_t(v.X + v.Width), int32_t(v.Y + v.Height)};
   if (!rects) count = 0;
-  const uint32_t m = state_.render[D3DRS_COLORWRITEENABLE];
-  glColorMask(m & D3DCOLORWRITEENABLE_RED, m & D3DCOLORWRITEENABLE_GREEN,
-              m & D3DCOLORWRITEENABLE_BLUE, m & D3DCOLORWRITEENABLE_ALPHA);
+  ColorMask(state_.render[D3DRS_COLORWRITEENABLE]);
   glDepthMask(GL_TRUE);
   glStencilMask(0xFF);
-  glClearColor(float((color >> 16) & 255) / 255.0f, float((color >> 8) & 255) / 255.0f,
-               float(color & 255) / 255.0f, float(color >> 24) / 255.0f);
+  const std::array<float, 4> rgba = ColorFloats(color);
+  glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);
   glClearDepth(std::clamp(z, 0.0f, 1.0f));
   glClearStencil(GLint(stencil));
   GLbitfield mask = (flags & D3DCLEAR_TARGET) ? GL_COLOR_BUFFER_BIT : 0;

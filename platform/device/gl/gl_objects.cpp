@@ -21,7 +21,7 @@ constexpr GlFormat kFormats[] = {
     {D3DFMT_A8, GL_R8, GL_RED, GL_UNSIGNED_BYTE, {GL_ZERO, GL_ZERO, GL_ZERO, GL_RED}},
     {D3DFMT_V8U8, GL_RG8_SNORM, GL_RG, GL_BYTE, {GL_RED, GL_GREEN, GL_ONE, GL_ONE}},
     {D3DFMT_V16U16, GL_RG16_SNORM, GL_RG, GL_SHORT, {GL_RED, GL_GREEN, GL_ONE, GL_ONE}},
-    {D3DFMT_DXT1, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}},
+    {D3DFMT_DXT1, GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}},
 };
 
 const GlFormat& FormatOf(D3DFORMAT format) {
@@ -46,9 +46,9 @@ void UploadLevels(const Texture& t, const GlFormat& f) {
     const LevelLayout& l = t.Layout(level);
     const std::vector<uint8_t>& bytes = t.LevelBytes(level);
     if (t.Format() == D3DFMT_DXT1) {
-      const std::vector<uint8_t> rgba = DecodeDxt1(bytes.data(), l.width, l.height);
+      const std::vector<uint32_t> argb = DecodeDxt1(bytes.data(), l.width, l.height);
       glTexImage2D(GL_TEXTURE_2D, GLint(level), f.internal, GLsizei(l.width), GLsizei(l.height), 0,
-                   f.layout, f.type, rgba.data());
+                   f.layout, f.type, argb.data());
     } else {
       glTexImage2D(GL_TEXTURE_2D, GLint(level), f.internal, GLsizei(l.width), GLsizei(l.height), 0,
                    f.layout, f.type, bytes.data());
@@ -91,20 +91,19 @@ GLuint TextureName(const Texture& texture, const GlContext& context) {
   return name->Name();
 }
 
-const GlName& BufferName(const Resource& resource, const std::vector<uint8_t>& bytes, GLenum target,
-                         const GlContext& context) {
-  const GlName* name = Current(resource, context);
+const GlName& BufferName(const Buffer& buffer, GLenum target, const GlContext& context) {
+  const GlName* name = Current(buffer, context);
   if (!name) {
     GLuint n = 0;
     glGenBuffers(1, &n);
-    resource.gpu = std::make_unique<GlName>(n, DeleteBuffer, context);
-    resource.dirty = true;
-    name = static_cast<const GlName*>(resource.gpu.get());
+    buffer.gpu = std::make_unique<GlName>(n, DeleteBuffer, context);
+    buffer.dirty = true;
+    name = static_cast<const GlName*>(buffer.gpu.get());
   }
   glBindBuffer(target, name->Name());
-  if (resource.dirty) {
-    glBufferData(target, GLsizeiptr(bytes.size()), bytes.data(), GL_STATIC_DRAW);
-    resource.dirty = false;
+  if (buffer.dirty) {
+    glBufferData(target, GLsizeiptr(buffer.Bytes().size()), buffer.Bytes().data(), GL_STATIC_DRAW);
+    buffer.dirty = false;
   }
   return *name;
 }

@@ -36,9 +36,8 @@ class GlName : public GpuObject {
 
 // Binds nothing afterwards except the texture on the active unit.
 GLuint TextureName(const Texture& texture, const GlContext& context);
-// A buffer holding `bytes`, uploaded again when the resource is dirty; bound to `target`.
-const GlName& BufferName(const Resource& resource, const std::vector<uint8_t>& bytes, GLenum target,
-                  const GlContext& context);
+// The GL buffer of `buffer`, uploaded again when it is dirty; bound to `target`.
+const GlName& BufferName(const Buffer& buffer, GLenum target, const GlContext& context);
 // The colour texture of a stand-alone render-target surface (the back buffer).
 GLuint SurfaceTextureName(const Surface& surface, const GlContext& context);
 GLuint DepthRenderbufferName(const Surface& surface, const GlContext& context);

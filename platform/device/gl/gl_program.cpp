@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "platform/device/gl/ffp_glsl.h"
-
 namespace zor::gfx {
 
 namespace {
