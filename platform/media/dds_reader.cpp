@@ -62,8 +62,8 @@ std::optional<Image> ReadBump(std::span<const uint8_t> data, uint32_t w, uint32_
   } else {
     return std::nullopt;
   }
+  if (data.size() / BytesPerTexel(format) < size_t(w) * h) return std::nullopt;
   Image s = Image::Make(format, w, h);
-  if (data.size() < s.bits.size()) return std::nullopt;
   std::memcpy(s.bits.data(), data.data(), s.bits.size());
   return s;
 }
