@@ -39,16 +39,7 @@ std::optional<Image> ReadBlocks(std::span<const uint8_t> data, uint32_t w, uint3
   const size_t block_bytes = DxtBlockBytes(kind);
   if (data.size() / block_bytes < bw * bh) return std::nullopt;
   Image s = Image::Make(kind == DxtKind::Dxt1 ? PixelFormat::DXT1 : PixelFormat::A8R8G8B8, w, h);
-  uint32_t texels[16];
-  for (size_t by = 0; by < bh; ++by) {
-    for (size_t bx = 0; bx < bw; ++bx) {
-      DecodeDxtBlock(kind, data.data() + (by * bw + bx) * block_bytes, texels);
-      for (uint32_t i = 0; i < 16; ++i) {
-        const size_t x = bx * 4 + i % 4, y = by * 4 + i / 4;
-        if (x < w && y < h) s.SetArgb(uint32_t(x), uint32_t(y), texels[i]);
-      }
-    }
-  }
+  DecodeDxtImage(kind, data.data(), bw * block_bytes, s);
   return s;
 }
 
