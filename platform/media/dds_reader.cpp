@@ -108,13 +108,13 @@ std::optional<Image> ReadDds(std::span<const uint8_t> bytes) {
   const auto data = bytes.subspan(kHeaderEnd);
   if (pf.flags & kPfFourCC) {
     switch (pf.fourcc) {
-      case MakeFourCC('D', 'X', 'T', '1'):
+      case gfx::MakeFourCC('D', 'X', 'T', '1'):
         return ReadBlocks(data, w, h, DxtKind::Dxt1);
-      case MakeFourCC('D', 'X', 'T', '2'):
-      case MakeFourCC('D', 'X', 'T', '3'):
+      case gfx::MakeFourCC('D', 'X', 'T', '2'):
+      case gfx::MakeFourCC('D', 'X', 'T', '3'):
         return ReadBlocks(data, w, h, DxtKind::Dxt3);
-      case MakeFourCC('D', 'X', 'T', '4'):
-      case MakeFourCC('D', 'X', 'T', '5'):
+      case gfx::MakeFourCC('D', 'X', 'T', '4'):
+      case gfx::MakeFourCC('D', 'X', 'T', '5'):
         return ReadBlocks(data, w, h, DxtKind::Dxt5);
       default:
         return std::nullopt;
