@@ -19,8 +19,7 @@ std::unique_ptr<AudioSource> OpenWav(std::ifstream& file, uintmax_t size) {
   }
   const auto wav = ReadWav(bytes);
   if (!wav) return nullptr;
-  auto samples = std::make_shared<const std::vector<uint8_t>>(wav->samples.begin(), wav->samples.end());
-  return PcmSource::Create(wav->format, std::move(samples));
+  return PcmSource::Create(*wav);
 }
 
 }  // namespace

@@ -21,7 +21,6 @@ class Mixer {
   void Detach(Voice* voice);
   // The level, in hundredths of a decibel, of every voice that follows the master.
   void SetMasterLevel(int32_t level) { master_level_ = level; }
-  int32_t master_level() const { return master_level_; }
 
   // Writes `frames` stereo frames (silence when nothing plays); takes the lock itself.
   void Mix(float* out, size_t frames);

@@ -10,6 +10,10 @@ std::unique_ptr<PcmSource> PcmSource::Create(const WavFormat& format, Samples sa
   return std::unique_ptr<PcmSource>(new PcmSource(format, std::move(samples)));
 }
 
+std::unique_ptr<PcmSource> PcmSource::Create(const WavData& wav) {
+  return Create(wav.format, std::make_shared<const std::vector<uint8_t>>(wav.samples.begin(), wav.samples.end()));
+}
+
 PcmSource::PcmSource(const WavFormat& format, Samples samples)
     : format_(format), samples_(std::move(samples)),
       frame_count_(samples_->size() / format.block_align) {}

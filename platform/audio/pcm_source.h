@@ -16,6 +16,8 @@ class PcmSource final : public AudioSource {
 
   // Null when the format is not playable (see IsPlayable).
   static std::unique_ptr<PcmSource> Create(const WavFormat& format, Samples samples);
+  // The same over a copy of a parsed WAVE file's samples.
+  static std::unique_ptr<PcmSource> Create(const WavData& wav);
 
   int SampleRate() const override;
   int64_t LengthFrames() const override;

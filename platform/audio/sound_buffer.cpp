@@ -1,14 +1,11 @@
 #include "platform/audio/sound_buffer.h"
 
-#include <vector>
-
 #include "platform/audio/pcm_source.h"
 
 namespace zor {
 
 std::shared_ptr<SoundBuffer> SoundBuffer::Create(const WavData& wav, Mixer& mixer) {
-  auto samples = std::make_shared<const std::vector<uint8_t>>(wav.samples.begin(), wav.samples.end());
-  auto source = PcmSource::Create(wav.format, std::move(samples));
+  auto source = PcmSource::Create(wav);
   if (!source) return nullptr;
   std::shared_ptr<SoundBuffer> buffer(new SoundBuffer(mixer));
   buffer->voice_.With([&](Voice& v) {

@@ -23,7 +23,6 @@ class Voice {
 
   // Replaces the source; the voice stops and goes back to the start.
   void SetSource(std::unique_ptr<AudioSource> source);
-  bool HasSource() const { return source_ != nullptr; }
 
   // Playing a voice that has ended ends it again at once: rewind first.
   void Play(bool looping);
@@ -44,7 +43,6 @@ class Voice {
   void SetPan(int32_t pan) { pan_ = pan; }
   // Voices following the master take the mixer's master level as well.
   void FollowMaster(bool follow) { follows_master_ = follow; }
-  bool follows_master() const { return follows_master_; }
   // Called on the audio thread, under the mixer's lock, when a play ends.
   void OnEnd(std::function<void()> callback) { on_end_ = std::move(callback); }
 

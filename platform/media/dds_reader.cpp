@@ -39,16 +39,7 @@ std::optional<Image> ReadBlocks(std::span<const uint8_t> data, uint32_t w, uint3
   const size_t block_bytes = DxtBlockBytes(kind);
   if (data.size() / block_bytes < bw * bh) return std::nullopt;
   Image s = Image::Make(kind == DxtKind::Dxt1 ? PixelFormat::DXT1 : PixelFormat::A8R8G8B8, w, h);
-  uint32_t texels[16];
-  for (size_t by = 0; by < bh; ++by) {
-    for (size_t bx = 0; bx < bw; ++bx) {
-      DecodeDxtBlock(kind, data.data() + (by * bw + bx) * block_bytes, texels);
-      for (uint32_t i = 0; i < 16; ++i) {
-        const size_t x = bx * 4 + i % 4, y = by * 4 + i / 4;
-        if (x < w && y < h) s.SetArgb(uint32_t(x), uint32_t(y), texels[i]);
-      }
-    }
-  }
+  DecodeDxtImage(kind, data.data(), bw * block_bytes, s);
   return s;
 }
 
@@ -62,8 +53,8 @@ std::optional<Image> ReadBump(std::span<const uint8_t> data, uint32_t w, uint32_
   } else {
     return std::nullopt;
   }
+  if (data.size() / BytesPerTexel(format) < size_t(w) * h) return std::nullopt;
   Image s = Image::Make(format, w, h);
-  if (data.size() < s.bits.size()) return std::nullopt;
   std::memcpy(s.bits.data(), data.data(), s.bits.size());
   return s;
 }
@@ -117,13 +108,13 @@ std::optional<Image> ReadDds(std::span<const uint8_t> bytes) {
   const auto data = bytes.subspan(kHeaderEnd);
   if (pf.flags & kPfFourCC) {
     switch (pf.fourcc) {
-      case MakeFourCC('D', 'X', 'T', '1'):
+      case gfx::MakeFourCC('D', 'X', 'T', '1'):
         return ReadBlocks(data, w, h, DxtKind::Dxt1);
-      case MakeFourCC('D', 'X', 'T', '2'):
-      case MakeFourCC('D', 'X', 'T', '3'):
+      case gfx::MakeFourCC('D', 'X', 'T', '2'):
+      case gfx::MakeFourCC('D', 'X', 'T', '3'):
         return ReadBlocks(data, w, h, DxtKind::Dxt3);
-      case MakeFourCC('D', 'X', 'T', '4'):
-      case MakeFourCC('D', 'X', 'T', '5'):
+      case gfx::MakeFourCC('D', 'X', 'T', '4'):
+      case gfx::MakeFourCC('D', 'X', 'T', '5'):
         return ReadBlocks(data, w, h, DxtKind::Dxt5);
       default:
         return std::nullopt;

@@ -51,16 +51,7 @@ Image FromLevelBytes(const gfx::Texture& texture, uint32_t level, PixelFormat fo
     }
     return image;
   }
-  uint32_t texels[16];
-  for (uint32_t by = 0; by < layout.rows; ++by) {
-    for (uint32_t bx = 0; bx < (layout.width + 3) / 4; ++bx) {
-      DecodeDxtBlock(DxtKind::Dxt1, bytes.data() + size_t(by) * layout.pitch + size_t(bx) * 8, texels);
-      for (uint32_t i = 0; i < 16; ++i) {
-        const uint32_t x = bx * 4 + i % 4, y = by * 4 + i / 4;
-        if (x < layout.width && y < layout.height) image.SetArgb(x, y, texels[i]);
-      }
-    }
-  }
+  DecodeDxtImage(DxtKind::Dxt1, bytes.data(), layout.pitch, image);
   return image;
 }
 

@@ -151,4 +151,18 @@ void DecodeDxtBlock(DxtKind kind, const uint8_t* block, uint32_t out[16]) {
   }
 }
 
+void DecodeDxtImage(DxtKind kind, const uint8_t* blocks, size_t block_row_pitch, Image& image) {
+  const size_t block_bytes = DxtBlockBytes(kind);
+  uint32_t texels[16];
+  for (uint32_t by = 0; by < (image.height + 3) / 4; ++by) {
+    for (uint32_t bx = 0; bx < (image.width + 3) / 4; ++bx) {
+      DecodeDxtBlock(kind, blocks + by * block_row_pitch + bx * block_bytes, texels);
+      for (uint32_t i = 0; i < 16; ++i) {
+        const uint32_t x = bx * 4 + i % 4, y = by * 4 + i / 4;
+        if (x < image.width && y < image.height) image.SetArgb(x, y, texels[i]);
+      }
+    }
+  }
+}
+
 }  // namespace zor

@@ -1,5 +1,8 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+
+#include "platform/media/image.h"
 
 namespace zor {
 
@@ -11,6 +14,10 @@ uint32_t DxtBlockBytes(DxtKind kind);
 
 // Decodes one block into 16 0xAARRGGBB words, row by row.
 void DecodeDxtBlock(DxtKind kind, const uint8_t* block, uint32_t out[16]);
+
+// Decodes every block of `image`'s size into its 0xAARRGGBB words (`image`
+// is A8R8G8B8 or DXT1); rows of blocks start `block_row_pitch` bytes apart.
+void DecodeDxtImage(DxtKind kind, const uint8_t* blocks, size_t block_row_pitch, Image& image);
 
 // Encodes 16 0xAARRGGBB words (row by row) as a DXT1 block. Texels with
 // alpha below 128 become the transparent index; the two colours farthest

@@ -4,24 +4,22 @@
 #include <cmath>
 #include <numeric>
 
+#include "core/math/vector.h"
+
 namespace zor {
 namespace {
 
-Vec3 Sub(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Vec3 Cross(Vec3 a, Vec3 b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-float Length(Vec3 a) { return std::sqrt(Dot(a, a)); }
+// Vec3Normalize, except that a NaN length (from stored positions) also gives
+// the zero vector.
 Vec3 Normalised(Vec3 a) {
-  const float len = Length(a);
+  const float len = Vec3Length(a);
   return len > 0 ? Vec3{a.x / len, a.y / len, a.z / len} : Vec3{};
 }
 
 // Angle between the edges from `at` to `a` and to `b`.
 float CornerAngle(Vec3 at, Vec3 a, Vec3 b) {
-  const Vec3 e1 = Normalised(Sub(a, at)), e2 = Normalised(Sub(b, at));
-  return std::acos(std::clamp(Dot(e1, e2), -1.0f, 1.0f));
+  const Vec3 e1 = Normalised(a - at), e2 = Normalised(b - at);
+  return std::acos(std::clamp(Vec3Dot(e1, e2), -1.0f, 1.0f));
 }
 
 }  // namespace
@@ -36,11 +34,10 @@ void ComputeNormals(MeshGeometry& mesh) {
     const uint32_t i[3] = {mesh.indices[f], mesh.indices[f + 1], mesh.indices[f + 2]};
     const Vec3 p[3] = {mesh.vertices[i[0]].position, mesh.vertices[i[1]].position,
                        mesh.vertices[i[2]].position};
-    const Vec3 n = Normalised(Cross(Sub(p[1], p[0]), Sub(p[2], p[0])));
+    const Vec3 n = Normalised(Vec3Cross(p[1] - p[0], p[2] - p[0]));
     for (int c = 0; c < 3; ++c) {
       const float w = CornerAngle(p[c], p[(c + 1) % 3], p[(c + 2) % 3]);
-      Vec3& s = sums[i[c]];
-      s = {s.x + n.x * w, s.y + n.y * w, s.z + n.z * w};
+      sums[i[c]] += n * w;
     }
   }
   for (size_t v = 0; v < sums.size(); ++v) mesh.vertices[v].normal = Normalised(sums[v]);
@@ -75,10 +72,10 @@ BoundingSphere ComputeBoundingSphere(const std::vector<MeshVertex>& vertices) {
   BoundingSphere s;
   if (vertices.empty()) return s;
   Vec3 sum;
-  for (const MeshVertex& v : vertices) sum = {sum.x + v.position.x, sum.y + v.position.y, sum.z + v.position.z};
+  for (const MeshVertex& v : vertices) sum += v.position;
   const float inv = 1.0f / float(vertices.size());
-  s.centre = {sum.x * inv, sum.y * inv, sum.z * inv};
-  for (const MeshVertex& v : vertices) s.radius = std::max(s.radius, Length(Sub(v.position, s.centre)));
+  s.centre = sum * inv;
+  for (const MeshVertex& v : vertices) s.radius = std::max(s.radius, Vec3Length(v.position - s.centre));
   return s;
 }
 

@@ -1,22 +1,19 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/device/d3d_types.h"
+
 namespace zor {
 
-constexpr uint32_t MakeFourCC(char a, char b, char c, char d) {
-  return uint32_t(uint8_t(a)) | uint32_t(uint8_t(b)) << 8 | uint32_t(uint8_t(c)) << 16 |
-         uint32_t(uint8_t(d)) << 24;
-}
-
-// Texture formats, numbered as Direct3D 9 numbers them.
+// Texture formats, numbered as the device numbers them: a cast converts.
 enum class PixelFormat : uint32_t {
-  Unknown = 0,
-  A8R8G8B8 = 21,
-  X8R8G8B8 = 22,
-  A8 = 28,
-  V8U8 = 60,
-  V16U16 = 64,
-  DXT1 = MakeFourCC('D', 'X', 'T', '1'),
+  Unknown = gfx::D3DFMT_UNKNOWN,
+  A8R8G8B8 = gfx::D3DFMT_A8R8G8B8,
+  X8R8G8B8 = gfx::D3DFMT_X8R8G8B8,
+  A8 = gfx::D3DFMT_A8,
+  V8U8 = gfx::D3DFMT_V8U8,
+  V16U16 = gfx::D3DFMT_V16U16,
+  DXT1 = gfx::D3DFMT_DXT1,
 };
 
 // How a format's texels are held in memory. DXT1 is kept decoded, as

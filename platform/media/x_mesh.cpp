@@ -3,6 +3,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "core/math/matrix.h"
 #include "platform/media/x_file_parser.h"
 
 namespace zor {
@@ -39,18 +40,6 @@ const XObject* FindChild(const XObject& obj, const char* type) {
   return nullptr;
 }
 
-Matrix Multiply(const Matrix& a, const Matrix& b) {
-  Matrix r;
-  for (int i = 0; i < 4; ++i) {
-    for (int j = 0; j < 4; ++j) {
-      float s = 0;
-      for (int k = 0; k < 4; ++k) s += a.m[i][k] * b.m[k][j];
-      r.m[i][j] = s;
-    }
-  }
-  return r;
-}
-
 Vec3 TransformCoord(Vec3 p, const Matrix& m) {
   float out[4];
   for (int j = 0; j < 4; ++j) out[j] = p.x * m.m[0][j] + p.y * m.m[1][j] + p.z * m.m[2][j] + m.m[3][j];
@@ -75,7 +64,7 @@ bool MeshBuilder::AddFrame(const XObject& frame, const Matrix& parent) {
     if (m->numbers.size() < 16) return false;
     Matrix local;
     for (int k = 0; k < 16; ++k) local.m[k / 4][k % 4] = float(m->numbers[k]);
-    world = Multiply(local, parent);
+    world = MatrixMultiply(local, parent);
   }
   for (const XObject& c : frame.children) {
     if (c.type == "Mesh" && !AddMesh(c, world)) return false;

@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <optional>
 
+#include "platform/audio/media_graph.h"
+
 namespace zor {
 
 // The order in which the music playlist plays: from the first entry, one
@@ -9,7 +11,7 @@ namespace zor {
 // Each answer is the index of the entry to start, or nothing.
 class PlaylistOrder {
  public:
-  static constexpr int kEventComplete = 1;
+  static constexpr int kEventComplete = MediaGraph::kEventComplete;
 
   // A new start over `count` entries: the first entry, when there is one.
   std::optional<size_t> Start(size_t count);

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/audio/decibel_gain.h"
+
 namespace zor {
 namespace {
-
-constexpr int32_t kSilent = -10000;
 
 int32_t Percent(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>(value, 0, 100)); }
 
@@ -22,7 +22,7 @@ int32_t Saturate(double value) {
 }  // namespace
 
 int32_t MusicLevel(int32_t volume, float track_factor, bool muted) {
-  if (muted) return kSilent;
+  if (muted) return kSilentLevel;
   float scaled = static_cast<float>(Percent(volume)) * track_factor;
   if (!(scaled > 0.0f)) scaled = 0.0f;  // negative or NaN factors
   const int32_t kept = static_cast<int32_t>(std::min(scaled, 100.0f));
@@ -31,7 +31,7 @@ int32_t MusicLevel(int32_t volume, float track_factor, bool muted) {
 }
 
 int32_t MasterLevel(int32_t volume, bool muted) {
-  return muted ? kSilent : (Percent(volume) - 100) * 50;
+  return muted ? kSilentLevel : (Percent(volume) - 100) * 50;
 }
 
 int32_t Mp3SoundLevel(uint32_t volume) {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "tests/platform/mix_peak.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/wav_fixture.h"
 
@@ -17,13 +18,7 @@ class MediaGraphTest : public ::testing::Test {
  protected:
   MediaGraphTest() { test::WriteFile(tone, test::SineWav(24000, 1, 16, 0.1)); }  // 1 000 000 units long
 
-  float MixPeak(size_t frames) {
-    std::vector<float> out(2 * frames);
-    mixer.Mix(out.data(), frames);
-    float peak = 0;
-    for (float v : out) peak = std::max(peak, std::fabs(v));
-    return peak;
-  }
+  float MixPeak(size_t frames) { return test::MixPeak(mixer, frames); }
 
   test::ScratchDir dir{"media_graph_test"};
   std::string tone = dir / "tone.wav";

@@ -149,8 +149,11 @@ TEST(PictureDecoder, BrokenBytesGiveNoPicture) {
   auto bad_bits = DdsFile(1, 1, {0x40, 0, 12, 0xF00, 0xF0, 0xF, 0}, {1, 2});
   auto header_only = DdsFile(4, 4, DdsFourCC("DXT1"), {});
   header_only.resize(100);
+  // A bump map header claiming the largest side, with two bytes behind it.
+  auto short_bump = DdsFile(8192, 8192, {0x80000, 0, 16, 0x00FF, 0xFF00, 0, 0}, {1, 2});
   const Case cases[] = {{"huge", huge}, {"short data", short_data}, {"unknown fourcc", unknown},
-                        {"odd bit count", bad_bits}, {"cut header", header_only}};
+                        {"odd bit count", bad_bits}, {"cut header", header_only},
+                        {"short bump data", short_bump}};
   for (const Case& c : cases) EXPECT_FALSE(DecodePicture(c.bytes)) << c.name;
 }
 

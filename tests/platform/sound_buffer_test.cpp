@@ -2,20 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
+#include "tests/platform/mix_peak.h"
 #include "tests/support/wav_fixture.h"
 
 namespace zor {
 namespace {
 
-float MixPeak(Mixer& mixer, size_t frames) {
-  std::vector<float> out(2 * frames);
-  mixer.Mix(out.data(), frames);
-  float peak = 0;
-  for (float v : out) peak = std::max(peak, std::fabs(v));
-  return peak;
-}
+using test::MixPeak;
 
 TEST(SoundBuffer, PlaysOnceOrLoopsAndReportsItsStatus) {
   Mixer mixer;
