@@ -8,7 +8,6 @@
 #include "core/math/transform.h"
 #include "core/math/vector.h"
 #include "core/random.h"
-#include "geom2d/curve_walker.h"
 
 namespace zor {
 namespace {
@@ -152,14 +151,11 @@ bool ZOR_VFigure_Sector::Save(TQ_IOF_Archive& archive) const {
 // ---- spline path ----
 
 void ZOR_VFigure_BSpline::EmitPoint(Vec3& point, Vec3& outDirection, bool) {
-  const CurveSamples& s = path.samples;
-  const float length = s.size() >= 2 ? s[s.size() - 2].cumulativeLength : 0.0f;
-  const float distance = length * RandUnit();
+  const float distance = path.GetLength() * RandUnit();
   const float w = AsFloat(width);
   const float lateral = -w + 2 * w * RandUnit();
-  CurveWalker walker(s);
   Vec3 p;
-  walker.Seek(distance, lateral, p, &outDirection);
+  path.PointAt(distance, lateral, p, &outDirection);
   outDirection = Vec3Normalize(outDirection);
   point += position.value + p;
 }
