@@ -13,15 +13,6 @@ namespace {
 constexpr uint32_t kRectBytes = 24;
 }  // namespace
 
-ZOR_VGeom2D_Freeform::ZOR_VGeom2D_Freeform(const ZOR_VGeom2D_Freeform& other)
-    : ZOR_VGeom2D(other),
-      rects(other.rects),
-      totalArea(other.totalArea),
-      kindFlag(other.kindFlag),
-      storedBytes(other.storedBytes),
-      storedValue(other.storedValue),
-      storedName(other.storedName) {}
-
 bool ZOR_VGeom2D_Freeform::RandomPoint(Vec3& outPoint, Vec2&) {
   if (rects.empty()) return false;
   const float t = RandUnit() * totalArea;

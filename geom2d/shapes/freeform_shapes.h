@@ -28,7 +28,7 @@ class ZOR_VGeom2D_Freeform : public ZOR_VGeom2D {
 
   ZOR_VGeom2D_Freeform() = default;
   // Shares the stored bytes.
-  ZOR_VGeom2D_Freeform(const ZOR_VGeom2D_Freeform& other);
+  ZOR_VGeom2D_Freeform(const ZOR_VGeom2D_Freeform&) = default;
 
   const char* GetClassNameA() const override { return "ZOR_VGeom2D_Freeform"; }
   std::unique_ptr<ZOR_VGeom2D> Clone() const override { return std::make_unique<ZOR_VGeom2D_Freeform>(*this); }
