@@ -45,7 +45,6 @@ class ZOR_VGeom2D_Freeform : public ZOR_VGeom2D {
  protected:
   // The freeform fields after the level header, ending with the shape level.
   void LoadFreeformFields(TQ_IOF_Archive& archive);
-  void SaveFreeformLevel(TQ_IOF_Archive& archive) const;
 };
 
 class ZOR_VGeom2D_Text : public ZOR_VGeom2D_Freeform {
