@@ -1,7 +1,6 @@
 #pragma once
 // Figure shapes: a rectangle, a ring sector, spiral arms and a sphere-like
 // cloud placed around a position.
-#include "core/params/scaled_number.h"
 #include "core/groups/jitter_groups.h"
 #include "core/params/scaled_number.h"
 #include "geom2d/shapes/shape.h"
