@@ -36,9 +36,7 @@ bool ZOR_Curve::NearestPoint(Vec3 position, Vec3* outPoint, Vec3* outDirection) 
   return true;
 }
 
-float ZOR_Curve::GetLength() const {
-  return samples.size() >= 2 ? samples[samples.size() - 2].cumulativeLength : 0.0f;
-}
+float ZOR_Curve::GetLength() const { return TotalLength(samples); }
 
 bool ZOR_Curve::PointAt(float distance, float offset, Vec3& outPoint, Vec3* outDirection) const {
   CurveWalker walker(samples);

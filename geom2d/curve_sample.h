@@ -25,6 +25,11 @@ struct BezierNode {
 // Fills segmentLength and cumulativeLength of every sample from the positions.
 void ComputeSampleLengths(CurveSamples& samples);
 
+// The length of the whole sample list; 0 with fewer than two samples.
+inline float TotalLength(const CurveSamples& samples) {
+  return samples.size() >= 2 ? samples[samples.size() - 2].cumulativeLength : 0.0f;
+}
+
 // One sample per point; tangents are unit chords, bisected at inner points.
 CurveSamples PolylineSamples(const std::vector<Vec3>& points);
 

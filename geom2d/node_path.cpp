@@ -22,9 +22,8 @@ void ZOR_PathCtrlPoints::ForEachSegment(const std::function<void(const Vec3&, co
 }
 
 CurveSamples SplinePath::Tessellate(int steps, bool reverse) {
-  length = 0;
   CurveSamples out = BezierChainSamples(BezierNodesOf(nodes), steps, reverse);
-  if (out.size() >= 2) length = out[out.size() - 2].cumulativeLength;
+  length = TotalLength(out);
   return out;
 }
 

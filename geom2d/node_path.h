@@ -17,8 +17,7 @@ class ZOR_PathCtrlPoints : public ZOR_Curve {
  public:
   ZOR_PathCtrlPoints() = default;
   // Copies samples, density, the smoothing value, walk state and polyline.
-  ZOR_PathCtrlPoints(const ZOR_PathCtrlPoints& other)
-      : ZOR_Curve(other), smoothing(other.smoothing), walk(other.walk), controlPolyline(other.controlPolyline) {}
+  ZOR_PathCtrlPoints(const ZOR_PathCtrlPoints&) = default;
 
   // Rebuilds the control polyline from the nodes: 100 or 101 points of a
   // spline through them when smoothing is set and there are at least three,

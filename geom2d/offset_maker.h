@@ -4,10 +4,10 @@
 // vertex and index buffers.
 #include <cstdint>
 #include <functional>
-#include "core/safe_ptr.h"
 #include <vector>
 
 #include "core/math/types.h"
+#include "core/safe_ptr.h"
 #include "geom2d/ribbon_buffers.h"
 
 namespace zor {

@@ -83,8 +83,8 @@ std::pair<float, int> LayerBuilder::FirstEvent() const {
   for (size_t k = 0; k + 1 < wavefront_.size(); ++k) {
     const ZOR_SkeletonEdge& r = wavefront_[k];
     const ZOR_SkeletonEdge& s = wavefront_[k + 1];
+    if (SameStart(r, s)) continue;
     const double rx = r.position.x, ry = r.position.y, sx = s.position.x, sy = s.position.y;
-    if (std::fabs(rx - sx) < 1e-6 && std::fabs(ry - sy) < 1e-6) continue;  // one fan never collides
     // Far along both rays: the pair can only meet where their boxes overlap.
     const double rFar = double(r.collapseTime) * r.speed, sFar = double(s.collapseTime) * s.speed;
     const double Rx = rx + r.velocity.x * rFar, Ry = ry + r.velocity.y * rFar;
@@ -92,14 +92,8 @@ std::pair<float, int> LayerBuilder::FirstEvent() const {
     if (!(std::max(rx, Rx) > std::min(sx, Sx) && std::max(sx, Sx) > std::min(rx, Rx) &&
           std::max(ry, Ry) > std::min(sy, Sy) && std::max(sy, Sy) > std::min(ry, Ry)))
       continue;
-    const float den = r.velocity.x * s.velocity.y - s.velocity.x * r.velocity.y;
-    const float dx = s.position.x - r.position.x, dy = s.position.y - r.position.y;
     float t = FLT_MAX;
-    if (den != 0) {
-      t = (dx * s.velocity.y - dy * s.velocity.x) / den;
-      const float u = (dx * r.velocity.y - dy * r.velocity.x) / den;
-      if (t < 0 || u < 0) t = FLT_MAX;
-    }
+    PathsCross(r, s, t);
     const float time = t / r.speed;
     if (step > time) {
       step = time;

@@ -2,6 +2,7 @@
 // The wavefront vertex on which both offset algorithms move their offset
 // polylines, and the fan of normals that rounds a convex corner.
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 
 #include "geom2d/vec_ops.h"
@@ -42,6 +43,26 @@ struct ZOR_SkeletonEdge {
   int32_t next = -1;  // index of the vertex that continues from the collapse point
   SkeletonEvent event;
 };
+
+// True when the two vertices start at the same place (within 1e-6 on each
+// axis): the neighbours of one fan, which never collide.
+inline bool SameStart(const ZOR_SkeletonEdge& r, const ZOR_SkeletonEdge& s) {
+  return std::fabs(double(r.position.x) - s.position.x) < 1e-6 && std::fabs(double(r.position.y) - s.position.y) < 1e-6;
+}
+
+// Where the paths of r and s cross, as the multiple t of r.velocity from r's
+// position; false, t untouched, when they are parallel or cross behind
+// either start.
+inline bool PathsCross(const ZOR_SkeletonEdge& r, const ZOR_SkeletonEdge& s, float& t) {
+  const float den = r.velocity.x * s.velocity.y - r.velocity.y * s.velocity.x;
+  if (den == 0) return false;
+  const float dx = s.position.x - r.position.x, dy = s.position.y - r.position.y;
+  const float alongR = (s.velocity.y * dx - s.velocity.x * dy) / den;
+  const float alongS = (r.velocity.y * dx - r.velocity.x * dy) / den;
+  if (alongR < 0 || alongS < 0) return false;
+  t = alongR;
+  return true;
+}
 
 // Calls emit(m) for the normals strictly between unit normals n1 and n2, in
 // order, bisecting until neighbours are within about 45 degrees. The depth

@@ -15,14 +15,8 @@ constexpr uint32_t kNone = UINT32_MAX;
 // edge. FLT_MAX when the two never meet.
 SkeletonEvent ComputeEvent(const ZOR_SkeletonEdge& r, const ZOR_SkeletonEdge& s) {
   SkeletonEvent e{0, 0, FLT_MAX};
-  if (std::fabs(double(r.position.x) - s.position.x) < 1e-6 && std::fabs(double(r.position.y) - s.position.y) < 1e-6)
-    return e;
-  const float den = r.velocity.x * s.velocity.y - r.velocity.y * s.velocity.x;
-  const float dx = s.position.x - r.position.x, dy = s.position.y - r.position.y;
-  if (den == 0) return e;
-  const float t = (s.velocity.y * dx - s.velocity.x * dy) / den;
-  const float u = (r.velocity.y * dx - r.velocity.x * dy) / den;
-  if (t < 0 || u < 0) return e;
+  float t = 0;
+  if (SameStart(r, s) || !PathsCross(r, s, t)) return e;
   e.x = r.position.x + t * r.velocity.x;
   e.y = r.position.y + t * r.velocity.y;
   const SkeletonRay& o = r.outgoing;

@@ -8,7 +8,6 @@
 #include "core/math/transform.h"
 #include "core/math/vector.h"
 #include "core/random.h"
-#include "geom2d/curve_walker.h"
 
 namespace zor {
 namespace {
@@ -19,6 +18,13 @@ float AsFloat(const MediaParamT<uint32_t>& p) { return static_cast<float>(p.valu
 
 // An angle uniform in [-opening / 2, opening / 2] degrees (one draw).
 float DrawHalfOpening(float opening) { return (-opening + 2 * opening * RandUnit()) / 2; }
+
+// A place uniform in a w x h rectangle centred on the origin (two draws: x, then y).
+Vec3 DrawInRect(float w, float h) {
+  const float x = -w / 2 + w * RandUnit();
+  const float y = -h / 2 + h * RandUnit();
+  return {x, y, 0};
+}
 
 }  // namespace
 
@@ -39,10 +45,7 @@ void ZOR_VFigure::LoadFields(TQ_IOF_Archive& archive) {
 // ---- rectangle ----
 
 void ZOR_VFigure_Rect::EmitPoint(Vec3& point, Vec3& outDirection, bool spinY) {
-  const float w = AsFloat(width), h = AsFloat(height);
-  const float x = -w / 2 + w * RandUnit();
-  const float y = -h / 2 + h * RandUnit();
-  Vec3 q = position.value + Vec3{x, y, 0};
+  Vec3 q = position.value + DrawInRect(AsFloat(width), AsFloat(height));
   const float length = Vec3Length(q);
   Vec3 d;
   if (length > 0) {
@@ -61,10 +64,7 @@ void ZOR_VFigure_Rect::EmitPoint(Vec3& point, Vec3& outDirection, bool spinY) {
 }
 
 void ZOR_VFigure_Rect::RandomPoint(Vec3& point) {
-  const float w = AsFloat(width), h = AsFloat(height);
-  const float x = -w / 2 + w * RandUnit();
-  const float y = -h / 2 + h * RandUnit();
-  point += position.value + Vec3{x, y, 0};
+  point += position.value + DrawInRect(AsFloat(width), AsFloat(height));
 }
 
 Vec3& ZOR_VFigure_Rect::GridPoint(Vec3& out, uint32_t index, uint32_t rows, uint32_t columns) {
@@ -152,14 +152,11 @@ bool ZOR_VFigure_Sector::Save(TQ_IOF_Archive& archive) const {
 // ---- spline path ----
 
 void ZOR_VFigure_BSpline::EmitPoint(Vec3& point, Vec3& outDirection, bool) {
-  const CurveSamples& s = path.samples;
-  const float length = s.size() >= 2 ? s[s.size() - 2].cumulativeLength : 0.0f;
-  const float distance = length * RandUnit();
+  const float distance = path.GetLength() * RandUnit();
   const float w = AsFloat(width);
   const float lateral = -w + 2 * w * RandUnit();
-  CurveWalker walker(s);
   Vec3 p;
-  walker.Seek(distance, lateral, p, &outDirection);
+  path.PointAt(distance, lateral, p, &outDirection);
   outDirection = Vec3Normalize(outDirection);
   point += position.value + p;
 }

@@ -31,17 +31,13 @@ void ZOR_VGradient_Linear::Load(TQ_IOF_Archive& archive, uint32_t) {
   archive.ReadLevelHeader();
 }
 
-void ZOR_VGradient_Linear::SaveLinearLevel(TQ_IOF_Archive& archive) const {
+bool ZOR_VGradient_Linear::Save(TQ_IOF_Archive& archive) const {
   archive.WriteLevelHeader(u"ZOR_VGradient_Linear", 1);
   startPoint.Save(archive);
   endPoint.Save(archive);
   startValue.Save(archive);
   endValue.Save(archive);
   SaveFields(archive);
-}
-
-bool ZOR_VGradient_Linear::Save(TQ_IOF_Archive& archive) const {
-  SaveLinearLevel(archive);
   return true;
 }
 
@@ -63,8 +59,7 @@ void ZOR_VGradient_Circular::Load(TQ_IOF_Archive& archive, uint32_t version) {
 
 bool ZOR_VGradient_Circular::Save(TQ_IOF_Archive& archive) const {
   archive.WriteLevelHeader(u"ZOR_VGradient_Circular", 1);
-  SaveLinearLevel(archive);
-  return true;
+  return ZOR_VGradient_Linear::Save(archive);
 }
 
 ZOR_CustomGradient::ZOR_CustomGradient() { SetGradient(CreateByAsciiName<ZOR_VGradient>("ZOR_VGradient_Linear")); }

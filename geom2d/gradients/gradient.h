@@ -46,9 +46,6 @@ class ZOR_VGradient_Linear : public ZOR_VGradient {
 
   void Load(TQ_IOF_Archive& archive, uint32_t version);
   bool Save(TQ_IOF_Archive& archive) const override;
-
- protected:
-  void SaveLinearLevel(TQ_IOF_Archive& archive) const;
 };
 
 // Around the start point; the end value is reached at the distance of the end point.

@@ -89,7 +89,7 @@ class NodeCurveShape : public ZOR_VGeom2D_NodeDefined {
 
  protected:
   NodeCurveShape() = default;
-  NodeCurveShape(const NodeCurveShape& other) : ZOR_VGeom2D_NodeDefined(other), curve(other.curve) {}
+  NodeCurveShape(const NodeCurveShape&) = default;
 
   static NodeT* CopyNode(const DX_BSplinePnt& source) {
     auto* node = new NodeT(source);

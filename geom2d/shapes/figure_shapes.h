@@ -1,7 +1,6 @@
 #pragma once
 // Figure shapes: a rectangle, a ring sector, spiral arms and a sphere-like
 // cloud placed around a position.
-#include "core/params/scaled_number.h"
 #include "core/groups/jitter_groups.h"
 #include "core/params/scaled_number.h"
 #include "geom2d/shapes/shape.h"
@@ -16,7 +15,7 @@ class ZOR_VGeom2D_Figure : public ZOR_VGeom2D {
 
  protected:
   ZOR_VGeom2D_Figure() = default;
-  ZOR_VGeom2D_Figure(const ZOR_VGeom2D_Figure& other) : ZOR_VGeom2D(other), position(other.position) {}
+  ZOR_VGeom2D_Figure(const ZOR_VGeom2D_Figure&) = default;
 
   // The figure level: "ZOR_VGeom2D_Figure" v1, the position, then the shape level.
   void SaveFields(TQ_IOF_Archive& archive) const;

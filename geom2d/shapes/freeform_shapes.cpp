@@ -13,15 +13,6 @@ namespace {
 constexpr uint32_t kRectBytes = 24;
 }  // namespace
 
-ZOR_VGeom2D_Freeform::ZOR_VGeom2D_Freeform(const ZOR_VGeom2D_Freeform& other)
-    : ZOR_VGeom2D(other),
-      rects(other.rects),
-      totalArea(other.totalArea),
-      kindFlag(other.kindFlag),
-      storedBytes(other.storedBytes),
-      storedValue(other.storedValue),
-      storedName(other.storedName) {}
-
 bool ZOR_VGeom2D_Freeform::RandomPoint(Vec3& outPoint, Vec2&) {
   if (rects.empty()) return false;
   const float t = RandUnit() * totalArea;
@@ -60,7 +51,7 @@ void ZOR_VGeom2D_Freeform::LoadFreeformFields(TQ_IOF_Archive& archive) {
   LoadFields(archive);
 }
 
-void ZOR_VGeom2D_Freeform::SaveFreeformLevel(TQ_IOF_Archive& archive) const {
+bool ZOR_VGeom2D_Freeform::Save(TQ_IOF_Archive& archive) const {
   archive.WriteLevelHeader(u"ZOR_VGeom2D_Freeform", 1);
   archive.Write(kindFlag);
   archive.Write(totalArea);
@@ -78,10 +69,6 @@ void ZOR_VGeom2D_Freeform::SaveFreeformLevel(TQ_IOF_Archive& archive) const {
   archive.Stream().WriteBytes(storedBytes.Size(), storedBytes.Data());
   archive.Write(storedValue);
   SaveFields(archive);
-}
-
-bool ZOR_VGeom2D_Freeform::Save(TQ_IOF_Archive& archive) const {
-  SaveFreeformLevel(archive);
   return true;
 }
 
@@ -108,8 +95,7 @@ bool ZOR_VGeom2D_Text::Save(TQ_IOF_Archive& archive) const {
   archive.WriteLevelHeader(u"ZOR_VGeom2D_Text", 1);
   textStyle.Save(archive);
   position.Save(archive);
-  SaveFreeformLevel(archive);
-  return true;
+  return ZOR_VGeom2D_Freeform::Save(archive);
 }
 
 }  // namespace zor

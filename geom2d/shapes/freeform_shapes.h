@@ -28,7 +28,7 @@ class ZOR_VGeom2D_Freeform : public ZOR_VGeom2D {
 
   ZOR_VGeom2D_Freeform() = default;
   // Shares the stored bytes.
-  ZOR_VGeom2D_Freeform(const ZOR_VGeom2D_Freeform& other);
+  ZOR_VGeom2D_Freeform(const ZOR_VGeom2D_Freeform&) = default;
 
   const char* GetClassNameA() const override { return "ZOR_VGeom2D_Freeform"; }
   std::unique_ptr<ZOR_VGeom2D> Clone() const override { return std::make_unique<ZOR_VGeom2D_Freeform>(*this); }
@@ -45,7 +45,6 @@ class ZOR_VGeom2D_Freeform : public ZOR_VGeom2D {
  protected:
   // The freeform fields after the level header, ending with the shape level.
   void LoadFreeformFields(TQ_IOF_Archive& archive);
-  void SaveFreeformLevel(TQ_IOF_Archive& archive) const;
 };
 
 class ZOR_VGeom2D_Text : public ZOR_VGeom2D_Freeform {

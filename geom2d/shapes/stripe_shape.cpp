@@ -13,13 +13,6 @@ ZOR_VGeom2D_Stripe::ZOR_VGeom2D_Stripe() {
   ComputeCentre();
 }
 
-ZOR_VGeom2D_Stripe::ZOR_VGeom2D_Stripe(const ZOR_VGeom2D_Stripe& other)
-    : ZOR_VGeom2D(other),
-      centreCurve(other.centreCurve),
-      width(other.width),
-      rangeStart(other.rangeStart),
-      rangeEnd(other.rangeEnd) {}
-
 float ZOR_VGeom2D_Stripe::WidthAt(float f) const {
   return width.graph.EvaluateFresh(f) * width.jitter.spread.result * width.jitter.base.result;
 }

@@ -18,7 +18,7 @@ class ZOR_VGeom2D_Stripe : public ZOR_VGeom2D {
 
   ZOR_VGeom2D_Stripe();
   // Shares the centre curve shape and the width graph.
-  ZOR_VGeom2D_Stripe(const ZOR_VGeom2D_Stripe& other);
+  ZOR_VGeom2D_Stripe(const ZOR_VGeom2D_Stripe&) = default;
 
   const char* GetClassNameA() const override { return "ZOR_VGeom2D_Stripe"; }
   std::unique_ptr<ZOR_VGeom2D> Clone() const override { return std::make_unique<ZOR_VGeom2D_Stripe>(*this); }
