@@ -20,6 +20,7 @@
 #include "platform/device/device.h"
 #include "platform/device/gl/ffp_key.h"
 #include "tests/support/cpu_time.h"
+#include "tests/support/offscreen_gl_window.h"
 
 namespace {
 
@@ -71,24 +72,11 @@ zor::Matrix PixelProjection() {
   return m;
 }
 
-struct Window {
-  Window() {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    SDL_InitSubSystem(SDL_INIT_VIDEO);
-    window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-  }
-  ~Window() {
-    if (window) SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
-  SDL_Window* window = nullptr;
-};
-
 // Calling-thread CPU seconds per frame of the raw GL run.
 double raw_cpu_per_frame = 0;
 
 void BM_RawGlFrame(benchmark::State& state) {
-  Window w;
+  const zor::test::OffscreenGlWindow w(kWidth, kHeight);
   auto device = CreateGlDevice(w.window);  // for its context only
   if (!device) {
     state.SkipWithError("no OpenGL context");
@@ -174,7 +162,7 @@ void main() { o = texture(s, vt) * vc; })";
 }
 
 void BM_DeviceFrame(benchmark::State& state) {
-  Window w;
+  const zor::test::OffscreenGlWindow w(kWidth, kHeight);
   auto device = CreateGlDevice(w.window);
   if (!device) {
     state.SkipWithError("no OpenGL context");
