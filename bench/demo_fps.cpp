@@ -12,8 +12,6 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
-#include <time.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -22,6 +20,7 @@
 #include "platform/window/video.h"
 #include "platform/window/window.h"
 #include "player/app/player_app.h"
+#include "tests/support/cpu_time.h"
 
 namespace zor {
 void InstallPlayerResources();
@@ -34,12 +33,6 @@ using namespace zor;
 constexpr int kWidth = 1280, kHeight = 720;
 constexpr int kFrames = 900;
 constexpr double kStep = 1.0 / 60.0;
-
-double CpuSeconds(clockid_t clock) {
-  timespec t{};
-  clock_gettime(clock, &t);
-  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
 
 void BM_DemoFrames(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -61,7 +54,7 @@ void BM_DemoFrames(benchmark::State& state) {
   framework.RunFrames(1, kStep);  // the clock starts at 0 and then moves by the fixed step
   glFinish();
 
-  const double process = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID), thread = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+  const double process = test::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID), thread = test::CpuSeconds();
   const auto wall = std::chrono::steady_clock::now();
   for (auto _ : state) {
     framework.Render3DEnvironment();
@@ -70,8 +63,8 @@ void BM_DemoFrames(benchmark::State& state) {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
   const double frames = double(state.iterations());
   state.counters["fps"] = frames / seconds;
-  state.counters["process_cpu_ms"] = (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process) * 1e3 / frames;
-  state.counters["thread_cpu_ms"] = (CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - thread) * 1e3 / frames;
+  state.counters["process_cpu_ms"] = (test::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process) * 1e3 / frames;
+  state.counters["thread_cpu_ms"] = (test::CpuSeconds() - thread) * 1e3 / frames;
   state.counters["width"] = framework.GetDevice()->BackBufferWidth();
   state.counters["height"] = framework.GetDevice()->BackBufferHeight();
   if (framework.GetDevice()->BackBufferWidth() != kWidth || framework.GetDevice()->BackBufferHeight() != kHeight)

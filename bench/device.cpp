@@ -12,8 +12,6 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
-#include <time.h>
-
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -21,6 +19,8 @@
 
 #include "platform/device/device.h"
 #include "platform/device/gl/ffp_key.h"
+#include "tests/support/cpu_time.h"
+#include "tests/support/offscreen_gl_window.h"
 
 namespace {
 
@@ -72,30 +72,11 @@ zor::Matrix PixelProjection() {
   return m;
 }
 
-struct Window {
-  Window() {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    SDL_InitSubSystem(SDL_INIT_VIDEO);
-    window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-  }
-  ~Window() {
-    if (window) SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
-  SDL_Window* window = nullptr;
-};
-
-double ThreadCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
 // Calling-thread CPU seconds per frame of the raw GL run.
 double raw_cpu_per_frame = 0;
 
 void BM_RawGlFrame(benchmark::State& state) {
-  Window w;
+  const zor::test::OffscreenGlWindow w(kWidth, kHeight);
   auto device = CreateGlDevice(w.window);  // for its context only
   if (!device) {
     state.SkipWithError("no OpenGL context");
@@ -152,7 +133,7 @@ void main() { o = texture(s, vt) * vc; })";
   glViewport(0, 0, kWidth, kHeight);
   std::vector<Vertex> vertices(4 * kQuads);
   int frame = 0;
-  const double cpu_start = ThreadCpuSeconds();
+  const double cpu_start = zor::test::CpuSeconds();
   for (auto _ : state) {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glClearColor(0, 0, 0, 1);
@@ -169,7 +150,7 @@ void main() { o = texture(s, vt) * vc; })";
     SDL_GL_SwapWindow(w.window);
     glFinish();
   }
-  raw_cpu_per_frame = (ThreadCpuSeconds() - cpu_start) / double(state.iterations());
+  raw_cpu_per_frame = (zor::test::CpuSeconds() - cpu_start) / double(state.iterations());
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   glDeleteTextures(kTextures, tex);
   glDeleteTextures(1, &color);
@@ -181,7 +162,7 @@ void main() { o = texture(s, vt) * vc; })";
 }
 
 void BM_DeviceFrame(benchmark::State& state) {
-  Window w;
+  const zor::test::OffscreenGlWindow w(kWidth, kHeight);
   auto device = CreateGlDevice(w.window);
   if (!device) {
     state.SkipWithError("no OpenGL context");
@@ -215,7 +196,7 @@ void BM_DeviceFrame(benchmark::State& state) {
   device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
   device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
   int frame = 0;
-  const double cpu_start = ThreadCpuSeconds();
+  const double cpu_start = zor::test::CpuSeconds();
   for (auto _ : state) {
     device->BeginScene();
     device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
@@ -233,7 +214,7 @@ void BM_DeviceFrame(benchmark::State& state) {
     device->Present();
     glFinish();
   }
-  const double cpu_per_frame = (ThreadCpuSeconds() - cpu_start) / double(state.iterations());
+  const double cpu_per_frame = (zor::test::CpuSeconds() - cpu_start) / double(state.iterations());
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   if (raw_cpu_per_frame > 0)
     state.counters["layer_share"] = std::max(0.0, 1.0 - raw_cpu_per_frame / cpu_per_frame);

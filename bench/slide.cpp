@@ -11,8 +11,6 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
-#include <time.h>
-
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -21,18 +19,14 @@
 #include "platform/device/recording/recording_device.h"
 #include "player/app/device_record.h"
 #include "player/render/slide_renderer.h"
+#include "tests/support/cpu_time.h"
+#include "tests/support/offscreen_gl_window.h"
 
 namespace {
 
 using namespace zor;
 
 constexpr int kWidth = 1280, kHeight = 720;
-
-double ThreadCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
 
 class ReadingObject : public SlideDrawItem {
  public:
@@ -89,43 +83,39 @@ void BM_SlideFramePlayerCpu(benchmark::State& state) {
   gfx::RecordingDevice device(kWidth, kHeight);
   Slide slide(device);
   float t = 0;
-  const double start = ThreadCpuSeconds();
+  const double start = test::CpuSeconds();
   for (auto _ : state) {
     slide.Frame(device, t += 0.02f);
     device.ClearLog();
   }
-  state.counters["player_cpu_ms"] = (ThreadCpuSeconds() - start) * 1e3 / double(state.iterations());
+  state.counters["player_cpu_ms"] = (test::CpuSeconds() - start) * 1e3 / double(state.iterations());
 }
 BENCHMARK(BM_SlideFramePlayerCpu);
 
 void BM_SlideFrameGl(benchmark::State& state) {
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  const test::OffscreenGlWindow w(kWidth, kHeight);
+  if (!w.video) {
     state.SkipWithError("no SDL video");
     return;
   }
-  SDL_Window* window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-  std::unique_ptr<gfx::Device> device = window ? gfx::CreateGlDevice(window) : nullptr;
+  const std::unique_ptr<gfx::Device> device = w.window ? gfx::CreateGlDevice(w.window) : nullptr;
   if (!device) {
     state.SkipWithError("no OpenGL 3.3 context");
-  } else {
-    Slide slide(*device);
-    float t = 0;
-    const double start = ThreadCpuSeconds();
-    const auto wall = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-      slide.Frame(*device, t += 0.02f);
-      device->Present();
-      glFinish();
-    }
-    const double frames = double(state.iterations());
-    state.counters["thread_cpu_ms"] = (ThreadCpuSeconds() - start) * 1e3 / frames;
-    state.counters["frame_ms"] =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count() / frames;
+    return;
   }
-  device.reset();
-  if (window) SDL_DestroyWindow(window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  Slide slide(*device);
+  float t = 0;
+  const double start = test::CpuSeconds();
+  const auto wall = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    slide.Frame(*device, t += 0.02f);
+    device->Present();
+    glFinish();
+  }
+  const double frames = double(state.iterations());
+  state.counters["thread_cpu_ms"] = (test::CpuSeconds() - start) * 1e3 / frames;
+  state.counters["frame_ms"] =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count() / frames;
 }
 BENCHMARK(BM_SlideFrameGl)->Unit(benchmark::kMillisecond);
 

@@ -102,8 +102,8 @@ void AddTour(zor::TQM_Camera& camera, int width, int height) {
   }
 }
 
-// A carried sound record: the bytes under their file name.
-zor::EmbeddedFile SoundRecord(const char16_t* name, std::vector<uint8_t> bytes) {
+// A carried file record: the bytes under their file name.
+zor::EmbeddedFile CarriedFile(const char16_t* name, std::vector<uint8_t> bytes) {
   zor::EmbeddedFile record;
   record.path = name;
   record.bytes = std::move(bytes);
@@ -121,7 +121,7 @@ void AddPlaylist(zor::TQ_SlideShow_Light& show) {
   for (const auto& track : tracks) {
     zor::TQ_SafePtr<zor::TQ_AudioFile> entry(new zor::TQ_AudioFile);
     entry->name = track.name;
-    entry->file.Assign(SoundRecord(track.name, zor::ToneWav(track.hz, 3.0, 22050, 0.3)));
+    entry->file.Assign(CarriedFile(track.name, zor::ToneWav(track.hz, 3.0, 22050, 0.3)));
     entry->volume.SetValue(track.volume);
     show.playlist.push_back(entry);
   }
@@ -129,7 +129,7 @@ void AddPlaylist(zor::TQ_SlideShow_Light& show) {
 
 // A chime on `slide` whose bytes the document carries under its link.
 void AddChime(zor::TQ_DocResManager& document, zor::TQ_SlideContainer& slide, const zor::LinkKey& key) {
-  zor::AppendRecordCopy(document.GetLinkFiles(key), SoundRecord(key.path.c_str(), zor::ToneWav(880.0, 1.5, 22050, 0.4)));
+  zor::AppendRecordCopy(document.GetLinkFiles(key), CarriedFile(key.path.c_str(), zor::ToneWav(880.0, 1.5, 22050, 0.4)));
   auto chime = std::make_unique<zor::TQ_WAV_Constructor>();
   chime->name = u"Chime";
   chime->link.SetKey(key);
@@ -159,10 +159,7 @@ int main(int argc, char** argv) {
   int64_t id = 1;
   for (SlidePlan& plan : plans) {
     const std::string file(plan.file, plan.file + std::char_traits<char16_t>::length(plan.file));
-    EmbeddedFile record;
-    record.path = plan.file;
-    record.bytes = EncodedPicture(out + "." + file, plan.picture);
-    record.size = uint32_t(record.bytes.size());
+    const EmbeddedFile record = CarriedFile(plan.file, EncodedPicture(out + "." + file, plan.picture));
     if (record.bytes.empty()) {
       std::cerr << "make_demo: cannot make the picture " << file << "\n";
       return 1;

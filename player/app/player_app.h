@@ -98,8 +98,8 @@ class PlayerApp {
   bool registered_ = false;
 };
 
-// Keys that the original window saw as system keys (Alt combinations, Alt
-// itself and F10) do not close the player; every other key does.
+// System keys (Alt combinations, Alt itself and F10) do not close the player;
+// every other key does.
 bool IsSystemKey(int32_t keycode, uint16_t modifiers);
 
 }  // namespace zor

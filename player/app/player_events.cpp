@@ -1,5 +1,5 @@
-// The window's events, handled the way the original window procedure handled
-// its messages.
+// The window's events: closing, keys, hovering, clicks, exposure and the music
+// graph's notifications.
 #include <SDL.h>
 
 #include "platform/audio/audio_output.h"

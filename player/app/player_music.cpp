@@ -7,6 +7,12 @@
 #include "player/show/audio_file.h"
 
 namespace zor {
+namespace {
+
+// The root's playlist; none without a root.
+std::vector<TQ_AudioFile*> PlaylistOf(ShowRoot* root) { return root ? root->Playlist() : std::vector<TQ_AudioFile*>{}; }
+
+}  // namespace
 
 void PlayerApp::CreateMusicGraph() {
   if (music_ || !AudioOutput::Open()) return;
@@ -15,14 +21,14 @@ void PlayerApp::CreateMusicGraph() {
 }
 
 void PlayerApp::StartPlaylist() {
-  const std::vector<TQ_AudioFile*> playlist = root_ ? root_->Playlist() : std::vector<TQ_AudioFile*>{};
+  const std::vector<TQ_AudioFile*> playlist = PlaylistOf(root_.get());
   for (TQ_AudioFile* entry : playlist) entry->ExtractToTemp(TempFolder::ForRun());
   if (const auto first = playlist_order_.Start(playlist.size())) PlayNextTrack(*first);
   if (music_) music_->SetVolume(MusicLevel(0, 0.0f, true));
 }
 
 void PlayerApp::PlayNextTrack(size_t index) {
-  const std::vector<TQ_AudioFile*> playlist = root_ ? root_->Playlist() : std::vector<TQ_AudioFile*>{};
+  const std::vector<TQ_AudioFile*> playlist = PlaylistOf(root_.get());
   if (index >= playlist.size()) return;
   const TQ_AudioFile& entry = *playlist[index];
   track_volume_ = entry.volume.result;

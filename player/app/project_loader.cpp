@@ -14,16 +14,6 @@ namespace {
 
 [[noreturn]] void Refuse(const char16_t* message) { throw TQ_Error(message); }
 
-// The text from the last '.' of the whole path, ASCII letters lowered.
-std::string LowerCaseExtension(const std::string& path) {
-  const size_t dot = path.rfind('.');
-  if (dot == std::string::npos) return {};
-  std::string ext = path.substr(dot);
-  for (char& c : ext)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return ext;
-}
-
 // After the magic: a value that carries nothing, the slide-show root and the
 // document store. Anything behind the store is not read.
 std::unique_ptr<ShowRoot> ReadContainerBody(ResourceBuffer& source) {
@@ -41,10 +31,11 @@ std::unique_ptr<ShowRoot> ReadContainerBody(ResourceBuffer& source) {
 std::unique_ptr<ShowRoot> LoadProjectFile(const std::string& path) {
   struct stat st {};
   if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) throw kCannotOpenProject;
+  const zor_string widePath = StringFromUtf8(path.c_str());
   ResourceBuffer source;
-  source.Open(StringFromUtf8(path.c_str()));
+  source.Open(widePath);
   if (!source.IsOpen()) throw kCannotOpenProject;
-  if (LowerCaseExtension(path) == ".ywk") Refuse(u"Cannot open file: Format is not supported.");
+  if (LowerCaseExtension(widePath) == u".ywk") Refuse(u"Cannot open file: Format is not supported.");
   zor_string magic;
   source.ReadString(magic);
   if (magic != kProjectMagic)

@@ -22,7 +22,6 @@ class GuidMap final : public TimingDirectory {
   void Leave(const Guid& id, const TQ_ABObj* object);
   TQ_ABObj* Find(const Guid& id) const;
   ZOR_SmartTiming* FindTiming(const Guid& id) override;
-  size_t Size() const { return objects_.size(); }
 
  private:
   std::map<Guid, TQ_ABObj*> objects_;

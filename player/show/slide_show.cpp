@@ -127,8 +127,7 @@ void TQ_SlideShow_Light::ActivateCurrentSlide() {
 
 void TQ_SlideShow_Light::GoToSlide(uint32_t n) {
   if (n >= slides.size() || !current_) return;
-  for (const auto& object : current_->secondRender) object->SetActive(false);
-  for (const auto& object : current_->firstRender) object->SetActive(false);
+  current_->SetObjectsActive(false);
   SwitchTo(n, clock_);
 }
 

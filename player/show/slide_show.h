@@ -59,7 +59,6 @@ class TQ_SlideShow_Light : public TQ_IOF_Item, public ShowRoot {
   TQ_SlideContainer* CurrentSlide() const { return current_.Get(); }
   // The alpha of the transition quad, 0..1.
   float FadeAlpha() const { return fade_; }
-  bool TransitionMade() const { return transition_ != nullptr; }
   float StartTime() const { return startTime_; }
   int32_t NextIndex() const { return nextIndex_; }
 

@@ -72,7 +72,6 @@ class TQ_Sound final : public TQ_ABObj {
   void SetActive(bool active) override;
   void Update(float localTime) override;
 
-  bool Playing() const { return playing_; }
   TQ_Sound_Ctrl& Sound() const { return *sound_; }
 
  private:
