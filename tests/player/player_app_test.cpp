@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -96,10 +97,11 @@ class PlayerAppTest : public testing_support::OffscreenWindowTest {
     app_->GetFramework().Render3DEnvironment();
   }
   // The embedded project written out as a project file; the caller removes it.
+  // The name is the process's own: tests running side by side write theirs.
   static std::string EmbeddedProjectFile() {
     const auto bytes = OwnResources()->Find("DDS", kEmbeddedProjectId);
     EXPECT_TRUE(bytes);
-    const std::string file = testing::TempDir() + "player-app-embedded.prj";
+    const std::string file = testing::TempDir() + "player-app-embedded-" + std::to_string(::getpid()) + ".prj";
     if (std::FILE* f = std::fopen(file.c_str(), "wb")) {
       if (bytes) std::fwrite(bytes->data(), 1, bytes->size(), f);
       std::fclose(f);
