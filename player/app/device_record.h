@@ -18,5 +18,7 @@ struct DeviceRecord {
 };
 
 DeviceRecord& CurrentDeviceRecord();
+// The recorded device; null before the first one is made.
+inline gfx::Device* CurrentDevice() { return CurrentDeviceRecord().device; }
 
 }  // namespace zor

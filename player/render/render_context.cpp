@@ -11,8 +11,6 @@
 namespace zor {
 namespace {
 
-gfx::Device* DeviceNow() { return CurrentDeviceRecord().device; }
-
 constexpr float kNear = -5000.0f, kFar = 5000.0f;
 constexpr float kBarDepth = 1000.0f;
 
@@ -21,13 +19,13 @@ constexpr float kBarDepth = 1000.0f;
 RenderContext* CurrentContext() { return CurrentRenderContext(); }
 
 gfx::D3DSURFACE_DESC GetBackBufferDesc() {
-  gfx::Device* d = DeviceNow();
+  gfx::Device* d = CurrentDevice();
   auto s = d ? d->GetBackBuffer() : nullptr;
   return s ? s->GetDesc() : gfx::D3DSURFACE_DESC{};
 }
 
 gfx::D3DSURFACE_DESC GetRenderTargetDesc() {
-  gfx::Device* d = DeviceNow();
+  gfx::Device* d = CurrentDevice();
   auto s = d ? d->GetRenderTarget(0) : nullptr;
   return s ? s->GetDesc() : gfx::D3DSURFACE_DESC{};
 }
@@ -62,7 +60,7 @@ void RenderContextView::SetupPictureProjection(int a, int b, uint32_t pw, uint32
   pictureToView = MatrixScaling(inv, inv, 1) *
                   MatrixTranslation(left / DivisorSize(wt / DivisorSize(float(a))),
                                     top / DivisorSize(ht / DivisorSize(float(b))), 0);
-  if (gfx::Device* device = DeviceNow()) {
+  if (gfx::Device* device = CurrentDevice()) {
     device->SetTransform(gfx::D3DTS_WORLD, world);
     device->SetTransform(gfx::D3DTS_VIEW, eyeView);
     device->SetTransform(gfx::D3DTS_PROJECTION, projection);
@@ -159,20 +157,20 @@ Matrix RenderContext::WorldOf(const Matrix& m) const {
 }
 
 void RenderContext::SetWorldTransform(const Matrix& m) const {
-  if (gfx::Device* device = DeviceNow()) device->SetTransform(gfx::D3DTS_WORLD, WorldOf(m));
+  if (gfx::Device* device = CurrentDevice()) device->SetTransform(gfx::D3DTS_WORLD, WorldOf(m));
 }
 
 Matrix RenderContext::WorldViewProj(const Matrix& m) const { return WorldOf(m) * pictureToTarget * projection; }
 
 void RenderContext::SetCameraTransforms() const {
-  if (gfx::Device* device = DeviceNow()) {
+  if (gfx::Device* device = CurrentDevice()) {
     device->SetTransform(gfx::D3DTS_VIEW, pictureToTarget);
     device->SetTransform(gfx::D3DTS_PROJECTION, projection);
   }
 }
 
 void RenderContext::DrawBorderBars() {
-  gfx::Device* device = DeviceNow();
+  gfx::Device* device = CurrentDevice();
   if (!device) return;
   SetCameraTransforms();
   device->SetTransform(gfx::D3DTS_WORLD, baseWorld);

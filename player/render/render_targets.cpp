@@ -11,8 +11,6 @@
 namespace zor {
 namespace {
 
-gfx::Device* DeviceNow() { return CurrentDeviceRecord().device; }
-
 // Level 0 of source, filtered, into level 0 of dest.
 void CopyLevel0(gfx::Device& device, const TextureRef& dest, const TextureRef& source) {
   auto to = dest->GetSurfaceLevel(0);
@@ -23,34 +21,34 @@ void CopyLevel0(gfx::Device& device, const TextureRef& dest, const TextureRef& s
 }  // namespace
 
 TextureRef MakeRenderTarget(uint32_t w, uint32_t h) {
-  gfx::Device* device = DeviceNow();
+  gfx::Device* device = CurrentDevice();
   if (!device || w == 0 || h == 0) return nullptr;
   return device->CreateTexture(w, h, 1, gfx::D3DUSAGE_RENDERTARGET, gfx::D3DFMT_A8R8G8B8, gfx::D3DPOOL_DEFAULT);
 }
 
 void RenderIntoTexture(const TextureRef& texture) {
-  gfx::Device* device = DeviceNow();
+  gfx::Device* device = CurrentDevice();
   if (!device || !texture) return;
   device->SetRenderTarget(0, texture->GetSurfaceLevel(0));
   device->SetDepthStencilSurface(nullptr);
 }
 
 void ClearTarget(uint32_t colour) {
-  gfx::Device* device = DeviceNow();
+  gfx::Device* device = CurrentDevice();
   if (!device) return;
   const uint32_t depth = device->GetDepthStencilSurface() ? gfx::D3DCLEAR_ZBUFFER : 0;
   device->Clear(0, nullptr, gfx::D3DCLEAR_TARGET | depth, colour, 1.0f, 0);
 }
 
 void SaveDeviceTarget(std::shared_ptr<gfx::Surface>& target, std::shared_ptr<gfx::Surface>& depth) {
-  gfx::Device* device = DeviceNow();
+  gfx::Device* device = CurrentDevice();
   if (!device) return;
   target = device->GetRenderTarget(0);
   depth = device->GetDepthStencilSurface();
 }
 
 void RestoreDeviceTarget(std::shared_ptr<gfx::Surface>& target, std::shared_ptr<gfx::Surface>& depth) {
-  gfx::Device* device = DeviceNow();
+  gfx::Device* device = CurrentDevice();
   if (device && target) {
     device->SetRenderTarget(0, target);
     device->SetDepthStencilSurface(depth);
@@ -69,7 +67,7 @@ void RenderTargetPair::Release() {
 bool RenderTargetPair::Create(int32_t w, int32_t h) {
   width = w;
   height = h;
-  if (w <= 0 || h <= 0 || !DeviceNow()) return false;
+  if (w <= 0 || h <= 0 || !CurrentDevice()) return false;
   Release();
   for (TextureRef* slot : {&textures[0], &textures[1], &spare}) {
     *slot = MakeRenderTarget(uint32_t(w), uint32_t(h));
@@ -83,7 +81,7 @@ bool RenderTargetPair::Create(int32_t w, int32_t h) {
 
 bool RenderTargetPair::CreateFrom(const TextureRef& source, int32_t w, int32_t h) {
   const bool made = Create(w, h);
-  gfx::Device* device = DeviceNow();
+  gfx::Device* device = CurrentDevice();
   if (!source || !device) return made;
   width = w;
   height = h;
@@ -97,7 +95,7 @@ void RenderTargetPair::Begin() {
 }
 
 TextureRef RenderTargetPair::End(bool clear) {
-  const bool restoring = DeviceNow() && savedTarget;
+  const bool restoring = CurrentDevice() && savedTarget;
   RestoreDeviceTarget(savedTarget, savedDepth);
   if (restoring && clear) ClearTarget(0x00FFFFFF);
   return current;
@@ -122,7 +120,7 @@ TextureRef RenderTargetPair::StartPass(bool open) {
 }
 
 TextureRef CopyTextureResized(const TextureRef& source, uint32_t w, uint32_t h, gfx::D3DFORMAT format) {
-  gfx::Device* device = DeviceNow();
+  gfx::Device* device = CurrentDevice();
   if (!source || !device) return nullptr;
   TextureRef out = CreateTexture(*device, w, h, 0, 0, format, gfx::D3DPOOL_MANAGED);
   if (out) CopyLevel0(*device, out, source);

@@ -10,8 +10,6 @@ namespace {
 
 using gfx::Device;
 
-Device* DeviceNow() { return CurrentDeviceRecord().device; }
-
 template <class V>
 void BindStream(Device& d, const QuadVB& vb) {
   d.SetFVF(V::kFvf);
@@ -55,7 +53,7 @@ void DrawInstances(Device& d, const MeshData& item, bool opposite) {
 // An indexed mesh of layout V once in every pass of the effect.
 template <class V>
 void DrawIndexedWithEffect(const IndexedQuadMesh& mesh, RenderEffect* effect) {
-  Device* d = DeviceNow();
+  Device* d = CurrentDevice();
   if (!d || !Prologue(&mesh.node) || !effect) return;
   d->SetIndices(mesh.indices);
   BindStream<V>(*d, mesh.vertices);
@@ -65,7 +63,7 @@ void DrawIndexedWithEffect(const IndexedQuadMesh& mesh, RenderEffect* effect) {
 }  // namespace
 
 void MeshData::BindStreams() const {
-  Device* d = DeviceNow();
+  Device* d = CurrentDevice();
   if (!d) return;
   d->SetTexture(0, texture);
   d->SetIndices(indices);
@@ -73,7 +71,7 @@ void MeshData::BindStreams() const {
 }
 
 void TQ_2D_Light::ApplyPassOverrides() {
-  Device* d = DeviceNow();
+  Device* d = CurrentDevice();
   if (!d) return;
   if (passState & (PassLayerOpen | PassFreshTarget)) {
     d->SetRenderState(gfx::D3DRS_DESTBLEND, gfx::D3DBLEND_ZERO);
@@ -91,7 +89,7 @@ void TQ_2D_Light::DrawColorTexMesh(const IndexedQuadMesh& mesh, RenderEffect* ef
 }
 
 void TQ_2D_Light::DrawTexStrip(const QuadMesh& mesh, RenderEffect* effect) {
-  Device* d = DeviceNow();
+  Device* d = CurrentDevice();
   if (!d || !Prologue(&mesh.node) || !effect) return;
   BindStream<WorldTexturedVertex>(*d, mesh.vertices);
   RunEffectPasses(*effect, [this] { ApplyPassOverrides(); },
@@ -102,7 +100,7 @@ void TQ_2D_Light::DrawEffectQuad(const QuadMesh& mesh, RenderEffect* effect) { D
 
 void TQ_2D_Light::DrawSpriteMesh(const IndexedQuadMesh& mesh, RenderEffect* effect, uint32_t firstQuad,
                                  uint32_t quadCount) {
-  Device* d = DeviceNow();
+  Device* d = CurrentDevice();
   if (!d || !Prologue(&mesh.node)) return;
   auto draw = [&] { DrawIndexed(*d, mesh, firstQuad * 6, quadCount * 2); };
   if (effect) {
@@ -122,7 +120,7 @@ void TQ_2D_Light::DrawSpriteMesh(const IndexedQuadMesh& mesh, RenderEffect* effe
 
 void TQ_2D_Light::DrawMeshWithTechnique(const IndexedQuadMesh& mesh, RenderEffect& effect,
                                         std::string_view technique, uint32_t triangleCount) {
-  Device* d = DeviceNow();
+  Device* d = CurrentDevice();
   if (!d || !Prologue(&mesh.node)) return;
   effect.SetTechnique(technique);
   RunEffectPasses(effect, [this] { ApplyPassOverrides(); }, [&] {
@@ -133,7 +131,7 @@ void TQ_2D_Light::DrawMeshWithTechnique(const IndexedQuadMesh& mesh, RenderEffec
 }
 
 void TQ_2D_Light::DrawMesh3D(const MeshData& item) {
-  Device* d = DeviceNow();
+  Device* d = CurrentDevice();
   if (!d || !Prologue(nullptr)) return;
   if (item.alpha) SetBlend(*d, true);
   item.BindStreams();
@@ -144,7 +142,7 @@ void TQ_2D_Light::DrawMesh3D(const MeshData& item) {
 }
 
 void TQ_2D_Light::DrawMeshTwoSided(const MeshData& item) {
-  Device* d = DeviceNow();
+  Device* d = CurrentDevice();
   if (!d || !Prologue(nullptr)) return;
   SetBlend(*d, true);
   d->SetTextureStageState(0, gfx::D3DTSS_ALPHAOP, gfx::D3DTOP_SELECTARG1);
@@ -163,7 +161,7 @@ void TQ_2D_Light::DrawMeshTwoSided(const MeshData& item) {
 }
 
 void TQ_2D_Light::DrawTexturedIndexed(PreparedIndexedItem& item, int32_t argument) {
-  Device* d = DeviceNow();
+  Device* d = CurrentDevice();
   if (!d || !Prologue(nullptr)) return;
   item.Prepare(argument);
   d->SetSamplerState(0, gfx::D3DSAMP_ADDRESSU, gfx::D3DTADDRESS_MIRROR);
@@ -180,7 +178,7 @@ void TQ_2D_Light::DrawTexturedIndexed(PreparedIndexedItem& item, int32_t argumen
 }
 
 void TQ_2D_Light::DrawSpriteBatch(const SpriteBatch& batch) {
-  Device* d = DeviceNow();
+  Device* d = CurrentDevice();
   if (!d || !batch.mesh || !Prologue(&batch.mesh->node)) return;
   const IndexedQuadMesh& mesh = *batch.mesh;
   const int32_t blendMode = batch.owner ? batch.owner->BlendMode() : 0;
@@ -212,7 +210,7 @@ void TQ_2D_Light::DrawScreenColored(const QuadMesh* quad) {
 void TQ_2D_Light::DrawWorldColored(const QuadMesh& quad) { DrawWorldColoredAs<WorldColoredVertex>(quad); }
 
 void TQ_2D_Light::DrawScreenTextured(const TexturedQuad& quad) {
-  Device* d = DeviceNow();
+  Device* d = CurrentDevice();
   if (!d) return;
   SetBlend(*d, true);
   d->SetRenderState(gfx::D3DRS_SRCBLEND, gfx::D3DBLEND_SRCALPHA);
@@ -227,7 +225,7 @@ void TQ_2D_Light::DrawScreenTextured(const TexturedQuad& quad) {
 
 template <class V>
 void TQ_2D_Light::DrawWorldColoredAs(const QuadMesh& quad) {
-  Device* d = DeviceNow();
+  Device* d = CurrentDevice();
   if (!d) return;
   SetBlend(*d, true);
   d->SetTextureStageState(0, gfx::D3DTSS_COLORARG1, gfx::D3DTA_DIFFUSE);

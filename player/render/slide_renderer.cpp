@@ -17,8 +17,6 @@ constexpr int32_t kDefaultPictureId = 5;
 // Three pass textures of this many bytes at most.
 constexpr uint64_t kTargetBudgetBytes = 256ull << 20;
 
-gfx::Device* DeviceNow() { return CurrentDeviceRecord().device; }
-
 RenderContext& Context() {
   static RenderContext fallback;  // drawing without an installed context changes nothing visible
   RenderContext* context = CurrentContext();
@@ -71,7 +69,7 @@ void TQ_2D_Light::CreateDeviceObjects() {
 }
 
 void TQ_2D_Light::OnResetDevice() {
-  if (gfx::Device* d = DeviceNow()) {
+  if (gfx::Device* d = CurrentDevice()) {
     d->SetRenderState(gfx::D3DRS_ZENABLE, 0);
     d->SetRenderState(gfx::D3DRS_ZWRITEENABLE, 0);
     d->SetRenderState(gfx::D3DRS_LIGHTING, 0);
@@ -182,7 +180,7 @@ void TQ_2D_Light::BeginFrame() {
 }
 
 void TQ_2D_Light::DrawScreenQuad(const TextureRef& texture) {
-  gfx::Device* d = DeviceNow();
+  gfx::Device* d = CurrentDevice();
   if (!d) return;
   RenderContext& context = Context();
   context.SetCameraTransforms();
@@ -195,7 +193,7 @@ void TQ_2D_Light::DrawScreenQuad(const TextureRef& texture) {
 
 void TQ_2D_Light::DrawBackground(int32_t) {
   Context().parallax = Matrix{};
-  if (gfx::Device* d = DeviceNow()) d->Clear(0, nullptr, gfx::D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+  if (gfx::Device* d = CurrentDevice()) d->Clear(0, nullptr, gfx::D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
   DrawScreenQuad(screenQuad.texture);
 }
 
@@ -243,7 +241,7 @@ void TQ_2D_Light::RenderObjects(const std::vector<SlideDrawItem*>& list, int32_t
       passState &= ~uint32_t(PassFreshTarget | PassReadsChained);
     }
     if (!nextReads) currentTarget = GetPictureTexture();
-    if (gfx::Device* d = DeviceNow()) {
+    if (gfx::Device* d = CurrentDevice()) {
       d->SetRenderState(gfx::D3DRS_DESTBLEND, gfx::D3DBLEND_INVSRCALPHA);
       d->SetRenderState(gfx::D3DRS_SRCBLEND, gfx::D3DBLEND_SRCALPHA);
     }
