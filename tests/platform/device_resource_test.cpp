@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/device/device.h"
-#include "platform/device/dxt1.h"
 #include "platform/device/fvf.h"
 #include "platform/device/gl/ffp_key.h"
+#include "platform/media/dxt_blocks.h"
 
 namespace zor::gfx {
 namespace {
@@ -87,9 +87,13 @@ TEST(Dxt1, DecodesBothPaletteModes) {
   // three colours and transparent black.
   const uint8_t blocks[] = {0x00, 0xF8, 0x1F, 0x00, 0b11100100, 0, 0, 0,
                             0x1F, 0x00, 0x00, 0xF8, 0b11100100, 0, 0, 0};
+  Image image = Image::Make(PixelFormat::A8R8G8B8, 8, 1);
+  DecodeDxtImage(DxtKind::Dxt1, blocks, sizeof blocks, image);
   std::vector<uint8_t> rgba;
-  for (const uint32_t argb : DecodeDxt1(blocks, 8, 1))
+  for (uint32_t x = 0; x < 8; ++x) {
+    const uint32_t argb = image.Argb(x, 0);
     rgba.insert(rgba.end(), {uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb), uint8_t(argb >> 24)});
+  }
   auto px = [&](int x) { return std::vector<uint8_t>(rgba.begin() + 4 * x, rgba.begin() + 4 * x + 4); };
   EXPECT_EQ(px(0), (std::vector<uint8_t>{255, 0, 0, 255}));
   EXPECT_EQ(px(1), (std::vector<uint8_t>{0, 0, 255, 255}));

@@ -1,6 +1,6 @@
 #include "platform/device/gl/gl_objects.h"
 
-#include "platform/device/dxt1.h"
+#include "platform/media/dxt_blocks.h"
 
 namespace zor::gfx {
 
@@ -46,9 +46,10 @@ void UploadLevels(const Texture& t, const GlFormat& f) {
     const LevelLayout& l = t.Layout(level);
     const std::vector<uint8_t>& bytes = t.LevelBytes(level);
     if (t.Format() == D3DFMT_DXT1) {
-      const std::vector<uint32_t> argb = DecodeDxt1(bytes.data(), l.width, l.height);
+      Image argb = Image::Make(PixelFormat::A8R8G8B8, l.width, l.height);
+      DecodeDxtImage(DxtKind::Dxt1, bytes.data(), size_t((l.width + 3) / 4) * DxtBlockBytes(DxtKind::Dxt1), argb);
       glTexImage2D(GL_TEXTURE_2D, GLint(level), f.internal, GLsizei(l.width), GLsizei(l.height), 0,
-                   f.layout, f.type, argb.data());
+                   f.layout, f.type, argb.bits.data());
     } else {
       glTexImage2D(GL_TEXTURE_2D, GLint(level), f.internal, GLsizei(l.width), GLsizei(l.height), 0,
                    f.layout, f.type, bytes.data());
