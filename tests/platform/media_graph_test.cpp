@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "tests/platform/mix_peak.h"
+#include "tests/support/mix_peak.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/wav_fixture.h"
 

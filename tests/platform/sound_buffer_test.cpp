@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/platform/mix_peak.h"
+#include "tests/support/mix_peak.h"
 #include "tests/support/wav_fixture.h"
 
 namespace zor {

@@ -2,11 +2,12 @@
 // each end-of-track event starts the next entry, at the entry's own level.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
 
 #include "platform/audio/media_graph.h"
 #include "player/audio/playlist_order.h"
 #include "player/audio/sound_levels.h"
+#include "tests/support/mix_peak.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/wav_fixture.h"
 
@@ -31,10 +32,8 @@ TEST(PlaylistPlayback, EachTrackEndStartsTheNextAndTheLastWrapsToTheFirst) {
 
   std::vector<float> peaks;  // one per track played
   float peak = 0;
-  std::vector<float> out(2 * 480);
   for (int block = 0; block < 60 && peaks.size() < 4; ++block) {
-    mixer.Mix(out.data(), 480);
-    for (float v : out) peak = std::max(peak, std::fabs(v));
+    peak = std::max(peak, test::MixPeak(mixer, 480));
     int code = -1;
     if (!graph.GetEvent(code)) continue;
     peaks.push_back(peak);
