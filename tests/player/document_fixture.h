@@ -1,9 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -12,6 +9,7 @@
 #include "platform/resources/resource_pack.h"
 #include "player/app/device_record.h"
 #include "tests/support/picture_fixtures.h"
+#include "tests/support/scratch_dir.h"
 
 namespace zor::test {
 
@@ -34,14 +32,9 @@ class DocumentTest : public ::testing::Test {
         {"DDS", 9u, "", SolidPng(8, 8)},
     });
     InstallOwnResources(own);
-    char pattern[] = "/tmp/zor_doc_XXXXXX";
-    folder_ = ::mkdtemp(pattern);
     SetModulePackFolder(folder_);
   }
-  void TearDown() override {
-    CurrentDeviceRecord() = saved_;
-    std::system(("rm -rf '" + folder_ + "'").c_str());
-  }
+  void TearDown() override { CurrentDeviceRecord() = saved_; }
   void WriteModulePack(const std::vector<ResourcePackEntry>& entries) {
     const std::vector<uint8_t> pack = WriteResourcePack(entries);
     std::ofstream(folder_ + "/common_res.pack", std::ios::binary)
@@ -54,7 +47,8 @@ class DocumentTest : public ::testing::Test {
   }
 
   gfx::RecordingDevice device_{64, 64};
-  std::string folder_;
+  ScratchDir scratch_{"zor_doc"};
+  const std::string folder_ = scratch_.path().string();
 
  private:
   DeviceRecord saved_;
