@@ -131,6 +131,11 @@ TEST(PictureDecoder, BrokenBytesGiveNoPicture) {
   }
   const std::vector<uint8_t> junk(300, 0x5A);
   EXPECT_FALSE(DecodePicture(junk));
+  // A JPEG whose Huffman table claims more than 256 symbols (65535 in all).
+  std::vector<uint8_t> huffman = {0xFF, 0xFF, 0xFF, 0xD8, 0xFF, 0xC4, 0xFF, 0xFF, 0x00};
+  huffman.resize(huffman.size() + 16, 0xFF);
+  huffman.resize(200, 0);
+  EXPECT_FALSE(DecodePicture(huffman));
   // An uncompressed TGA header claiming 4096 x 4096 with a few bytes behind it.
   std::vector<uint8_t> tga = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x10, 0x00, 0x10, 32, 0x28};
   tga.resize(64, 0x7F);
