@@ -8,39 +8,12 @@
 
 #include "platform/media/dds_reader.h"
 #include "platform/media/picture_limits.h"
+#include "platform/media/stb_input_guard.h"
 
 namespace zor {
 namespace {
 
 constexpr uint64_t kMaxExpansion = 4096;
-
-// stb_image trusts the code counts of a JPEG Huffman table: counts that sum to
-// more than 256 symbols write past its tables. Every "define Huffman table"
-// segment the decoder could reach starts with the bytes FF C4, wherever they
-// stand, so each such place is read the way the decoder reads it (a length,
-// then tables of a class byte, 16 counts and their symbols; bytes past the end
-// read as 0) and a file with an oversized table is refused. Real files hold a
-// handful of these segments; more than kMaxHuffmanSegments is refused too,
-// which bounds the work.
-constexpr int kMaxHuffmanSegments = 1024;
-
-bool JpegHuffmanTablesFit(std::span<const uint8_t> bytes) {
-  const auto at = [&](size_t i) -> uint32_t { return i < bytes.size() ? bytes[i] : 0u; };
-  int segments = 0;
-  for (size_t p = 0; p + 1 < bytes.size(); ++p) {
-    if (bytes[p] != 0xFF || bytes[p + 1] != 0xC4) continue;
-    if (++segments > kMaxHuffmanSegments) return false;
-    int32_t left = int32_t(at(p + 2) << 8 | at(p + 3)) - 2;
-    for (size_t q = p + 4; left > 0 && q < bytes.size();) {
-      uint32_t symbols = 0;
-      for (size_t i = 0; i < 16; ++i) symbols += at(q + 1 + i);
-      if (symbols > 256) return false;
-      q += 17 + symbols;
-      left -= int32_t(17 + symbols);
-    }
-  }
-  return true;
-}
 
 struct StbFree {
   void operator()(stbi_uc* p) const { stbi_image_free(p); }
@@ -51,7 +24,7 @@ std::optional<Image> DecodeWithStb(std::span<const uint8_t> bytes) {
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   const int size = int(bytes.size());
   int w = 0, h = 0, comp = 0;
-  if (bytes[0] == 0xFF && !JpegHuffmanTablesFit(bytes)) return std::nullopt;
+  if (!StbCanReadSafely(bytes)) return std::nullopt;
   if (!stbi_info_from_memory(data, size, &w, &h, &comp)) return std::nullopt;
   if (!PictureSizeAllowed(uint32_t(w), uint32_t(h))) return std::nullopt;
   // BMP and TGA readers fill whatever the bytes lack with zeros: a header

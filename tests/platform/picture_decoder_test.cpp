@@ -136,6 +136,11 @@ TEST(PictureDecoder, BrokenBytesGiveNoPicture) {
   huffman.resize(huffman.size() + 16, 0xFF);
   huffman.resize(200, 0);
   EXPECT_FALSE(DecodePicture(huffman));
+  // A PNG whose compressed data claims 2 GiB behind its header.
+  std::vector<uint8_t> idat(png.begin(), png.begin() + 33);  // signature and IHDR
+  const uint8_t claim[] = {0x80, 0, 0, 0, 'I', 'D', 'A', 'T', 0x78, 0x9C, 0, 0};
+  for (const uint8_t b : claim) idat.push_back(b);
+  EXPECT_FALSE(DecodePicture(idat));
   // An uncompressed TGA header claiming 4096 x 4096 with a few bytes behind it.
   std::vector<uint8_t> tga = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x10, 0x00, 0x10, 32, 0x28};
   tga.resize(64, 0x7F);
