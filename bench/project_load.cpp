@@ -33,8 +33,8 @@
 #include "core/random.h"
 #include "core/thread_slots.h"
 #include "platform/device/recording/recording_device.h"
-#include "player/app/device_record.h"
 #include "player/app/project_loader.h"
+#include "player/device/device_record.h"
 #include "tests/support/picture_fixtures.h"
 #include "tests/support/project_writer.h"
 

@@ -17,7 +17,7 @@
 
 #include "platform/device/device.h"
 #include "platform/device/recording/recording_device.h"
-#include "player/app/device_record.h"
+#include "player/device/device_record.h"
 #include "player/render/slide_renderer.h"
 #include "tests/support/cpu_time.h"
 #include "tests/support/offscreen_gl_window.h"

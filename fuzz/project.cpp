@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "platform/device/recording/recording_device.h"
-#include "player/app/device_record.h"
 #include "player/app/project_loader.h"
+#include "player/device/device_record.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zor;

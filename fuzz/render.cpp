@@ -10,7 +10,7 @@
 #include "core/io/resource_buffer.h"
 #include "core/io/stream_error.h"
 #include "platform/device/device.h"
-#include "player/app/device_record.h"
+#include "player/device/device_record.h"
 #include "player/render/slide_renderer.h"
 
 namespace zor {

@@ -5,8 +5,8 @@
 #include "platform/device/device.h"
 #include "platform/resources/resource_pack.h"
 #include "platform/window/window.h"
-#include "player/app/device_record.h"
 #include "player/app/project_loader.h"
+#include "player/device/device_record.h"
 
 namespace zor {
 namespace {

@@ -5,10 +5,10 @@
 #include "core/chrono/chrono_clock.h"
 #include "platform/audio/media_graph.h"
 #include "platform/framework/framework.h"
-#include "player/app/show_root.h"
 #include "player/audio/playlist_order.h"
 #include "player/document/resource_cache.h"
 #include "player/render/render_context.h"
+#include "player/show/show_root.h"
 
 union SDL_Event;
 

@@ -7,7 +7,7 @@
 #include "core/io/resource_buffer.h"
 #include "core/thread_slots.h"
 #include "platform/effects/effect_registry.h"
-#include "player/app/device_record.h"
+#include "player/device/device_record.h"
 
 namespace zor {
 

@@ -8,14 +8,14 @@
 #include "core/io/embedded_file.h"
 #include "core/io/stored_item.h"
 #include "platform/effects/effect.h"
+#include "player/device/frame_texture_set.h"
+#include "player/device/render_targets.h"
 #include "player/document/file_link.h"
-#include "player/document/frame_texture_set.h"
 #include "player/document/guid_key.h"
 #include "player/document/image_frame.h"
+#include "player/document/losable.h"
 #include "player/document/resource_cache.h"
-#include "player/render/losable.h"
-#include "player/render/render_targets.h"
-#include "player/render/view_settings.h"
+#include "player/document/view_settings.h"
 
 namespace zor {
 

@@ -8,7 +8,7 @@
 #include "platform/device/device.h"
 #include "platform/media/device_mesh.h"
 #include "platform/media/x_mesh.h"
-#include "player/app/device_record.h"
+#include "player/device/device_record.h"
 
 namespace zor {
 

@@ -9,7 +9,7 @@
 #include "core/io/embedded_file.h"
 #include "core/math/types.h"
 #include "platform/resources/resource_pack.h"
-#include "player/document/texture_maker.h"
+#include "player/device/texture_maker.h"
 
 namespace zor {
 

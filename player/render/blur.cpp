@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "player/device/render_targets.h"
 #include "player/render/render_context.h"
-#include "player/render/render_targets.h"
 #include "player/render/slide_renderer.h"
 
 namespace zor {

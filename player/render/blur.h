@@ -8,8 +8,8 @@
 #include "core/params/listeners.h"
 #include "core/params/undo_ctrl.h"
 #include "platform/device/resource.h"
-#include "player/document/frame_texture_set.h"
-#include "player/render/losable.h"
+#include "player/device/frame_texture_set.h"
+#include "player/document/losable.h"
 
 namespace zor {
 

@@ -6,7 +6,7 @@
 #include "core/io/archive.h"
 #include "core/math/matrix.h"
 #include "core/random.h"
-#include "player/document/texture_maker.h"
+#include "player/device/texture_maker.h"
 #include "player/render/render_context.h"
 
 namespace zor {

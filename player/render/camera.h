@@ -8,8 +8,8 @@
 #include "core/params/media_float.h"
 #include "core/params/scaled_number.h"
 #include "geom2d/node_path.h"
+#include "player/device/quad_rect.h"
 #include "player/document/file_link.h"
-#include "player/render/quad_rect.h"
 
 namespace zor {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/device/device.h"
-#include "player/app/device_record.h"
+#include "player/device/device_record.h"
 #include "player/render/render_context.h"
 
 namespace zor {

@@ -5,8 +5,8 @@
 #include "core/math/matrix.h"
 #include "core/thread_slots.h"
 #include "platform/device/device.h"
-#include "player/app/device_record.h"
-#include "player/document/texture_maker.h"
+#include "player/device/device_record.h"
+#include "player/device/texture_maker.h"
 
 namespace zor {
 namespace {

@@ -8,9 +8,9 @@
 #include "core/math/matrix.h"
 #include "core/math/types.h"
 #include "core/render_view.h"
+#include "player/device/quad_rect.h"
+#include "player/document/view_settings.h"
 #include "player/render/quad_mesh.h"
-#include "player/render/quad_rect.h"
-#include "player/render/view_settings.h"
 
 namespace zor {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "core/math/types.h"
-#include "player/document/frame_texture_set.h"
+#include "player/device/frame_texture_set.h"
 
 namespace zor {
 

@@ -2,7 +2,7 @@
 // transforms of the render context and the states it needs, and runs the
 // passes of the caller's effect.
 #include "platform/device/device.h"
-#include "player/app/device_record.h"
+#include "player/device/device_record.h"
 #include "player/render/slide_renderer.h"
 
 namespace zor {

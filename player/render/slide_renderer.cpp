@@ -7,7 +7,7 @@
 #include "core/math/matrix.h"
 #include "core/thread_slots.h"
 #include "platform/device/device.h"
-#include "player/app/device_record.h"
+#include "player/device/device_record.h"
 #include "player/document/doc_res_manager.h"
 
 namespace zor {

@@ -9,13 +9,13 @@
 
 #include "core/io/stored_item.h"
 #include "core/params/listeners.h"
+#include "player/device/render_targets.h"
 #include "player/document/file_link.h"
 #include "player/render/camera.h"
 #include "player/render/draw_items.h"
 #include "player/render/picture_quad.h"
 #include "player/render/render_context.h"
 #include "player/render/render_effect.h"
-#include "player/render/render_targets.h"
 #include "player/render/slide_draw_item.h"
 #include "player/render/textured_quad.h"
 

@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "player/app/show_root.h"
 #include "player/render/slide_draw_item.h"
 #include "player/show/scene_object.h"
+#include "player/show/show_root.h"
 
 namespace zor {
 

@@ -2,7 +2,7 @@
 
 #include "core/io/archive.h"
 #include "platform/device/device.h"
-#include "player/app/device_record.h"
+#include "player/device/device_record.h"
 #include "player/show/guid_map.h"
 #include "player/show/render_object.h"
 

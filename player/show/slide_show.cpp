@@ -4,7 +4,7 @@
 #include "core/io/archive.h"
 #include "core/param_classes.h"
 #include "platform/device/device.h"
-#include "player/app/device_record.h"
+#include "player/device/device_record.h"
 #include "player/document/doc_res_manager.h"
 #include "player/render/quad_mesh.h"
 #include "player/render/render_context.h"

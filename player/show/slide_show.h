@@ -6,8 +6,8 @@
 #include "core/io/stored_item.h"
 #include "core/params/media_param.h"
 #include "core/safe_ptr.h"
-#include "player/app/show_root.h"
 #include "player/show/audio_file.h"
+#include "player/show/show_root.h"
 #include "player/show/slide_container.h"
 
 namespace zor {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/random.h"
-#include "player/document/texture_maker.h"
+#include "player/device/texture_maker.h"
 #include "player/render/camera.h"
 #include "tests/player/render_fixture.h"
 #include "tests/support/byte_fixture.h"

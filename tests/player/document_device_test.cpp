@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/thread_slots.h"
+#include "player/device/texture_maker.h"
 #include "player/document/doc_res_manager.h"
-#include "player/document/texture_maker.h"
 #include "player/render/slide_renderer.h"
 #include "tests/player/document_fixture.h"
 #include "tests/player/render_fixture.h"

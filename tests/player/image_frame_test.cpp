@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "player/document/frame_texture_set.h"
+#include "player/device/frame_texture_set.h"
 #include "player/document/image_frame.h"
 #include "tests/support/byte_fixture.h"
 

@@ -10,9 +10,9 @@
 
 #include "platform/resources/resource_pack.h"
 #include "platform/window/cursor.h"
-#include "player/app/device_record.h"
 #include "player/app/player_main.h"
 #include "player/app/project_loader.h"
+#include "player/device/device_record.h"
 #include "player/render/vertex_layouts.h"
 #include "player/show/slide_show.h"
 #include "tests/support/sdl_window_fixture.h"

@@ -6,8 +6,8 @@
 
 #include "core/thread_slots.h"
 #include "platform/device/recording/recording_device.h"
-#include "player/app/device_record.h"
 #include "player/app/project_loader.h"
+#include "player/device/device_record.h"
 #include "player/document/doc_res_manager.h"
 #include "player/render/render_context.h"
 #include "tests/player/show_fakes.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/device/recording/recording_device.h"
-#include "player/app/device_record.h"
+#include "player/device/device_record.h"
 #include "player/render/render_context.h"
 #include "player/render/render_effect.h"
 

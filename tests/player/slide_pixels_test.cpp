@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/effects/effect_registry.h"
-#include "player/app/device_record.h"
+#include "player/device/device_record.h"
 #include "player/render/blur.h"
 #include "player/render/device_effect.h"
 #include "player/render/slide_renderer.h"

@@ -1,4 +1,4 @@
-#include "player/document/frame_texture_set.h"
+#include "player/device/frame_texture_set.h"
 
 namespace zor {
 

@@ -3,7 +3,7 @@
 #include <span>
 
 #include "platform/media/texture_image.h"
-#include "player/document/frame_texture_set.h"
+#include "player/device/frame_texture_set.h"
 
 namespace zor {
 

@@ -1,8 +1,8 @@
-#include "player/render/quad_rect.h"
+#include "player/device/quad_rect.h"
 
 #include <cmath>
 
-#include "player/app/device_record.h"
+#include "player/device/device_record.h"
 
 namespace zor {
 

@@ -1,4 +1,4 @@
-#include "player/render/view_settings.h"
+#include "player/document/view_settings.h"
 
 namespace zor {
 

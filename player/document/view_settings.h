@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "core/thread_slot.h"
-#include "player/render/quad_rect.h"
+#include "player/device/quad_rect.h"
 
 namespace zor {
 
