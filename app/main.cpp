@@ -1,3 +1,4 @@
+#include "app/composition/register_all_classes.h"
 #include "player/app/player_main.h"
 
 namespace zor {
@@ -5,6 +6,7 @@ void InstallPlayerResources();
 }
 
 int main(int argc, char** argv) {
+  zor::RegisterAllClasses();
   zor::InstallPlayerResources();
   return zor::PlayerMain(argc, argv);
 }

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "app/composition/register_all_classes.h"
 #include "core/random.h"
 #include "core/thread_slots.h"
 #include "platform/device/recording/recording_device.h"
@@ -113,6 +114,7 @@ struct Project {
 };
 
 const Project& TheProject() {
+  RegisterAllClasses();
   static const Project project;
   return project;
 }

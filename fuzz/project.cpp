@@ -4,9 +4,15 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/composition/register_all_classes.h"
 #include "platform/device/recording/recording_device.h"
 #include "player/app/project_loader.h"
 #include "player/device/device_record.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  zor::RegisterAllClasses();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zor;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/composition/register_all_classes.h"
 #include "platform/device/png_writer.h"
 #include "platform/media/picture_decoder.h"
 #include "player/app/project_loader.h"
@@ -141,6 +142,7 @@ void AddChime(zor::TQ_DocResManager& document, zor::TQ_SlideContainer& slide, co
 int main(int argc, char** argv) {
   using namespace zor;
   if (argc != 2) return 2;
+  RegisterAllClasses();
   const std::string out = argv[1];
 
   std::vector<SlidePlan> plans;

@@ -2,14 +2,12 @@
 
 #include "core/chrono/chrono_clock.h"
 #include "core/io/archive.h"
-#include "core/param_classes.h"
 #include "platform/device/device.h"
 #include "player/device/device_record.h"
 #include "player/document/doc_res_manager.h"
 #include "player/render/quad_mesh.h"
 #include "player/render/render_context.h"
 #include "player/show/render_object.h"
-#include "player/sound/sound_classes.h"
 
 namespace zor {
 namespace {
@@ -179,10 +177,8 @@ std::vector<TQ_AudioFile*> TQ_SlideShow_Light::Playlist() {
 }
 
 void RegisterShowClasses() {
-  RegisterParameterClasses();
   RegisterRenderClasses();
   RegisterStoredClass<TQ_SlideContainer, TQ_SlideContainer>({u"TQ_SlideContainer"});
-  RegisterSoundClasses();
 }
 
 }  // namespace zor

@@ -83,9 +83,9 @@ class TQ_SlideShow_Light : public TQ_IOF_Item, public ShowRoot {
 // Jumps the playing show to slide n (text links call it).
 void GoToSlide(uint32_t n);
 
-// Fills the registries this library reads projects through (and those of the
-// libraries below it). The loader, tests and fuzz targets call it; calling it
-// again changes nothing.
+// Files the show's own levels: the slide renderer and the slide. The
+// composition root (app/composition/) calls it with every family's
+// registration; calling it again changes nothing.
 void RegisterShowClasses();
 
 }  // namespace zor

@@ -36,7 +36,6 @@ test::ByteFixture& Tail(test::ByteFixture& f, std::u16string_view name, uint32_t
 
 template <class T>
 std::unique_ptr<T> Read(const test::ByteFixture& f) {
-  RegisterShowClasses();
   auto object = test::LoadWhole<TQ_ABObj_Constructor>(f.Str());
   EXPECT_TRUE(dynamic_cast<T*>(object.get()));
   return std::unique_ptr<T>(dynamic_cast<T*>(object.release()));
