@@ -12,7 +12,6 @@
 namespace zor {
 
 class TQ_IOF_Archive;
-class TQ_ABObj_Constructor;
 
 // The reader of one polymorphic base: re-creates an object of a registered class
 // from the stream, or with its construction defaults. Readers are stateless
@@ -40,9 +39,6 @@ class IOF_Virtual_ReaderII {
  protected:
   ~IOF_Virtual_ReaderII() = default;
 };
-
-// The reader of top-level scene objects.
-using IOF_Virtual_Reader = IOF_Virtual_ReaderII<TQ_ABObj_Constructor>;
 
 // The reader of class X under base Base: X is made with its construction defaults,
 // then its most derived level is loaded with X::Load(archive, version).

@@ -49,11 +49,6 @@ class ZOR_TextureSRC : public TQ_NamedFileLinkData, public TQ_IOF_Item {
   ZOR_TextureSRC();
   ZOR_TextureSRC(const ZOR_TextureSRC& other) : TQ_NamedFileLinkData(other), TQ_IOF_Item() {}
 
-  virtual void ReservedA(int32_t, int32_t) {}
-  virtual void ReservedB(int32_t) {}
-  virtual bool ReservedC() const { return false; }
-  virtual bool ReservedD() const { return true; }
-  virtual bool ReservedE() const { return true; }
   virtual std::unique_ptr<ZOR_TextureSRC> Clone() const = 0;
 
   // The kind's own parameters, then the base level and the link set.
@@ -81,14 +76,11 @@ class TextureSourceKind : public ZOR_TextureSRC {
 class ZOR_ResIDTex : public TextureSourceKind<ZOR_ResIDTex> {
  public:
   static constexpr char16_t kName[] = u"ZOR_ResIDTex";
-  bool ReservedD() const override { return false; }
-  bool ReservedE() const override { return false; }
 };
 
 class ZOR_ImgFileTex : public TextureSourceKind<ZOR_ImgFileTex> {
  public:
   static constexpr char16_t kName[] = u"ZOR_ImgFileTex";
-  bool ReservedD() const override { return false; }
 };
 
 class ZOR_CustomTexure : public TextureSourceKind<ZOR_CustomTexure> {

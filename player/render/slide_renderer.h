@@ -21,9 +21,7 @@
 
 namespace zor {
 
-class TQ_ABRender {};
-
-class TQ_2D_Light : public TQ_ABRender, public TQ_IOF_Item {
+class TQ_2D_Light : public TQ_IOF_Item {
  public:
   static constexpr uint32_t kVersion = 3;
   enum PassBits : uint32_t {
@@ -58,7 +56,6 @@ class TQ_2D_Light : public TQ_ABRender, public TQ_IOF_Item {
                                      uint32_t triangleCount);
   virtual void DrawEffectQuad(const QuadMesh& mesh, RenderEffect* effect);
 
-  virtual bool ReservedA() { return true; }
   virtual TextureRef GetCurrentTarget() { return currentTarget; }
   virtual PictureQuad& GetScreenQuad() { return screenQuad; }
   virtual uint32_t GetPictureWidth() { return screenQuad.pictureInfo.width; }
@@ -71,10 +68,6 @@ class TQ_2D_Light : public TQ_ABRender, public TQ_IOF_Item {
   virtual void UpdateCamera(float time) { camera.Update(time); }
   virtual void MapPicture(const QuadRect& quad);
   virtual void SetFitMode(FitMode mode);
-  virtual int32_t ReservedB(int32_t, int32_t, int32_t) { return 0; }
-  virtual int32_t ReservedC(int32_t) { return 0; }
-  virtual bool ReservedD() { return false; }
-  virtual bool ReservedE() { return true; }
   virtual bool IsCameraActive() { return camera.IsActive(); }
   virtual void DrawScreenColored(const QuadMesh* quad);
   virtual void DrawScreenTextured(const TexturedQuad& quad);

@@ -251,7 +251,7 @@ TEST(StreamValues, EveryWriteHasTheBytesItsReadTakes) {
     TQ_IOF_Virtual& in = ar.Stream();
     EmbeddedFile a, b;
     zor_string s;
-    uint64_t q = 0;
+    uint32_t qLow = 0, qHigh = 0;
     float f = 0;
     int32_t p1 = 0, p2 = 0, i = 0;
     uint32_t d = 0, u = 0;
@@ -262,7 +262,8 @@ TEST(StreamValues, EveryWriteHasTheBytesItsReadTakes) {
     in.ReadIdNamedData(a);
     in.ReadNamedData(b);
     in.ReadWideString(s);
-    in.ReadQWord(q);
+    in.ReadDWord(qLow);
+    in.ReadDWord(qHigh);
     in.ReadFloat(f);
     in.ReadIntPair(p1, p2);
     in.ReadDWord(d);
@@ -277,7 +278,7 @@ TEST(StreamValues, EveryWriteHasTheBytesItsReadTakes) {
     EXPECT_EQ(b.bytes, (std::vector<uint8_t>{1, 2, 3}));
     EXPECT_EQ(b.path, u"a.png");
     EXPECT_EQ(s, u"w");
-    EXPECT_EQ(q, 0x0102030405060708ull);
+    EXPECT_EQ(uint64_t(qHigh) << 32 | qLow, 0x0102030405060708ull);
     EXPECT_EQ(f, -2.5f);
     EXPECT_EQ(p1, -1);
     EXPECT_EQ(p2, 2);

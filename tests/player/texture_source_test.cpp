@@ -69,7 +69,6 @@ TEST(TextureSourceTest, OldNamedSetsKeepDefaults) {
   EXPECT_EQ(source->rows, 4u);
   EXPECT_EQ(source->main_id, 9);
   EXPECT_EQ(source->premultiplied, 1);
-  EXPECT_FALSE(source->ReservedE());
 }
 
 TEST(TextureSourceTest, EveryKindRoundTrips) {
