@@ -32,10 +32,10 @@
 
 #include "app/composition/register_all_classes.h"
 #include "core/random.h"
-#include "core/thread_slots.h"
 #include "platform/device/recording/recording_device.h"
 #include "player/app/project_loader.h"
 #include "player/device/device_record.h"
+#include "player/document/doc_res_manager.h"
 #include "tests/support/picture_fixtures.h"
 #include "tests/support/project_writer.h"
 

@@ -151,7 +151,7 @@ void PlayerApp::LoadFromResource(int32_t id) {
 void PlayerApp::AdoptRoot(std::unique_ptr<ShowRoot> root) {
   root_ = std::move(root);
   // A project that brought no context draws through the application's.
-  if (!CurrentContext()) context_.MakeCurrent();
+  if (!CurrentRenderContext()) context_.MakeCurrent();
 }
 
 }  // namespace zor

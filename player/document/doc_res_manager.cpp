@@ -5,7 +5,6 @@
 #include "core/io/archive.h"
 #include "core/io/path_text.h"
 #include "core/io/resource_buffer.h"
-#include "core/thread_slots.h"
 #include "platform/effects/effect_registry.h"
 #include "player/device/device_record.h"
 
@@ -99,7 +98,7 @@ TQ_DocResManager::TQ_DocResManager() : cache_(std::make_unique<ResourceCache>())
 TQ_DocResManager::~TQ_DocResManager() {
   OnLostDevice();
   if (CurrentDocument() == this) SetCurrentDocument(nullptr);
-  if (&GetCurrentViewSettings() == &view_settings_) SetCurrentViewSettings(nullptr);
+  if (&CurrentViewSettings() == &view_settings_) SetCurrentViewSettings(nullptr);
   if (&CurrentResourceCache() == cache_.get()) SetCurrentResourceCache(nullptr);
 }
 

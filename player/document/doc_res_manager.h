@@ -7,6 +7,7 @@
 
 #include "core/io/embedded_file.h"
 #include "core/io/stored_item.h"
+#include "core/thread_slot.h"
 #include "platform/effects/effect.h"
 #include "player/device/frame_texture_set.h"
 #include "player/device/render_targets.h"
@@ -125,6 +126,10 @@ class TQ_DocResManager : public TQ_IOF_Item, public ZOR_DocResManager {
   mutable std::map<LinkKey, EmbeddedFileList> plain_link_staging_;
   mutable std::map<GuidKey, EmbeddedFile> guid_pictures_;
 };
+
+// The document from which file links resolve (installed by MakeCurrent), or null.
+inline TQ_DocResManager* CurrentDocument() { return ThreadSlot<TQ_DocResManager>::Get(); }
+inline void SetCurrentDocument(TQ_DocResManager* document) { ThreadSlot<TQ_DocResManager>::Set(document); }
 
 // Reads the store's header (class name not compared, version) and the store.
 std::unique_ptr<TQ_DocResManager> ReadDocManager(TQ_IOF_Archive& archive);

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "core/io/archive.h"
-#include "core/thread_slots.h"
 #include "platform/media/device_texture.h"
 #include "player/document/doc_res_manager.h"
 

@@ -2,7 +2,7 @@
 
 namespace zor {
 
-DocViewSettings& GetCurrentViewSettings() {
+DocViewSettings& CurrentViewSettings() {
   if (DocViewSettings* settings = ThreadSlot<DocViewSettings>::Get()) return *settings;
   static DocViewSettings none;
   return none;

@@ -128,7 +128,7 @@ void TQM_Camera::Update(float t) {
   } else {
     moving = false;
   }
-  RenderContext* context = CurrentContext();
+  RenderContext* context = CurrentRenderContext();
   if (!context) return;
   context->cameraMoving = moving;
   const float hw = context->sourceSize.x * 0.5f, hh = context->sourceSize.y * 0.5f;
@@ -188,7 +188,7 @@ void TQM_Camera::ApplyToViewport(const QuadRect& viewQuad, const TextureInfo& pi
       visible.height = viewHeight.value;
     }
   }
-  if (RenderContext* context = CurrentContext())
+  if (RenderContext* context = CurrentRenderContext())
     context->MapViewport(viewQuad, picture, visible, fitMode, keepTargetSpace);
 }
 

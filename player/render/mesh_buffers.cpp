@@ -64,7 +64,7 @@ void IndexedMeshBuffer::ReserveQuads(uint32_t q) {
 template <class V>
 void IndexedMeshBuffer::DrawWithTechnique(RenderEffect& effect, std::string_view technique, bool wrap) const {
   gfx::Device* d = CurrentDeviceRecord().device;
-  RenderContext* context = CurrentContext();
+  RenderContext* context = CurrentRenderContext();
   if (!d || !context) return;
   context->SetCameraTransforms();
   d->SetTransform(gfx::D3DTS_WORLD, node.world);

@@ -1,6 +1,5 @@
 #include "player/render/picture_quad.h"
 
-#include "core/thread_slots.h"
 #include "player/device/render_targets.h"
 #include "player/document/doc_res_manager.h"
 

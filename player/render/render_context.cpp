@@ -3,7 +3,6 @@
 #include <cfloat>
 
 #include "core/math/matrix.h"
-#include "core/thread_slots.h"
 #include "platform/device/device.h"
 #include "player/device/device_record.h"
 #include "player/device/texture_maker.h"
@@ -15,8 +14,6 @@ constexpr float kNear = -5000.0f, kFar = 5000.0f;
 constexpr float kBarDepth = 1000.0f;
 
 }  // namespace
-
-RenderContext* CurrentContext() { return CurrentRenderContext(); }
 
 gfx::D3DSURFACE_DESC GetBackBufferDesc() {
   gfx::Device* d = CurrentDevice();
@@ -192,7 +189,7 @@ void RenderContext::DestroyBorderQuads() {
 // ---- view settings ----
 
 Vec3 ScreenToScenePoint(const DocViewSettings& s, float x, float y, float z) {
-  const RenderContext* context = CurrentContext();
+  const RenderContext* context = CurrentRenderContext();
   const float fw = s.fitted.c[3].x - s.fitted.c[0].x;
   const float fh = s.fitted.c[2].y - s.fitted.c[1].y;
   if (!context || !(fw > 0) || !(fh > 0)) return {-FLT_MAX, -FLT_MAX, z};

@@ -23,7 +23,7 @@ void DrawIndexed(Device& d, const IndexedQuadMesh& m, uint32_t startIndex, uint3
 
 // Camera prologue and object world of a mesh.
 RenderContext* Prologue(const TransformNode* node) {
-  RenderContext* context = CurrentContext();
+  RenderContext* context = CurrentRenderContext();
   if (!context) return nullptr;
   context->SetCameraTransforms();
   if (node) context->SetWorldTransform(node->world);
@@ -43,7 +43,7 @@ void ModulateStage0(Device& d) {
 void DrawInstances(Device& d, const MeshData& item, bool opposite) {
   for (TransformNode* node : item.instances) {
     if (!node) continue;
-    if (RenderContext* context = CurrentContext()) context->SetWorldTransform(node->world);
+    if (RenderContext* context = CurrentRenderContext()) context->SetWorldTransform(node->world);
     const bool ccw = node->clockwiseFront != opposite;
     d.SetRenderState(gfx::D3DRS_CULLMODE, ccw ? gfx::D3DCULL_CCW : gfx::D3DCULL_CW);
     DrawIndexed(d, item, 0, item.triangleCount);
@@ -150,7 +150,7 @@ void TQ_2D_Light::DrawMeshTwoSided(const MeshData& item) {
   item.BindStreams();
   for (TransformNode* child : item.node.children) {
     if (!child) continue;
-    CurrentContext()->SetWorldTransform(child->world);
+    CurrentRenderContext()->SetWorldTransform(child->world);
     for (gfx::D3DCULL cull : {gfx::D3DCULL_CCW, gfx::D3DCULL_CW}) {
       d->SetRenderState(gfx::D3DRS_CULLMODE, cull);
       DrawIndexed(*d, item, 0, item.triangleCount);

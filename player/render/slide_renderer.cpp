@@ -5,10 +5,10 @@
 #include "core/io/archive.h"
 #include "core/io/registry.h"
 #include "core/math/matrix.h"
-#include "core/thread_slots.h"
 #include "platform/device/device.h"
 #include "player/device/device_record.h"
 #include "player/document/doc_res_manager.h"
+#include "player/render/render_context.h"
 
 namespace zor {
 namespace {
@@ -19,7 +19,7 @@ constexpr uint64_t kTargetBudgetBytes = 256ull << 20;
 
 RenderContext& Context() {
   static RenderContext fallback;  // drawing without an installed context changes nothing visible
-  RenderContext* context = CurrentContext();
+  RenderContext* context = CurrentRenderContext();
   return context ? *context : fallback;
 }
 
@@ -121,7 +121,7 @@ void TQ_2D_Light::MapPicture(const QuadRect& quad) {
   const RectF rect = viewQuad.Rect();
   const int w = int(rect.width), h = int(rect.height);
   const TextureInfo& picture = screenQuad.pictureInfo;
-  DocViewSettings& settings = GetCurrentViewSettings();
+  DocViewSettings& settings = CurrentViewSettings();
   settings.fitted = FitRectToAspect(picture.width, picture.height, w, h);
   settings.fitted.ScaleToBackBuffer(w, h);
   const DeviceRecord& record = CurrentDeviceRecord();

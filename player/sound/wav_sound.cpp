@@ -1,7 +1,6 @@
 #include "player/sound/wav_sound.h"
 
 #include "core/io/archive.h"
-#include "core/thread_slots.h"
 #include "platform/audio/wav_reader.h"
 #include "player/audio/sound_levels.h"
 #include "player/document/doc_res_manager.h"

@@ -192,7 +192,7 @@ TEST_F(PlayerAppTest, EveryReloadOfTheEmbeddedProjectDrawsThroughAFreshContext) 
   ASSERT_TRUE(app_->Start(window_.get(), nullptr));
   app_->GetFramework().RunFrames(3, 0.5);
   ASSERT_NE(Show().AttachedContext(), nullptr);
-  EXPECT_EQ(CurrentContext(), Show().AttachedContext());
+  EXPECT_EQ(CurrentRenderContext(), Show().AttachedContext());
 
   for (int reset = 0; reset < 2; ++reset) {
     const ShowRoot* before = app_->Root();
@@ -200,12 +200,12 @@ TEST_F(PlayerAppTest, EveryReloadOfTheEmbeddedProjectDrawsThroughAFreshContext) 
     ASSERT_NE(app_->Root(), before) << reset;  // read again from the resource
     RenderContext* context = Show().AttachedContext();
     ASSERT_NE(context, nullptr);
-    EXPECT_EQ(CurrentContext(), context);
+    EXPECT_EQ(CurrentRenderContext(), context);
     // The new show restarted from its first slide and drew it with its bars.
     EXPECT_EQ(Show().CurrentSlide(), Show().slides[0].Get());
     ExpectBorderBarsDrawn();
     app_->GetFramework().Render3DEnvironment();
-    EXPECT_EQ(CurrentContext(), context);
+    EXPECT_EQ(CurrentRenderContext(), context);
   }
 }
 
@@ -214,14 +214,14 @@ TEST_F(PlayerAppTest, AFileProjectKeepsTheApplicationsContextThroughResets) {
   ASSERT_TRUE(app_->Start(window_.get(), file.c_str()));
   std::remove(file.c_str());
   app_->GetFramework().RunFrames(3, 0.5);
-  RenderContext* main = CurrentContext();
+  RenderContext* main = CurrentRenderContext();
   ASSERT_NE(main, nullptr);
   EXPECT_EQ(Show().AttachedContext(), nullptr);
   const ShowRoot* root = app_->Root();
   for (int reset = 0; reset < 2; ++reset) {
     ResetAndDraw();
     EXPECT_EQ(app_->Root(), root) << reset;  // a file is not read again
-    EXPECT_EQ(CurrentContext(), main);
+    EXPECT_EQ(CurrentRenderContext(), main);
     ExpectBorderBarsDrawn();
   }
 }
@@ -237,7 +237,7 @@ TEST_F(PlayerAppTest, AFileProjectAfterTheEmbeddedOneDrawsThroughTheApplications
   std::remove(file.c_str());
   app_->StartScene();
   EXPECT_EQ(Show().AttachedContext(), nullptr);
-  EXPECT_NE(CurrentContext(), nullptr);
+  EXPECT_NE(CurrentRenderContext(), nullptr);
   Device().ClearLog();
   app_->GetFramework().Render3DEnvironment();
   ExpectBorderBarsDrawn();

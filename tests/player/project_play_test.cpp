@@ -4,7 +4,6 @@
 
 #include <cstdio>
 
-#include "core/thread_slots.h"
 #include "platform/device/recording/recording_device.h"
 #include "player/app/project_loader.h"
 #include "player/device/device_record.h"

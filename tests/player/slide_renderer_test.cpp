@@ -42,7 +42,7 @@ class FakeItem : public SlideDrawItem {
   void Render(TQ_2D_Light& renderer, int32_t& passCount) override {
     log_.push_back(name_ + " bits " + std::to_string(renderer.passState));
     seen = renderer.GetCurrentTarget();
-    parallax = CurrentContext()->parallax;
+    parallax = CurrentRenderContext()->parallax;
   }
 
   uint32_t depth = 100;
@@ -179,8 +179,8 @@ TEST_F(SlideRendererTest, PopViewOnEmptyStacksChangesNothing) {
 TEST_F(SlideRendererTest, SetFitModeRefreshesTheViewSettings) {
   context_.fitMode = FitCover;
   renderer_.SetFitMode(FitCover);
-  EXPECT_EQ(GetCurrentViewSettings().pictureWidth, 400u);
-  EXPECT_FLOAT_EQ(GetCurrentViewSettings().fitted.c[1].y, 100);  // 400 x 200 contained in 800 x 600
+  EXPECT_EQ(CurrentViewSettings().pictureWidth, 400u);
+  EXPECT_FLOAT_EQ(CurrentViewSettings().fitted.c[1].y, 100);  // 400 x 200 contained in 800 x 600
   EXPECT_EQ(context_.fitMode, FitCover);
 }
 

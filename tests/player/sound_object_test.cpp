@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/thread_slots.h"
 #include "core/timing/random_timeline.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/temp_folder.h"
