@@ -76,9 +76,16 @@ bool RegisterReader(const Reader& reader, std::initializer_list<std::u16string_v
   return true;
 }
 
+// Explicit names: for a class read under aliases too, or one that declares no stored name.
 template <class X, class Base>
 bool RegisterStoredClass(std::initializer_list<std::u16string_view> names) {
   return RegisterReader<Base>(IOF_Virtual_ReaderT_II<X, Base>::Instance(), names);
+}
+
+// Under the name X declares beside its class, X::kStoredName, the one its Save writes.
+template <class X, class Base>
+bool RegisterStoredClass() {
+  return RegisterStoredClass<X, Base>({X::kStoredName});
 }
 
 // A new object of the class registered under `name` with its construction defaults,

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 #include "core/io/stored_item.h"
 #include "core/params/scaled_number.h"
@@ -16,6 +17,8 @@ class ZOR_SmartTiming;
 // matching kind, and never kept.
 class TQ_TimeLineControl : public TQ_IOF_Item {
  public:
+  static constexpr std::u16string_view kStoredName = u"TQ_TimeLineControl";
+  static constexpr uint32_t kVersion = 2;
   static constexpr int32_t kContinuous = 0;
   static constexpr int32_t kRandom = 1;
   static constexpr int32_t kManual = 2;

@@ -28,7 +28,7 @@ void ZOR_RandomTimeLine::Load(TQ_IOF_Archive& archive, uint32_t) {
 }
 
 bool ZOR_RandomTimeLine::Save(TQ_IOF_Archive& archive) const {
-  archive.WriteLevelHeader(u"ZOR_RandomTimeLine", 1);
+  archive.WriteLevelHeader(kStoredName, kVersion);
   params.Save(archive);
   SaveBaseLevel(archive);
   return true;

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "core/io/stored_item.h"
 #include "core/params/undo_ctrl.h"
@@ -15,6 +16,8 @@ namespace zor {
 // one kept for the current kind are always the same.
 class ZOR_SmartTiming : public TQ_IOF_Item, public MediaParamT<int32_t> {
  public:
+  static constexpr std::u16string_view kStoredName = u"ZOR_SmartTiming";
+  static constexpr uint32_t kVersion = 1;
   static constexpr int32_t kContinuous = 0;
   static constexpr int32_t kRandom = 1;
   static constexpr int32_t kManual = 2;

@@ -52,7 +52,7 @@ void ZOR_VGeom2D_Freeform::LoadFreeformFields(TQ_IOF_Archive& archive) {
 }
 
 bool ZOR_VGeom2D_Freeform::Save(TQ_IOF_Archive& archive) const {
-  archive.WriteLevelHeader(u"ZOR_VGeom2D_Freeform", 1);
+  archive.WriteLevelHeader(kStoredName, kVersion);
   archive.Write(kindFlag);
   archive.Write(totalArea);
   archive.Write(static_cast<uint32_t>(rects.size()));
@@ -92,7 +92,7 @@ void ZOR_VGeom2D_Text::Load(TQ_IOF_Archive& archive, uint32_t) {
 }
 
 bool ZOR_VGeom2D_Text::Save(TQ_IOF_Archive& archive) const {
-  archive.WriteLevelHeader(u"ZOR_VGeom2D_Text", 1);
+  archive.WriteLevelHeader(kStoredName, kVersion);
   textStyle.Save(archive);
   position.Save(archive);
   return ZOR_VGeom2D_Freeform::Save(archive);

@@ -80,7 +80,7 @@ void ZOR_VGeom2D_Stripe::Load(TQ_IOF_Archive& archive, uint32_t version) {
 }
 
 bool ZOR_VGeom2D_Stripe::Save(TQ_IOF_Archive& archive) const {
-  archive.WriteLevelHeader(u"ZOR_VGeom2D_Stripe", 2);
+  archive.WriteLevelHeader(kStoredName, kVersion);
   centreCurve.Save(archive);
   width.Save(archive);
   rangeStart.Save(archive);

@@ -265,7 +265,7 @@ void TQ_DocResManager::StoreGuidPicture(const GuidKey& key, const EmbeddedFile& 
 }
 
 bool TQ_DocResManager::Save(TQ_IOF_Archive& archive) const {
-  archive.WriteLevelHeader(u"TQ_DocResManager", kVersion);
+  archive.WriteLevelHeader(kStoredName, kVersion);
   WriteStore(archive);
   return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string_view>
 #include <deque>
 #include <map>
 #include <memory>
@@ -39,6 +40,7 @@ class ZOR_DocResManager {
 // it lives its cache is the process-wide current cache.
 class TQ_DocResManager : public TQ_IOF_Item, public ZOR_DocResManager {
  public:
+  static constexpr std::u16string_view kStoredName = u"TQ_DocResManager";
   static constexpr uint32_t kVersion = 4;
 
   TQ_DocResManager();

@@ -87,9 +87,9 @@ void ZOR_TextureSRC::Load(TQ_IOF_Archive& archive, uint32_t) {
 }
 
 bool ZOR_TextureSRC::Save(TQ_IOF_Archive& archive) const {
-  archive.WriteLevelHeader(KindName(), 1);
+  archive.WriteLevelHeader(KindName(), KindVersion());
   SaveOwn(archive);
-  archive.WriteLevelHeader(u"ZOR_TextureSRC", 1);
+  archive.WriteLevelHeader(kStoredName, kVersion);
   TQ_NamedFileLinkData::Save(archive);
   return true;
 }
@@ -140,12 +140,12 @@ void ZOR_PolygonTex::SaveOwn(TQ_IOF_Archive& archive) const {
 }
 
 bool RegisterTextureSources() {
-  return RegisterStoredClass<ZOR_ResIDTex, ZOR_TextureSRC>({ZOR_ResIDTex::kName}) &&
-         RegisterStoredClass<ZOR_ImgFileTex, ZOR_TextureSRC>({ZOR_ImgFileTex::kName}) &&
-         RegisterStoredClass<ZOR_SoftCircleTex, ZOR_TextureSRC>({ZOR_SoftCircleTex::kName}) &&
-         RegisterStoredClass<ZOR_TextTexure, ZOR_TextureSRC>({ZOR_TextTexure::kName}) &&
-         RegisterStoredClass<ZOR_PolygonTex, ZOR_TextureSRC>({ZOR_PolygonTex::kName}) &&
-         RegisterStoredClass<ZOR_CustomTexure, ZOR_TextureSRC>({ZOR_CustomTexure::kName});
+  return RegisterStoredClass<ZOR_ResIDTex, ZOR_TextureSRC>() &&
+         RegisterStoredClass<ZOR_ImgFileTex, ZOR_TextureSRC>() &&
+         RegisterStoredClass<ZOR_SoftCircleTex, ZOR_TextureSRC>() &&
+         RegisterStoredClass<ZOR_TextTexure, ZOR_TextureSRC>() &&
+         RegisterStoredClass<ZOR_PolygonTex, ZOR_TextureSRC>() &&
+         RegisterStoredClass<ZOR_CustomTexure, ZOR_TextureSRC>();
 }
 
 }  // namespace zor

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "core/io/stored_item.h"
 #include "core/math/types.h"
@@ -45,6 +46,9 @@ struct TQ_NamedFileLinkData {
 // the parameters its picture was made with only to copy and write them back.
 class ZOR_TextureSRC : public TQ_NamedFileLinkData, public TQ_IOF_Item {
  public:
+  static constexpr std::u16string_view kStoredName = u"ZOR_TextureSRC";
+  static constexpr uint32_t kVersion = 1;
+
   // One link to the picture the document files under a new GUID.
   ZOR_TextureSRC();
   ZOR_TextureSRC(const ZOR_TextureSRC& other) : TQ_NamedFileLinkData(other), TQ_IOF_Item() {}
@@ -56,7 +60,9 @@ class ZOR_TextureSRC : public TQ_NamedFileLinkData, public TQ_IOF_Item {
   bool Save(TQ_IOF_Archive& archive) const override;
 
  protected:
-  virtual const char16_t* KindName() const = 0;
+  // The header of the kind's own level.
+  virtual std::u16string_view KindName() const = 0;
+  virtual uint32_t KindVersion() const = 0;
   virtual void LoadOwn(TQ_IOF_Archive&) {}
   virtual void SaveOwn(TQ_IOF_Archive&) const {}
 };
@@ -70,27 +76,32 @@ class TextureSourceKind : public ZOR_TextureSRC {
   }
 
  protected:
-  const char16_t* KindName() const override { return X::kName; }
+  std::u16string_view KindName() const override { return X::kStoredName; }
+  uint32_t KindVersion() const override { return X::kVersion; }
 };
 
 class ZOR_ResIDTex : public TextureSourceKind<ZOR_ResIDTex> {
  public:
-  static constexpr char16_t kName[] = u"ZOR_ResIDTex";
+  static constexpr std::u16string_view kStoredName = u"ZOR_ResIDTex";
+  static constexpr uint32_t kVersion = 1;
 };
 
 class ZOR_ImgFileTex : public TextureSourceKind<ZOR_ImgFileTex> {
  public:
-  static constexpr char16_t kName[] = u"ZOR_ImgFileTex";
+  static constexpr std::u16string_view kStoredName = u"ZOR_ImgFileTex";
+  static constexpr uint32_t kVersion = 1;
 };
 
 class ZOR_CustomTexure : public TextureSourceKind<ZOR_CustomTexure> {
  public:
-  static constexpr char16_t kName[] = u"ZOR_CustomTexure";
+  static constexpr std::u16string_view kStoredName = u"ZOR_CustomTexure";
+  static constexpr uint32_t kVersion = 1;
 };
 
 class ZOR_SoftCircleTex : public TextureSourceKind<ZOR_SoftCircleTex> {
  public:
-  static constexpr char16_t kName[] = u"ZOR_SoftCircleTex";
+  static constexpr std::u16string_view kStoredName = u"ZOR_SoftCircleTex";
+  static constexpr uint32_t kVersion = 1;
   MediaParamTB<uint32_t> value1;
   MediaParamTB<uint32_t> value2;
   MediaParamTB<int32_t> value3;
@@ -102,7 +113,8 @@ class ZOR_SoftCircleTex : public TextureSourceKind<ZOR_SoftCircleTex> {
 
 class ZOR_TextTexure : public TextureSourceKind<ZOR_TextTexure> {
  public:
-  static constexpr char16_t kName[] = u"ZOR_TextTexure";
+  static constexpr std::u16string_view kStoredName = u"ZOR_TextTexure";
+  static constexpr uint32_t kVersion = 1;
   ZOR_TextTexure() = default;
   ZOR_TextTexure(const ZOR_TextTexure& other);
 
@@ -117,7 +129,8 @@ class ZOR_TextTexure : public TextureSourceKind<ZOR_TextTexure> {
 
 class ZOR_PolygonTex : public TextureSourceKind<ZOR_PolygonTex> {
  public:
-  static constexpr char16_t kName[] = u"ZOR_PolygonTex";
+  static constexpr std::u16string_view kStoredName = u"ZOR_PolygonTex";
+  static constexpr uint32_t kVersion = 1;
   MediaParamTB<uint32_t> value1;
   MediaParamTB<uint32_t> value2;
   UINTSclaleTo<float> value3{0, 1.0f, 0.0f};

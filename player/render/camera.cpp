@@ -95,7 +95,7 @@ void TQM_Camera::Load(TQ_IOF_Archive& archive, uint32_t version) {
 }
 
 bool TQM_Camera::Save(TQ_IOF_Archive& archive) const {
-  archive.WriteLevelHeader(u"TQM_Camera", kVersion);
+  archive.WriteLevelHeader(kStoredName, kVersion);
   cameraMode.Save(archive);
   viewWidth.Save(archive);
   viewHeight.Save(archive);

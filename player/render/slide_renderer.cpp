@@ -51,13 +51,13 @@ void TQ_2D_Light::Load(TQ_IOF_Archive& archive, uint32_t version) {
 }
 
 bool TQ_2D_Light::Save(TQ_IOF_Archive& archive) const {
-  archive.WriteLevelHeader(u"TQ_2D_Light", kVersion);
+  archive.WriteLevelHeader(kStoredName, kVersion);
   WriteImageLink(archive, pictureLink);
   return camera.Save(archive);
 }
 
 void RegisterRenderClasses() {
-  RegisterStoredClass<TQ_2D_Light, TQ_2D_Light>({u"TQ_2D_Light"});
+  RegisterStoredClass<TQ_2D_Light, TQ_2D_Light>();
 }
 
 // ---- device objects ----

@@ -3,6 +3,7 @@
 // objects with the off-screen passes they need, and the draw services through
 // which every drawing family submits geometry. Picture renderers derive from it.
 #include <cstdint>
+#include <string_view>
 #include <memory>
 #include <stack>
 #include <vector>
@@ -23,6 +24,7 @@ namespace zor {
 
 class TQ_2D_Light : public TQ_IOF_Item {
  public:
+  static constexpr std::u16string_view kStoredName = u"TQ_2D_Light";
   static constexpr uint32_t kVersion = 3;
   enum PassBits : uint32_t {
     PassLayerOpen = 1,

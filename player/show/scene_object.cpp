@@ -23,7 +23,7 @@ void ZOR_RenderObjData::Load(TQ_IOF_Archive& archive, uint32_t version) {
 }
 
 bool ZOR_RenderObjData::Save(TQ_IOF_Archive& archive) const {
-  archive.WriteLevelHeader(u"ZOR_RenderObjData", kVersion);
+  archive.WriteLevelHeader(kStoredName, kVersion);
   archive.WriteGuid(guid);
   timing.Save(archive);
   restartOnShow.Save(archive);
@@ -51,7 +51,7 @@ void TQ_ABObj_Constructor::Load(TQ_IOF_Archive& archive, uint32_t version) {
 }
 
 bool TQ_ABObj_Constructor::Save(TQ_IOF_Archive& archive) const {
-  archive.WriteLevelHeader(u"TQ_ABObj_Constructor", kVersion);
+  archive.WriteLevelHeader(kStoredName, kVersion);
   archive.Write(name);
   depth.Save(archive);
   return ZOR_RenderObjData::Save(archive);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string_view>
 #include <map>
 #include <memory>
 #include <vector>
@@ -32,6 +33,7 @@ struct IconLink {
 // object's own clock and its GUID.
 class ZOR_RenderObjData : public TQ_IOF_Item {
  public:
+  static constexpr std::u16string_view kStoredName = u"ZOR_RenderObjData";
   static constexpr uint32_t kVersion = 2;
 
   ZOR_RenderObjData() = default;
@@ -67,6 +69,7 @@ using GuidSharingMap = std::map<Guid, TQ_SafePtr<ZOR_RenderObj>>;
 // A scene object as stored. Families write their own level and then this one.
 class TQ_ABObj_Constructor : public ZOR_RenderObjData {
  public:
+  static constexpr std::u16string_view kStoredName = u"TQ_ABObj_Constructor";
   static constexpr uint32_t kVersion = 4;
   static constexpr int32_t kKind = 3;
 

@@ -47,7 +47,7 @@ std::unique_ptr<TQ_SlideShow_Light> TQ_SlideShow_Light::Read(TQ_IOF_Archive& arc
 }
 
 bool TQ_SlideShow_Light::Save(TQ_IOF_Archive& archive) const {
-  archive.WriteLevelHeader(u"TQ_SlideShow_Light", kVersion);
+  archive.WriteLevelHeader(kStoredName, kVersion);
   archive.WriteObjectVector(slides);
   archive.WriteObjectVector(playlist);
   showFlag.Save(archive);
@@ -178,7 +178,7 @@ std::vector<TQ_AudioFile*> TQ_SlideShow_Light::Playlist() {
 
 void RegisterShowClasses() {
   RegisterRenderClasses();
-  RegisterStoredClass<TQ_SlideContainer, TQ_SlideContainer>({u"TQ_SlideContainer"});
+  RegisterStoredClass<TQ_SlideContainer, TQ_SlideContainer>();
 }
 
 }  // namespace zor

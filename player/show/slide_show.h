@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string_view>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,7 @@ struct QuadMesh;
 // between them and drives the current slide every frame.
 class TQ_SlideShow_Light : public TQ_IOF_Item, public ShowRoot {
  public:
+  static constexpr std::u16string_view kStoredName = u"TQ_SlideShow_Light";
   static constexpr uint32_t kVersion = 2;
 
   TQ_SlideShow_Light();

@@ -27,7 +27,7 @@ void TQ_WAV_Constructor::Load(TQ_IOF_Archive& archive, uint32_t) {
 }
 
 bool TQ_WAV_Constructor::Save(TQ_IOF_Archive& archive) const {
-  archive.WriteLevelHeader(u"TQ_WAV_Constructor", kVersion);
+  archive.WriteLevelHeader(kStoredName, kVersion);
   WriteFileLink(archive, link);
   return TQ_Sound_Ctrl::Save(archive);
 }
