@@ -296,44 +296,17 @@ TEST_F(PlayerAppTest, TheLoopRunsFramesUntilTheWindowCloses) {
 TEST_F(PlayerAppTest, AnExposedWindowIsDrawnAtOnce) {
   ASSERT_TRUE(app_->Init(window_.get(), window_.get(), true));
   Adopt();
-  SDL_Event exposed{};
-  exposed.type = SDL_WINDOWEVENT;
-  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
-  EXPECT_TRUE(app_->HandleEvent(exposed));
+  EXPECT_TRUE(app_->HandleEvent({WindowEvent::Kind::kExposed}));
   EXPECT_EQ(Take().back(), "render");
-  exposed.window.event = SDL_WINDOWEVENT_CLOSE;
-  EXPECT_FALSE(app_->HandleEvent(exposed));
+  EXPECT_FALSE(app_->HandleEvent({WindowEvent::Kind::kClose}));
 }
 
+// Which keys are the system's own is the window's call (tests/platform/window_event_test.cpp).
 TEST_F(PlayerAppTest, ANonSystemKeyClosesThePlayer) {
-  struct Case {
-    SDL_Keycode key;
-    uint16_t mod;
-    bool closes;
-  };
-  const Case cases[] = {
-      {SDLK_a, KMOD_NONE, true},
-      {SDLK_ESCAPE, KMOD_NONE, true},
-      {SDLK_LSHIFT, KMOD_LSHIFT, true},
-      {SDLK_LCTRL, KMOD_LCTRL, true},
-      {SDLK_F4, KMOD_NONE, true},
-      {SDLK_F10, KMOD_NONE, false},
-      {SDLK_LALT, KMOD_LALT, false},
-      {SDLK_RALT, KMOD_NONE, false},
-      {SDLK_x, KMOD_LALT, false},
-      {SDLK_F4, KMOD_RALT, false},
-      {SDLK_x, KMOD_LALT | KMOD_LCTRL, true},
-  };
-  for (const Case& c : cases) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.sym = c.key;
-    e.key.keysym.mod = c.mod;
-    EXPECT_EQ(app_->HandleEvent(e), !c.closes) << SDL_GetKeyName(c.key) << " mod " << c.mod;
-  }
-  SDL_Event quit{};
-  quit.type = SDL_QUIT;
-  EXPECT_FALSE(app_->HandleEvent(quit));
+  using Kind = WindowEvent::Kind;
+  EXPECT_FALSE(app_->HandleEvent({Kind::kKeyDown}));
+  EXPECT_TRUE(app_->HandleEvent({Kind::kSystemKeyDown}));
+  EXPECT_FALSE(app_->HandleEvent({Kind::kQuit}));
 }
 
 TEST_F(PlayerAppTest, PointerIsOfferedFromTheLastObjectToTheFirst) {
@@ -341,13 +314,9 @@ TEST_F(PlayerAppTest, PointerIsOfferedFromTheLastObjectToTheFirst) {
   root.targets.push_back(std::make_unique<FakeTarget>(calls_, "first", 0));
   root.targets.push_back(std::make_unique<FakeTarget>(calls_, "link", 1));
   root.targets.push_back(std::make_unique<FakeTarget>(calls_, "last", 0));
-  SDL_Event move{};
-  move.type = SDL_MOUSEMOTION;
+  const WindowEvent move{WindowEvent::Kind::kPointerMove, 12, 34};
   EXPECT_TRUE(app_->HandleEvent(move));
-  int x = 0, y = 0;
-  SDL_GetMouseState(&x, &y);
-  const std::string at = " " + std::to_string(x) + "," + std::to_string(y);
-  EXPECT_EQ(Take(), (Log{"hover last" + at, "hover link" + at, "hover first" + at}));
+  EXPECT_EQ(Take(), (Log{"hover last 12,34", "hover link 12,34", "hover first 12,34"}));
   EXPECT_EQ(CurrentCursorShape(), CursorShape::kHand);
 
   // Nobody claims the pointer: the arrow comes back.
@@ -356,13 +325,8 @@ TEST_F(PlayerAppTest, PointerIsOfferedFromTheLastObjectToTheFirst) {
   Take();
   EXPECT_EQ(CurrentCursorShape(), CursorShape::kArrow);
 
-  SDL_Event click{};
-  click.type = SDL_MOUSEBUTTONDOWN;
-  click.button.button = SDL_BUTTON_RIGHT;
-  EXPECT_TRUE(app_->HandleEvent(click));
-  EXPECT_TRUE(Take().empty());
-  click.button.button = SDL_BUTTON_LEFT;
-  EXPECT_TRUE(app_->HandleEvent(click));
+  // Only the left button clicks; the window hands out no other (tests/platform/window_event_test.cpp).
+  EXPECT_TRUE(app_->HandleEvent({WindowEvent::Kind::kLeftButtonDown, 12, 34}));
   EXPECT_EQ(Take(), (Log{"click last", "click first"}));
 }
 
