@@ -1,5 +1,8 @@
 #include "player/document/doc_res_manager.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <utility>
 
 #include "core/io/archive.h"
@@ -347,17 +350,42 @@ TextureList& TQ_DocResManager::GetModuleImageTextures(const LinkKey& link) {
   return list;
 }
 
-std::shared_ptr<Effect> TQ_DocResManager::GetEffect(const LinkKey& link) {
+namespace {
+
+// True when `path` names a regular file with something in it to read.
+bool IsReadableFile(const zor_string& path) {
+  const std::string name = ToUtf8(path);
+  struct stat status {};
+  return ::stat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0 &&
+         ::access(name.c_str(), R_OK) == 0;
+}
+
+// Which of our effects stands in for the compiled effect behind a link. The
+// bytes a link resolves to are never compiled, only whether there are any
+// matters: the module's effects we implement go by id, everything else that
+// names an effect goes by the family the owning class expects.
+const EffectFamily* EffectFor(const LinkKey& link, std::string_view family, const EmbeddedFileList& stored) {
+  if (link.path.empty()) return nullptr;
+  if (IsCommonModulePath(link.path)) {
+    const EffectFamily* ours = FindEffectFamily(uint32_t(link.id) & 0xFFFF);
+    return ours ? ours : FindEffectFamily(family);
+  }
+  const bool carried = !stored.empty() && !BytesOf(stored.back()).empty();
+  const bool file = LowerCaseExtension(link.path) != u".dll" && IsReadableFile(link.path);
+  return carried || file ? FindEffectFamily(family) : nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<Effect> TQ_DocResManager::GetEffect(const LinkKey& link, std::string_view family) {
   std::shared_ptr<Effect>& entry = effects_[link];
   if (entry) return entry;
   EmbeddedFile e;
   FillModuleRecord(e, link);
   KeepFirstRecord(link, e);
-  // Compiled effects carried in projects cannot run here: the module's and the
-  // player's own effects are ours, registered by resource id.
-  const EffectFamily* family = FindEffectFamily(uint32_t(link.id) & 0xFFFF);
-  if (gfx::Device* device = CurrentDeviceRecord().device; device && family)
-    entry = std::make_shared<Effect>(*device, family->describe());
+  const EffectFamily* ours = EffectFor(link, family, link_files_[link]);
+  if (gfx::Device* device = CurrentDeviceRecord().device; device && ours)
+    entry = std::make_shared<Effect>(*device, ours->description);
   return entry;
 }
 

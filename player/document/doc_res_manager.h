@@ -4,6 +4,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "core/io/embedded_file.h"
@@ -84,9 +85,15 @@ class TQ_DocResManager : public TQ_IOF_Item, public ZOR_DocResManager {
   TextureRef& GetTextureByGuid(const GuidKey& key);
   // The key's canvas, made at 512 x 512 from its GUID texture on first use.
   RenderTargetPair& GetCanvasByGuid(const GuidKey& key);
-  // Our implementation of the effect with the link's resource id (its low 16 bits),
-  // one instance per link key; null while we have none (tried again next time).
-  std::shared_ptr<Effect> GetEffect(const LinkKey& link);
+  // The effect behind an effect link, one instance per link key, made for the
+  // first caller; null while there is none (asked again next time). Compiled
+  // effects cannot run here, so ours stand in: a "common_res.dll" link whose
+  // id (low 16 bits) we implement gets that effect; a link that resolves to
+  // bytes (another "common_res.dll" id, data the project carries for the link,
+  // a file) gets the effect of `family`, the one the owning class expects; an
+  // empty path, a link with nothing behind it (another module, a file that is
+  // not there), or a family we have not built gets none.
+  std::shared_ptr<Effect> GetEffect(const LinkKey& link, std::string_view family);
   std::unique_ptr<TQ_ImageFileLink> ResolveImageLink(const EmbeddedFile& record);
   std::unique_ptr<TQ_ImageFileLink> ResolveImageLinkFrames(const EmbeddedFileList& records,
                                                            const std::vector<float>& delays);

@@ -98,6 +98,17 @@ void TQ_2D_Light::DrawTexStrip(const QuadMesh& mesh, RenderEffect* effect) {
 
 void TQ_2D_Light::DrawEffectQuad(const QuadMesh& mesh, RenderEffect* effect) { DrawTexStrip(mesh, effect); }
 
+void TQ_2D_Light::DrawLargeBatch(const LargeBatch& batch, RenderEffect* effect) {
+  Device* d = CurrentDevice();
+  if (!d || !Prologue(batch.node)) return;
+  split_.Split(batch);
+  d->SetFVF(batch.fvf);
+  if (effect)
+    RunEffectPasses(*effect, [this] { ApplyPassOverrides(); }, [&] { split_.Draw(*d); });
+  else
+    split_.Draw(*d);
+}
+
 void TQ_2D_Light::DrawSpriteMesh(const IndexedQuadMesh& mesh, RenderEffect* effect, uint32_t firstQuad,
                                  uint32_t quadCount) {
   Device* d = CurrentDevice();

@@ -14,6 +14,7 @@
 #include "player/document/file_link.h"
 #include "player/render/camera.h"
 #include "player/render/draw_items.h"
+#include "player/render/mesh_buffers.h"
 #include "player/render/picture_quad.h"
 #include "player/render/render_context.h"
 #include "player/render/render_effect.h"
@@ -57,6 +58,12 @@ class TQ_2D_Light : public TQ_IOF_Item {
   virtual void DrawMeshWithTechnique(const IndexedQuadMesh& mesh, RenderEffect& effect, std::string_view technique,
                                      uint32_t triangleCount);
   virtual void DrawEffectQuad(const QuadMesh& mesh, RenderEffect* effect);
+  // A batch of any size (32-bit counts and indices) as several draws of at
+  // most 65 536 vertices with 16-bit indices (SplitBatch): prologue; object
+  // world; the batch's vertex format; with an effect, every draw in each pass
+  // with the pass overrides; without, every draw once with the states the
+  // caller set.
+  virtual void DrawLargeBatch(const LargeBatch& batch, RenderEffect* effect);
 
   virtual TextureRef GetCurrentTarget() { return currentTarget; }
   virtual PictureQuad& GetScreenQuad() { return screenQuad; }
@@ -111,6 +118,7 @@ class TQ_2D_Light : public TQ_IOF_Item {
   void DrawWorldColoredAs(const QuadMesh& quad);
 
  private:
+  SplitBatch split_;  // DrawLargeBatch's, kept for its memory
   SmartCalbackCtrl<TQ_2D_Light> onPictureChanged_{&TQ_2D_Light::ReloadPicture, this, &pictureLink};
 };
 

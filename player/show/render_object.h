@@ -31,6 +31,9 @@ class ZOR_RenderObj : public SlideDrawItem {
   virtual void SetActive(bool active) { active_ = active; }
   // Called when the object's slide is shown.
   virtual void Replay();
+  // The point of the object group that holds the object, handed on every
+  // frame; objects that follow their group override it.
+  virtual void SetOriginOffset(float x, float y, float z) {}
   virtual void SetMaskStamp(uint64_t id, int32_t) {}
   virtual void ResetTime();
   ZOR_SmartTiming& GetTiming() const { return data_->timing; }

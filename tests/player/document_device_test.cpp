@@ -69,7 +69,7 @@ TEST_F(DocumentDeviceTest, CanvasesAreMadeOnceAt512FromTheGuidPicture) {
 TEST_F(DocumentDeviceTest, LossAndResetReachLosablesEffectsThenCanvases) {
   const GuidKey key = PictureKey();
   RenderTargetPair& canvas = doc_.GetCanvasByGuid(key);
-  ASSERT_TRUE(doc_.GetEffect({u"common_res.dll", 202}));
+  ASSERT_TRUE(doc_.GetEffect({u"common_res.dll", 202}, ""));
   Log log;
   LoggingLosable first(log, "a", &canvas), second(log, "b", &canvas);
   const bool aFirst = first.Key() < second.Key();  // the registry walks in key order

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "core/io/archive.h"
+#include "platform/effects/effect_registry.h"
 #include "player/document/doc_res_manager.h"
 #include "tests/player/document_fixture.h"
 #include "tests/support/byte_fixture.h"
@@ -143,16 +144,63 @@ TEST_F(DocumentLookupTest, FrameTexturesFromFilesModulesAndContainers) {
   EXPECT_EQ(set.width, 3u);
 }
 
-TEST_F(DocumentLookupTest, EffectsByResourceIdOncePerKey) {
+// An effect of our own that only the owner's family reaches.
+const char* const kOwnerFamily = "LookupTestFamily";
+void RegisterOwnerFamily() {
+  auto d = std::make_shared<EffectDescription>();
+  d->techniques = {{"OwnerTechnique", {}}};
+  ASSERT_TRUE(RegisterEffectFamily(0, kOwnerFamily, d));
+}
+
+TEST_F(DocumentLookupTest, EffectsByModuleIdOrOwnersFamily) {
+  RegisterOwnerFamily();
+  const std::string file = WriteFile("glow.fxo", {1, 2, 3});
+  const std::string emptyFile = WriteFile("empty.fxo", {});
+  enum Bytes { kNone, kCarried };
+  struct Case {
+    LinkKey link;
+    const char* family;
+    Bytes bytes;
+    std::string technique;  // of the effect expected, or "none"
+  } cases[] = {
+      // A module effect we implement, whatever family the owner expects.
+      {{u"common_res.dll", 202}, kOwnerFamily, kNone, "GaussianBlurVFirst"},
+      {{u"C:\\Program Files\\x\\Common_Res.DLL", 0x10000 + 202}, "", kNone, "GaussianBlurVFirst"},
+      // Another id of the module: the owner's family, when it is built.
+      {{u"common_res.dll", 60000}, kOwnerFamily, kNone, "OwnerTechnique"},
+      {{u"common_res.dll", 60001}, "NoSuchFamily", kNone, "none"},
+      // Data the project carries, or a file: the owner's family, never an id.
+      {{u"carried.fxo", 202}, kOwnerFamily, kCarried, "OwnerTechnique"},
+      {{u"carried.fxo", 7}, "NoSuchFamily", kCarried, "none"},
+      {{FromUtf8(file), 202}, kOwnerFamily, kNone, "OwnerTechnique"},
+      // Nothing behind the link: no effect, even for an id we implement.
+      {{u"fx.fxo", 202}, kOwnerFamily, kNone, "none"},
+      {{FromUtf8(emptyFile), 202}, kOwnerFamily, kNone, "none"},
+      {{u"", 202}, kOwnerFamily, kNone, "none"},
+      {{u"other.dll", 202}, kOwnerFamily, kNone, "none"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.link.path) + " " + std::to_string(c.link.id));
+    if (c.bytes == kCarried) AppendRecordCopy(doc_.GetLinkFiles(c.link), Record(c.link.path, {4, 5, 6}));
+    const std::shared_ptr<Effect> effect = doc_.GetEffect(c.link, c.family);
+    EXPECT_EQ(effect ? effect->Technique() : "none", c.technique);
+  }
+}
+
+TEST_F(DocumentLookupTest, EffectsOncePerKeyAndAskedAgainWhileMissing) {
   const LinkKey blur{u"common_res.dll", 202};
-  const std::shared_ptr<Effect> first = doc_.GetEffect(blur);
+  const std::shared_ptr<Effect> first = doc_.GetEffect(blur, "");
   ASSERT_TRUE(first);
-  EXPECT_EQ(doc_.GetEffect(blur), first);
+  EXPECT_EQ(doc_.GetEffect(blur, ""), first);
   EXPECT_EQ(doc_.GetLinkFiles(blur).at(0).id, 202u);
-  // A link carrying bytes under the same id gets its own instance.
-  EXPECT_NE(doc_.GetEffect({u"fx.fxo", 202}), first);
-  // An id we have no effect for: nothing, asked again next time.
-  EXPECT_EQ(doc_.GetEffect({u"common_res.dll", 60000}), nullptr);
+  // A link carrying bytes gets its own instance of the owner's family.
+  const LinkKey carried{u"fx.fxo", 202};
+  EXPECT_FALSE(doc_.GetEffect(carried, "GaussianBlur"));
+  AppendRecordCopy(doc_.GetLinkFiles(carried), Record(u"fx.fxo", {1}));
+  const std::shared_ptr<Effect> own = doc_.GetEffect(carried, "GaussianBlur");
+  ASSERT_TRUE(own);
+  EXPECT_NE(own, first);
+  EXPECT_EQ(doc_.GetEffect(carried, "NoSuchFamily"), own);
   doc_.OnLostDevice();
   doc_.OnResetDevice();
 }

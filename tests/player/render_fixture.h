@@ -55,12 +55,18 @@ class RecordingEffect : public RenderEffect {
   void End() override {}
   void SetTexture(std::string_view, const TextureRef& texture) override { textures.push_back(texture); }
   void SetFloat(std::string_view name, float value) override { floats.emplace_back(name, value); }
+  void SetFloatArray(std::string_view name, const float* values, uint32_t count) override {
+    arrays.emplace_back(name, std::vector<float>(values, values + count));
+  }
+  void SetVector(std::string_view name, const Vec4& value) override { vectors.emplace_back(name, value); }
   void SetMatrix(std::string_view, const Matrix&) override {}
 
   std::function<void()> onBeginPass;
   std::vector<std::string> techniques;
   std::vector<TextureRef> textures;
   std::vector<std::pair<std::string, float>> floats;
+  std::vector<std::pair<std::string, std::vector<float>>> arrays;
+  std::vector<std::pair<std::string, Vec4>> vectors;
 
  private:
   uint32_t passes_;
