@@ -17,13 +17,17 @@ constexpr int32_t kDefaultPictureId = 5;
 // Three pass textures of this many bytes at most.
 constexpr uint64_t kTargetBudgetBytes = 256ull << 20;
 
-RenderContext& Context() {
-  static RenderContext fallback;  // drawing without an installed context changes nothing visible
+}  // namespace
+
+gfx::Device* TQ_2D_Light::Device() const { return CurrentDevice(); }
+
+RenderContext& TQ_2D_Light::Context() const {
+  static RenderContext still;
   RenderContext* context = CurrentRenderContext();
-  return context ? *context : fallback;
+  return context ? *context : still;
 }
 
-}  // namespace
+TQ_DocResManager* TQ_2D_Light::Document() const { return CurrentDocument(); }
 
 float ParallaxFactor(uint32_t depth) { return depth == 0 ? 0.0f : 100.0f / float(depth) - 1.0f; }
 
@@ -69,7 +73,7 @@ void TQ_2D_Light::CreateDeviceObjects() {
 }
 
 void TQ_2D_Light::OnResetDevice() {
-  if (gfx::Device* d = CurrentDevice()) {
+  if (gfx::Device* d = Device()) {
     d->SetRenderState(gfx::D3DRS_ZENABLE, 0);
     d->SetRenderState(gfx::D3DRS_ZWRITEENABLE, 0);
     d->SetRenderState(gfx::D3DRS_LIGHTING, 0);
@@ -87,7 +91,7 @@ void TQ_2D_Light::OnResetDevice() {
     d->SetRenderState(gfx::D3DRS_SRCBLEND, gfx::D3DBLEND_SRCALPHA);
     d->SetRenderState(gfx::D3DRS_DESTBLEND, gfx::D3DBLEND_INVSRCALPHA);
   }
-  if (TQ_DocResManager* document = CurrentDocument()) document->OnResetDevice();
+  if (TQ_DocResManager* document = Document()) document->OnResetDevice();
   AllocateTargets();
 }
 
@@ -180,7 +184,7 @@ void TQ_2D_Light::BeginFrame() {
 }
 
 void TQ_2D_Light::DrawScreenQuad(const TextureRef& texture) {
-  gfx::Device* d = CurrentDevice();
+  gfx::Device* d = Device();
   if (!d) return;
   RenderContext& context = Context();
   context.SetCameraTransforms();
@@ -193,7 +197,7 @@ void TQ_2D_Light::DrawScreenQuad(const TextureRef& texture) {
 
 void TQ_2D_Light::DrawBackground(int32_t) {
   Context().parallax = Matrix{};
-  if (gfx::Device* d = CurrentDevice()) d->Clear(0, nullptr, gfx::D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+  if (gfx::Device* d = Device()) d->Clear(0, nullptr, gfx::D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
   DrawScreenQuad(screenQuad.texture);
 }
 
@@ -241,7 +245,7 @@ void TQ_2D_Light::RenderObjects(const std::vector<SlideDrawItem*>& list, int32_t
       passState &= ~uint32_t(PassFreshTarget | PassReadsChained);
     }
     if (!nextReads) currentTarget = GetPictureTexture();
-    if (gfx::Device* d = CurrentDevice()) {
+    if (gfx::Device* d = Device()) {
       d->SetRenderState(gfx::D3DRS_DESTBLEND, gfx::D3DBLEND_INVSRCALPHA);
       d->SetRenderState(gfx::D3DRS_SRCBLEND, gfx::D3DBLEND_SRCALPHA);
     }

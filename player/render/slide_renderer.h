@@ -23,6 +23,11 @@
 
 namespace zor {
 
+class TQ_DocResManager;
+namespace gfx {
+class Device;
+}
+
 class TQ_2D_Light : public TQ_IOF_Item {
  public:
   static constexpr std::u16string_view kStoredName = u"TQ_2D_Light";
@@ -39,6 +44,15 @@ class TQ_2D_Light : public TQ_IOF_Item {
 
   void Load(TQ_IOF_Archive& archive, uint32_t version);
   bool Save(TQ_IOF_Archive& archive) const override;
+
+  // ---- the shared state a family draws with ----
+  // The device; null before one is made.
+  gfx::Device* Device() const;
+  // The render context of the scene being drawn; without an installed one, a
+  // still context of the renderer's own, so that drawing changes nothing visible.
+  RenderContext& Context() const;
+  // The document the slide's links resolve from; null before a project is read.
+  TQ_DocResManager* Document() const;
 
   // ---- views ----
   virtual void PushView(int32_t width, int32_t height, FitMode mode);

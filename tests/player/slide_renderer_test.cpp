@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "player/document/doc_res_manager.h"
 #include "player/render/mesh_buffers.h"
 #include "player/render/slide_renderer.h"
 #include "tests/player/render_fixture.h"
@@ -84,6 +85,24 @@ class SlideRendererTest : public RecordingRenderTest {
   LoggingRenderer renderer_{log_};
   TextureRef picture_;
 };
+
+// Families reach the device, the render context and the document only through
+// the renderer they are handed.
+TEST_F(SlideRendererTest, TheRendererIsTheDoorToDeviceContextAndDocument) {
+  TQ_2D_Light renderer;
+  EXPECT_EQ(renderer.Device(), &Device());
+  EXPECT_EQ(&renderer.Context(), &context_);
+  TQ_DocResManager document;
+  document.MakeCurrent();
+  EXPECT_EQ(renderer.Document(), &document);
+
+  // Without an installed context the renderer lends a still one of its own.
+  SetCurrentRenderContext(nullptr);
+  RenderContext& still = renderer.Context();
+  EXPECT_NE(&still, &context_);
+  EXPECT_EQ(&renderer.Context(), &still);
+  context_.MakeCurrent();
+}
 
 TEST_F(SlideRendererTest, TargetsAreThreeTimesTheBackBuffer) {
   EXPECT_EQ(renderer_.targets.width, 2400);
