@@ -41,8 +41,8 @@ void Run(const uint8_t* data, size_t size) {
   static const std::unique_ptr<gfx::Device> device = gfx::CreateRecordingDevice(640, 480);
   DeviceRecord& record = CurrentDeviceRecord();
   record.device = device.get();
-  record.back_buffer_width = 640;
-  record.back_buffer_height = 480;
+  record.backBufferWidth = 640;
+  record.backBufferHeight = 480;
   RenderContext context;
   context.MakeCurrent();
   renderer.screenQuad.SetPictureTexture({nullptr, pictureWidth, pictureHeight, 1.0f});

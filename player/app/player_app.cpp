@@ -65,9 +65,9 @@ void PlayerApp::RegisterCallbacks() {
   cb.device_reset = [this](gfx::Device& device) {
     RecordDevice(device);
     DeviceRecord& record = CurrentDeviceRecord();
-    record.back_buffer_width = static_cast<uint32_t>(device.BackBufferWidth());
-    record.back_buffer_height = static_cast<uint32_t>(device.BackBufferHeight());
-    record.target_multiple = 3;
+    record.backBufferWidth = static_cast<uint32_t>(device.BackBufferWidth());
+    record.backBufferHeight = static_cast<uint32_t>(device.BackBufferHeight());
+    record.targetMultiple = 3;
     return !registered_ || OnResetDevice();
   };
   cb.device_lost = [this] {

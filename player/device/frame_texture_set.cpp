@@ -3,13 +3,13 @@
 namespace zor {
 
 void FramedTextures::Step(float t, bool forward, bool carry) {
-  if (t < start_time) start_time = t;
+  if (t < startTime) startTime = t;
   if (delays.empty()) return;
   const uint32_t count = uint32_t(delays.size());
-  if (frame_index >= count) frame_index = 0;
-  if (!(delays[frame_index] < t - start_time)) return;
-  start_time = carry ? start_time + delays[frame_index] : t;
-  frame_index = forward ? (frame_index + 1) % count : (frame_index == 0 ? count - 1 : frame_index - 1);
+  if (frameIndex >= count) frameIndex = 0;
+  if (!(delays[frameIndex] < t - startTime)) return;
+  startTime = carry ? startTime + delays[frameIndex] : t;
+  frameIndex = forward ? (frameIndex + 1) % count : (frameIndex == 0 ? count - 1 : frameIndex - 1);
 }
 
 }  // namespace zor

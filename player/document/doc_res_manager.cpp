@@ -58,7 +58,7 @@ void TakeSize(TextureList& list, const TextureInfo& made) {
 void SetSingleTexture(TextureList& list, const TextureInfo& made) {
   list.textures.assign(1, made.texture);
   TakeSize(list, made);
-  list.start_time = 0;
+  list.startTime = 0;
 }
 
 // One texture per record, in order; the list keeps the size of the last one.
@@ -491,13 +491,13 @@ bool TQ_DocResManager::CreateFrameTextures(FrameTextureSet& set, const ImageFram
     set.textures[i] = made.texture;
   }
   if (!set.textures.empty() && set.textures[0]) {
-    set.texture_width = set.textures[0]->Width();
-    set.texture_height = set.textures[0]->Height();
-    set.u_scale = float(set.width) / float(set.texture_width);
-    set.v_scale = float(set.height) / float(set.texture_height);
+    set.textureWidth = set.textures[0]->Width();
+    set.textureHeight = set.textures[0]->Height();
+    set.uScale = float(set.width) / float(set.textureWidth);
+    set.vScale = float(set.height) / float(set.textureHeight);
     set.aspect = AspectOf(set.width, set.height);
   }
-  if (filter != tex_filter::kNone) set.u_scale = set.v_scale = 1.0f;
+  if (filter != tex_filter::kNone) set.uScale = set.vScale = 1.0f;
   return true;
 }
 

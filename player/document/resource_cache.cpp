@@ -143,8 +143,8 @@ LoadedMesh LoadedMesh::LoadXFromMemory(std::span<const uint8_t> bytes, uint32_t 
   LoadedMesh mesh;
   mesh.vertices = uploaded->vertices;
   mesh.indices = uploaded->indices;
-  mesh.vertex_count = uploaded->vertex_count;
-  mesh.face_count = uploaded->face_count;
+  mesh.vertexCount = uploaded->vertex_count;
+  mesh.faceCount = uploaded->face_count;
   mesh.center = loaded->sphere.centre;
   mesh.radius = loaded->sphere.radius;
   return mesh;

@@ -24,8 +24,8 @@ class IndexBuffer;
 struct LoadedMesh {
   std::shared_ptr<gfx::VertexBuffer> vertices;
   std::shared_ptr<gfx::IndexBuffer> indices;
-  uint32_t vertex_count = 0;
-  uint32_t face_count = 0;
+  uint32_t vertexCount = 0;
+  uint32_t faceCount = 0;
   float radius = 0;
   Vec3 center;
 

@@ -21,11 +21,11 @@ struct TQ_NamedFileLinkData {
   ImageLinkVector links;
   uint32_t columns = 1;  // the picture is a grid of columns x rows sub-pictures
   uint32_t rows = 1;
-  zor_string main_path;
-  int64_t main_id = 0;
+  zor_string mainPath;
+  int64_t mainId = 0;
   uint8_t premultiplied = 0;
   MediaParamT<Vec3> pivot;
-  MediaParamT<int32_t> speed_mode{-1};  // 0: the texture-source player takes its speed unscaled
+  MediaParamT<int32_t> speedMode{-1};  // 0: the texture-source player takes its speed unscaled
   uint32_t version = kVersion;
 
   TQ_NamedFileLinkData() = default;

@@ -37,7 +37,7 @@ bool ZOR_AlerterTextureSRC::LoadFrames(uint32_t filter) {
   if (!source) return true;
   if (TQ_DocResManager* document = CurrentDocument())
     for (const auto& link : source->links) entries.push_back(document->GetImageTextures(link->Key(), filter));
-  if (source->speed_mode.value == 0) {
+  if (source->speedMode.value == 0) {
     speed.scale = 1.0f;
     speed.offset = 0.0f;
     speed.Recompute();

@@ -80,7 +80,7 @@ class ZOR_BlurSurface : public ZOR_BlurEffect {
   void OnScreenResize() override { ResizeToScreen(); }
 
  private:
-  SmartCalbackCtrl<ZOR_BlurEffect> onAmount_{&ZOR_BlurEffect::OnAmountChanged, this, &amount};
+  SmartCalbackCtrl<ZOR_BlurEffect> on_amount_{&ZOR_BlurEffect::OnAmountChanged, this, &amount};
 };
 
 class ZOR_InnerGlowEffect : public ZOR_BlurEffect {

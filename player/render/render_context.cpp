@@ -49,8 +49,8 @@ void RenderContextView::SetupPictureProjection(int a, int b, uint32_t pw, uint32
   const float fw = DivisorSize(q.c[3].x - q.c[0].x), fh = DivisorSize(q.c[2].y - q.c[1].y);
   projection = MatrixOrthoOffCenterLH(0, float(a), float(b), 0, kNear, kFar);
   const DeviceRecord& d = CurrentDeviceRecord();
-  const float wt = keepTargetSpace ? float(a) : float(d.back_buffer_width);
-  const float ht = keepTargetSpace ? float(b) : float(d.back_buffer_height);
+  const float wt = keepTargetSpace ? float(a) : float(d.backBufferWidth);
+  const float ht = keepTargetSpace ? float(b) : float(d.backBufferHeight);
   targetPerFitX = wt / fw;
   targetPerFitY = ht / fh;
   const float inv = 1.0f / DivisorSize(pictureScale);

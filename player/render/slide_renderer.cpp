@@ -33,7 +33,7 @@ float ParallaxFactor(uint32_t depth) { return depth == 0 ? 0.0f : 100.0f / float
 
 TQ_2D_Light::TQ_2D_Light() : pictureLink(LinkKey{u"common_res.dll", kDefaultPictureId}) {}
 
-TQ_2D_Light::~TQ_2D_Light() { pictureLink.RemoveListener(&onPictureChanged_); }
+TQ_2D_Light::~TQ_2D_Light() { pictureLink.RemoveListener(&on_picture_changed_); }
 
 // ---- stored form ----
 
@@ -100,8 +100,8 @@ void TQ_2D_Light::AllocateTargets() {
   gfx::Device* device = record.device;
   if (!device) return;
   const gfx::D3DCAPS9 caps = device->GetDeviceCaps();
-  const uint64_t w = record.back_buffer_width, h = record.back_buffer_height;
-  for (int32_t k = std::max(record.target_multiple, 1); k >= 1; --k) {
+  const uint64_t w = record.backBufferWidth, h = record.backBufferHeight;
+  for (int32_t k = std::max(record.targetMultiple, 1); k >= 1; --k) {
     const uint64_t tw = w * uint64_t(k), th = h * uint64_t(k);
     if (tw > caps.MaxTextureWidth || th > caps.MaxTextureHeight || 3 * 4 * tw * th > kTargetBudgetBytes) continue;
     if (targets.Create(int32_t(tw), int32_t(th))) return;
@@ -129,8 +129,8 @@ void TQ_2D_Light::MapPicture(const QuadRect& quad) {
   settings.fitted = FitRectToAspect(picture.width, picture.height, w, h);
   settings.fitted.ScaleToBackBuffer(w, h);
   const DeviceRecord& record = CurrentDeviceRecord();
-  settings.scaleX = float(record.back_buffer_width) / DivisorSize(float(w));
-  settings.scaleY = float(record.back_buffer_height) / DivisorSize(float(h));
+  settings.scaleX = float(record.backBufferWidth) / DivisorSize(float(w));
+  settings.scaleY = float(record.backBufferHeight) / DivisorSize(float(h));
   settings.pictureWidth = picture.width;
   settings.pictureHeight = picture.height;
 }

@@ -133,7 +133,7 @@ class TQ_2D_Light : public TQ_IOF_Item {
 
  private:
   SplitBatch split_;  // DrawLargeBatch's, kept for its memory
-  SmartCalbackCtrl<TQ_2D_Light> onPictureChanged_{&TQ_2D_Light::ReloadPicture, this, &pictureLink};
+  SmartCalbackCtrl<TQ_2D_Light> on_picture_changed_{&TQ_2D_Light::ReloadPicture, this, &pictureLink};
 };
 
 // The parallax factor of an object at `depth` percent: 100 / depth - 1

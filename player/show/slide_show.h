@@ -61,8 +61,8 @@ class TQ_SlideShow_Light : public TQ_IOF_Item, public ShowRoot {
   TQ_SlideContainer* CurrentSlide() const { return current_.Get(); }
   // The alpha of the transition quad, 0..1.
   float FadeAlpha() const { return fade_; }
-  float StartTime() const { return startTime_; }
-  int32_t NextIndex() const { return nextIndex_; }
+  float StartTime() const { return start_time_; }
+  int32_t NextIndex() const { return next_index_; }
 
   SafePtrVector<TQ_SlideContainer> slides;
   SafePtrVector<TQ_AudioFile> playlist;
@@ -72,8 +72,8 @@ class TQ_SlideShow_Light : public TQ_IOF_Item, public ShowRoot {
   void SwitchTo(uint32_t index, float start);
 
   TQ_SafePtr<TQ_SlideContainer> current_ = TQ_SafePtr<TQ_SlideContainer>::Null();
-  float startTime_ = 0.0f;
-  int32_t nextIndex_ = 1;
+  float start_time_ = 0.0f;
+  int32_t next_index_ = 1;
   // The screen-covering black quad of the fades, made at the first update.
   std::unique_ptr<QuadMesh> transition_;
   float fade_ = 0.0f;

@@ -97,14 +97,14 @@ TEST_F(DocumentLookupTest, FrameTexturesFromFilesModulesAndContainers) {
   const std::string path = WriteFile("big.png", SolidPng(300, 200));
   const FrameTextureSet& none = doc_.GetImageTextures({FromUtf8(path), 1}, tex_filter::kNone);
   ASSERT_EQ(none.textures.size(), 1u);
-  EXPECT_EQ(none.texture_width, 512u);
-  EXPECT_EQ(none.texture_height, 256u);
-  EXPECT_FLOAT_EQ(none.u_scale, 300.0f / 512.0f);
-  EXPECT_FLOAT_EQ(none.v_scale, 200.0f / 256.0f);
+  EXPECT_EQ(none.textureWidth, 512u);
+  EXPECT_EQ(none.textureHeight, 256u);
+  EXPECT_FLOAT_EQ(none.uScale, 300.0f / 512.0f);
+  EXPECT_FLOAT_EQ(none.vScale, 200.0f / 256.0f);
   EXPECT_FLOAT_EQ(none.aspect, 200.0f / 300.0f);
   EXPECT_EQ(doc_.GetFrameList({FromUtf8(path), 1}).at(0).name, u"");  // no backslash in the path
   const FrameTextureSet& mirrored = doc_.GetImageTextures({FromUtf8(path), 2}, 0x70004);
-  EXPECT_FLOAT_EQ(mirrored.u_scale, 1.0f);
+  EXPECT_FLOAT_EQ(mirrored.uScale, 1.0f);
 
   // Files of 5 bytes are not loaded, 6 bytes become one frame; gif files never load.
   const std::string five = WriteFile("five.png", {1, 2, 3, 4, 5});
@@ -268,12 +268,12 @@ TEST_F(DocumentLookupTest, MeshesAreKeyedByModuleAndId) {
   WriteModulePack({{"DDS", 7u, "", std::vector<uint8_t>(cube.begin(), cube.end())}});
   ResourceCache& cache = doc_.Cache();
   const LoadedMesh fromModule = cache.GetMesh(Record({}, {}, 7, u"common_res.dll"), 32);
-  EXPECT_EQ(fromModule.face_count, 1u);
+  EXPECT_EQ(fromModule.faceCount, 1u);
   // The player's own resources have no mesh 7; another module's id 7 is another mesh.
   EXPECT_TRUE(cache.GetMesh(Record({}, {}, 7, {}), 32).Empty());
   const LoadedMesh carried =
       cache.GetMesh(Record(u"m.x", std::vector<uint8_t>(other.begin(), other.end()), 7, u"gone.dll"), 32);
-  EXPECT_EQ(carried.face_count, 2u);
+  EXPECT_EQ(carried.faceCount, 2u);
   EXPECT_EQ(cache.GetMesh(Record({}, {}, 7, u"common_res.dll"), 32).vertices, fromModule.vertices);
 }
 

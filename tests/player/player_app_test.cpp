@@ -138,9 +138,9 @@ TEST_F(PlayerAppTest, InitMakesTheDeviceAndMasksAlphaWrites) {
   ASSERT_TRUE(app_->Init(window_.get(), window_.get(), true));
   const DeviceRecord& record = CurrentDeviceRecord();
   EXPECT_EQ(record.device, app_->GetFramework().GetDevice());
-  EXPECT_EQ(record.back_buffer_width, 64u);
-  EXPECT_EQ(record.back_buffer_height, 48u);
-  EXPECT_EQ(record.target_multiple, 3);
+  EXPECT_EQ(record.backBufferWidth, 64u);
+  EXPECT_EQ(record.backBufferHeight, 48u);
+  EXPECT_EQ(record.targetMultiple, 3);
   EXPECT_EQ(Device().GetRenderState(gfx::D3DRS_COLORWRITEENABLE), 7u);
 }
 

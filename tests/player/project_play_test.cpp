@@ -43,8 +43,8 @@ class ProjectPlay : public testing::Test {
     DeviceRecord& record = CurrentDeviceRecord();
     saved_ = record;
     record.device = &device_;
-    record.back_buffer_width = 320;
-    record.back_buffer_height = 200;
+    record.backBufferWidth = 320;
+    record.backBufferHeight = 200;
     context_.MakeCurrent();
   }
   void TearDown() override { CurrentDeviceRecord() = saved_; }

@@ -23,9 +23,9 @@ class RecordingRenderTest : public ::testing::Test {
     device_ = std::make_unique<gfx::RecordingDevice>(width, height);
     DeviceRecord& record = CurrentDeviceRecord();
     record.device = device_.get();
-    record.back_buffer_width = uint32_t(width);
-    record.back_buffer_height = uint32_t(height);
-    record.target_multiple = 3;
+    record.backBufferWidth = uint32_t(width);
+    record.backBufferHeight = uint32_t(height);
+    record.targetMultiple = 3;
   }
   void SetUp() override {
     Install(800, 600);

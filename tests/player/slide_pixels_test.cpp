@@ -27,8 +27,8 @@ class SlidePixelsTest : public gfx::testing::GlDeviceTest {
     ASSERT_TRUE(device_->Reset(kW, kH));
     DeviceRecord& record = CurrentDeviceRecord();
     record.device = device_.get();
-    record.back_buffer_width = kW;
-    record.back_buffer_height = kH;
+    record.backBufferWidth = kW;
+    record.backBufferHeight = kH;
     context_.MakeCurrent();
     // Four vertical stripes of 100 pixels: green, red, blue, white.
     std::vector<uint32_t> argb(400 * 200);

@@ -108,11 +108,11 @@ TEST_F(SlideRendererTest, TargetsAreThreeTimesTheBackBuffer) {
   EXPECT_EQ(renderer_.targets.width, 2400);
   EXPECT_EQ(renderer_.targets.height, 1800);
   // A back buffer whose triple exceeds the largest texture falls back to twice.
-  CurrentDeviceRecord().back_buffer_width = 3000;
-  CurrentDeviceRecord().back_buffer_height = 1000;
+  CurrentDeviceRecord().backBufferWidth = 3000;
+  CurrentDeviceRecord().backBufferHeight = 1000;
   renderer_.OnResetDevice();
   EXPECT_EQ(renderer_.targets.width, 6000);
-  CurrentDeviceRecord().back_buffer_width = 9000;
+  CurrentDeviceRecord().backBufferWidth = 9000;
   renderer_.OnResetDevice();
   EXPECT_EQ(renderer_.targets.current, nullptr);
 }
