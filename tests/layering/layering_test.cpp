@@ -58,8 +58,12 @@ std::optional<int> PlayerFloor(const std::string& folder) {
 
 // Why `include` breaks the layers, or nothing when it keeps them.
 std::optional<std::string> Violation(const Include& include) {
-  if (!include.quoted) return std::nullopt;
   const std::string from = TopOf(include.file), to = TopOf(include.target);
+  if (!include.quoted) {
+    const bool windowOrGl = include.target.rfind("SDL", 0) == 0 || include.target.rfind("epoxy/", 0) == 0;
+    if (windowOrGl && from != "platform") return "SDL and OpenGL stay behind platform/";
+    return std::nullopt;
+  }
   const auto forbids = [&](std::initializer_list<const char*> upper) -> bool {
     for (const char* u : upper)
       if (to == u) return true;
@@ -104,6 +108,7 @@ TEST(Layering, TheRulesForbidWhatTheLayerPictureForbids) {
     const char* file;
     const char* target;
     bool allowed;
+    bool quoted = true;
   } const cases[] = {
       {"core/io/archive.cpp", "core/io/archive.h", true},
       {"core/io/archive.cpp", "platform/device/device.h", false},
@@ -122,9 +127,13 @@ TEST(Layering, TheRulesForbidWhatTheLayerPictureForbids) {
       {"fx/water.cpp", "player/render/slide_renderer.h", true},
       {"scene/texts.cpp", "app/composition/register_all_classes.h", false},
       {"app/composition/register_all_classes.cpp", "scene/texts.h", true},
+      {"player/app/player_main.cpp", "SDL.h", false, false},
+      {"fx/water.cpp", "epoxy/gl.h", false, false},
+      {"platform/window/window.cpp", "SDL.h", true, false},
+      {"player/app/player_main.cpp", "vector", true, false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(!Violation({c.file, c.target}).has_value(), c.allowed) << c.file << " -> " << c.target;
+    EXPECT_EQ(!Violation({c.file, c.target, c.quoted}).has_value(), c.allowed) << c.file << " -> " << c.target;
 }
 
 }  // namespace
