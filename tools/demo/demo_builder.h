@@ -34,6 +34,11 @@ class DemoBuilder {
   // `file`; appended to the show. Null when the picture cannot be encoded.
   TQ_SlideContainer* AddPictureSlide(const char16_t* name, const char16_t* file, const tools::Image& picture,
                                      const SlideTiming& timing);
+  // A slide showing the picture the document carries under `picture`; appended to the show.
+  TQ_SlideContainer* AddSlide(const char16_t* name, const LinkKey& picture, const SlideTiming& timing);
+  // `picture` carried in the document as PNG bytes under a fresh link named
+  // `file`; an empty path when the picture cannot be encoded.
+  LinkKey CarryPicture(const char16_t* file, const tools::Image& picture);
   // Files `bytes` in the document under a fresh link named `file`.
   LinkKey Carry(const char16_t* file, std::vector<uint8_t> bytes);
   // `picture` as PNG bytes; empty when encoding fails.
@@ -53,5 +58,9 @@ EmbeddedFile CarriedFile(const char16_t* name, std::vector<uint8_t> bytes);
 // tools/demo/<family>_slides.cpp, declared here and called by the maker
 // (tools/make_demo.cpp) between its opening slides and its closing one, which
 // stays. Each returns false when it cannot make what it shows.
+
+// Generators: airbrushes, falling stars, fireworks, lightning, plant, rays,
+// smoke and sprite animations, a slide each.
+bool AddGeneratorSlides(DemoBuilder& demo);
 
 }  // namespace zor::demo
