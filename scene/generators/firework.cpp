@@ -64,14 +64,16 @@ void TQ_Firework::FillQuads(TQ_ParticlesObj& object) {
   object.EnsureRowCapacity(1, n);
   if (!object.AreRowsReady(0, 1)) return;
   const float visibility = Visibility(), side = float(spriteSize.value), glow = glowScale.result;
+  const uint32_t core = PackedRgb(colour1), halo = PackedRgb(colour2);
+  const float coreAlpha = AlphaOf(colour1), haloAlpha = AlphaOf(colour2);
   uint32_t column = 0;
   auto write = [&](const Particle& p, float alpha) {
     const float s = side * p.channels[kChannelSize];
     GeneratorQuad quad = BuildRotatedQuad(p.position, s, s);
-    SetQuadColour(quad, PackColour(colour1, AlphaOf(colour1) * alpha / 255.0f));
+    SetQuadColour(quad, WithAlpha(core, coreAlpha * alpha / 255.0f));
     object.WriteQuad(0, column, quad);
     quad = BuildRotatedQuad(p.position, glow * s, glow * s);
-    SetQuadColour(quad, PackColour(colour2, AlphaOf(colour2) * alpha / 255.0f));
+    SetQuadColour(quad, WithAlpha(halo, haloAlpha * alpha / 255.0f));
     object.WriteQuad(1, column, quad);
     ++column;
   };

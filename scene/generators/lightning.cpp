@@ -17,6 +17,8 @@ namespace {
 // bolt can use no more than it has nodes.
 constexpr uint32_t kMaxRecords = uint32_t(kMaxLiveParticles);
 
+TQ_LightningGN::BoltNode Node(const Vec3& position, float width) { return {position, width, 0.0f, {}}; }
+
 // Where the corners of consecutive pieces meet: halfway between the ends.
 void Join(GeneratorQuad& piece, GeneratorQuad& next) {
   for (auto [mine, theirs] : {std::pair{2, 0}, std::pair{3, 1}}) {
@@ -161,7 +163,7 @@ void TQ_LightningGN::GenerateBranch(const Vec3& a, const Vec3& b, std::vector<Bo
   const size_t count = size_t{2} << std::max(e, 0);
   if (nodes_ + count > kMaxLiveParticles) return;
   nodes_ += count;
-  list.assign({BoltNode{a, f}, BoltNode{b, f}});
+  list.assign({Node(a, f), Node(b, f)});
   const float h = jaggedness.result;
   std::vector<BoltNode> finer;
   for (int32_t pass = 0; pass < e; ++pass) {
@@ -173,7 +175,7 @@ void TQ_LightningGN::GenerateBranch(const Vec3& a, const Vec3& b, std::vector<Bo
       const float m = RandUnit() * h;
       const float s = Rand() % 2 != 0 ? -1.0f : 1.0f;
       finer.push_back(std::move(list[i]));
-      finer.push_back({{(p.x + q.x) / 2 + d.y * s * m, (p.y + q.y) / 2 - d.x * s * m, (p.z + q.z) / 2}, f});
+      finer.push_back(Node({(p.x + q.x) / 2 + d.y * s * m, (p.y + q.y) / 2 - d.x * s * m, (p.z + q.z) / 2}, f));
     }
     finer.push_back(std::move(list.back()));
     list.swap(finer);
@@ -185,11 +187,11 @@ void TQ_LightningGN::GenerateBranch(const Vec3& a, const Vec3& b, std::vector<Bo
   Vec3 previous = finer[0].position;
   for (size_t o = 1; o < list.size(); ++o) {
     const Vec3 old = list[o].position;
-    finer.push_back({previous + (old - previous) * 0.67f, list[o].width});
+    finer.push_back(Node(previous + (old - previous) * 0.67f, list[o].width));
     previous = old;
     if (o + 1 < list.size()) {
       const Vec3 next = list[o + 1].position;
-      finer.push_back({next + (old - next) * 0.67f, 1.0f});
+      finer.push_back(Node(next + (old - next) * 0.67f, 1.0f));
     }
   }
   list.swap(finer);

@@ -1,6 +1,5 @@
 #include "scene/generators/particle.h"
 
-#include <utility>
 
 namespace zor {
 
@@ -54,7 +53,14 @@ void StepParticleList(ParticleList& list, float dt) {
       p.ClearProcesses();
       continue;
     }
-    if (kept != i) std::swap(list.slots_[kept], p);
+    if (kept != i) {
+      // The slot it moves to is a dead one: its emptied process list comes back here.
+      Particle& slot = list.slots_[kept];
+      slot.position = p.position;
+      slot.previousPosition = p.previousPosition;
+      slot.channels = p.channels;
+      slot.processes.swap(p.processes);
+    }
     ++kept;
   }
   list.live_ = kept;

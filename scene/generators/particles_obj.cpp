@@ -1,7 +1,6 @@
 #include "scene/generators/particles_obj.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/device/device.h"
 #include "player/render/slide_renderer.h"
@@ -79,13 +78,6 @@ bool TQ_ParticlesObj::AreRowsReady(uint32_t first, uint32_t second) {
   if (IsRowReady(second)) return true;
   UnlockRow(first);
   return false;
-}
-
-void TQ_ParticlesObj::WriteQuad(uint32_t row, uint32_t column, const GeneratorQuad& quad) {
-  if (row >= rows_.size()) return;
-  Row& r = *rows_[row];
-  if (!r.written || column >= r.capacity) return;
-  std::memcpy(r.written + size_t{column} * 4, quad.data(), sizeof quad);
 }
 
 void TQ_ParticlesObj::WriteParticleQuad(uint32_t row, uint32_t column, const Particle& p, float size,

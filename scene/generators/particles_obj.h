@@ -3,6 +3,7 @@
 // the rows of quads the generator writes every frame, and hands updating and
 // drawing to the generator.
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -47,8 +48,12 @@ class TQ_ParticlesObj final : public TQ_ABObj {
   void UnlockRow(uint32_t row);
   // Both rows open, or neither.
   bool AreRowsReady(uint32_t first, uint32_t second);
-  // Quad `column` of an open row.
-  void WriteQuad(uint32_t row, uint32_t column, const GeneratorQuad& quad);
+  // Quad `column` of an open row (inline: rows are written quad by quad, by the thousand).
+  void WriteQuad(uint32_t row, uint32_t column, const GeneratorQuad& quad) {
+    if (row >= rows_.size()) return;
+    Row& r = *rows_[row];
+    if (r.written && column < r.capacity) std::memcpy(r.written + size_t{column} * 4, quad.data(), sizeof quad);
+  }
   // An upright square of side p.size x size, its alpha p.alpha x alphaFactor
   // x the colour's alpha.
   void WriteParticleQuad(uint32_t row, uint32_t column, const Particle& p, float size, float alphaFactor,

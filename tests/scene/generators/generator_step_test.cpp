@@ -618,7 +618,9 @@ TEST(GeneratorStep, GlintsAndStarsOfThePaintedKinds) {
   Particle quick;
   EXPECT_FLOAT_EQ(bling.NewGlint(quick), 0.002f);
   for (const auto& process : quick.processes) {
-    if (auto* steady = dynamic_cast<PSteady*>(process.get())) EXPECT_TRUE(std::isfinite(steady->rate));
+    if (auto* steady = dynamic_cast<PSteady*>(process.get())) {
+      EXPECT_TRUE(std::isfinite(steady->rate));
+    }
   }
   // Every geometry build gives each star one more twinkle.
   TQ_TwinklingStars stars;
