@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/device/device.h"
+#include "player/device/device_record.h"
 #include "player/render/slide_renderer.h"
 #include "scene/generators/particle_generator.h"
 
@@ -48,7 +49,7 @@ void TQ_ParticlesObj::EnsureRowCapacity(uint32_t row, uint32_t n) {
     if (n <= IndexedMeshBuffer::kMaxQuads) {
       r.buffer.InitQuads(int32_t(n));
       r.capacity = r.buffer.vertices.buffer ? n : 0;
-    } else {
+    } else if (CurrentDevice()) {  // without a device the row holds nothing, as a small one would not
       r.buffer.vertices.Release();
       r.buffer.indices.reset();
       r.memory.resize(size_t{n} * 4);

@@ -130,6 +130,8 @@ const struct Kind {
      }); }},
 };
 
+void PrintTo(const Kind& kind, std::ostream* out) { *out << kind.name; }
+
 class GeneratorProject : public testing::TestWithParam<Kind> {
  protected:
   void SetUp() override {

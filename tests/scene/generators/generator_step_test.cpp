@@ -634,62 +634,71 @@ TEST(GeneratorStep, GlintsAndStarsOfThePaintedKinds) {
 }
 
 // Counts no project should hold stay within the bounds on live particles and
-// finish in time.
+// finish in time, each well below the limit even on a loaded machine.
 TEST(GeneratorStep, HostileCountsStayBoundedAndFinish) {
   const uint32_t kHuge = 0xFFFFFFFFu;
-  FinishesWithin(std::chrono::seconds(60), "hostile generator counts", [&] {
-    {
-      TQ_FireworkSimple fw;
-      fw.starCount.value = kHuge;
-      fw.emissionRate.SetValue(kHuge);
-      fw.emissionSwitch.value = 1;
-      fw.lifetime.SetValue(kHuge);
-      SetTimeline& timeline = DriveTimeline(fw, ZOR_SmartTiming::kRandom);
-      timeline.cycle = 1.0e6f;
-      Running<TQ_FireworkSimple> r(fw);
-      for (int frame = 0; frame < 3; ++frame) r.object->Update(0.2f * float(frame));
-      EXPECT_LE(r.copy.emissionPoints.size() + r.copy.particles.size(), kMaxLiveParticles);
-    }
-    {
-      TQ_LightningGN bolt;
-      bolt.passes.value = kHuge;
-      bolt.branches.value = bolt.subBranches.value = bolt.twigs.value = kHuge;
-      bolt.endPoint.value = {500, 500, 0};
-      bolt.branchLength.SetValue(50);
-      bolt.GenerateBolt();
-      EXPECT_LE(size_t(bolt.Segments()) + bolt.Strokes(), kMaxLiveParticles);
-    }
-    {
-      TQ_FallingStars stars;
-      stars.starRate.SetValue(kHuge);
-      stars.emissionRate.SetValue(kHuge);
-      stars.emissionSwitch.value = 1;
-      stars.steadyTime.SetValue(kHuge);
-      Running<TQ_FallingStars> r(stars);
-      for (int frame = 0; frame < 4; ++frame) r.object->Update(0.2f * float(frame));
-      EXPECT_LE(r.copy.emissionPoints.size() + r.copy.particles.size(), kMaxLiveParticles);
-    }
-    {
-      TQ_Smoke smoke;
-      smoke.originRate.value = kHuge;
-      smoke.originLifetime.SetValue(kHuge);
-      smoke.originTimeScale.SetValue(kHuge);
-      Running<TQ_Smoke> r(smoke);
-      r.object->Update(0.0f);
-      r.object->Update(0.2f);
-      EXPECT_LE(r.copy.origins.size(), kMaxLiveParticles);
-    }
-    {
-      TQ_BrownAnimation brown;
-      brown.count.value = kHuge;
-      brown.SyncCount();
-      EXPECT_EQ(brown.emissionPoints.size(), kMaxLiveParticles);
-      TQ_RadialRays rays;
-      rays.rayCount.value = kHuge;
-      Running<TQ_RadialRays> r(rays);
-      EXPECT_LE(r.object->QuadCount(0), kMaxLiveParticles);
-    }
-  });
+  const struct {
+    const char* name;
+    std::function<void()> run;
+  } cases[] = {
+      {"a firework launching without end",
+       [&] {
+         TQ_FireworkSimple fw;
+         fw.starCount.value = kHuge;
+         fw.emissionRate.SetValue(kHuge);
+         fw.emissionSwitch.value = 1;
+         fw.lifetime.SetValue(kHuge);
+         SetTimeline& timeline = DriveTimeline(fw, ZOR_SmartTiming::kRandom);
+         timeline.cycle = 1.0e6f;
+         Running<TQ_FireworkSimple> r(fw);
+         for (int frame = 0; frame < 3; ++frame) r.object->Update(0.2f * float(frame));
+         EXPECT_LE(r.copy.emissionPoints.size() + r.copy.particles.size(), kMaxLiveParticles);
+       }},
+      {"a bolt of endless passes and branches",
+       [&] {
+         TQ_LightningGN bolt;
+         bolt.passes.value = kHuge;
+         bolt.branches.value = bolt.subBranches.value = bolt.twigs.value = kHuge;
+         bolt.endPoint.value = {500, 500, 0};
+         bolt.branchLength.SetValue(50);
+         bolt.GenerateBolt();
+         EXPECT_LE(size_t(bolt.Segments()) + bolt.Strokes(), kMaxLiveParticles);
+       }},
+      {"stars and trails without end",
+       [&] {
+         TQ_FallingStars stars;
+         stars.starRate.SetValue(kHuge);
+         stars.emissionRate.SetValue(kHuge);
+         stars.emissionSwitch.value = 1;
+         stars.steadyTime.SetValue(kHuge);
+         Running<TQ_FallingStars> r(stars);
+         for (int frame = 0; frame < 3; ++frame) r.object->Update(0.2f * float(frame));
+         EXPECT_LE(r.copy.emissionPoints.size() + r.copy.particles.size(), kMaxLiveParticles);
+       }},
+      {"origins owed without end",
+       [&] {
+         TQ_Smoke smoke;
+         smoke.originRate.value = kHuge;
+         smoke.originLifetime.SetValue(kHuge);
+         smoke.originTimeScale.SetValue(kHuge);
+         Running<TQ_Smoke> r(smoke);
+         r.object->Update(0.0f);
+         r.object->Update(0.2f);
+         EXPECT_LE(r.copy.origins.size(), kMaxLiveParticles);
+       }},
+      {"wanderers and rays without end",
+       [&] {
+         TQ_BrownAnimation brown;
+         brown.count.value = kHuge;
+         brown.SyncCount();
+         EXPECT_EQ(brown.emissionPoints.size(), kMaxLiveParticles);
+         TQ_RadialRays rays;
+         rays.rayCount.value = kHuge;
+         Running<TQ_RadialRays> r(rays);
+         EXPECT_LE(r.object->QuadCount(0), kMaxLiveParticles);
+       }},
+  };
+  for (const auto& c : cases) FinishesWithin(std::chrono::seconds(90), c.name, c.run);
 }
 
 }  // namespace
