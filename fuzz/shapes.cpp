@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "core/io/archive.h"
-#include "core/random.h"
 #include "core/io/resource_buffer.h"
 #include "core/io/stream_error.h"
+#include "core/random.h"
 #include "geom2d/figures/emission_figure.h"
 #include "geom2d/gradients/gradient.h"
 #include "geom2d/register_classes.h"
