@@ -47,8 +47,11 @@ void TQ_ParticlesObj::EnsureRowCapacity(uint32_t row, uint32_t n) {
   Row& r = *rows_[row];
   if (r.capacity < n) {
     if (n <= IndexedMeshBuffer::kMaxQuads) {
-      r.buffer.InitQuads(int32_t(n));
-      r.capacity = r.buffer.vertices.buffer ? n : 0;
+      // Counts that climb a little each frame would otherwise make a new
+      // buffer every frame: the row at least doubles.
+      const uint32_t quads = std::min(std::max(n, 2 * r.capacity), IndexedMeshBuffer::kMaxQuads);
+      r.buffer.InitQuads(int32_t(quads));
+      r.capacity = r.buffer.vertices.buffer ? quads : 0;
     } else if (CurrentDevice()) {  // without a device the row holds nothing, as a small one would not
       r.buffer.vertices.Release();
       r.buffer.indices.reset();
