@@ -70,11 +70,12 @@ FfpKey MakeFfpKey(const DeviceState& s) {
     uint32_t aop = st[D3DTSS_ALPHAOP];
     if (cop == D3DTOP_DISABLE || cop > D3DTOP_LERP) break;
     const bool bump = cop == D3DTOP_BUMPENVMAP || cop == D3DTOP_BUMPENVMAPLUMINANCE;
-    if (!s.textures[i] && (bump || ReadsTexture(cop, cargs) || ReadsTexture(aop, aargs))) break;
+    if (!s.textures[i] && !bump && (ReadsTexture(cop, cargs) || ReadsTexture(aop, aargs))) break;
     if (aop > D3DTOP_LERP || aop == D3DTOP_BUMPENVMAP || aop == D3DTOP_BUMPENVMAPLUMINANCE)
       aop = D3DTOP_DISABLE;
     StageKey& sk = k.stages[i];
     sk.color_op = uint8_t(cop);
+    sk.no_texture = s.textures[i] == nullptr;
     sk.alpha_op = uint8_t(aop);
     for (int a = 0; a < 3; ++a) {
       sk.color_arg[a] = uint8_t(cargs[a] & 0x3F);
