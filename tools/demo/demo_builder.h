@@ -54,4 +54,8 @@ EmbeddedFile CarriedFile(const char16_t* name, std::vector<uint8_t> bytes);
 // (tools/make_demo.cpp) between its opening slides and its closing one, which
 // stays. Each returns false when it cannot make what it shows.
 
+// tools/demo/bump_renderer_slides.cpp: a glass ball swinging over a gradient,
+// one scrolling over a backdrop picture, and a lake with its ripple map.
+bool AddBumpRendererSlides(DemoBuilder& demo);
+
 }  // namespace zor::demo
