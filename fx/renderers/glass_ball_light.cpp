@@ -203,12 +203,13 @@ void TQ_GlassBallLight::MapPicture(const QuadRect& quad) {
   camera.ApplyToViewport(viewQuad, backdrop, ballFitMode, viewLock);
   const RectF view = viewQuad.Rect();
   const DeviceRecord& record = CurrentDeviceRecord();
-  // The view's picture matrix (its editing transform, the identity while
-  // playing) times its view matrix: the backdrop's own scale and offset.
+  // The camera just mapped the backdrop in the ball's fit mode: the view's
+  // fill matrix (a cover fit's scale about the centre) times its view matrix
+  // gives the backdrop's own scale and offset.
   const RenderContextView& contextView = *Context().view;
   fit = FitBackdrop({float(backdrop.width), float(backdrop.height)}, {view.width, view.height},
                     {float(record.backBufferWidth), float(record.backBufferHeight)}, viewPushed,
-                    contextView.extraTransform1 * contextView.eyeView);
+                    contextView.fillAdjust * contextView.eyeView);
   backdropQuad.WriteCorners(RectQuad(fit.rect));
   for (int i = 0; i < 4; ++i) bars[i].SetScreenCorners(RectQuad(fit.bars[i]));
   metrics = MeasureBall(ballSize.value, lens.value, fit);
@@ -313,12 +314,13 @@ void TQ_GlassBallLight::DrawBorders() {
   const TextureRef picture = PopTarget(false);
   DrawAsIs(*d, backdropQuad);
 
+  // A layer whose texture is missing is left out.
   SetBallProjection(true);
   d->SetTexture(1, picture);
   d->SetTextureStageState(0, gfx::D3DTSS_COLOROP, gfx::D3DTOP_BUMPENVMAP);
   d->SetTextureStageState(0, gfx::D3DTSS_COLORARG2, gfx::D3DTA_CURRENT);
   d->SetTextureStageState(0, gfx::D3DTSS_ALPHAOP, gfx::D3DTOP_DISABLE);
-  DrawBallQuad(ballQuad, bumpTexture);
+  if (picture) DrawBallQuad(ballQuad, bumpTexture);
 
   SetBallProjection(false);
   d->SetRenderState(gfx::D3DRS_ALPHABLENDENABLE, 1);
@@ -328,17 +330,17 @@ void TQ_GlassBallLight::DrawBorders() {
   d->SetTextureStageState(0, gfx::D3DTSS_ALPHAOP, gfx::D3DTOP_SELECTARG1);
   d->SetTextureStageState(0, gfx::D3DTSS_ALPHAARG1, gfx::D3DTA_TEXTURE);
   d->SetTexture(1, nullptr);
-  if (showShade.value != 0) DrawBallQuad(ballQuad, shadeTexture);
-  if (showGloss.value != 0) DrawBallQuad(ballQuad, glossTexture);
+  if (showShade.value != 0 && shadeTexture) DrawBallQuad(ballQuad, shadeTexture);
+  if (showGloss.value != 0 && glossTexture) DrawBallQuad(ballQuad, glossTexture);
 
   // The mask: outside the circle the backdrop, read where it lies on screen.
   d->SetTexture(1, backdropQuad.texture);
   textureMatrix = BackdropTextureMatrix(textureMatrix, fit, FrameSize());
   d->SetTransform(gfx::D3DTS_TEXTURE1, textureMatrix);
-  DrawBallQuad(ballQuad, maskTexture);
+  if (maskTexture) DrawBallQuad(ballQuad, maskTexture);
 
   d->SetTexture(1, nullptr);
-  if (showStand.value != 0) DrawBallQuad(standQuad, standTexture);
+  if (showStand.value != 0 && standTexture) DrawBallQuad(standQuad, standTexture);
 
   d->SetTexture(0, nullptr);
   if (backdropMode.value == 1 && ballFitMode == FitContain)

@@ -16,15 +16,16 @@ namespace zor {
 // view is pushed), and the shares of the view it covers.
 struct BackdropFit {
   float ratioX = 1, ratioY = 1;   // share of the view's width and height
-  float scaleX = 1, scaleY = 1;   // from the view's picture matrix
+  float scaleX = 1, scaleY = 1;   // of the backdrop's placing matrix
   float offsetX = 0, offsetY = 0;
   RectF rect;                     // where the backdrop quad lies
   RectF bars[4];                  // the view left, right, above and below it
 };
 
 // `backdrop` contain-fitted into a view of `view` pixels, scaled to the back
-// buffer `backBuffer` unless `viewPushed`, then scaled and moved by the view's
-// picture matrix × view matrix `pictureView`.
+// buffer `backBuffer` unless `viewPushed`, then scaled and moved by
+// `pictureView`: the matrix that placed the backdrop in the view (a cover fit
+// scales it about the view's centre) times the view matrix.
 BackdropFit FitBackdrop(Vec2 backdrop, Vec2 view, Vec2 backBuffer, bool viewPushed, const Matrix& pictureView);
 
 struct BallMetrics {

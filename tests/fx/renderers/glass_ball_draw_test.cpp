@@ -81,6 +81,9 @@ TEST_F(GlassBallDrawTest, DisabledDrawsThePlainSlideAndOnlyTheBars) {
 }
 
 TEST_F(GlassBallDrawTest, BallPassDrawsEachLayerWithItsStages) {
+  for (int64_t id : {58, 59, 184, 5})  // shade, gloss, stand, backdrop
+    FilePicture(document_, {u"common_res.dll", id},
+                Device().CreateTexture(64, 64, 1, 0, gfx::D3DFMT_A8R8G8B8, gfx::D3DPOOL_MANAGED), 64, 64);
   TQ_GlassBallLight ball;
   ball.showStand.SetValue(1);
   ball.backdropMode.SetValue(1);
@@ -117,7 +120,10 @@ TEST_F(GlassBallDrawTest, BallPassDrawsEachLayerWithItsStages) {
   EXPECT_FLOAT_EQ(bent.state.StageFloat(0, gfx::D3DTSS_BUMPENVMAT11), 0.25f);
 
   const BallCamera layers = ball.BallProjection(false);
+  EXPECT_EQ(d[3].state.textures[0], ball.shadeTexture);
+  EXPECT_EQ(d[4].state.textures[0], ball.glossTexture);
   for (int i : {3, 4}) {  // shade and gloss
+    ASSERT_TRUE(d[i].state.textures[0]) << i;
     EXPECT_EQ(d[i].state.stage[0][gfx::D3DTSS_COLOROP], gfx::D3DTOP_MODULATE) << i;
     EXPECT_EQ(d[i].state.stage[0][gfx::D3DTSS_ALPHAOP], gfx::D3DTOP_SELECTARG1) << i;
     EXPECT_EQ(d[i].state.render[gfx::D3DRS_ALPHABLENDENABLE], 1u) << i;
@@ -128,23 +134,37 @@ TEST_F(GlassBallDrawTest, BallPassDrawsEachLayerWithItsStages) {
   ASSERT_TRUE(mask.state.textures[0]);
   EXPECT_EQ(mask.state.textures[0]->Format(), gfx::D3DFMT_A8);
   EXPECT_EQ(mask.state.textures[0]->Width(), 1024u);
+  ASSERT_TRUE(ball.backdropQuad.texture);
   EXPECT_EQ(mask.state.textures[1], ball.backdropQuad.texture);
   EXPECT_EQ(mask.state.texture_transform[1], BackdropTextureMatrix(layers.texture, ball.fit, {kW, kH}));
 
   EXPECT_EQ(d[6].call.vertex_buffer, ball.standQuad.buffer.get());
+  EXPECT_EQ(d[6].state.textures[0], ball.standTexture);
   for (int i = 7; i < 11; ++i) EXPECT_EQ(d[i].state.fvf, ScreenColoredVertex::kFvf) << i;
   EXPECT_EQ(Device().GetTextureStageState(1, gfx::D3DTSS_TEXTURETRANSFORMFLAGS), uint32_t(gfx::D3DTTFF_DISABLE));
   EXPECT_EQ(Device().GetTextureStageState(1, gfx::D3DTSS_TEXCOORDINDEX), 1u);
 }
 
-TEST_F(GlassBallDrawTest, LayersFollowTheirSwitches) {
-  TQ_GlassBallLight ball;
-  ball.showShade.SetValue(0);
-  ball.showGloss.SetValue(0);
-  Prepare(ball);
+// Switched off, or without their pictures (the module is absent here), the
+// shade, gloss and stand are left out; over a gradient no bars are drawn.
+TEST_F(GlassBallDrawTest, LayersFollowTheirSwitchesAndPictures) {
+  TQ_GlassBallLight off;
+  off.showShade.SetValue(0);
+  off.showGloss.SetValue(0);
+  TQ_GlassBallLight missing;
+  missing.showStand.SetValue(1);
+  for (TQ_GlassBallLight* ball : {&off, &missing}) {
+    Prepare(*ball);
+    Device().ClearLog();
+    Frame(*ball, 0);
+    EXPECT_EQ(Device().Draws().size(), 4u);  // slide, backdrop, ball, mask
+  }
+  FilePicture(document_, {u"common_res.dll", 59}, Device().CreateTexture(8, 8, 1, 0, gfx::D3DFMT_A8R8G8B8, gfx::D3DPOOL_MANAGED),
+              8, 8);
+  Prepare(off);
   Device().ClearLog();
-  Frame(ball, 0);
-  EXPECT_EQ(Device().Draws().size(), 4u);  // slide, backdrop, ball, mask: no bars over a gradient
+  Frame(off, 0);
+  EXPECT_EQ(Device().Draws().size(), 4u);  // the gloss is there, but switched off
 }
 
 // Scroll modes draw the composed slide twice into the other target, the
