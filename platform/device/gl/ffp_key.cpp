@@ -97,6 +97,12 @@ FfpKey MakeFfpKey(const DeviceState& s) {
 
 std::string FfpKey::Bytes() const {
   std::string out;
+  WriteBytes(out);
+  return out;
+}
+
+void FfpKey::WriteBytes(std::string& out) const {
+  out.clear();
   auto put = [&out](const void* p, size_t n) { out.append(static_cast<const char*>(p), n); };
   put(&fvf, sizeof fvf);
   const uint8_t flags[] = {lighting, light_enabled, specular, local_viewer, normalize_normals,
@@ -104,7 +110,6 @@ std::string FfpKey::Bytes() const {
                            material_source[3], clip_planes, alpha_func, stage_count};
   put(flags, sizeof flags);
   for (int i = 0; i < stage_count; ++i) put(&stages[i], sizeof(StageKey));
-  return out;
 }
 
 }  // namespace zor::gfx

@@ -37,6 +37,8 @@ struct FfpKey {
 
   // The bytes of the key, for hashing and comparing.
   std::string Bytes() const;
+  // The same bytes into `out`, whose storage is reused (no allocation per draw).
+  void WriteBytes(std::string& out) const;
 };
 
 // Builds the key from the state a draw sees. A stage that takes the texture as an
