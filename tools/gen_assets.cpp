@@ -95,14 +95,22 @@ Image GlassGloss() {
     }
   return img;
 }
+// The stand is drawn on a quad from (-230.4, -372.2) to (232.9, -185.6) in the
+// ball's units, under a ball of radius 254 centred on the origin: a brass
+// cradle hugging the ball's lower rim, a neck and a wide foot, clear wherever
+// the ball itself shows.
 Image GlassStand() {
   Image img(256, 128);
-  for (int y = 0; y < 128; ++y)
-    for (int x = 0; x < 256; ++x) {
-      const float half = Mix(60, 120, y / 127.0f);
-      const float grain = 0.8f + 0.2f * std::sin(y * 0.8f + 3 * std::sin(x * 0.05f));
-      const bool in = std::fabs(x - 127.5f) < half && y > 8;
-      img.At(x, y) = in ? Argb(1, 0.35f * grain, 0.2f * grain, 0.1f * grain) : 0;
+  for (int py = 0; py < 128; ++py)
+    for (int px = 0; px < 256; ++px) {
+      const float x = -230.4f + (px + 0.5f) / 256 * 463.3f, y = -185.61f - (py + 0.5f) / 128 * 186.58f;
+      const float r = std::hypot(x, y);
+      const float cradle = Smooth(250, 256, r) * (1 - Smooth(272, 276, r)) * Smooth(-175, -200, y);
+      const float neck = (1 - Smooth(34, 38, std::fabs(x))) * Smooth(-262, -266, y) * Smooth(-318, -314, y);
+      const float foot = (1 - Smooth(-2, 2, std::fabs(x) - Mix(70, 200, Clamp01((-316 - y) / 50)))) * Smooth(-314, -318, y) *
+                         (1 - Smooth(-366, -370, y));
+      const float shine = 0.75f + 0.25f * std::cos(x / 230 * kPi);
+      img.At(px, py) = Argb(std::max({cradle, neck, foot}), 0.78f * shine, 0.6f * shine, 0.28f * shine);
     }
   return img;
 }

@@ -136,6 +136,7 @@ int main(int argc, char** argv) {
 
   // Each family's slides.
   made = made && demo::AddGeneratorSlides(demo);
+  made = made && demo::AddBumpRendererSlides(demo);
 
   // The closing slide stays.
   made = made && demo.AddPictureSlide(u"Rings", u"rings.png", Rings(800, 450),

@@ -1,6 +1,7 @@
 #include "app/composition/register_all_classes.h"
 
 #include "core/param_classes.h"
+#include "fx/renderers/bump_renderer_classes.h"
 #include "geom2d/register_classes.h"
 #include "player/document/texture_source.h"
 #include "player/show/slide_show.h"
@@ -16,6 +17,7 @@ void RegisterAllClasses() {
   RegisterShowClasses();
   RegisterSoundClasses();
   RegisterGeneratorClasses();
+  RegisterBumpRendererClasses();
 }
 
 }  // namespace zor

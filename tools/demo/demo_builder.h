@@ -62,5 +62,8 @@ EmbeddedFile CarriedFile(const char16_t* name, std::vector<uint8_t> bytes);
 // Generators: airbrushes, falling stars, fireworks, lightning, plant, rays,
 // smoke and sprite animations, a slide each.
 bool AddGeneratorSlides(DemoBuilder& demo);
+// tools/demo/bump_renderer_slides.cpp: a glass ball swinging over a gradient,
+// one scrolling over a backdrop picture, and a lake with its ripple map.
+bool AddBumpRendererSlides(DemoBuilder& demo);
 
 }  // namespace zor::demo
