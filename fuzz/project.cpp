@@ -17,6 +17,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zor;
   static gfx::RecordingDevice device(64, 64);
+  device.ClearLog();  // what one input drew is no business of the next
   CurrentDeviceRecord().device = &device;
   try {
     std::unique_ptr<ShowRoot> root = LoadProjectBytes({data, size});
