@@ -5,6 +5,7 @@
 #include "player/document/texture_source.h"
 #include "player/show/slide_show.h"
 #include "player/sound/sound_classes.h"
+#include "scene/sprites/sprite_classes.h"
 
 namespace zor {
 
@@ -14,6 +15,7 @@ void RegisterAllClasses() {
   RegisterTextureSources();
   RegisterShowClasses();
   RegisterSoundClasses();
+  RegisterSpriteClasses();
 }
 
 }  // namespace zor
