@@ -64,13 +64,13 @@ void TQ_BoundControl::StartWait(SpriteRecord& s, float t) const {
 }
 
 bool TQ_BoundControl::Apply(SpriteRecord& s, const TQ_BaseSpriteProp& owner) const {
+  if (s.edgeState != side_ && s.edgeState != -1) return false;  // another rule's
   const MediaRectangle& r = owner.viewRect;
   const Edges e{float(r.left.value), float(r.right.value), float(r.top.value), float(r.bottom.value)};
   if (s.edgeState == side_) {
     ClampInside(s, e, owner.ViewTime(), owner.ViewStep());
     return true;
   }
-  if (s.edgeState != -1) return false;
   float& across = Horizontal() ? s.direction.x : s.direction.y;
   switch (mode.value) {
     case kLeave:

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/composite/media_rectangle.h"
 #include "core/io/stored_item.h"
 #include "core/params/undo_ctrl.h"
 #include "scene/sprites/sprite_record.h"
@@ -30,6 +31,13 @@ class TQ_BoundControl final : public TQ_IOF_Item {
   // True when the rule takes the sprite this frame (the rules after it then
   // leave it alone).
   bool Apply(SpriteRecord& sprite, const TQ_BaseSpriteProp& owner) const;
+  // Whether any rule could act on a sprite: one it handles already, or one
+  // reaching over an edge of the rectangle (which every rule's test implies).
+  static bool MayApply(const SpriteRecord& s, const MediaRectangle& r) {
+    const float x = s.position.x, y = s.position.y, w = s.halfWidth, h = s.halfHeight;
+    return s.edgeState != -1 || float(r.left.value) > x - w || x + w > float(r.right.value) ||
+           float(r.top.value) > y - h || y + h > float(r.bottom.value);
+  }
   Side GetSide() const { return side_; }
 
   MediaParamT<int32_t> mode{kLeave};

@@ -105,8 +105,9 @@ void TQ_FlowConstructor::UpdateSprite(SpriteRecord& sprite) {
     sprite.position.x += dt * vx;
     sprite.position.y += dt * vy;
   }
-  for (const TQ_BoundControl& rule : bounds)
-    if (rule.Apply(sprite, *this)) break;
+  if (TQ_BoundControl::MayApply(sprite, viewRect))
+    for (const TQ_BoundControl& rule : bounds)
+      if (rule.Apply(sprite, *this)) break;
   changed = changed || sprite.waiting;
   if (orientation.value == kMirroredX) {
     sprite.axisA = {vx < 0.0f ? -1.0f : 1.0f, 0.0f, 0.0f};

@@ -8,6 +8,18 @@
 #include "scene/sprites/sprite_values.h"
 
 namespace zor {
+namespace {
+
+// The vector turned about z by the rotation of cosine c and sine s, as the
+// rotation matrix turns it (row vector times matrix).
+Vec3 Turn(const Vec3& v, const Vec2& cs) {
+  Matrix m;
+  m.m[0][0] = cs.x, m.m[0][1] = cs.y;
+  m.m[1][0] = -cs.y, m.m[1][1] = cs.x;
+  return Vec3TransformNormal(v, m);
+}
+
+}  // namespace
 
 TQ_FogConstructor::TQ_FogConstructor() {
   pulseMin = 0.2f;
@@ -40,7 +52,8 @@ void TQ_FogConstructor::InitSprite(SpriteRecord& sprite) {
   const float vx = sprites::RandBetween(-maxDriftX, maxDriftX);
   sprite.velocity = {vx, sprites::RandBetween(-maxDriftY, maxDriftY)};
   sprite.fade = RandUnit();
-  sprite.rotationStep = MatrixRotationZ(sprites::RandBetween(-0.004f, 0.004f));
+  const Matrix turn = MatrixRotationZ(sprites::RandBetween(-0.004f, 0.004f));
+  sprite.rotationStep = {turn.m[0][0], turn.m[0][1]};
 }
 
 void TQ_FogConstructor::UpdateSprite(SpriteRecord& sprite) {
@@ -66,8 +79,8 @@ void TQ_FogConstructor::UpdateSprite(SpriteRecord& sprite) {
     v.x = std::fabs(v.x);
   else if (p.x > float(r.right.value))
     v.x = -std::fabs(v.x);
-  sprite.axisA = Vec3TransformNormal(sprite.axisA, sprite.rotationStep);
-  sprite.axisB = Vec3TransformNormal(sprite.axisB, sprite.rotationStep);
+  sprite.axisA = Turn(sprite.axisA, sprite.rotationStep);
+  sprite.axisB = Turn(sprite.axisB, sprite.rotationStep);
   sprite.colour = SpriteColour(sprite.fade);
 }
 

@@ -105,10 +105,6 @@ uint32_t TQ_BaseSpriteProp::ModulateColor(uint32_t argb) const {
   return sprites::ScaleAlpha(argb, TimelineValue());
 }
 
-uint32_t TQ_BaseSpriteProp::FadeModeColor(uint32_t argb) const {
-  return timing.timeMode.value == kFadeModeAlpha ? sprites::ScaleAlpha(argb, TimelineValue()) : argb;
-}
-
 uint32_t TQ_BaseSpriteProp::LiveSpriteCount() const { return std::min(count.value, sprites::kMaxLiveSprites); }
 
 float TQ_BaseSpriteProp::TimelineValue() const {
@@ -119,10 +115,6 @@ float TQ_BaseSpriteProp::TimelineValue() const {
 int32_t TQ_BaseSpriteProp::TimelineState() const {
   const ZOR_Timing* timeline = Timeline();
   return timeline ? timeline->GetState() : kStateVisible;
-}
-
-uint32_t TQ_BaseSpriteProp::SpriteColour(float fade) const {
-  return sprites::SpriteColour(transparency.Alpha(), fade, colour.value);
 }
 
 void TQ_BaseSpriteProp::PulseFade(SpriteRecord& sprite) {

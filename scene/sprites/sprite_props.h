@@ -10,6 +10,7 @@
 #include "core/io/embedded_file.h"
 #include "player/document/file_link.h"
 #include "scene/sprites/sprite_record.h"
+#include "scene/sprites/sprite_values.h"
 #include "scene/sprites/view_object.h"
 
 namespace zor {
@@ -57,7 +58,9 @@ class TQ_BaseSpriteProp : public TQ_ViewObjCtrl {
 
   // The rule of flows and swaying fields: in fade mode 1 the alpha times the
   // timeline's value, otherwise the colour as it is.
-  uint32_t FadeModeColor(uint32_t argb) const;
+  uint32_t FadeModeColor(uint32_t argb) const {
+    return timing.timeMode.value == kFadeModeAlpha ? sprites::ScaleAlpha(argb, TimelineValue()) : argb;
+  }
   // The atlas frame count; a stored 0 counts as one frame, the picture whole.
   uint32_t AtlasFrames() const { return atlasFrameCount != 0 ? atlasFrameCount : 1; }
   // The sprites a field makes: the count, at most kMaxLiveSprites.
@@ -66,7 +69,9 @@ class TQ_BaseSpriteProp : public TQ_ViewObjCtrl {
   float TimelineValue() const;
   int32_t TimelineState() const;
   // The field's colour as a sprite's ARGB with alpha byte x fade.
-  uint32_t SpriteColour(float fade) const;
+  uint32_t SpriteColour(float fade) const {
+    return sprites::SpriteColour(transparency.Alpha(), fade, colour.value);
+  }
   // A sprite's half width and height from the size, its size factor and its
   // aspect: the larger side is size x factor.
   void SizeSprite(SpriteRecord& sprite) const;

@@ -260,7 +260,7 @@ TEST_F(SpriteStep, FogDriftsInsideTheViewAndTurnsOncePerFrame) {
   SpriteRecord s;
   s.position = {401.0f, -1.0f, 0.0f};
   s.velocity = {5.0f, -5.0f};
-  s.rotationStep = MatrixRotationZ(0.1f);
+  s.rotationStep = {std::cos(0.1f), std::sin(0.1f)};
   s.fade = 0.5f;
   for (int i = 0; i < 3; ++i) fog.UpdateSprite(s);  // frames of no time still turn
   EXPECT_EQ(s.velocity.x, -5.0f);
