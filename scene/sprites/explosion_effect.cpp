@@ -17,18 +17,20 @@ uniform vec2 phase_3rd;
 uniform float phase_1st;
 void main() {
   vec2 uv = v_tex0.xy;
-  float r = length(uv * 2.0 - 1.0);
   // The noise of this burst, giving way to the next one's over the second.
-  float now = texture(NoiseTex, uv * 0.75 + noise_shift.xy).r;
-  float next = texture(NoiseTex, uv * 0.75 + noise_shift.zw).r;
+  float now = texture(NoiseTex, uv * 2.0 + noise_shift.xy).r;
+  float next = texture(NoiseTex, uv * 2.0 + noise_shift.zw).r;
   float n = now * time.y + next * time.x;
-  // A ball of radius x, edge y and turbulence z; it grows in from nothing.
-  float radius = noise_params.x / (1.0 + phase_1st);
-  float heat = clamp((radius - r + (n - 0.5) * noise_params.z) / max(noise_params.y, 0.001), 0.0, 1.0);
+  // A ball of radius x (grown in from nothing while appearing), its edge y
+  // wide and torn by z of turbulence; hottest in the middle.
+  float d = length(uv * 2.0 - 1.0) / max(noise_params.x / (1.0 + phase_1st), 0.001);
+  float torn = d + (n - 0.5) * noise_params.z;
+  float body = 1.0 - smoothstep(1.0 - max(noise_params.y, 0.001), 1.0, torn);
+  float heat = body * clamp(1.1 - torn + (n - 0.5) * noise_params.z, 0.0, 1.0);
   // While it disappears the cooler parts burn away first.
   heat = clamp(heat * phase_3rd.y - phase_3rd.x * (1.0 - n), 0.0, 1.0);
   vec4 g = texture(GradientTex, vec2(heat, 0.5));
-  o_color = vec4(g.rgb * mix(color2, color1, heat), g.a * heat) * v_diffuse;
+  o_color = vec4(g.rgb * mix(color2, color1, heat), g.a * body * phase_3rd.y) * v_diffuse;
 }
 )";
 

@@ -79,6 +79,20 @@ Image Star(int size) {
   return img;
 }
 
+// A leaf: a pointed oval with a darker middle vein.
+Image Leaf() {
+  Image img(48, 32);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 48; ++x) {
+      const float u = (x + 0.5f) / 48 * 2 - 1, v = (y + 0.5f - 16) / 14;
+      const float width = 1 - u * u;
+      const bool in = std::fabs(v) < width;
+      const float vein = std::fabs(v) < 0.08f ? 0.7f : 1.0f;
+      img.At(x, y) = in ? Argb(1, 0.85f * vein, Mix(0.5f, 0.25f, u * 0.5f + 0.5f) * vein, 0.1f) : 0;
+    }
+  return img;
+}
+
 // A light shaft: bright down its middle, soft at the sides, fading at both ends.
 Image Shaft() {
   Image img(64, 256);
@@ -144,31 +158,44 @@ Image FogPuff() {
 // A jagged flash down a tall picture.
 Image Flash() {
   Image img(64, 192);
-  float cx = 32;
   for (int y = 0; y < 192; ++y) {
-    if (y % 10 == 0) cx = Mix(cx, 32 + (Hash(y, 1, 77) - 0.5f) * 40, 0.7f);
+    const float cx = 32 + (ValueNoise(y / 14.0f, 0.5f, 64, 77) - 0.5f) * 40 + (Hash(y / 3, 2, 78) - 0.5f) * 3;
     for (int x = 0; x < 64; ++x) {
       const float d = std::fabs(x - cx), fade = 1 - Smooth(0.8f, 1.0f, y / 191.0f);
-      const float core = 1 - Smooth(0.5f, 2.0f, d), glow = std::exp(-d * 0.2f);
+      const float core = 1 - Smooth(0.8f, 2.5f, d), glow = std::exp(-d * 0.2f);
       img.At(x, y) = Argb(std::max(core, glow * 0.6f) * fade, Mix(0.7f, 1, core), Mix(0.75f, 1, core), 1);
     }
   }
   return img;
 }
 
-// A streak of rain, long along x.
-Image Streak() {
-  Image img(64, 8);
-  for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 64; ++x)
-      img.At(x, y) = Argb(0.7f * std::sin(kPi * (y + 0.5f) / 8) * (x + 0.5f) / 64, 0.8f, 0.85f, 1);
+// The glow of a bolt segment: a soft band along u in each half of v, so
+// that the glows of neighbouring segments join.
+Image GlowBand() {
+  Image img(64, 64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const float d = std::fabs(float(y % 32) + 0.5f - 16) / 16;
+      img.At(x, y) = Argb(std::pow(Clamp01(1 - d), 1.5f), 1, 1, 1);
+    }
   return img;
 }
 
-// A blade of grass standing on its foot.
+// A streak of rain, long along its height (rain turns its streaks a quarter
+// turn more than the flow), brightest at its lower end.
+Image Streak() {
+  Image img(8, 64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 8; ++x)
+      img.At(x, y) = Argb(0.7f * std::sin(kPi * (x + 0.5f) / 8) * (y + 0.5f) / 64, 0.8f, 0.85f, 1);
+  return img;
+}
+
+// A blade of grass standing on its foot; a clear row above and below keeps
+// the sampler's edges from bleeding one end into the other.
 Image Blade() {
   Image img(16, 96);
-  for (int y = 0; y < 96; ++y)
+  for (int y = 1; y < 95; ++y)
     for (int x = 0; x < 16; ++x) {
       const float half = 7.5f * (y + 0.5f) / 96;
       img.At(x, y) = std::fabs(x + 0.5f - 8) < half ? Argb(1, 0.2f, Mix(0.75f, 0.45f, y / 95.0f), 0.15f) : 0;
@@ -183,7 +210,7 @@ Image Flower() {
     for (int x = 0; x < 64; ++x) {
       const float petals = std::hypot(x - 31.5f, y - 30.0f) / (18 + 5 * std::cos(6 * std::atan2(y - 30.0f, x - 31.5f)));
       uint32_t c = 0;
-      if (std::fabs(x - 31.5f) < 2.5f && y > 40) c = 0xFF2F7A2A;
+      if (std::fabs(x - 31.5f) < 2.5f && y > 40 && y < 159) c = 0xFF2F7A2A;
       if (std::hypot((x - 42.0f) / 10, (y - 100.0f) / 4) < 1 || std::hypot((x - 21.0f) / 10, (y - 120.0f) / 4) < 1)
         c = 0xFF3C8F33;
       if (petals < 1) c = Argb(1, 0.95f, 0.35f, 0.55f);
@@ -310,8 +337,9 @@ void Flows(SpriteSlides& s, const LinkKey& leaf, const LinkKey& bubble, const Li
 bool AddSpriteSlides(DemoBuilder& demo) {
   SpriteSlides s(demo);
   const LinkKey dot = s.Picture(u"sprite_dot.png", SoftDot(64, {1, 1, 1}));
+  const LinkKey band = s.Picture(u"sprite_glow.png", GlowBand());
   const LinkKey warm = s.Picture(u"sprite_warm.png", SoftDot(64, {1, 0.85f, 0.4f}, 1.5f));
-  const LinkKey leaf = s.Picture(u"sprite_leaf.png", SoftDot(48, {0.85f, 0.35f, 0.1f}, 0.4f));
+  const LinkKey leaf = s.Picture(u"sprite_leaf.png", Leaf());
   const LinkKey star = s.Picture(u"sprite_star.png", Star(64));
   const LinkKey shaft = s.Picture(u"sprite_shaft.png", Shaft());
   const LinkKey fish = s.Picture(u"sprite_fish.png", Fish());
@@ -367,9 +395,9 @@ bool AddSpriteSlides(DemoBuilder& demo) {
   mist->sizeFactorMax = 1.3f;
   s.Slide(u"Fog", u"sprites_valley.png", Backdrop({0.35f, 0.4f, 0.45f}, {0.15f, 0.2f, 0.15f}, 18), std::move(mist));
 
-  auto lightning = Field<TQ_LightingConstructor>(2, 160, flash);
-  lightning->minDarkTime.value = 40;
-  lightning->maxDarkTime.value = 150;
+  auto lightning = Field<TQ_LightingConstructor>(3, 160, flash);
+  lightning->minDarkTime.value = 20;
+  lightning->maxDarkTime.value = 90;
   s.Slide(u"Lightning", u"sprites_storm.png", Backdrop({0.1f, 0.1f, 0.15f}, {0.2f, 0.2f, 0.25f}, 19),
           std::move(lightning));
 
@@ -428,7 +456,7 @@ bool AddSpriteSlides(DemoBuilder& demo) {
   }
 
   auto bolt = Field<TQ_DischargeFXConstructor>(8, 40, LinkKey{});
-  bolt->secondImage.SetKey(dot);
+  bolt->secondImage.SetKey(band);
   bolt->start.value = {60.0f, 80.0f, 0.0f};
   bolt->end.value = {kW - 60.0f, kH - 70.0f, 0.0f};
   bolt->jitter.SetValue(40);
