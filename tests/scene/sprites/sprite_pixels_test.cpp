@@ -1,6 +1,7 @@
 // Sprite fields drawn on the OpenGL device of a hidden window, read back
-// pixel by pixel: the glow lies around the bolt only, and additive sprites
-// brighten what they cover more than sprites blended over it.
+// pixel by pixel: the glow lies around the bolt only, additive sprites
+// brighten what they cover more than sprites blended over it, and a burst of
+// fire is hot in its middle and leaves the picture alone outside its ball.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,8 +10,10 @@
 #include "platform/effects/effect_registry.h"
 #include "player/device/device_record.h"
 #include "player/document/doc_res_manager.h"
+#include "player/render/device_effect.h"
 #include "player/render/slide_renderer.h"
 #include "scene/sprites/discharge_bolt.h"
+#include "scene/sprites/explosion.h"
 #include "scene/sprites/sparkles.h"
 #include "scene/sprites/sprite_array_obj.h"
 #include "tests/scene/sprites/sprite_fixture.h"
@@ -154,6 +157,41 @@ TEST_F(SpritePixels, AdditiveFieldBrighterThanNormal) {
   }
   EXPECT_GT(lumas[0], Luma(kGrey) + 5);
   EXPECT_GT(lumas[1], lumas[0] + 5);
+}
+
+// With even noise the burst is a ball: its middle takes the hot end of the
+// gradient in the first colour, and past the ball's radius nothing is drawn.
+TEST_F(SpritePixels, ExplosionBurnsInsideItsBall) {
+  TQ_ExplosionConstructor burst;
+  burst.size.value = 80;
+  burst.colour.value = 0x000000FF;  // red
+  std::unique_ptr<TQ_StatBaseFXCtrl> clone(static_cast<TQ_StatBaseFXCtrl*>(burst.Clone().release()));
+  TQ_FXObj object(std::move(clone));
+  auto& field = static_cast<TQ_ExplosionConstructor&>(object.Field());
+  EffectCache effects(*device_);
+  std::shared_ptr<Effect> fire = effects.Get(TQ_ExplosionConstructor::kFamily);
+  ASSERT_NE(fire, nullptr);
+  field.UseEffect(std::make_shared<DeviceEffect>(fire));
+  std::vector<uint32_t> ramp(64);
+  for (uint32_t x = 0; x < 64; ++x) ramp[x] = (x * 4 + 3) * 0x01010101u;  // clear and black to white
+  field.gradientTexture = MakeTexture(64, 1, ramp);
+  field.noiseTexture = MakeTexture(4, 4, std::vector<uint32_t>(16, 0xFF808080));
+  field.position.value = {100.0f, 50.0f, 0.0f};
+  object.Update(0.0f);
+  object.Update(0.05f);
+
+  device_->BeginScene();
+  renderer_.DrawBackground(0);
+  object.Draw(renderer_);
+  device_->EndScene();
+
+  const std::vector<uint32_t> pixels = Pixels();
+  auto at = [&](int x, int y) { return pixels[size_t(y) * kW + x]; };
+  const uint32_t middle = at(100, 50);
+  EXPECT_GT(int(middle >> 16 & 255), 200);
+  EXPECT_LT(int(middle >> 8 & 255), 60);
+  for (auto [x, y] : {std::pair{62, 12}, {137, 87}, {100, 8}, {10, 50}})  // the quad's corners, its edge, outside
+    EXPECT_TRUE(gfx::testing::Near(at(x, y), kGrey, 3)) << x << "," << y;
 }
 
 }  // namespace
