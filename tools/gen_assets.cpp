@@ -139,22 +139,32 @@ Image FirePattern() {
   return img;
 }
 
-// A jagged glowing bolt down the middle.
+// A glowing bolt along u, drawn twice: one variant in each half of v, so
+// that a segment can flicker between them. Bolts are chains of segments:
+// the middle part (u from 0.195 to 0.805) runs from the centre line back to
+// it and joins the next segment; the parts outside it are the two ends,
+// tapering off, shown only by the first and last segments.
 Image Bolt(int seed, float r, float g, float b) {
-  Image img(64, 256);
-  float cx = 32;
-  std::vector<float> centre(256);
-  for (int y = 0; y < 256; ++y) {
-    if (y % 16 == 0) cx = 32 + (Hash(y, 0, seed) - 0.5f) * 28;
-    centre[y] = cx;
-  }
-  for (int y = 1; y < 256; ++y) centre[y] = Mix(centre[y - 1], centre[y], 0.25f);
-  for (int y = 0; y < 256; ++y)
-    for (int x = 0; x < 64; ++x) {
-      const float d = std::fabs(x - centre[y]);
-      const float core = 1 - Smooth(0.5f, 2.0f, d), glow = std::exp(-d * 0.25f);
-      img.At(x, y) = Argb(std::max(core, glow * 0.7f), Mix(r, 1, core), Mix(g, 1, core), Mix(b, 1, core));
+  constexpr int kW = 256, kHalf = 64;
+  constexpr float kCapLeft = 0.195f, kCapRight = 0.805f;
+  Image img(kW, 2 * kHalf);
+  for (int half = 0; half < 2; ++half) {
+    std::vector<float> offset(kW, 0.0f);
+    for (int x = 0; x < kW; ++x) offset[x] = (Hash(x / 12, half, seed) - 0.5f) * 22;
+    for (int x = 1; x < kW; ++x) offset[x] = Mix(offset[x - 1], offset[x], 0.35f);
+    for (int x = 0; x < kW; ++x) {
+      const float inside = Clamp01(((x + 0.5f) / kW - kCapLeft) / (kCapRight - kCapLeft));
+      offset[x] *= std::sin(kPi * inside);  // back on the centre line at both joins
     }
+    for (int y = 0; y < kHalf; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const float u = (x + 0.5f) / kW;
+        const float ends = Smooth(0.04f, kCapLeft, u) * (1 - Smooth(kCapRight, 0.96f, u));
+        const float d = std::fabs(y + 0.5f - kHalf / 2.0f - offset[x]);
+        const float core = (1 - Smooth(0.8f, 2.5f, d)) * ends, glow = std::exp(-d * 0.18f) * ends;
+        img.At(x, half * kHalf + y) = Argb(std::max(core, glow * 0.75f), Mix(r, 1, core), Mix(g, 1, core), Mix(b, 1, core));
+      }
+  }
   return img;
 }
 

@@ -137,6 +137,7 @@ int main(int argc, char** argv) {
   // Each family's slides.
   made = made && demo::AddGeneratorSlides(demo);
   made = made && demo::AddBumpRendererSlides(demo);
+  made = made && demo::AddSpriteSlides(demo);
 
   // The closing slide stays.
   made = made && demo.AddPictureSlide(u"Rings", u"rings.png", Rings(800, 450),

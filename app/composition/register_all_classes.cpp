@@ -7,6 +7,7 @@
 #include "player/show/slide_show.h"
 #include "player/sound/sound_classes.h"
 #include "scene/generators/generator_classes.h"
+#include "scene/sprites/sprite_classes.h"
 
 namespace zor {
 
@@ -18,6 +19,7 @@ void RegisterAllClasses() {
   RegisterSoundClasses();
   RegisterGeneratorClasses();
   RegisterBumpRendererClasses();
+  RegisterSpriteClasses();
 }
 
 }  // namespace zor

@@ -65,6 +65,9 @@ struct LargeBatch {
   uint32_t stride = 0;
   uint32_t fvf = 0;
   std::span<const uint32_t> indices;  // empty for a quad batch
+  // With an effect, the renderer's pass overrides follow each BeginPass, as
+  // for strips; off for meshes whose effect passes blend as they choose.
+  bool passOverrides = true;
 
   template <class V>
   static LargeBatch Of(std::span<const V> vertices, std::span<const uint32_t> indices = {}) {

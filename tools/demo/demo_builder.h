@@ -65,5 +65,7 @@ bool AddGeneratorSlides(DemoBuilder& demo);
 // tools/demo/bump_renderer_slides.cpp: a glass ball swinging over a gradient,
 // one scrolling over a backdrop picture, and a lake with its ripple map.
 bool AddBumpRendererSlides(DemoBuilder& demo);
+// The sprite fields, an explosion and a discharge bolt (sprites_slides.cpp).
+bool AddSpriteSlides(DemoBuilder& demo);
 
 }  // namespace zor::demo
