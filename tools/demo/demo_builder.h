@@ -54,4 +54,7 @@ EmbeddedFile CarriedFile(const char16_t* name, std::vector<uint8_t> bytes);
 // (tools/make_demo.cpp) between its opening slides and its closing one, which
 // stays. Each returns false when it cannot make what it shows.
 
+// Image effects: light and colour, copy to pattern, move to bend, masks.
+bool AddFxBaseSlides(DemoBuilder& demo);
+
 }  // namespace zor::demo
