@@ -34,10 +34,10 @@ void Emit(vec3 picture, vec3 changed, float coverage) {
 
 }  // namespace
 
-EffectPass FxPass(std::string_view body) {
+EffectPass FxPass(std::string_view body, FxDraw draw) {
   EffectPass pass;
   pass.fragment = std::make_shared<const std::string>(std::string(kShared) + std::string(body));
-  pass.render_states = {{gfx::D3DRS_ALPHABLENDENABLE, 1},
+  pass.render_states = {{gfx::D3DRS_ALPHABLENDENABLE, draw == FxDraw::kOver ? 1u : 0u},
                         {gfx::D3DRS_SRCBLEND, gfx::D3DBLEND_SRCALPHA},
                         {gfx::D3DRS_DESTBLEND, gfx::D3DBLEND_INVSRCALPHA},
                         {gfx::D3DRS_CULLMODE, gfx::D3DCULL_NONE},
@@ -63,8 +63,7 @@ std::vector<EffectParameter> FxParameters(std::vector<EffectParameter> own) {
 std::shared_ptr<const EffectDescription> MainAndFxEffect(std::vector<EffectParameter> own, std::string_view body) {
   auto d = std::make_shared<EffectDescription>();
   d->parameters = FxParameters(std::move(own));
-  const EffectPass pass = FxPass(body);
-  d->techniques = {{"Main", {pass}}, {"MainFX", {pass}}};
+  d->techniques = {{"Main", {FxPass(body, FxDraw::kOver)}}, {"MainFX", {FxPass(body, FxDraw::kFullScreen)}}};
   return d;
 }
 

@@ -70,6 +70,9 @@ void TQ_BlureFX::Render(TQ_2D_Light& renderer) {
 
   const TextureRef blurred = blurTargets.End(false);
   renderer.PopView();
+  // Full screen, the passes have narrowed the blur by the mask already: the
+  // result is the whole picture and replaces whatever the target holds.
+  if (mode.value != kOverPicture) effect->SetTexture("Mask", nullptr);
   effect->SetTechnique("FinalPass");
   Pass(renderer, blurred);
 }
@@ -106,22 +109,24 @@ vec3 Blurred(vec2 uv, float reach) {
   return sum / weights;
 }
 )";
-    auto pass = [&](const std::string& body, bool blends) {
-      EffectPass p = FxPass(blur + body);
+    auto pass = [&](const std::string& body, FxDraw draw) {
+      EffectPass p = FxPass(blur + body, draw);
       p.vertex = vertex;
-      if (!blends) p.render_states.push_back({gfx::D3DRS_ALPHABLENDENABLE, 0});
       return p;
     };
     auto d = std::make_shared<EffectDescription>();
     d->parameters =
         FxParameters({{"Radius", 1, {}}, {"PixelSize", 2, {}}, {"WorldViewProj", 16, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}});
     d->techniques = {
-        {"BlurPassBG", {pass("void main() { vec2 uv = v_tex0.xy; o_color = vec4(Blurred(uv, Radius), 1.0); }\n", false)}},
+        {"BlurPassBG",
+         {pass("void main() { vec2 uv = v_tex0.xy; o_color = vec4(Blurred(uv, Radius), 1.0); }\n",
+               FxDraw::kFullScreen)}},
         {"BlurPass",
          {pass("void main() { vec2 uv = v_tex0.xy; o_color = vec4(Blurred(uv, Radius * Coverage(uv)), 1.0); }\n",
-               false)}},
+               FxDraw::kFullScreen)}},
         {"FinalPass",
-         {pass("void main() { vec2 uv = v_tex0.xy; vec3 b = Picture(uv); Emit(b, b, Coverage(uv)); }\n", true)}},
+         {pass("void main() { vec2 uv = v_tex0.xy; vec3 b = Picture(uv); Emit(b, b, Coverage(uv)); }\n",
+               FxDraw::kOver)}},
     };
     return std::shared_ptr<const EffectDescription>(std::move(d));
   }();

@@ -27,8 +27,9 @@ class TQ_BlureFX final : public FxKind<TQ_BlureFX, TQ_FX_Constructor> {
   // The base set-up, then the blur targets.
   void CreateDeviceObjects(const TextureRef& mask) override;
   // The vertical pass into one blur target, the horizontal pass into the
-  // other, then "FinalPass" onto the target the renderer draws into. Targets
-  // lost with the device are made again; without them nothing is drawn.
+  // other, then "FinalPass" onto the target the renderer draws into: through
+  // the mask over the picture (mode 0), without it full screen. Targets lost
+  // with the device are made again; without them nothing is drawn.
   void Render(TQ_2D_Light& renderer) override;
 
   // "Radius" = (wave x 0.5 + 0.5) x radius x visibility.
@@ -50,8 +51,8 @@ class TQ_BlureFX final : public FxKind<TQ_BlureFX, TQ_FX_Constructor> {
 
 // "BlurPassBG" and "BlurPass": a Gaussian over taps out to +-"Radius" x
 // "PixelSize" (BlurPass narrows it by the mask, as its result replaces the
-// composed picture); "FinalPass": the blurred picture through the mask. Every
-// pass places the quad with "WorldViewProj".
+// composed picture); "FinalPass": the blurred picture blended by the mask's
+// coverage. Every pass places the quad with "WorldViewProj".
 std::shared_ptr<const EffectDescription> BlureFxEffect();
 
 }  // namespace zor

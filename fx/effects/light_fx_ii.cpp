@@ -115,7 +115,8 @@ void main() {
         {{"BlendColor", 4, {}}, {"WavePos", 2, {}}, {"WaveDir", 2, {}}, {"BgSize", 2, {1, 1}}, {"WaveFreq", 1, {}}});
     for (const auto& b : blends)
       d->techniques.push_back(
-          {b.technique, {FxPass(shared + "vec3 Blend(vec3 picture, vec3 light) { " + b.blend + " }\n")}});
+          {b.technique,
+           {FxPass(shared + "vec3 Blend(vec3 picture, vec3 light) { " + b.blend + " }\n", FxDraw::kFullScreen)}});
     return std::shared_ptr<const EffectDescription>(std::move(d));
   }();
   return description;

@@ -106,7 +106,7 @@ std::shared_ptr<const EffectDescription> PatternEffect() {
                                   {"scale", 2, {1, 1}},
                                   {"offset", 2, {}},
                                   {"coord_transf", 4, {1, 0, 0, 1}}});
-    EffectPass pass = FxPass(R"(
+    const std::string body = R"(
 uniform sampler2D Pattern;
 uniform vec4 mix_color;
 uniform vec2 scale;
@@ -124,12 +124,17 @@ void main() {
   vec4 pattern = texture(Pattern, Safe(at)) * clamp(mix_color, 0.0, 1.0);
   Emit(picture, mix(picture, pattern.rgb, pattern.a), Coverage(uv));
 }
-)");
-    for (auto filter : {gfx::D3DSAMP_MINFILTER, gfx::D3DSAMP_MAGFILTER})
-      pass.sampler_states.push_back({2, filter, gfx::D3DTEXF_LINEAR});
-    for (auto address : {gfx::D3DSAMP_ADDRESSU, gfx::D3DSAMP_ADDRESSV})
-      pass.sampler_states.push_back({2, address, gfx::D3DTADDRESS_WRAP});
-    d->techniques = {{"Main", {pass}}, {"MainFX", {pass}}};
+)";
+    // The pattern tiles: its sampler wraps.
+    auto pass = [&](FxDraw draw) {
+      EffectPass p = FxPass(body, draw);
+      for (auto filter : {gfx::D3DSAMP_MINFILTER, gfx::D3DSAMP_MAGFILTER})
+        p.sampler_states.push_back({2, filter, gfx::D3DTEXF_LINEAR});
+      for (auto address : {gfx::D3DSAMP_ADDRESSU, gfx::D3DSAMP_ADDRESSV})
+        p.sampler_states.push_back({2, address, gfx::D3DTADDRESS_WRAP});
+      return p;
+    };
+    d->techniques = {{"Main", {pass(FxDraw::kOver)}}, {"MainFX", {pass(FxDraw::kFullScreen)}}};
     return std::shared_ptr<const EffectDescription>(std::move(d));
   }();
   return description;

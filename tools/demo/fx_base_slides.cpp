@@ -50,7 +50,7 @@ Image Mosaic() {
   return img;
 }
 
-// A garden at noon: sky, a row of bright flowers over grass, a white house.
+// A garden at noon: sky, a row of bright flowers over grass, an orange house.
 Image Garden() {
   Image img(kW, kH);
   for (int y = 0; y < kH; ++y)
@@ -61,7 +61,7 @@ Image Garden() {
         const float grass = tools::Fractal(x, y, 256, 8, 3, 11);
         r = 0.2f + 0.2f * grass, g = 0.45f + 0.3f * grass, b = 0.15f;
       }
-      if (x > 380 && x < 540 && y > 110 && y < 230) r = g = b = 0.93f;
+      if (x > 380 && x < 540 && y > 110 && y < 230) r = 0.92f, g = 0.55f, b = 0.3f;
       if (x > 440 && x < 480 && y > 170 && y < 230) r = 0.45f, g = 0.25f, b = 0.15f;
       const float petal = tools::Hash(x / 12, 0, 3);
       if (y > 250 && y < 262 && (x % 12) > 2 && (x % 12) < 10)
@@ -174,9 +174,9 @@ bool ColourSlide(FxSlides& s) {
   auto night = std::make_unique<TQ_DayToNight>();
   night->effectFile.SetKey(s.Entry(u"day_to_night.fx"));
   night->mode.value = TQ_FX_Constructor::kRendererPass;
-  night->multiplyColour.value = 0x00E0B090;
-  night->softLight.SetValues(220, 60, 40);
-  night->desaturation.SetValue(30);
+  night->multiplyColour.value = 0x00F0E0D0;
+  night->softLight.SetValues(215, 50, 75);
+  night->desaturation.SetValue(20);
   auto sweep = std::make_unique<TQ_SaturationWaveFX>();
   sweep->effectFile.SetKey(s.Entry(u"saturation.fx"));
   sweep->mode.value = TQ_FX_Constructor::kOwnPass;
@@ -229,11 +229,13 @@ bool CopySlide(FxSlides& s) {
   if (!s.Mask(*mirror, u"mirror.png", Disc(480, 90, 80)) || !s.Mask(*copy, u"copy.png", Disc(480, 270, 80)) ||
       !s.Mask(*blur, u"blur.png", Disc(160, 270, 90)) || !s.Mask(*erase, u"vignette.png", Disc(320, 180, 380)))
     return false;
+  // Drawn from the last to the first: the stars and the copies over the
+  // picture, then the passes: the large stars, the blur, the cut.
   s.Put(*slide, std::move(erase), u"Vignette");
   s.Put(*slide, std::move(blur), u"Blur");
+  s.Put(*slide, std::move(twin), u"Large stars");
   s.Put(*slide, std::move(copy), u"Copy of the stars");
   s.Put(*slide, std::move(mirror), u"Mirror");
-  s.Put(*slide, std::move(twin), u"Large stars");
   s.Put(*slide, std::move(pattern), u"Stars");
   return true;
 }
