@@ -244,7 +244,13 @@ void TQ_2D_Light::SwitchPass(int32_t& passCount, bool clear) {
   if (passCount < 1) {
     const TextureRef prev = currentTarget;
     currentTarget = PopTarget(true);
-    if (!clear) DrawScreenQuad(prev);
+    if (!clear) {
+      // The composed frame replaces the cleared target. Targets keep the alpha
+      // of their clear (colour writes leave it alone), so drawn with the
+      // blending a fade quad left on, the frame would not show at all.
+      if (gfx::Device* d = Device()) d->SetRenderState(gfx::D3DRS_ALPHABLENDENABLE, 0);
+      DrawScreenQuad(prev);
+    }
   } else {
     currentTarget = NextTarget(clear);
   }
