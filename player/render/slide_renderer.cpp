@@ -255,9 +255,10 @@ void TQ_2D_Light::SwitchPass(int32_t& passCount, bool clear) {
     const TextureRef prev = currentTarget;
     currentTarget = PopTarget(true);
     if (!clear) {
-      // The composed frame replaces the cleared target. Targets keep the alpha
-      // of their clear (colour writes leave it alone), so drawn with the
-      // blending a fade quad left on, the frame would not show at all.
+      // The composed frame replaces the cleared target. A target's alpha is
+      // what its clear and the blended draws left there, not the frame's
+      // opacity: drawn with the blending a fade quad left on, the frame would
+      // show partly or not at all.
       if (gfx::Device* d = Device()) d->SetRenderState(gfx::D3DRS_ALPHABLENDENABLE, 0);
       DrawScreenQuad(prev);
     }
