@@ -158,6 +158,24 @@ TEST_F(FxPixels, RotationTurnsOnlyInsideAlikeOverThePictureAndInAPass) {
   }
 }
 
+// A pass target still holds an older frame: a full-screen effect replaces it
+// outside its mask too, so the change of the pass before stays.
+TEST_F(FxPixels, APassAfterAnotherKeepsTheChangeBeforeIt) {
+  for (const int32_t mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    slide_.firstRender.clear();
+    TQ_MoveFX half, whole;
+    for (TQ_MoveFX* move : {&half, &whole}) {
+      move->mode.value = mode;
+      move->amount.SetValue(50);  // 5 pixels
+    }
+    Add(half);
+    Add(whole, false);
+    ExpectMoved(
+        Frame(), [](int x, int y) { return std::pair{x - 10, y}; }, [](int x, int y) { return std::pair{x - 5, y}; });
+  }
+}
+
 TEST_F(FxPixels, LightAndColourShiftRecolourOnlyInside) {
   TQ_LightFX light;
   light.intensity.SetValue(100);  // half again as bright at time 0
