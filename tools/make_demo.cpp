@@ -138,6 +138,7 @@ int main(int argc, char** argv) {
   made = made && demo::AddGeneratorSlides(demo);
   made = made && demo::AddBumpRendererSlides(demo);
   made = made && demo::AddSpriteSlides(demo);
+  made = made && demo::AddFxBaseSlides(demo);
 
   // The closing slide stays.
   made = made && demo.AddPictureSlide(u"Rings", u"rings.png", Rings(800, 450),

@@ -2,6 +2,7 @@
 
 #include "core/param_classes.h"
 #include "fx/renderers/bump_renderer_classes.h"
+#include "fx/fx_base_classes.h"
 #include "geom2d/register_classes.h"
 #include "player/document/texture_source.h"
 #include "player/show/slide_show.h"
@@ -20,6 +21,7 @@ void RegisterAllClasses() {
   RegisterGeneratorClasses();
   RegisterBumpRendererClasses();
   RegisterSpriteClasses();
+  RegisterFxBaseClasses();
 }
 
 }  // namespace zor

@@ -67,5 +67,7 @@ bool AddGeneratorSlides(DemoBuilder& demo);
 bool AddBumpRendererSlides(DemoBuilder& demo);
 // The sprite fields, an explosion and a discharge bolt (sprites_slides.cpp).
 bool AddSpriteSlides(DemoBuilder& demo);
+// Image effects: light and colour, copy to pattern, move to bend, masks.
+bool AddFxBaseSlides(DemoBuilder& demo);
 
 }  // namespace zor::demo
