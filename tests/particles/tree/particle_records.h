@@ -107,4 +107,29 @@ inline ByteFixture& SceneTail(ByteFixture& f, std::u16string_view name = u"tree"
   return f.I32(1);
 }
 
+// A resource-picture texture source with one link, a columns x rows atlas.
+inline ByteFixture TextureSource(std::u16string_view path = u"sprite.png", uint32_t id = 7, uint32_t columns = 1,
+                                 uint32_t rows = 1, std::u16string_view kind = u"ZOR_ResIDTex") {
+  ByteFixture f;
+  f.Level(kind, 1);
+  if (kind == u"ZOR_SoftCircleTex") f.U32(0).U32(0).I32(0);
+  f.Level(u"ZOR_TextureSRC", 1).Wide(u"sprite").U32(1).Wide(path).U32(id).U32(0);
+  f.U32(5).U32(columns).U32(rows).Wide(path).U32(id).U32(0).U8(0).F32(0).F32(0).F32(0).I32(-1);
+  return f;
+}
+
+// The option blocks of a picture node.
+inline ByteFixture& GlowBlock(ByteFixture& f, int32_t enabled = 0, int32_t blend = 3) {
+  f.I32(2).I32(enabled).Wide(u"Outer Glow").I32(1);
+  return f.I32(blend).I32(1).U32(0x0000FFFF).U32(100).U32(50);
+}
+inline ByteFixture& RadialGlowBlock(ByteFixture& f, int32_t enabled = 0) {
+  f.I32(1).I32(enabled).Wide(u"Radial Glow").I32(1).U32(50).I32(0).U32(0xFFFFFF).U32(0);
+  return f.Bytes(TextureSource(u"soft.png", 0, 1, 1, u"ZOR_SoftCircleTex").Str());
+}
+inline ByteFixture& ShadowBlock(ByteFixture& f, int32_t enabled = 0) {
+  f.I32(1).I32(1).I32(1).I32(enabled).Wide(u"Shadow").U32(50).U32(0).I32(0).U32(50);
+  return ConstGraph(f).U32(10).U32(0).U32(315);
+}
+
 }  // namespace zor::test
