@@ -124,8 +124,13 @@ bool PtclTr_VelocityField::Apply(float, PtclSysParticle& particle) {
 }
 
 bool PtclTr_Flow::Apply(float dt, PtclSysParticle& particle) {
-  const float a = (phase - 0.5f) * 2 * std::numbers::pi_v<float> * group->last.result;
-  const Vec3 d = Vec3TransformCoord({std::cos(a), -std::sin(a), 0}, group->angle.rotation);
+  if (group->last.result != spread_ || group->angle.value != angle_) {
+    spread_ = group->last.result;
+    angle_ = group->angle.value;
+    const float a = (phase - 0.5f) * 2 * std::numbers::pi_v<float> * spread_;
+    direction_ = Vec3TransformCoord({std::cos(a), -std::sin(a), 0}, group->angle.rotation);
+  }
+  const Vec3 d = direction_;
   const float s = JitterRef(group->jitter).At(r);
   particle.velocity = d * s;
   particle.position += d * (s * dt);

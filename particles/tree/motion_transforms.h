@@ -105,6 +105,12 @@ class PtclTr_Flow final : public ZOR_PtclTransform {
   const FlowParams* group;
   float r;      // speed blend
   float phase;  // angle phase
+
+ private:
+  // The particle's direction, kept while the group's direction and spread stay.
+  float spread_ = -1;
+  uint32_t angle_ = 0;
+  Vec3 direction_;
 };
 
 }  // namespace zor

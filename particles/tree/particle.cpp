@@ -7,6 +7,7 @@
 #include "core/math/transform.h"
 #include "core/math/vector.h"
 #include "core/random.h"
+#include "particles/tree/matrix_product.h"
 #include "particles/tree/transform.h"
 
 namespace zor {
@@ -152,7 +153,7 @@ Matrix PtclSysParticle::GetWorldMatrix() const {
   // scaling x deformation x rotation x translation, written out: the scaling
   // scales rows, the translation adds to the last row (the products are the
   // same sums without their zero terms).
-  Matrix m = deformation * rotation;
+  Matrix m = Product(deformation, rotation);
   for (int r = 0; r < 3; ++r)
     for (float& v : m.m[r]) v *= scale;
   const Vec3 t = position + translationOffset;
@@ -161,7 +162,7 @@ Matrix PtclSysParticle::GetWorldMatrix() const {
     row[1] += row[3] * t.y;
     row[2] += row[3] * t.z;
   }
-  return m * (parent ? parent->GetWorldMatrix() : parentMatrix);
+  return Product(m, parent ? parent->GetWorldMatrix() : parentMatrix);
 }
 
 Vec3 PtclSysParticle::GetWorldOrigin() const { return Vec3TransformCoord(Vec3{}, GetWorldMatrix()); }
@@ -191,13 +192,13 @@ void PtclSysParticle::DetachFromParent() {
 void PtclSysParticle::ComposeParentMatrix(Matrix& m) const {
   const PtclSysParticle* up = parent.Get();
   if (!up) {
-    m = m * sizeMatrix;
+    m = Product(m, sizeMatrix);
   } else if (flags & kRelative) {
-    m = m * up->sizeMatrix;
+    m = Product(m, up->sizeMatrix);
   } else {
     Matrix q = ScaleAbout(OwnPoint(false), up->scale);
     up->ComposeParentMatrix(q);
-    m = m * q;
+    m = Product(m, q);
   }
 }
 

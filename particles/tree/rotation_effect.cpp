@@ -1,6 +1,7 @@
 #include "particles/tree/rotation_effect.h"
 
 #include "core/math/matrix.h"
+#include "particles/tree/matrix_product.h"
 #include "core/random.h"
 
 namespace zor {
@@ -13,7 +14,11 @@ ZOR_PtclSysEffect_Rotation::ZOR_PtclSysEffect_Rotation(const ZOR_PtclSysEffect_R
 
 bool ZOR_PtclSysEffect_Rotation::Apply(EffectClock&, PtclSysParticle& particle) {
   const float turn = -(angle->base.result + (2 * r - 1) * angle->spread.result);
-  particle.rotation = particle.rotation * MatrixRotationZ(turn);
+  if (turn != turn_) {  // the turn is fixed for the particle's life unless the settings change
+    turn_ = turn;
+    turning_ = MatrixRotationZ(turn);
+  }
+  particle.rotation = Product(particle.rotation, turning_);
   return true;
 }
 

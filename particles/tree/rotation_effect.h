@@ -26,6 +26,10 @@ class ZOR_PtclSysEffect_Rotation : public ZOR_ParticlSystem_Effect {
  protected:
   // Shares the angle; draws the copy's own value.
   ZOR_PtclSysEffect_Rotation(const ZOR_PtclSysEffect_Rotation& source);
+
+ private:
+  float turn_ = 0;
+  Matrix turning_;  // the turn's matrix, kept while the turn stays
 };
 
 }  // namespace zor
