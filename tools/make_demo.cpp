@@ -139,6 +139,7 @@ int main(int argc, char** argv) {
   made = made && demo::AddBumpRendererSlides(demo);
   made = made && demo::AddSpriteSlides(demo);
   made = made && demo::AddFxBaseSlides(demo);
+  made = made && demo::AddParticleTreeSlides(demo);
 
   // The closing slide stays.
   made = made && demo.AddPictureSlide(u"Rings", u"rings.png", Rings(800, 450),

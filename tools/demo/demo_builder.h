@@ -69,5 +69,7 @@ bool AddBumpRendererSlides(DemoBuilder& demo);
 bool AddSpriteSlides(DemoBuilder& demo);
 // Image effects: light and colour, copy to pattern, move to bend, masks.
 bool AddFxBaseSlides(DemoBuilder& demo);
+// Particle trees: a slide per point physics kind, layers under a blank node, both blends.
+bool AddParticleTreeSlides(DemoBuilder& demo);
 
 }  // namespace zor::demo
