@@ -264,7 +264,7 @@ TEST(ParticleSystemClock, ARandomTimelineFadesTheWholeTree) {
     owner.timing.SetValue(kind);
     ZOR_Timing* timeline = owner.Timeline();
     ASSERT_NE(timeline, nullptr);
-    if (kind == ZOR_SmartTiming::kRandom) ASSERT_NE(dynamic_cast<ZOR_RandomTimeLine*>(timeline), nullptr);
+    if (kind == ZOR_SmartTiming::kRandom) { ASSERT_NE(dynamic_cast<ZOR_RandomTimeLine*>(timeline), nullptr); }
     const float visibility = timeline->GetValue();
     system.object->Update(0);
     const float alpha = system.Root().GetParticles()->front()->alpha;

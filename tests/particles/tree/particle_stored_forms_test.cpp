@@ -247,7 +247,7 @@ TEST(ParticleStoredForms, RootPhysicsVersions) {
       EXPECT_EQ(root->angle.value, marker < 2 ? 270u : 90u);
       EXPECT_FLOAT_EQ(root->scale.effective, version >= 2 ? 0.5f : 1.0f);
       EXPECT_FLOAT_EQ(root->transparency.effective, version >= 2 ? 0.75f : 1.0f);
-      if (version == 3 && marker == 2) EXPECT_EQ(test::Saved(*root), f.Str());
+      if (version == 3 && marker == 2) { EXPECT_EQ(test::Saved(*root), f.Str()); }
     }
   }
   // An old angle past a whole turn turns the same way, within one turn.
@@ -276,7 +276,7 @@ TEST(ParticleStoredForms, FixedSpotsVersions) {
     EXPECT_EQ(spots->motionMode.value, version >= 2 ? 1 : 0);
     EXPECT_EQ(spots->loop.angle.value, version >= 2 ? 45u : 0u);
     EXPECT_FLOAT_EQ(spots->Lifetime(), 1.0f);
-    if (version == 2) EXPECT_EQ(test::Saved(*spots), f.Str());
+    if (version == 2) { EXPECT_EQ(test::Saved(*spots), f.Str()); }
   }
 }
 
@@ -309,7 +309,7 @@ TEST(ParticleStoredForms, TrackVersions) {
     EXPECT_FLOAT_EQ(track->pauses.endPause.result, version >= 2 ? 0.25f : 0.0f);
     EXPECT_EQ(track->pauses.hideDuringStartPause.value, version >= 2 ? 1 : 0);
     EXPECT_EQ(track->count.value, 2u);
-    if (version == 2) EXPECT_EQ(test::Saved(*track), f.Str());
+    if (version == 2) { EXPECT_EQ(test::Saved(*track), f.Str()); }
   }
   ByteFixture f;
   f.Level(u"ZOR_PtclSysPhys_TrackPerspective", 1);
@@ -359,7 +359,7 @@ TEST(ParticleStoredForms, NestSwarmAndFlowVersions) {
         EXPECT_EQ(fl.angle.value, 80u);
         EXPECT_FLOAT_EQ(fl.last.result, 0.9f);
       }
-      if (layout == 3) EXPECT_EQ(test::Saved(*nest), f.Str());
+      if (layout == 3) { EXPECT_EQ(test::Saved(*nest), f.Str()); }
     }
   }
 }
@@ -407,7 +407,7 @@ TEST(ParticleStoredForms, SceneObjectVersionsAndTheBuilder) {
     EXPECT_EQ(tree->root->children.value.size(), 1u);
     EXPECT_EQ(tree->speed.value, version > 1 ? 80u : 100u);
     EXPECT_EQ(tree->name, u"tree");
-    if (version == 2) EXPECT_EQ(test::Saved(*tree), TreeBytes(2).Str());
+    if (version == 2) { EXPECT_EQ(test::Saved(*tree), TreeBytes(2).Str()); }
   }
   ByteFixture builder;
   builder.Level(u"ZOR_PtclSys_Builder", 7).Bytes(TreeBytes(2).Str());

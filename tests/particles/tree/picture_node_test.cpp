@@ -255,9 +255,9 @@ TEST_F(PictureNodeTest, ChildrenLieUnderneathOnTopOrNowhere) {
     std::vector<uint32_t> drawn;
     for (const Vertex& v : DrawnVertices()) drawn.push_back(v.colour & 0xFFFFFF);
     const uint32_t red = 0xFF0000, blue = 0x0000FF;
-    if (order == 0) EXPECT_EQ(drawn, (std::vector<uint32_t>{blue, blue, blue, blue, red, red, red, red}));
-    if (order == 1) EXPECT_EQ(drawn, (std::vector<uint32_t>{red, red, red, red, blue, blue, blue, blue}));
-    if (order == 2) EXPECT_EQ(drawn, (std::vector<uint32_t>{red, red, red, red}));
+    if (order == 0) { EXPECT_EQ(drawn, (std::vector<uint32_t>{blue, blue, blue, blue, red, red, red, red})); }
+    if (order == 1) { EXPECT_EQ(drawn, (std::vector<uint32_t>{red, red, red, red, blue, blue, blue, blue})); }
+    if (order == 2) { EXPECT_EQ(drawn, (std::vector<uint32_t>{red, red, red, red})); }
   }
 }
 
