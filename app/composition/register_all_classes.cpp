@@ -1,6 +1,7 @@
 #include "app/composition/register_all_classes.h"
 
 #include "core/param_classes.h"
+#include "fx/renderers/picture_renderer_classes.h"
 #include "geom2d/register_classes.h"
 #include "player/document/texture_source.h"
 #include "player/show/slide_show.h"
@@ -14,6 +15,7 @@ void RegisterAllClasses() {
   RegisterTextureSources();
   RegisterShowClasses();
   RegisterSoundClasses();
+  RegisterPictureRendererClasses();
 }
 
 }  // namespace zor
