@@ -130,7 +130,9 @@ TEST(MatrixCodeGrid, StepColumnsDrawsInItsOrder) {
     const uint32_t after = RandState();
     SRand(1234);
     grid.StepColumns();
-    if (!glitch) EXPECT_EQ(RandState(), after);
+    if (!glitch) {
+      EXPECT_EQ(RandState(), after);
+    }
     for (int32_t c = 0; c < 3; ++c) {
       EXPECT_EQ(grid.columnStates[size_t(c)].remaining, expected[size_t(c)].remaining) << c;
       EXPECT_EQ(grid.columnStates[size_t(c)].delay, expected[size_t(c)].delay) << c;
@@ -302,6 +304,88 @@ TEST_F(MatrixCodeRenderTest, NoGlyphPictureSkipsTheCode) {
   code_.DrawBackground(0);
   code_.DrawBorders();
   for (const auto& draw : Device().Draws()) EXPECT_NE(draw.call.stride, sizeof(SpriteVertex));
+}
+
+}  // namespace
+}  // namespace zor::test
+
+namespace zor::test {
+namespace {
+
+// The picture resampled to 256 x 256 32-bit pixels, read four bytes at a time:
+// Rec. 601 luminance per pixel.
+TEST_F(MatrixCodeRenderTest, LuminanceMapFollowsThePicture) {
+  auto picture = Device().CreateTexture(64, 32, 1, 0, gfx::D3DFMT_A8R8G8B8, gfx::D3DPOOL_MANAGED);
+  gfx::D3DLOCKED_RECT locked;
+  ASSERT_TRUE(picture->LockRect(0, &locked, nullptr, 0));
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 64; ++x)
+      reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch)[x] = 0xFFC86432;
+  picture->UnlockRect(0);
+  code_.screenQuad.SetPictureTexture({picture, 64, 32, 0.5f});
+  code_.backgroundMode.value = 1;
+  code_.BuildLuminanceMap();
+  ASSERT_EQ(code_.luminance.size(), 256u * 256u);
+  const float expected = 200 / 255.0f * 0.299f + 100 / 255.0f * 0.587f + 50 / 255.0f * 0.114f;
+  for (size_t i : {size_t(0), size_t(256 * 128 + 77), size_t(256 * 256 - 1)}) EXPECT_NEAR(code_.luminance[i], expected, 0.01f);
+  // Mode 0 frees the map; other modes keep it.
+  code_.backgroundMode.value = 2;
+  code_.BuildLuminanceMap();
+  EXPECT_FALSE(code_.luminance.empty());
+  code_.backgroundMode.value = 0;
+  code_.BuildLuminanceMap();
+  EXPECT_TRUE(code_.luminance.empty());
+}
+
+}  // namespace
+}  // namespace zor::test
+
+namespace zor::test {
+namespace {
+
+// Per column: a waiting column counts down; a writing one draws its glyph,
+// then its brightness, and moves its head down; each may then pause.
+TEST(MatrixCodeGrid, ColumnWritesDrawGlyphBrightnessThenPause) {
+  CodeGrid grid = Grid(3, 6);
+  grid.columnStates[0] = {5, 2, 1};   // waiting
+  grid.columnStates[1] = {2, 0, 1};   // writes a glyph at row 1
+  grid.columnStates[2] = {0, 0, -1};  // scrolls a blank in
+  grid.At(2, 0) = 3;
+  SRand(321);
+  std::vector<int32_t> delays;
+  auto pause = [&](int32_t delay) {
+    if (Rand() % 10 != 0) return delay;
+    const int32_t a = Rand() % 5;
+    return a + Rand() % 5;
+  };
+  delays.push_back(pause(1));
+  const uint32_t glyph = uint32_t(Rand() % 18 + 1);
+  const int32_t bright = 1 + Rand() % 2;
+  delays.push_back(pause(0));
+  delays.push_back(pause(0));
+  const uint32_t after = RandState();
+  SRand(321);
+  grid.WriteColumns(0, 100);
+  EXPECT_EQ(RandState(), after);
+  EXPECT_EQ(grid.columnStates[0].delay, delays[0]);
+  EXPECT_EQ(grid.columnStates[0].headRow, 1);
+  EXPECT_EQ(Glyph(grid.At(1, 1)), glyph);
+  EXPECT_EQ(Fade(grid.At(1, 1)), bright);
+  EXPECT_EQ(grid.columnStates[1].remaining, 1);
+  EXPECT_EQ(grid.columnStates[1].headRow, 2);
+  EXPECT_EQ(grid.columnStates[1].delay, delays[1]);
+  EXPECT_EQ(Glyph(grid.At(2, 0)), 0u);  // the blank scrolled in
+  EXPECT_EQ(Glyph(grid.At(2, 1)), 3u);
+  EXPECT_EQ(grid.columnStates[2].headRow, -1);
+  // Once the quads are all taken, drops write blanks and draw no glyph.
+  CodeGrid full = Grid(1, 6);
+  full.columnStates[0] = {2, 0, 0};
+  SRand(8);
+  const int32_t delay = pause(0);
+  SRand(8);
+  full.WriteColumns(100, 100);
+  EXPECT_EQ(Glyph(full.At(0, 0)), 0u);
+  EXPECT_EQ(full.columnStates[0].delay, delay);
 }
 
 }  // namespace
