@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kW = 256, kH = 128;
 
-class PictureRendererPixelsTest : public gfx::testing::GlDeviceTest {
+class MatrixCodeWaterRingPixelsTest : public gfx::testing::GlDeviceTest {
  protected:
   void SetUp() override {
     GlDeviceTest::SetUp();
@@ -85,7 +85,7 @@ std::vector<uint32_t> DotStrip() {
   return argb;
 }
 
-TEST_F(PictureRendererPixelsTest, GlyphsSitOnCellCentres) {
+TEST_F(MatrixCodeWaterRingPixelsTest, GlyphsSitOnCellCentres) {
   File({u"common_res.dll", 40}, 32, 512, DotStrip());
   File({u"common_res.dll", 5}, kW, kH, std::vector<uint32_t>(size_t(kW) * kH, 0xFF000000u));
   TQ_MatrixCodeLight code;
@@ -124,7 +124,7 @@ std::vector<uint32_t> Stripes() {
   return argb;
 }
 
-TEST_F(PictureRendererPixelsTest, ADropChangesOnlyPixelsNearItsCell) {
+TEST_F(MatrixCodeWaterRingPixelsTest, ADropChangesOnlyPixelsNearItsCell) {
   File({u"common_res.dll", 5}, kW, kH, Stripes());
   TQ_WaterRingLight water;
   water.dropRate.SetValue(0);

@@ -13,7 +13,7 @@ namespace zor {
 void InstallPlayerResources();
 namespace {
 
-TEST(EmbeddedProject, HoldsFallingCodeAndWaterRingSlides) {
+TEST(MatrixCodeWaterRingDemo, TheEmbeddedProjectHoldsTheirSlides) {
   InstallPlayerResources();
   const ResourcePack* own = OwnResources();
   ASSERT_TRUE(own);

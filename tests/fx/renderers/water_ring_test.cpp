@@ -58,7 +58,7 @@ TEST(WaterRingStoredForm, EveryVersionReadsItsFieldsAndWritesTheNewest) {
   }
 }
 
-TEST(RippleGrid, SizingIsEvenCappedAndSafeForHostileValues) {
+TEST(WaterRingGrid, SizingIsEvenCappedAndSafeForHostileValues) {
   const struct {
     float ratio;
     uint32_t density, stretch, columns, rows;
@@ -85,7 +85,7 @@ TEST(RippleGrid, SizingIsEvenCappedAndSafeForHostileValues) {
   }
 }
 
-TEST(RippleGrid, SpiralStripUsesEveryVertexWithinTheGrid) {
+TEST(WaterRingGrid, SpiralStripUsesEveryVertexWithinTheGrid) {
   for (auto [w, h] : {std::pair{4u, 4u}, {6u, 4u}, {4u, 10u}, {128u, 96u}, {256u, 256u}, {4u, 16384u}}) {
     SCOPED_TRACE(testing::Message() << w << " x " << h);
     const uint32_t n = w * h;
@@ -111,7 +111,7 @@ WaterRippleGrid SizedGrid(float ratio = 1.0f) {
   return grid;
 }
 
-TEST(RippleGrid, DropStrikesACentreAndItsNeighbours) {
+TEST(WaterRingGrid, DropStrikesACentreAndItsNeighbours) {
   WaterRippleGrid grid = SizedGrid();
   std::fill(grid.cells.begin(), grid.cells.end(), RippleCell{});
   SRand(42);
@@ -159,7 +159,7 @@ void ReferenceSubStep(WaterRippleGrid& g) {
   for (RippleCell& cell : g.cells) cell.height = cell.velocity * g.gain - mean + cell.height;
 }
 
-TEST(RippleGrid, SubStepsFollowThePlainLoopAndKeepBordersFlat) {
+TEST(WaterRingGrid, SubStepsFollowThePlainLoopAndKeepBordersFlat) {
   WaterRippleGrid grid = SizedGrid(0.75f);
   grid.gain = 1.3f;
   SRand(9);
@@ -179,7 +179,7 @@ TEST(RippleGrid, SubStepsFollowThePlainLoopAndKeepBordersFlat) {
     for (uint32_t c : {0u, grid.columns - 1}) EXPECT_EQ(grid.At(c, r).velocity, 0.0f);
 }
 
-TEST(RippleGrid, RefractionTableEntries) {
+TEST(WaterRingGrid, RefractionTableEntries) {
   const RefractionEntry* table = FillRefractionTable();
   // At cos 0 the ray bends by the water's index; the alpha falls with the cosine.
   const double st = 1.0 / 1.333;
@@ -191,7 +191,7 @@ TEST(RippleGrid, RefractionTableEntries) {
   for (int i = 1; i < 256; ++i) EXPECT_LE(table[i].colour, table[i - 1].colour);
 }
 
-TEST(RippleGrid, VerticesStayFiniteOnWidePicturesAndRunawayHeights) {
+TEST(WaterRingGrid, VerticesStayFiniteOnWidePicturesAndRunawayHeights) {
   // 4 : 1 puts the plane's ends outside the bowl.
   WaterRippleGrid wide = SizedGrid(0.25f);
   std::vector<WaterVertex> vertices(wide.vertexCount);
