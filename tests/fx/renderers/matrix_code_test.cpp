@@ -390,3 +390,42 @@ TEST(MatrixCodeGrid, ColumnWritesDrawGlyphBrightnessThenPause) {
 
 }  // namespace
 }  // namespace zor::test
+
+namespace zor::test {
+namespace {
+
+// Layer 0 draws the glyphs before the objects, 1 after them, others never;
+// background 0 draws the picture, 1 clears to transparent black, others
+// leave what was drawn before.
+TEST_F(MatrixCodeRenderTest, LayerAndBackgroundModesChooseWhatIsDrawn) {
+  Layout(64, 64, 8);
+  code_.screenQuad.CreateBuffer();
+  const struct {
+    int32_t background, layer;
+    size_t glyphsBefore, glyphsAfter, clears, pictures;
+  } cases[] = {{0, 0, 1, 0, 1, 1}, {1, 1, 0, 1, 1, 0}, {2, 2, 0, 0, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "background " << c.background << " layer " << c.layer);
+    code_.backgroundMode.value = c.background;
+    code_.layer.value = c.layer;
+    auto count = [&](uint32_t stride) {
+      size_t n = 0;
+      for (const auto& draw : Device().Draws()) n += draw.call.stride == stride;
+      return n;
+    };
+    Device().ClearLog();
+    code_.DrawBackground(0);
+    EXPECT_EQ(count(sizeof(SpriteVertex)), c.glyphsBefore);
+    EXPECT_EQ(count(sizeof(WorldTexturedVertex)), c.pictures);
+    EXPECT_EQ(Device().Clears().size(), c.clears);
+    if (c.background == 1) {
+      EXPECT_EQ(Device().Clears()[0].color, 0u);
+    }
+    Device().ClearLog();
+    code_.DrawBorders();
+    EXPECT_EQ(count(sizeof(SpriteVertex)), c.glyphsAfter);
+  }
+}
+
+}  // namespace
+}  // namespace zor::test
