@@ -58,17 +58,23 @@ Image FlamePattern() {
   return img;
 }
 
-// Glyphs of 5 x 7 dots in square cells, one above the other, white on transparent.
+// Glyphs of 5 x 7 dots, white on transparent, down a 32 x 512 strip. The
+// falling code cuts a strip of height H and width W into H / W + 2 equal
+// slices, one glyph each: one glyph is centred in each of those 18 slices.
 Image GlyphStrip() {
-  constexpr int kCell = 32, kCells = 16;
-  Image img(kCell, kCell * kCells);
-  for (int c = 0; c < kCells; ++c)
+  constexpr int kWidth = 32, kHeight = 512, kSlices = kHeight / kWidth + 2;
+  constexpr int kPitch = 3, kDot = 2;
+  Image img(kWidth, kHeight);
+  for (int c = 0; c < kSlices; ++c) {
+    const int top = int((c + 0.5f) * kHeight / kSlices) - (6 * kPitch + kDot) / 2;
+    const int left = (kWidth - (4 * kPitch + kDot)) / 2;
     for (int gy = 0; gy < 7; ++gy)
       for (int gx = 0; gx < 5; ++gx) {
         if (Hash(gx < 3 ? gx : 4 - gx + (c % 3 == 0 ? 0 : 1), gy, c + 40) < 0.5f) continue;
-        for (int y = 0; y < 3; ++y)
-          for (int x = 0; x < 3; ++x) img.At(6 + gx * 4 + x, c * kCell + 2 + gy * 4 + y) = 0xFFFFFFFF;
+        for (int y = 0; y < kDot; ++y)
+          for (int x = 0; x < kDot; ++x) img.At(left + gx * kPitch + x, top + gy * kPitch + y) = 0xFFFFFFFF;
       }
+  }
   return img;
 }
 

@@ -140,6 +140,7 @@ int main(int argc, char** argv) {
   made = made && demo::AddSpriteSlides(demo);
   made = made && demo::AddFxBaseSlides(demo);
   made = made && demo::AddParticleTreeSlides(demo);
+  made = made && demo::AddPictureRendererSlides(demo);
 
   // The closing slide stays.
   made = made && demo.AddPictureSlide(u"Rings", u"rings.png", Rings(800, 450),

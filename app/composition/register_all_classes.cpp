@@ -3,6 +3,7 @@
 #include "core/param_classes.h"
 #include "fx/renderers/bump_renderer_classes.h"
 #include "fx/fx_base_classes.h"
+#include "fx/renderers/picture_renderer_classes.h"
 #include "geom2d/register_classes.h"
 #include "particles/physics/physics_classes.h"
 #include "player/document/texture_source.h"
@@ -24,6 +25,7 @@ void RegisterAllClasses() {
   RegisterSpriteClasses();
   RegisterFxBaseClasses();
   RegisterParticlePhysicsClasses();
+  RegisterPictureRendererClasses();
 }
 
 }  // namespace zor

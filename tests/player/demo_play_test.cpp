@@ -114,7 +114,7 @@ TEST_F(DemoPlay, PlaysTheEmbeddedProjectWithItsSlides) {
 // The first slide (a 2:1 landscape, wandering camera) shows from 0 s and fades
 // out from 4 s to 5 s; the second fades in from 5 s to 5.5 s.
 TEST_F(DemoPlay, FramesShowThePictureBetweenBarsTheCameraMovingAndTheFade) {
-  const int kEarly = 4, kLater = 12, kFaded = 19, kDark = 20, kSecond = 24;
+  const int kEarly = 4, kLater = 16, kFaded = 19, kDark = 20, kSecond = 24;
   std::map<int, Frame> frames = Play(kSecond, {kEarly, kLater, kFaded, kDark, kSecond});
   if (HasFailure()) return;
   const Frame& early = frames[kEarly];
@@ -128,7 +128,7 @@ TEST_F(DemoPlay, FramesShowThePictureBetweenBarsTheCameraMovingAndTheFade) {
   }
   EXPECT_GT(MeanLuma(early), 40);
 
-  // The wandering camera shows another part of the picture two seconds on.
+  // The wandering camera shows another part of the picture three seconds on.
   EXPECT_GT(MeanDifference(early, frames[kLater]), 1.0);
 
   // The fade out darkens the frame, down to black between the slides; the

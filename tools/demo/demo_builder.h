@@ -71,5 +71,7 @@ bool AddSpriteSlides(DemoBuilder& demo);
 bool AddFxBaseSlides(DemoBuilder& demo);
 // Particle trees: a slide per point physics kind, layers under a blank node, both blends.
 bool AddParticleTreeSlides(DemoBuilder& demo);
+// Falling code (over the picture, and over black) and rippling water.
+bool AddPictureRendererSlides(DemoBuilder& demo);
 
 }  // namespace zor::demo

@@ -1,0 +1,21 @@
+#include "fx/renderers/picture_renderer_classes.h"
+
+#include "core/io/registry.h"
+#include "fx/renderers/matrix_code_light.h"
+#include "fx/renderers/water_ring_light.h"
+#include "player/document/view_settings.h"
+
+namespace zor {
+
+void RegisterPictureRendererClasses() {
+  RegisterStoredClass<TQ_MatrixCodeLight, TQ_2D_Light>();
+  RegisterStoredClass<TQ_WaterRingLight, TQ_2D_Light>();
+}
+
+bool AppendPictureBounds(std::vector<RectF>& rects) {
+  const DocViewSettings& view = CurrentViewSettings();
+  rects.push_back({0, 0, float(view.pictureWidth), float(view.pictureHeight)});
+  return true;
+}
+
+}  // namespace zor
