@@ -296,8 +296,9 @@ TEST_F(WaterRingRenderTest, WrappedServicesSwitchLightingOffAndBackOn) {
   mesh.indices = CreateIndexBuffer16(6);
   mesh.triangleCount = 2;
   MeshData item;
+  const std::vector<SpriteVertex> quad(4);
   SpriteBatch batch;
-  batch.mesh = &mesh;
+  batch.vertices = quad;
   const std::function<void()> services[] = {
       [&] { ring_.DrawSpriteMesh(mesh, nullptr, 0, 1); }, [&] { ring_.DrawMesh3D(item); },
       [&] { ring_.DrawSpriteBatch(batch); }, [&] { ring_.DrawMeshTwoSided(item); }};
