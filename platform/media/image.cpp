@@ -31,17 +31,24 @@ bool IsArgbLayout(PixelFormat format) {
          format == PixelFormat::DXT1;
 }
 
-Image Image::Make(PixelFormat format, uint32_t width, uint32_t height) {
+Image Image::MakeUninitialised(PixelFormat format, uint32_t width, uint32_t height) {
   Image s;
   if (!IsSupported(format) || width == 0 || height == 0) return s;
   s.format = format;
   s.width = width;
   s.height = height;
-  s.bits = PixelBytes(size_t(width) * height * BytesPerTexel(format));
+  s.bits = PixelBytes::Uninitialised(size_t(width) * height * BytesPerTexel(format));
+  return s;
+}
+
+Image Image::Make(PixelFormat format, uint32_t width, uint32_t height) {
+  Image s = MakeUninitialised(format, width, height);
   if (format == PixelFormat::X8R8G8B8) {
     const uint32_t opaque_black = 0xFF000000u;
     uint8_t* p = s.bits.data();
     for (size_t i = 0; i < s.bits.size(); i += 4) std::memcpy(p + i, &opaque_black, 4);
+  } else if (!s.Empty()) {
+    std::memset(s.bits.data(), 0, s.bits.size());
   }
   return s;
 }
