@@ -1,3 +1,4 @@
+#include "platform/framework/large_blocks.h"
 #include "player/app/player_main.h"
 
 namespace zor {
@@ -5,6 +6,7 @@ void InstallPlayerResources();
 }
 
 int main(int argc, char** argv) {
+  zor::KeepLargeBlocksForReuse();
   zor::InstallPlayerResources();
   return zor::PlayerMain(argc, argv);
 }

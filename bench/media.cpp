@@ -12,11 +12,15 @@
 #include <stb/stb_image.h>
 
 #include "platform/device/recording/recording_device.h"
+#include "platform/framework/large_blocks.h"
 #include "platform/media/device_texture.h"
 #include "platform/media/texture_image.h"
 #include "tests/support/picture_fixtures.h"
 
 namespace {
+
+// Large blocks kept for reuse, as the player does at start-up.
+const bool kBlocksKept = (zor::KeepLargeBlocksForReuse(), true);
 
 // A photograph-like picture: smooth gradients with a little grain.
 std::vector<uint8_t> Picture(bool jpeg, int w, int h) {

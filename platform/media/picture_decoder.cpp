@@ -19,19 +19,27 @@ struct StbFree {
   void operator()(stbi_uc* p) const { stbi_image_free(p); }
 };
 
-std::optional<Image> DecodeWithStb(std::span<const uint8_t> bytes) {
+// The checks before stb decodes anything: the input guard, a header stb
+// reads, an allowed size and no more expansion than real files reach.
+std::optional<PictureSize> StbPictureSize(std::span<const uint8_t> bytes) {
   if (bytes.empty() || bytes.size() > size_t(INT_MAX)) return std::nullopt;
-  const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
-  const int size = int(bytes.size());
-  int w = 0, h = 0, comp = 0;
   if (!StbCanReadSafely(bytes)) return std::nullopt;
-  if (!stbi_info_from_memory(data, size, &w, &h, &comp)) return std::nullopt;
+  int w = 0, h = 0, comp = 0;
+  if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), int(bytes.size()), &w, &h, &comp))
+    return std::nullopt;
   if (!PictureSizeAllowed(uint32_t(w), uint32_t(h))) return std::nullopt;
   // BMP and TGA readers fill whatever the bytes lack with zeros: a header
   // alone would otherwise make a picture of any size. No real picture
   // expands beyond what deflate and JPEG can reach.
   if (uint64_t(w) * uint64_t(h) * 4 > uint64_t(bytes.size()) * kMaxExpansion) return std::nullopt;
-  comp = 4;
+  return PictureSize{uint32_t(w), uint32_t(h)};
+}
+
+std::optional<Image> DecodeWithStb(std::span<const uint8_t> bytes) {
+  if (!StbPictureSize(bytes)) return std::nullopt;
+  const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+  const int size = int(bytes.size());
+  int w = 0, h = 0, comp = 4;
   std::unique_ptr<stbi_uc, StbFree> rgba(stbi_load_from_memory(data, size, &w, &h, &comp, 4));
   if (!rgba || !PictureSizeAllowed(uint32_t(w), uint32_t(h))) return std::nullopt;
   const bool alpha = comp == 2 || comp == 4;
@@ -58,6 +66,11 @@ std::optional<Image> DecodeWithStb(std::span<const uint8_t> bytes) {
 std::optional<Image> DecodePicture(std::span<const uint8_t> bytes) {
   if (LooksLikeDds(bytes)) return ReadDds(bytes);
   return DecodeWithStb(bytes);
+}
+
+std::optional<PictureSize> ReadPictureSize(std::span<const uint8_t> bytes) {
+  if (LooksLikeDds(bytes)) return ReadDdsSize(bytes);
+  return StbPictureSize(bytes);
 }
 
 }  // namespace zor
