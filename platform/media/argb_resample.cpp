@@ -62,8 +62,9 @@ struct FixedTaps {
   const int32_t* WeightsOf(size_t texel) const { return weight.data() + texel * count; }
 };
 
-// Any weights, in 32 bits. A negative weight can take a sum out of 0..255;
-// the low byte is kept.
+// Any weights, in 32 bits. A negative weight can take a sum just out of
+// 0..255 (a lone bright texel under it in a dark run gives -1); sums are held
+// to 0..255, where they would otherwise wrap to the opposite end.
 void ResampleAnyWeights(const Image& source, Image& dest, const FixedTaps& across, const FixedTaps& down,
                         bool opaque) {
   const size_t n = size_t(source.width) * 4;
@@ -83,7 +84,7 @@ void ResampleAnyWeights(const Image& source, Image& dest, const FixedTaps& acros
         const int32_t* texel = column.data() + size_t(across.IndexOf(x)[k]) * 4;
         for (int c = 0; c < 4; ++c) sum[c] += texel[c] * across.WeightsOf(x)[k];
       }
-      for (int c = 0; c < 4; ++c) out[c] = uint8_t(sum[c] >> kAcrossShift);
+      for (int c = 0; c < 4; ++c) out[c] = uint8_t(std::clamp(sum[c] >> kAcrossShift, 0, 255));
       if (opaque) out[3] = 0xFF;
     }
   }

@@ -71,6 +71,21 @@ TEST(ResampleBytes, EveryKernelGivesThePinnedBytes) {
   }
 }
 
+// Reducing 3000 texels to 16 gives each about 188 taps; rounding their
+// weights pushes the first one below zero. A lone white texel there in a
+// black row must give a dark texel, not wrap around to white.
+TEST(ResampleBytes, LargeReductionsStayInRange) {
+  Image row = Image::Make(kArgb, 3000, 1);
+  row.SetArgb(0, 0, 0xFFFFFFFF);
+  for (uint32_t x = 1; x < 3000; ++x) row.SetArgb(x, 0, 0xFF000000);
+  Image small = Image::Make(kArgb, 16, 1);
+  ResampleImage(small, row, tex_filter::kBox);
+  for (uint32_t x = 0; x < 16; ++x) {
+    EXPECT_LE(small.Argb(x, 0) & 0xFF, 2u) << x;
+    EXPECT_EQ(small.Argb(x, 0) >> 24, 0xFFu) << x;
+  }
+}
+
 // A mip chain of an odd-sized picture, each level made from the one above.
 TEST(ResampleBytes, BoxMipChainGivesThePinnedBytes) {
   TextureImage image = MakeTextureImage(Noise(kArgb, 97, 45, 99), {.mip_levels = 0, .mip_filter = tex_filter::kDefault});
