@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <system_error>
 
 #include "platform/media/picture_decoder.h"
 
@@ -47,7 +48,12 @@ void DecodeAhead::Add(Job job) {
     slots_.emplace_back().job = job;
   }
   changed_.notify_all();
-  if (threads_.size() < max_threads_) threads_.emplace_back([this] { Work(); });
+  if (threads_.size() >= max_threads_) return;
+  try {
+    threads_.emplace_back([this] { Work(); });
+  } catch (const std::system_error&) {
+    max_threads_ = threads_.size();  // the system has no more threads to give
+  }
 }
 
 void DecodeAhead::Work() {
@@ -86,6 +92,10 @@ void DecodeAhead::Work() {
 }
 
 std::optional<TextureImage> DecodeAhead::TakeNext() {
+  if (threads_.empty()) {  // not one worker could be started: decode here
+    const Job& job = slots_.at(next_take_++).job;
+    return LoadTextureImage(job.bytes, job.request);
+  }
   std::unique_lock lock(mutex_);
   Slot& slot = slots_.at(next_take_);
   changed_.wait(lock, [&] { return slot.done; });

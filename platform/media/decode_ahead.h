@@ -36,6 +36,7 @@ class DecodeAhead {
   static constexpr size_t kDefaultBytesInFlight = size_t(64) << 20;
 
   // At most `threads` workers, started as jobs come: never more than jobs.
+  // Should the system refuse every thread, TakeNext decodes on its own.
   explicit DecodeAhead(unsigned threads, size_t bytes_in_flight = kDefaultBytesInFlight);
   // Jobs not started are dropped; running ones end first.
   ~DecodeAhead();
@@ -59,7 +60,7 @@ class DecodeAhead {
 
   void Work();
 
-  const unsigned max_threads_;
+  unsigned max_threads_;
   const size_t bytes_limit_;
   std::mutex mutex_;
   std::condition_variable changed_;
