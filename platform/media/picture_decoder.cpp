@@ -43,15 +43,25 @@ std::optional<Image> DecodeWithStb(std::span<const uint8_t> bytes) {
   std::unique_ptr<stbi_uc, StbFree> rgba(stbi_load_from_memory(data, size, &w, &h, &comp, 4));
   if (!rgba || !PictureSizeAllowed(uint32_t(w), uint32_t(h))) return std::nullopt;
   const bool alpha = comp == 2 || comp == 4;
-  // Swizzle RGBA into 0xAARRGGBB words in place; the image takes the block.
+  // Swizzle RGBA into 0xAARRGGBB words in place, four at a time (GCC and
+  // Clang vector extension); the image takes the block.
   const size_t count = size_t(w) * size_t(h);
-  auto* words = reinterpret_cast<uint32_t*>(rgba.get());
+  uint8_t* const bytes_out = rgba.get();
   const uint32_t opaque = alpha ? 0 : 0xFF000000u;
-  for (size_t i = 0; i < count; ++i) {
+  const auto swizzle = [opaque](auto v) { return (v & 0xFF00FF00u) | (v >> 16 & 0xFFu) | (v & 0xFFu) << 16 | opaque; };
+  using Words = uint32_t __attribute__((vector_size(16)));
+  size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    Words v;
+    std::memcpy(&v, bytes_out + i * 4, sizeof v);
+    v = swizzle(v);
+    std::memcpy(bytes_out + i * 4, &v, sizeof v);
+  }
+  for (; i < count; ++i) {
     uint32_t v;
-    std::memcpy(&v, words + i, 4);
-    v = (v & 0xFF00FF00u) | (v >> 16 & 0xFFu) | (v & 0xFFu) << 16 | opaque;
-    std::memcpy(words + i, &v, 4);
+    std::memcpy(&v, bytes_out + i * 4, 4);
+    v = swizzle(v);
+    std::memcpy(bytes_out + i * 4, &v, 4);
   }
   Image s;
   s.format = alpha ? PixelFormat::A8R8G8B8 : PixelFormat::X8R8G8B8;
