@@ -1,3 +1,4 @@
+#include "app/composition/register_all_classes.h"
 #include "platform/framework/large_blocks.h"
 #include "player/app/player_main.h"
 
@@ -6,6 +7,7 @@ void InstallPlayerResources();
 }
 
 int main(int argc, char** argv) {
+  zor::RegisterAllClasses();
   zor::KeepLargeBlocksForReuse();
   zor::InstallPlayerResources();
   return zor::PlayerMain(argc, argv);

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/composition/register_all_classes.h"
 #include "platform/device/device.h"
 #include "platform/window/video.h"
 #include "platform/window/window.h"
@@ -41,6 +42,7 @@ void BM_DemoFrames(benchmark::State& state) {
     state.SkipWithError("no SDL video");
     return;
   }
+  RegisterAllClasses();
   InstallPlayerResources();
   std::unique_ptr<Window> window = Window::Create({u"demo", {kWidth, kHeight}});
   // The window fits itself into the (offscreen) display; the frame is to be 1280x720.

@@ -11,7 +11,7 @@
 #include "core/io/archive.h"
 #include "core/io/resource_buffer.h"
 #include "platform/device/recording/recording_device.h"
-#include "player/app/device_record.h"
+#include "player/device/device_record.h"
 #include "player/document/doc_res_manager.h"
 #include "tests/support/picture_fixtures.h"
 

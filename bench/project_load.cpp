@@ -35,13 +35,14 @@
 #include <string>
 #include <vector>
 
+#include "app/composition/register_all_classes.h"
 #include "core/random.h"
-#include "core/thread_slots.h"
 #include "platform/device/recording/recording_device.h"
 #include "platform/framework/large_blocks.h"
 #include "platform/media/decode_ahead.h"
-#include "player/app/device_record.h"
 #include "player/app/project_loader.h"
+#include "player/device/device_record.h"
+#include "player/document/doc_res_manager.h"
 #include "tests/support/picture_fixtures.h"
 #include "tests/support/project_writer.h"
 
@@ -123,6 +124,7 @@ struct Project {
 };
 
 const Project& TheProject() {
+  RegisterAllClasses();
   static const Project project;
   return project;
 }

@@ -17,7 +17,7 @@
 
 #include "platform/device/device.h"
 #include "platform/device/recording/recording_device.h"
-#include "player/app/device_record.h"
+#include "player/device/device_record.h"
 #include "player/render/slide_renderer.h"
 #include "tests/support/cpu_time.h"
 #include "tests/support/offscreen_gl_window.h"
@@ -42,9 +42,9 @@ struct Slide {
   explicit Slide(gfx::Device& device) {
     DeviceRecord& record = CurrentDeviceRecord();
     record.device = &device;
-    record.back_buffer_width = kWidth;
-    record.back_buffer_height = kHeight;
-    record.target_multiple = 3;
+    record.backBufferWidth = kWidth;
+    record.backBufferHeight = kHeight;
+    record.targetMultiple = 3;
     context.MakeCurrent();
     auto picture = device.CreateTexture(1024, 512, 1, 0, gfx::D3DFMT_A8R8G8B8, gfx::D3DPOOL_MANAGED);
     renderer.screenQuad.CreateBuffer();

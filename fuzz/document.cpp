@@ -9,12 +9,13 @@
 #include "core/io/archive.h"
 #include "core/io/resource_buffer.h"
 #include "platform/device/recording/recording_device.h"
-#include "player/app/device_record.h"
+#include "player/device/device_record.h"
 #include "player/document/doc_res_manager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zor;
   static gfx::RecordingDevice device(64, 64);
+  device.ClearLog();  // what one input recorded is of no use to the next
   CurrentDeviceRecord().device = &device;
   ImageFrameList frames;
   ParseImageContainer({data, size}, frames);

@@ -13,23 +13,23 @@ namespace zor {
 
 bool RegisterGeom2dClasses() {
   RegisterGraphClasses();
-  RegisterStoredClass<ZOR_VGeom2D_Polyline, ZOR_VGeom2D>({u"ZOR_VGeom2D_Polyline"});
-  RegisterStoredClass<ZOR_VGeom2D_LineSegment, ZOR_VGeom2D>({u"ZOR_VGeom2D_LineSegment"});
-  RegisterStoredClass<ZOR_VGeom2D_CubicSpline, ZOR_VGeom2D>({u"ZOR_VGeom2D_CubicSpline"});
-  RegisterStoredClass<ZOR_VGeom2D_Loop, ZOR_VGeom2D>({u"ZOR_VGeom2D_Loop"});
-  RegisterStoredClass<ZOR_VGeom2D_BSpline, ZOR_VGeom2D>({u"ZOR_VGeom2D_BSpline"});
-  RegisterStoredClass<ZOR_VGeom2D_Rect, ZOR_VGeom2D>({u"ZOR_VGeom2D_Rect"});
-  RegisterStoredClass<ZOR_VGeom2D_Sector, ZOR_VGeom2D>({u"ZOR_VGeom2D_Sector"});
-  RegisterStoredClass<ZOR_VGeom2D_Spiral, ZOR_VGeom2D>({u"ZOR_VGeom2D_Spiral"});
-  RegisterStoredClass<ZOR_VGeom2D_Sphere, ZOR_VGeom2D>({u"ZOR_VGeom2D_Sphere"});
-  RegisterStoredClass<ZOR_VGeom2D_Stripe, ZOR_VGeom2D>({u"ZOR_VGeom2D_Stripe"});
-  RegisterStoredClass<ZOR_VGeom2D_Freeform, ZOR_VGeom2D>({u"ZOR_VGeom2D_Freeform"});
-  RegisterStoredClass<ZOR_VGeom2D_Text, ZOR_VGeom2D>({u"ZOR_VGeom2D_Text"});
-  RegisterStoredClass<ZOR_VFigure_Rect, ZOR_VFigure>({u"ZOR_VFigure_Rect"});
-  RegisterStoredClass<ZOR_VFigure_Sector, ZOR_VFigure>({u"ZOR_VFigure_Sector"});
-  RegisterStoredClass<ZOR_VFigure_BSpline, ZOR_VFigure>({u"ZOR_VFigure_BSpline"});
-  RegisterStoredClass<ZOR_VGradient_Linear, ZOR_VGradient>({u"ZOR_VGradient_Linear"});
-  RegisterStoredClass<ZOR_VGradient_Circular, ZOR_VGradient>({u"ZOR_VGradient_Circular"});
+  RegisterStoredClass<ZOR_VGeom2D_Polyline, ZOR_VGeom2D>();
+  RegisterStoredClass<ZOR_VGeom2D_LineSegment, ZOR_VGeom2D>();
+  RegisterStoredClass<ZOR_VGeom2D_CubicSpline, ZOR_VGeom2D>();
+  RegisterStoredClass<ZOR_VGeom2D_Loop, ZOR_VGeom2D>();
+  RegisterStoredClass<ZOR_VGeom2D_BSpline, ZOR_VGeom2D>();
+  RegisterStoredClass<ZOR_VGeom2D_Rect, ZOR_VGeom2D>();
+  RegisterStoredClass<ZOR_VGeom2D_Sector, ZOR_VGeom2D>();
+  RegisterStoredClass<ZOR_VGeom2D_Spiral, ZOR_VGeom2D>();
+  RegisterStoredClass<ZOR_VGeom2D_Sphere, ZOR_VGeom2D>();
+  RegisterStoredClass<ZOR_VGeom2D_Stripe, ZOR_VGeom2D>();
+  RegisterStoredClass<ZOR_VGeom2D_Freeform, ZOR_VGeom2D>();
+  RegisterStoredClass<ZOR_VGeom2D_Text, ZOR_VGeom2D>();
+  RegisterStoredClass<ZOR_VFigure_Rect, ZOR_VFigure>();
+  RegisterStoredClass<ZOR_VFigure_Sector, ZOR_VFigure>();
+  RegisterStoredClass<ZOR_VFigure_BSpline, ZOR_VFigure>();
+  RegisterStoredClass<ZOR_VGradient_Linear, ZOR_VGradient>();
+  RegisterStoredClass<ZOR_VGradient_Circular, ZOR_VGradient>();
   return true;
 }
 

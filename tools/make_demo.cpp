@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/device/png_writer.h"
-#include "platform/media/picture_decoder.h"
+#include "app/composition/register_all_classes.h"
 #include "player/app/project_loader.h"
 #include "player/document/doc_res_manager.h"
 #include "player/show/slide_show.h"
 #include "player/sound/wav_sound.h"
+#include "tools/demo/demo_builder.h"
 #include "tools/picture_draw.h"
 #include "tools/tone_wav.h"
 
@@ -70,23 +70,6 @@ Image Rings(int width, int height) {
   return img;
 }
 
-struct SlidePlan {
-  const char16_t* name;
-  const char16_t* file;
-  Image picture;
-  float fadeIn, show, fadeOut;
-  int32_t mode;
-  zor::CameraMode camera;
-};
-
-// A PNG of `img` written beside the project and read back; empty when either fails.
-std::vector<uint8_t> EncodedPicture(const std::string& path, const Image& img) {
-  if (!zor::gfx::WritePng(path, img.w, img.h, img.argb)) return {};
-  std::ifstream in(path, std::ios::binary);
-  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-  return zor::DecodePicture(bytes).has_value() ? bytes : std::vector<uint8_t>{};
-}
-
 // A path over the picture: from the left third, closer in the middle, to the right third.
 void AddTour(zor::TQM_Camera& camera, int width, int height) {
   camera.viewWidth.value = uint32_t(width * 0.8);
@@ -102,15 +85,6 @@ void AddTour(zor::TQM_Camera& camera, int width, int height) {
   }
 }
 
-// A carried file record: the bytes under their file name.
-zor::EmbeddedFile CarriedFile(const char16_t* name, std::vector<uint8_t> bytes) {
-  zor::EmbeddedFile record;
-  record.path = name;
-  record.bytes = std::move(bytes);
-  record.size = uint32_t(record.bytes.size());
-  return record;
-}
-
 // Two short tones behind the show, the second one quieter.
 void AddPlaylist(zor::TQ_SlideShow_Light& show) {
   const struct {
@@ -121,15 +95,15 @@ void AddPlaylist(zor::TQ_SlideShow_Light& show) {
   for (const auto& track : tracks) {
     zor::TQ_SafePtr<zor::TQ_AudioFile> entry(new zor::TQ_AudioFile);
     entry->name = track.name;
-    entry->file.Assign(CarriedFile(track.name, zor::ToneWav(track.hz, 3.0, 22050, 0.3)));
+    entry->file.Assign(zor::demo::CarriedFile(track.name, zor::ToneWav(track.hz, 3.0, 22050, 0.3)));
     entry->volume.SetValue(track.volume);
     show.playlist.push_back(entry);
   }
 }
 
 // A chime on `slide` whose bytes the document carries under its link.
-void AddChime(zor::TQ_DocResManager& document, zor::TQ_SlideContainer& slide, const zor::LinkKey& key) {
-  zor::AppendRecordCopy(document.GetLinkFiles(key), CarriedFile(key.path.c_str(), zor::ToneWav(880.0, 1.5, 22050, 0.4)));
+void AddChime(zor::demo::DemoBuilder& demo, zor::TQ_SlideContainer& slide) {
+  const zor::LinkKey key = demo.Carry(u"chime.wav", zor::ToneWav(880.0, 1.5, 22050, 0.4));
   auto chime = std::make_unique<zor::TQ_WAV_Constructor>();
   chime->name = u"Chime";
   chime->link.SetKey(key);
@@ -140,50 +114,38 @@ void AddChime(zor::TQ_DocResManager& document, zor::TQ_SlideContainer& slide, co
 
 int main(int argc, char** argv) {
   using namespace zor;
+  using demo::SlideTiming;
   if (argc != 2) return 2;
+  RegisterAllClasses();
   const std::string out = argv[1];
+  demo::DemoBuilder demo(out);
+  TQ_SlideShow_Light& show = demo.Show();
 
-  std::vector<SlidePlan> plans;
-  plans.push_back({u"Dusk", u"dusk.png", Landscape(), 1.0f, 4.0f, 1.0f, TQ_SlideContainer::kTimed, CameraWander});
-  plans.push_back({u"Glow", u"glow.png", Gradient(480), 0.5f, 3.0f, 0.5f, TQ_SlideContainer::kTimed, CameraStill});
-  plans.push_back({u"Clouds", u"clouds.png", CloudBand(960, 320), 2.0f, 5.0f, 1.5f, TQ_SlideContainer::kTimed,
-                   CameraAlongPath});
-  plans.push_back({u"Tower", u"tower.png", Tower(300, 600), 1.0f, 4.0f, 1.0f, TQ_SlideContainer::kTimed,
-                   CameraWander});
-  plans.push_back({u"Rings", u"rings.png", Rings(800, 450), 1.5f, 10.0f, 1.0f, TQ_SlideContainer::kStay,
-                   CameraStill});
+  // The opening slides: the picture, the camera's three ways, the fades and a sound.
+  constexpr int32_t kTimed = TQ_SlideContainer::kTimed;
+  TQ_SlideContainer* dusk =
+      demo.AddPictureSlide(u"Dusk", u"dusk.png", Landscape(), {1.0f, 4.0f, 1.0f, kTimed, CameraWander});
+  TQ_SlideContainer* glow = demo.AddPictureSlide(u"Glow", u"glow.png", Gradient(480), {0.5f, 3.0f, 0.5f});
+  TQ_SlideContainer* clouds = demo.AddPictureSlide(u"Clouds", u"clouds.png", CloudBand(960, 320),
+                                                   {2.0f, 5.0f, 1.5f, kTimed, CameraAlongPath});
+  if (clouds) AddTour(clouds->renderer->camera, 960, 320);
+  TQ_SlideContainer* tower =
+      demo.AddPictureSlide(u"Tower", u"tower.png", Tower(300, 600), {1.0f, 4.0f, 1.0f, kTimed, CameraWander});
+  bool made = dusk && glow && clouds && tower;
+  if (glow) AddChime(demo, *glow);
 
-  TQ_DocResManager document;
-  document.MakeCurrent();
-  TQ_SlideShow_Light show;
-  int64_t id = 1;
-  for (SlidePlan& plan : plans) {
-    const std::string file(plan.file, plan.file + std::char_traits<char16_t>::length(plan.file));
-    const EmbeddedFile record = CarriedFile(plan.file, EncodedPicture(out + "." + file, plan.picture));
-    if (record.bytes.empty()) {
-      std::cerr << "make_demo: cannot make the picture " << file << "\n";
-      return 1;
-    }
-    const LinkKey key{plan.file, id++};
-    AppendRecordCopy(document.GetLinkFiles(key), record);
+  // Each family's slides.
 
-    TQ_SafePtr<TQ_SlideContainer> slide(new TQ_SlideContainer);
-    slide->name.value = plan.name;
-    slide->mode.value = plan.mode;
-    slide->fadeIn.value = plan.fadeIn;
-    slide->show.value = plan.show;
-    slide->fadeOut.value = plan.fadeOut;
-    slide->renderer = TQ_SafePtr<TQ_2D_Light>(new TQ_2D_Light);
-    slide->renderer->pictureLink.SetKey(key);
-    TQM_Camera& camera = slide->renderer->camera;
-    camera.cameraMode.value = plan.camera;
-    if (plan.camera == CameraAlongPath) AddTour(camera, plan.picture.w, plan.picture.h);
-    show.slides.push_back(slide);
+  // The closing slide stays.
+  made = made && demo.AddPictureSlide(u"Rings", u"rings.png", Rings(800, 450),
+                                      {1.5f, 10.0f, 1.0f, TQ_SlideContainer::kStay});
+  if (!made) {
+    std::cerr << "make_demo: cannot make the demo's pictures\n";
+    return 1;
   }
   AddPlaylist(show);
-  AddChime(document, *show.slides[1], LinkKey{u"chime.wav", id++});
 
-  const std::string project = SaveProject(show, document);
+  const std::string project = SaveProject(show, demo.Document());
   std::ofstream file(out, std::ios::binary);
   file.write(project.data(), std::streamsize(project.size()));
   if (!file) {

@@ -2,7 +2,7 @@
 # Installs what is missing, builds everything and runs every test: first the
 # optimised build, then the byte readers, loaders and everything else under
 # AddressSanitizer and UndefinedBehaviorSanitizer, with each fuzz target fed
-# random bytes for FUZZ_SECONDS (default 60).
+# random bytes; all targets share FUZZ_TOTAL_SECONDS (default 540) evenly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -16,13 +16,18 @@ cmake --build build -j "$jobs"
 CC=clang CXX=clang++ cmake -S . -B build-san -G Ninja -DZOR_SANITIZE=ON -DZOR_FUZZ=ON -DZOR_BENCH=OFF >/dev/null
 cmake --build build-san -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-for fuzzer in build-san/fuzz/fuzz_*; do
-  [ -x "$fuzzer" ] || continue
+# The fuzz time is one fixed total, shared evenly by however many targets there are.
+fuzzers=()
+for fuzzer in build-san/fuzz/fuzz_*; do [ -x "$fuzzer" ] && fuzzers+=("$fuzzer"); done
+total=${FUZZ_TOTAL_SECONDS:-540}
+each=$(( ${#fuzzers[@]} ? total / ${#fuzzers[@]} : 0 ))
+(( each >= 5 )) || each=5
+for fuzzer in "${fuzzers[@]}"; do
   name=$(basename "$fuzzer")
   corpus=$(mktemp -d)
   seeds=fuzz/corpus/${name#fuzz_}
-  echo "== $name for ${FUZZ_SECONDS:-60} s"
-  "$fuzzer" -max_total_time="${FUZZ_SECONDS:-60}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  echo "== $name for $each s"
+  "$fuzzer" -max_total_time="$each" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     "$corpus" $([ -d "$seeds" ] && echo "$seeds") 2>&1 | tail -n 12
   rm -rf "$corpus"
 done

@@ -5,7 +5,7 @@
 
 namespace zor {
 bool RegisterChronoClasses() {
-  return RegisterStoredClass<ZOR_Chrono_Default, ZOR_ChronoCtrl>({u"ZOR_Chrono_Default"});
+  return RegisterStoredClass<ZOR_Chrono_Default, ZOR_ChronoCtrl>();
 }
 
 ZOR_Chrono_Default::ZOR_Chrono_Default() {
@@ -22,12 +22,12 @@ void ZOR_Chrono_Default::Load(TQ_IOF_Archive& archive, uint32_t) {
 }
 
 bool ZOR_Chrono_Default::Save(TQ_IOF_Archive& archive) const {
-  archive.WriteLevelHeader(u"ZOR_Chrono_Default", 1);
+  archive.WriteLevelHeader(kStoredName, kVersion);
   enabled.Save(archive);
   activeLength.Save(archive);
   idleLength.Save(archive);
   amplitude.Save(archive);
-  archive.WriteLevelHeader(u"ZOR_ChronoCtrl", 1);
+  archive.WriteLevelHeader(ZOR_ChronoCtrl::kStoredName, ZOR_ChronoCtrl::kVersion);
   return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "core/io/stored_item.h"
 #include "core/jitter/jitter_values.h"
@@ -25,6 +26,9 @@ class ZOR_ChronePrm {
 // owner.
 class ZOR_ChronoCtrl : public ZOR_IOF_Item {
  public:
+  static constexpr std::u16string_view kStoredName = u"ZOR_ChronoCtrl";
+  static constexpr uint32_t kVersion = 1;
+
   virtual const char* ClassName() const = 0;
   // Restarts the window cycle.
   virtual void Reset() = 0;
@@ -40,6 +44,9 @@ class ZOR_ChronoCtrl : public ZOR_IOF_Item {
 // the amplitude; during an idle window it is 0; disabled, it is 1.
 class ZOR_Chrono_Default : public ZOR_ChronoCtrl {
  public:
+  static constexpr std::u16string_view kStoredName = u"ZOR_Chrono_Default";
+  static constexpr uint32_t kVersion = 1;
+
   ZOR_Chrono_Default();
 
   void Load(TQ_IOF_Archive& archive, uint32_t version);

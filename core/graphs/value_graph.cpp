@@ -6,21 +6,15 @@
 namespace zor {
 namespace {
 
-constexpr uint32_t kVersion = 1;
 constexpr uint32_t kPointBytes = 8;
-
-void SaveLevel(TQ_IOF_Archive& archive, const ZOR_VGraph& graph) {
-  archive.WriteLevelHeader(StringFromUtf8(graph.GetClassNameA()), kVersion);
-}
-
 }  // namespace
 
 bool RegisterGraphClasses() {
-  RegisterStoredClass<ZOR_VGraph_Const, ZOR_VGraph>({u"ZOR_VGraph_Const"});
-  RegisterStoredClass<ZOR_VGraph_Line, ZOR_VGraph>({u"ZOR_VGraph_Line"});
-  RegisterStoredClass<ZOR_VGraph_StraightLine, ZOR_VGraph>({u"ZOR_VGraph_StraightLine"});
-  RegisterStoredClass<ZOR_VGraph_GradientLine, ZOR_VGraph>({u"ZOR_VGraph_GradientLine"});
-  RegisterStoredClass<ZOR_VGraph_QBezier, ZOR_VGraph>({u"ZOR_VGraph_QBezier"});
+  RegisterStoredClass<ZOR_VGraph_Const, ZOR_VGraph>();
+  RegisterStoredClass<ZOR_VGraph_Line, ZOR_VGraph>();
+  RegisterStoredClass<ZOR_VGraph_StraightLine, ZOR_VGraph>();
+  RegisterStoredClass<ZOR_VGraph_GradientLine, ZOR_VGraph>();
+  RegisterStoredClass<ZOR_VGraph_QBezier, ZOR_VGraph>();
   return true;
 }
 
@@ -29,12 +23,12 @@ std::unique_ptr<ZOR_VGraph> ZOR_VGraph::CreateByClassName(const char* name) {
   return CreateByAsciiName<ZOR_VGraph>(name);
 }
 
-void ZOR_VGraph::SaveFields(TQ_IOF_Archive& archive) { archive.WriteLevelHeader(u"ZOR_VGraph", kVersion); }
+void ZOR_VGraph::SaveFields(TQ_IOF_Archive& archive) { archive.WriteLevelHeader(kStoredName, kVersion); }
 
 void ZOR_VGraph_Const::Load(TQ_IOF_Archive& archive, uint32_t) { archive.ReadLevelHeader(); }
 
 bool ZOR_VGraph_Const::Save(TQ_IOF_Archive& archive) const {
-  SaveLevel(archive, *this);
+  archive.WriteLevelHeader(kStoredName, kVersion);
   SaveFields(archive);
   return true;
 }
@@ -88,24 +82,30 @@ void ZOR_VGraph_Line::LoadWithEditorValues(TQ_IOF_Archive& archive, std::span<fl
 
 void ZOR_VGraph_Line::SaveWithEditorValues(TQ_IOF_Archive& archive, std::span<const float> values) const {
   for (float v : values) archive.Write(v);
-  archive.WriteLevelHeader(u"ZOR_VGraph_Line", kVersion);
+  archive.WriteLevelHeader(ZOR_VGraph_Line::kStoredName, ZOR_VGraph_Line::kVersion);
   SaveLineFields(archive);
 }
 
 void ZOR_VGraph_Line::Load(TQ_IOF_Archive& archive, uint32_t) { LoadLineFields(archive); }
 
 bool ZOR_VGraph_Line::Save(TQ_IOF_Archive& archive) const {
-  SaveLevel(archive, *this);
+  archive.WriteLevelHeader(kStoredName, kVersion);
   SaveLineFields(archive);
   return true;
 }
 
 ZOR_VGraph_StraightLine::ZOR_VGraph_StraightLine() { SetPoints({{0.0f, 1.0f}, {1.0f, 0.0f}}); }
 
+bool ZOR_VGraph_StraightLine::Save(TQ_IOF_Archive& archive) const {
+  archive.WriteLevelHeader(kStoredName, kVersion);
+  SaveLineFields(archive);
+  return true;
+}
+
 void ZOR_VGraph_GradientLine::Load(TQ_IOF_Archive& archive, uint32_t) { LoadWithEditorValues(archive, gradientValues); }
 
 bool ZOR_VGraph_GradientLine::Save(TQ_IOF_Archive& archive) const {
-  SaveLevel(archive, *this);
+  archive.WriteLevelHeader(kStoredName, kVersion);
   SaveWithEditorValues(archive, gradientValues);
   return true;
 }
@@ -113,7 +113,7 @@ bool ZOR_VGraph_GradientLine::Save(TQ_IOF_Archive& archive) const {
 void ZOR_VGraph_QBezier::Load(TQ_IOF_Archive& archive, uint32_t) { LoadWithEditorValues(archive, bezierValues); }
 
 bool ZOR_VGraph_QBezier::Save(TQ_IOF_Archive& archive) const {
-  SaveLevel(archive, *this);
+  archive.WriteLevelHeader(kStoredName, kVersion);
   SaveWithEditorValues(archive, bezierValues);
   return true;
 }

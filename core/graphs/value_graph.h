@@ -18,6 +18,9 @@ class MediaParam;
 // TQ_SafePtr; read and written by class name through the graph registry.
 class ZOR_VGraph : public TQ_IOF_Item {
  public:
+  static constexpr std::u16string_view kStoredName = u"ZOR_VGraph";
+  static constexpr uint32_t kVersion = 1;
+
   // A new graph of the registered class `name` with its defaults, or null.
   static std::unique_ptr<ZOR_VGraph> CreateByClassName(const char* name);
 
@@ -37,6 +40,9 @@ class ZOR_VGraph : public TQ_IOF_Item {
 // The constant 1.
 class ZOR_VGraph_Const : public ZOR_VGraph {
  public:
+  static constexpr std::u16string_view kStoredName = u"ZOR_VGraph_Const";
+  static constexpr uint32_t kVersion = 1;
+
   void Load(TQ_IOF_Archive& archive, uint32_t version);
   bool Save(TQ_IOF_Archive& archive) const override;
   const char* GetClassNameA() const override { return "ZOR_VGraph_Const"; }
@@ -47,6 +53,9 @@ class ZOR_VGraph_Const : public ZOR_VGraph {
 // Straight segments between points in order of x.
 class ZOR_VGraph_Line : public ZOR_VGraph {
  public:
+  static constexpr std::u16string_view kStoredName = u"ZOR_VGraph_Line";
+  static constexpr uint32_t kVersion = 1;
+
   void Load(TQ_IOF_Archive& archive, uint32_t version);
   bool Save(TQ_IOF_Archive& archive) const override;
   const char* GetClassNameA() const override { return "ZOR_VGraph_Line"; }
@@ -76,13 +85,20 @@ class ZOR_VGraph_Line : public ZOR_VGraph {
 // A line from (0, 1) to (1, 0) by default.
 class ZOR_VGraph_StraightLine : public ZOR_VGraph_Line {
  public:
+  static constexpr std::u16string_view kStoredName = u"ZOR_VGraph_StraightLine";
+  static constexpr uint32_t kVersion = 1;
+
   ZOR_VGraph_StraightLine();
+  bool Save(TQ_IOF_Archive& archive) const override;
   const char* GetClassNameA() const override { return "ZOR_VGraph_StraightLine"; }
 };
 
 // A line that also stores its editor's gradient settings; evaluation uses the points only.
 class ZOR_VGraph_GradientLine : public ZOR_VGraph_Line {
  public:
+  static constexpr std::u16string_view kStoredName = u"ZOR_VGraph_GradientLine";
+  static constexpr uint32_t kVersion = 1;
+
   void Load(TQ_IOF_Archive& archive, uint32_t version);
   bool Save(TQ_IOF_Archive& archive) const override;
   const char* GetClassNameA() const override { return "ZOR_VGraph_GradientLine"; }
@@ -93,6 +109,9 @@ class ZOR_VGraph_GradientLine : public ZOR_VGraph_Line {
 // A line that also stores its editor's Bezier handles; evaluation uses the points only.
 class ZOR_VGraph_QBezier : public ZOR_VGraph_Line {
  public:
+  static constexpr std::u16string_view kStoredName = u"ZOR_VGraph_QBezier";
+  static constexpr uint32_t kVersion = 1;
+
   void Load(TQ_IOF_Archive& archive, uint32_t version);
   bool Save(TQ_IOF_Archive& archive) const override;
   const char* GetClassNameA() const override { return "ZOR_VGraph_QBezier"; }

@@ -32,9 +32,6 @@ class TQ_IOF_Archive {
   TQ_IOF_Archive& operator=(const TQ_IOF_Archive&) = delete;
   virtual ~TQ_IOF_Archive() = default;
 
-  // Asked before exporting an object to a file; 1 allows it. This player exports nothing.
-  virtual int Hook(const zor_string& caller, const zor_string& path) { return 0; }
-
   TQ_IOF_Virtual& Stream() { return *stream_; }
 
   // Bare values, as the stored classes hold them.

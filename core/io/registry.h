@@ -12,7 +12,6 @@
 namespace zor {
 
 class TQ_IOF_Archive;
-class TQ_ABObj_Constructor;
 
 // The reader of one polymorphic base: re-creates an object of a registered class
 // from the stream, or with its construction defaults. Readers are stateless
@@ -40,9 +39,6 @@ class IOF_Virtual_ReaderII {
  protected:
   ~IOF_Virtual_ReaderII() = default;
 };
-
-// The reader of top-level scene objects.
-using IOF_Virtual_Reader = IOF_Virtual_ReaderII<TQ_ABObj_Constructor>;
 
 // The reader of class X under base Base: X is made with its construction defaults,
 // then its most derived level is loaded with X::Load(archive, version).
@@ -80,9 +76,16 @@ bool RegisterReader(const Reader& reader, std::initializer_list<std::u16string_v
   return true;
 }
 
+// Explicit names: for a class read under aliases too, or one that declares no stored name.
 template <class X, class Base>
 bool RegisterStoredClass(std::initializer_list<std::u16string_view> names) {
   return RegisterReader<Base>(IOF_Virtual_ReaderT_II<X, Base>::Instance(), names);
+}
+
+// Under the name X declares beside its class, X::kStoredName, the one its Save writes.
+template <class X, class Base>
+bool RegisterStoredClass() {
+  return RegisterStoredClass<X, Base>({X::kStoredName});
 }
 
 // A new object of the class registered under `name` with its construction defaults,

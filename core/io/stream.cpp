@@ -12,7 +12,6 @@ void TQ_IOF_Virtual::ReadIdNamedData(EmbeddedFile&) { NotReadable(); }
 void TQ_IOF_Virtual::ReadNamedData(EmbeddedFile&) { NotReadable(); }
 void TQ_IOF_Virtual::ReadNarrowString(std::string&) { NotReadable(); }
 void TQ_IOF_Virtual::ReadWideString(zor_string&) { NotReadable(); }
-void TQ_IOF_Virtual::ReadQWord(uint64_t&) { NotReadable(); }
 void TQ_IOF_Virtual::ReadInt64(uint64_t&) { NotReadable(); }
 void TQ_IOF_Virtual::ReadFloat(float&) { NotReadable(); }
 void TQ_IOF_Virtual::ReadIntPair(int32_t&, int32_t&) { NotReadable(); }

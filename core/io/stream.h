@@ -36,7 +36,6 @@ class TQ_IOF_Virtual {
   virtual void ReadNamedData(EmbeddedFile& out);
   virtual void ReadNarrowString(std::string& out);
   virtual void ReadWideString(zor_string& out);
-  virtual void ReadQWord(uint64_t& out);
   virtual void ReadInt64(uint64_t& out);
   virtual void ReadFloat(float& out);
   virtual void ReadIntPair(int32_t& first, int32_t& second);
@@ -63,7 +62,6 @@ class TQ_IOF_R final : public TQ_IOF_Virtual {
   void ReadNamedData(EmbeddedFile& out) override { source_->ReadEmbeddedFile(out); }
   void ReadNarrowString(std::string& out) override { source_->ReadNarrowString(out); }
   void ReadWideString(zor_string& out) override { source_->ReadString(out); }
-  void ReadQWord(uint64_t& out) override { source_->ReadRaw(&out, 8); }
   void ReadInt64(uint64_t& out) override { source_->ReadRaw(&out, 8); }
   void ReadFloat(float& out) override { source_->ReadRaw(&out, 4); }
   void ReadIntPair(int32_t& first, int32_t& second) override {

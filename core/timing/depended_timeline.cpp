@@ -28,7 +28,7 @@ void ZOR_DependedTimeLine::Load(TQ_IOF_Archive& archive, uint32_t version) {
 }
 
 bool ZOR_DependedTimeLine::Save(TQ_IOF_Archive& archive) const {
-  archive.WriteLevelHeader(u"ZOR_DependedTimeLine", 2);
+  archive.WriteLevelHeader(kStoredName, kVersion);
   masterId.Save(archive);
   mode.Save(archive);
   params.Save(archive);

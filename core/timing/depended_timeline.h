@@ -16,6 +16,8 @@ namespace zor {
 // render object went away is simply no master.
 class ZOR_DependedTimeLine : public ZOR_Timing {
  public:
+  static constexpr std::u16string_view kStoredName = u"ZOR_DependedTimeLine";
+  static constexpr uint32_t kVersion = 2;
   static constexpr int32_t kMirror = 0;
   static constexpr int32_t kTriggered = 1;
 

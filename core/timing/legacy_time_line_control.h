@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 #include "core/io/stored_item.h"
 #include "core/params/scaled_number.h"
@@ -16,6 +17,8 @@ class ZOR_SmartTiming;
 // matching kind, and never kept.
 class TQ_TimeLineControl : public TQ_IOF_Item {
  public:
+  static constexpr std::u16string_view kStoredName = u"TQ_TimeLineControl";
+  static constexpr uint32_t kVersion = 2;
   static constexpr int32_t kContinuous = 0;
   static constexpr int32_t kRandom = 1;
   static constexpr int32_t kManual = 2;
@@ -26,9 +29,9 @@ class TQ_TimeLineControl : public TQ_IOF_Item {
   void ReadBody(TQ_IOF_Archive& archive, uint32_t version);
   bool Save(TQ_IOF_Archive& archive) const override;
 
-  // Installs a timeline of the record's kind into `timing`, with the record's
-  // settings, and takes over its time mode. A kind the record cannot hold
-  // leaves the object on its continuous timeline, with kind 0.
+  // Takes over the record's kind (without notifying) and time mode, and
+  // installs a timeline of that kind with the record's settings. Another kind
+  // installs nothing: the object stays on the timeline it was made with.
   void ConvertInto(ZOR_SmartTiming& timing) const;
 
   MediaParamT<int32_t> kind{kContinuous};

@@ -14,7 +14,7 @@ void ZOR_ManualTimeLine::Load(TQ_IOF_Archive& archive, uint32_t) {
 }
 
 bool ZOR_ManualTimeLine::Save(TQ_IOF_Archive& archive) const {
-  archive.WriteLevelHeader(u"ZOR_ManualTimeLine", 1);
+  archive.WriteLevelHeader(kStoredName, kVersion);
   cycleLength.Save(archive);
   WriteTimeKeyList(archive, keys);
   SaveBaseLevel(archive);

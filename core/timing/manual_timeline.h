@@ -9,6 +9,9 @@ namespace zor {
 // Keyed show windows inside a looping cycle (10 s by default).
 class ZOR_ManualTimeLine : public ZOR_Timing {
  public:
+  static constexpr std::u16string_view kStoredName = u"ZOR_ManualTimeLine";
+  static constexpr uint32_t kVersion = 1;
+
   ZOR_ManualTimeLine();
 
   void Load(TQ_IOF_Archive& archive, uint32_t version);

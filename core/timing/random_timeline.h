@@ -10,6 +10,9 @@ namespace zor {
 // with time moving starts the first fade-in.
 class ZOR_RandomTimeLine : public ZOR_Timing {
  public:
+  static constexpr std::u16string_view kStoredName = u"ZOR_RandomTimeLine";
+  static constexpr uint32_t kVersion = 1;
+
   ZOR_RandomTimeLine();
 
   void Load(TQ_IOF_Archive& archive, uint32_t version);

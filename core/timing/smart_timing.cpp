@@ -3,11 +3,14 @@
 #include <string_view>
 
 #include "core/io/archive.h"
+#include "core/timing/depended_timeline.h"
+#include "core/timing/manual_timeline.h"
+#include "core/timing/random_timeline.h"
 
 namespace zor {
 namespace {
-constexpr std::u16string_view kKindClassNames[] = {u"ZOR_ContinuesTimeLine", u"ZOR_RandomTimeLine",
-                                                   u"ZOR_ManualTimeLine", u"ZOR_DependedTimeLine"};
+constexpr std::u16string_view kKindClassNames[] = {ZOR_ContinuesTimeLine::kStoredName, ZOR_RandomTimeLine::kStoredName,
+                                                   ZOR_ManualTimeLine::kStoredName, ZOR_DependedTimeLine::kStoredName};
 }
 
 ZOR_SmartTiming::ZOR_SmartTiming() : MediaParamT<int32_t>(kContinuous) { NotifyListeners(nullptr); }
@@ -24,7 +27,8 @@ ZOR_SmartTiming::ZOR_SmartTiming(const ZOR_SmartTiming& other)
       perKind_(other.perKind_) {}
 
 void ZOR_SmartTiming::MakeCurrent(int32_t kind, TQ_SafePtr<ZOR_Timing> holder) {
-  perKind_[static_cast<size_t>(kind)] = holder;
+  // A kind taken over from an old record may lie outside 0..3; it keeps no holder.
+  if (ValidKind(kind)) perKind_[static_cast<size_t>(kind)] = holder;
   current_ = std::move(holder);
 }
 
@@ -62,7 +66,7 @@ void ZOR_SmartTiming::Load(TQ_IOF_Archive& archive, uint32_t) {
 }
 
 bool ZOR_SmartTiming::Save(TQ_IOF_Archive& archive) const {
-  archive.WriteLevelHeader(u"ZOR_SmartTiming", 1);
+  archive.WriteLevelHeader(kStoredName, kVersion);
   MediaParamTB<int32_t>::Save(archive);
   timeMode.Save(archive);
   archive.Write(flags);

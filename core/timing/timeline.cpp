@@ -8,10 +8,10 @@
 
 namespace zor {
 bool RegisterTimelineClasses() {
-  RegisterStoredClass<ZOR_ContinuesTimeLine, ZOR_Timing>({u"ZOR_ContinuesTimeLine"});
-  RegisterStoredClass<ZOR_RandomTimeLine, ZOR_Timing>({u"ZOR_RandomTimeLine"});
-  RegisterStoredClass<ZOR_ManualTimeLine, ZOR_Timing>({u"ZOR_ManualTimeLine"});
-  RegisterStoredClass<ZOR_DependedTimeLine, ZOR_Timing>({u"ZOR_DependedTimeLine"});
+  RegisterStoredClass<ZOR_ContinuesTimeLine, ZOR_Timing>();
+  RegisterStoredClass<ZOR_RandomTimeLine, ZOR_Timing>();
+  RegisterStoredClass<ZOR_ManualTimeLine, ZOR_Timing>();
+  RegisterStoredClass<ZOR_DependedTimeLine, ZOR_Timing>();
   return true;
 }
 
@@ -27,10 +27,10 @@ float ZOR_Timing::Step(float t) {
 
 void ZOR_Timing::LoadBaseLevel(TQ_IOF_Archive& archive) { archive.ReadLevelHeader(); }
 
-void ZOR_Timing::SaveBaseLevel(TQ_IOF_Archive& archive) { archive.WriteLevelHeader(u"ZOR_Timing", 1); }
+void ZOR_Timing::SaveBaseLevel(TQ_IOF_Archive& archive) { archive.WriteLevelHeader(kStoredName, kVersion); }
 
 bool ZOR_ContinuesTimeLine::Save(TQ_IOF_Archive& archive) const {
-  archive.WriteLevelHeader(u"ZOR_ContinuesTimeLine", 1);
+  archive.WriteLevelHeader(kStoredName, kVersion);
   SaveBaseLevel(archive);
   return true;
 }

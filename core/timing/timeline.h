@@ -16,6 +16,9 @@ class ZOR_SmartTiming;
 // followed by the base level [ "ZOR_Timing" ][ 1 ].
 class ZOR_Timing : public TQ_IOF_Item {
  public:
+  static constexpr std::u16string_view kStoredName = u"ZOR_Timing";
+  static constexpr uint32_t kVersion = 1;
+
   // A new timeline of the registered kind `name` with its defaults, or null.
   static std::unique_ptr<ZOR_Timing> CreateByClassName(std::u16string_view name);
 
@@ -47,6 +50,9 @@ class ZOR_Timing : public TQ_IOF_Item {
 // Always visible with value 1; its step only advances the clock.
 class ZOR_ContinuesTimeLine : public ZOR_Timing {
  public:
+  static constexpr std::u16string_view kStoredName = u"ZOR_ContinuesTimeLine";
+  static constexpr uint32_t kVersion = 1;
+
   void Load(TQ_IOF_Archive& archive, uint32_t version) { LoadBaseLevel(archive); }
   bool Save(TQ_IOF_Archive& archive) const override;
 };

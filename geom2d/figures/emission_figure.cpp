@@ -33,7 +33,7 @@ std::unique_ptr<ZOR_VFigure> ZOR_VFigure::CreateByClassName(const char* name) {
 }
 
 void ZOR_VFigure::SaveFields(TQ_IOF_Archive& archive) const {
-  archive.WriteLevelHeader(u"ZOR_VFigure", 1);
+  archive.WriteLevelHeader(kStoredName, kVersion);
   position.Save(archive);
 }
 
@@ -84,7 +84,7 @@ void ZOR_VFigure_Rect::Load(TQ_IOF_Archive& archive, uint32_t) {
 }
 
 bool ZOR_VFigure_Rect::Save(TQ_IOF_Archive& archive) const {
-  archive.WriteLevelHeader(u"ZOR_VFigure_Rect", 1);
+  archive.WriteLevelHeader(kStoredName, kVersion);
   width.Save(archive);
   height.Save(archive);
   SaveFields(archive);
@@ -140,7 +140,7 @@ void ZOR_VFigure_Sector::Load(TQ_IOF_Archive& archive, uint32_t) {
 }
 
 bool ZOR_VFigure_Sector::Save(TQ_IOF_Archive& archive) const {
-  archive.WriteLevelHeader(u"ZOR_VFigure_Sector", 1);
+  archive.WriteLevelHeader(kStoredName, kVersion);
   innerRadius.Save(archive);
   outerRadius.Save(archive);
   direction.Save(archive);
@@ -173,7 +173,7 @@ void ZOR_VFigure_BSpline::Load(TQ_IOF_Archive& archive, uint32_t) {
 }
 
 bool ZOR_VFigure_BSpline::Save(TQ_IOF_Archive& archive) const {
-  archive.WriteLevelHeader(u"ZOR_VFigure_BSpline", 1);
+  archive.WriteLevelHeader(kStoredName, kVersion);
   WriteBSplineNodeVector(path.nodes, archive);
   SaveFields(archive);
   return true;

@@ -2,7 +2,9 @@
 // Emission figures: the areas particle emitters release particles from. Each
 // adds a random place to a starting point, gives a starting direction, or
 // places particles on a grid of cells.
+#include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "core/composite/media_direction.h"
 #include "core/io/stored_item.h"
@@ -15,6 +17,9 @@ namespace zor {
 
 class ZOR_VFigure : public TQ_IOF_Item {
  public:
+  static constexpr std::u16string_view kStoredName = u"ZOR_VFigure";
+  static constexpr uint32_t kVersion = 1;
+
   MediaParamT<Vec3> position{Vec3{0, 0, 0}};
 
   // A new figure of the class registered under `name` with its defaults, or null.
@@ -40,6 +45,9 @@ class ZOR_VFigure : public TQ_IOF_Item {
 
 class ZOR_VFigure_Rect : public ZOR_VFigure {
  public:
+  static constexpr std::u16string_view kStoredName = u"ZOR_VFigure_Rect";
+  static constexpr uint32_t kVersion = 1;
+
   MediaParamT<uint32_t> width{0};
   MediaParamT<uint32_t> height{0};
 
@@ -57,6 +65,9 @@ class ZOR_VFigure_Rect : public ZOR_VFigure {
 // the direction (degrees).
 class ZOR_VFigure_Sector : public ZOR_VFigure {
  public:
+  static constexpr std::u16string_view kStoredName = u"ZOR_VFigure_Sector";
+  static constexpr uint32_t kVersion = 1;
+
   MediaParamT<uint32_t> innerRadius{0};
   MediaParamT<uint32_t> outerRadius{0};
   MediaDirection direction;
@@ -75,6 +86,9 @@ class ZOR_VFigure_Sector : public ZOR_VFigure {
 // A spline path; emitted points spread up to `width` to either side of it.
 class ZOR_VFigure_BSpline : public ZOR_VFigure {
  public:
+  static constexpr std::u16string_view kStoredName = u"ZOR_VFigure_BSpline";
+  static constexpr uint32_t kVersion = 1;
+
   SplinePath path;
   MediaParamT<uint32_t> width{0};  // not stored
 

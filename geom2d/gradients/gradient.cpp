@@ -10,7 +10,7 @@
 
 namespace zor {
 
-void ZOR_VGradient::SaveFields(TQ_IOF_Archive& archive) { archive.WriteLevelHeader(u"ZOR_VGradient", 1); }
+void ZOR_VGradient::SaveFields(TQ_IOF_Archive& archive) { archive.WriteLevelHeader(kStoredName, kVersion); }
 
 float ZOR_VGradient_Linear::ValueAt(const Vec3& p) const {
   const float a = startValue.result, b = endValue.result;
@@ -32,7 +32,7 @@ void ZOR_VGradient_Linear::Load(TQ_IOF_Archive& archive, uint32_t) {
 }
 
 bool ZOR_VGradient_Linear::Save(TQ_IOF_Archive& archive) const {
-  archive.WriteLevelHeader(u"ZOR_VGradient_Linear", 1);
+  archive.WriteLevelHeader(kStoredName, kVersion);
   startPoint.Save(archive);
   endPoint.Save(archive);
   startValue.Save(archive);
@@ -58,7 +58,7 @@ void ZOR_VGradient_Circular::Load(TQ_IOF_Archive& archive, uint32_t version) {
 }
 
 bool ZOR_VGradient_Circular::Save(TQ_IOF_Archive& archive) const {
-  archive.WriteLevelHeader(u"ZOR_VGradient_Circular", 1);
+  archive.WriteLevelHeader(kStoredName, kVersion);
   return ZOR_VGradient_Linear::Save(archive);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Gradients: scalar fields over space between a start value and an end value,
 // along a segment or around a centre.
+#include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "core/io/stored_item.h"
 #include "core/math/types.h"
@@ -23,6 +25,9 @@ class GradientVisitor {
 
 class ZOR_VGradient : public TQ_IOF_Item {
  public:
+  static constexpr std::u16string_view kStoredName = u"ZOR_VGradient";
+  static constexpr uint32_t kVersion = 1;
+
   virtual float ValueAt(const Vec3& point) const = 0;
   virtual bool Accept(GradientVisitor& visitor) = 0;
 
@@ -35,6 +40,9 @@ class ZOR_VGradient : public TQ_IOF_Item {
 // by the projection onto the segment, clamped to it.
 class ZOR_VGradient_Linear : public ZOR_VGradient {
  public:
+  static constexpr std::u16string_view kStoredName = u"ZOR_VGradient_Linear";
+  static constexpr uint32_t kVersion = 1;
+
   MediaParamT<Vec3> startPoint{Vec3{0, 0, 0}};
   MediaParamT<Vec3> endPoint{Vec3{100, 100, 0}};
   UINTSclaleTo<float> startValue{100, 0.01f, 0.0f};
@@ -51,6 +59,9 @@ class ZOR_VGradient_Linear : public ZOR_VGradient {
 // Around the start point; the end value is reached at the distance of the end point.
 class ZOR_VGradient_Circular : public ZOR_VGradient_Linear {
  public:
+  static constexpr std::u16string_view kStoredName = u"ZOR_VGradient_Circular";
+  static constexpr uint32_t kVersion = 1;
+
   // The start value when the radius is 0.
   float ValueAt(const Vec3& point) const override;
   bool Accept(GradientVisitor& visitor) override { return visitor.VisitCircular(*this); }

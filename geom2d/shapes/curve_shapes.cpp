@@ -50,7 +50,7 @@ bool NearestOnCurve(const ZOR_Curve& curve, const Vec3& point, Vec3& outNearest,
 }
 
 void ZOR_VGeom2D_Curve::SaveFields(TQ_IOF_Archive& archive) {
-  archive.WriteLevelHeader(u"ZOR_VGeom2D_Curve", 2);
+  archive.WriteLevelHeader(kStoredName, kVersion);
   ZOR_VGeom2D::SaveFields(archive);
 }
 
@@ -96,7 +96,7 @@ void ZOR_VGeom2D_LineSegment::Load(TQ_IOF_Archive& archive, uint32_t version) {
 }
 
 bool ZOR_VGeom2D_LineSegment::Save(TQ_IOF_Archive& archive) const {
-  archive.WriteLevelHeader(kName, 1);
+  archive.WriteLevelHeader(kStoredName, kVersion);
   return ZOR_VGeom2D_Polyline::Save(archive);
 }
 

@@ -10,6 +10,9 @@ namespace zor {
 
 class ZOR_VGeom2D_Curve : public ZOR_VGeom2D {
  public:
+  static constexpr std::u16string_view kStoredName = u"ZOR_VGeom2D_Curve";
+  static constexpr uint32_t kVersion = 2;
+
   virtual ZOR_Curve& Curve() = 0;
   virtual const ZOR_Curve& Curve() const = 0;
 
@@ -55,7 +58,7 @@ class ZOR_VGeom2D_NodeDefined : public ZOR_VGeom2D_Curve {
   ZOR_VGeom2D_NodeDefined(const ZOR_VGeom2D_NodeDefined&) = default;
 };
 
-// The shared body of the five curve kinds. Self names the kind (kName, kAsciiName),
+// The shared body of the five curve kinds. Self names the kind (kStoredName, kVersion, kAsciiName),
 // CurveT is its embedded curve, NodeT the curve's node class. A clone copies the
 // curve: its nodes and its offsetter are shared with the source.
 template <class Self, class CurveT, class NodeT>
@@ -81,7 +84,7 @@ class NodeCurveShape : public ZOR_VGeom2D_NodeDefined {
     LoadFields(archive);
   }
   bool Save(TQ_IOF_Archive& archive) const override {
-    archive.WriteLevelHeader(Self::kName, 1);
+    archive.WriteLevelHeader(Self::kStoredName, Self::kVersion);
     WriteBSplineNodeVector(curve.nodes.value, archive);
     SaveFields(archive);
     return true;
@@ -115,7 +118,8 @@ class NodeCurveShape : public ZOR_VGeom2D_NodeDefined {
 class ZOR_VGeom2D_Polyline
     : public NodeCurveShape<ZOR_VGeom2D_Polyline, ZOR_SmartOffsetPolyline, ZOR_CornerBSplinePnt> {
  public:
-  static constexpr std::u16string_view kName = u"ZOR_VGeom2D_Polyline";
+  static constexpr std::u16string_view kStoredName = u"ZOR_VGeom2D_Polyline";
+  static constexpr uint32_t kVersion = 1;
   static constexpr const char* kAsciiName = "ZOR_VGeom2D_Polyline";
 
   bool InitFromSegment(float x0, float y0, float z0, float x1, float y1, float z1) override {
@@ -129,7 +133,8 @@ class ZOR_VGeom2D_Polyline
 // A polyline that AddNode leaves as it is; its record carries the polyline level.
 class ZOR_VGeom2D_LineSegment : public ZOR_VGeom2D_Polyline {
  public:
-  static constexpr std::u16string_view kName = u"ZOR_VGeom2D_LineSegment";
+  static constexpr std::u16string_view kStoredName = u"ZOR_VGeom2D_LineSegment";
+  static constexpr uint32_t kVersion = 1;
   static constexpr const char* kAsciiName = "ZOR_VGeom2D_LineSegment";
 
   const char* GetClassNameA() const override { return kAsciiName; }
@@ -143,14 +148,16 @@ class ZOR_VGeom2D_LineSegment : public ZOR_VGeom2D_Polyline {
 class ZOR_VGeom2D_CubicSpline
     : public NodeCurveShape<ZOR_VGeom2D_CubicSpline, ZOR_SmartCubicSpline, ZOR_CornerBSplinePnt> {
  public:
-  static constexpr std::u16string_view kName = u"ZOR_VGeom2D_CubicSpline";
+  static constexpr std::u16string_view kStoredName = u"ZOR_VGeom2D_CubicSpline";
+  static constexpr uint32_t kVersion = 1;
   static constexpr const char* kAsciiName = "ZOR_VGeom2D_CubicSpline";
   bool Accept(ShapeVisitor& visitor) override { return visitor.VisitCubicSpline(*this); }
 };
 
 class ZOR_VGeom2D_Loop : public NodeCurveShape<ZOR_VGeom2D_Loop, ZOR_SmartPolyLoop, ZOR_CornerBSplinePnt> {
  public:
-  static constexpr std::u16string_view kName = u"ZOR_VGeom2D_Loop";
+  static constexpr std::u16string_view kStoredName = u"ZOR_VGeom2D_Loop";
+  static constexpr uint32_t kVersion = 1;
   static constexpr const char* kAsciiName = "ZOR_VGeom2D_Loop";
 
   // The four corners of the box, from (x0, y1) round to (x0, y0).
@@ -163,7 +170,8 @@ class ZOR_VGeom2D_Loop : public NodeCurveShape<ZOR_VGeom2D_Loop, ZOR_SmartPolyLo
 
 class ZOR_VGeom2D_BSpline : public NodeCurveShape<ZOR_VGeom2D_BSpline, ZOR_SmartOffsetBSpline, DX_BSplinePnt> {
  public:
-  static constexpr std::u16string_view kName = u"ZOR_VGeom2D_BSpline";
+  static constexpr std::u16string_view kStoredName = u"ZOR_VGeom2D_BSpline";
+  static constexpr uint32_t kVersion = 1;
   static constexpr const char* kAsciiName = "ZOR_VGeom2D_BSpline";
 
   // A straight segment: the inner control points at 0.3 and 0.7 of it.

@@ -33,7 +33,7 @@ Vec3 Radial(const Vec3& centre, const Vec3& point) {
 // ---- figure level ----
 
 void ZOR_VGeom2D_Figure::SaveFields(TQ_IOF_Archive& archive) const {
-  archive.WriteLevelHeader(u"ZOR_VGeom2D_Figure", 1);
+  archive.WriteLevelHeader(kStoredName, kVersion);
   position.Save(archive);
   ZOR_VGeom2D::SaveFields(archive);
 }
@@ -121,7 +121,7 @@ void ZOR_VGeom2D_Rect::Load(TQ_IOF_Archive& archive, uint32_t) {
 }
 
 bool ZOR_VGeom2D_Rect::Save(TQ_IOF_Archive& archive) const {
-  archive.WriteLevelHeader(u"ZOR_VGeom2D_Rect", 1);
+  archive.WriteLevelHeader(kStoredName, kVersion);
   width.Save(archive);
   height.Save(archive);
   SaveFields(archive);
@@ -188,7 +188,7 @@ void ZOR_VGeom2D_Sector::Load(TQ_IOF_Archive& archive, uint32_t) {
 }
 
 bool ZOR_VGeom2D_Sector::Save(TQ_IOF_Archive& archive) const {
-  archive.WriteLevelHeader(u"ZOR_VGeom2D_Sector", 1);
+  archive.WriteLevelHeader(kStoredName, kVersion);
   firstRadius.Save(archive);
   secondRadius.Save(archive);
   direction.Save(archive);
@@ -263,7 +263,7 @@ void ZOR_VGeom2D_Spiral::Load(TQ_IOF_Archive& archive, uint32_t) {
 }
 
 bool ZOR_VGeom2D_Spiral::Save(TQ_IOF_Archive& archive) const {
-  archive.WriteLevelHeader(u"ZOR_VGeom2D_Spiral", 1);
+  archive.WriteLevelHeader(kStoredName, kVersion);
   radius.Save(archive);
   spiral.Save(archive);
   SaveFields(archive);
@@ -299,7 +299,7 @@ void ZOR_VGeom2D_Sphere::Load(TQ_IOF_Archive& archive, uint32_t) {
 }
 
 bool ZOR_VGeom2D_Sphere::Save(TQ_IOF_Archive& archive) const {
-  archive.WriteLevelHeader(u"ZOR_VGeom2D_Sphere", 1);
+  archive.WriteLevelHeader(kStoredName, kVersion);
   radius.Save(archive);
   SaveFields(archive);
   return true;

@@ -9,6 +9,9 @@ namespace zor {
 
 class ZOR_VGeom2D_Figure : public ZOR_VGeom2D {
  public:
+  static constexpr std::u16string_view kStoredName = u"ZOR_VGeom2D_Figure";
+  static constexpr uint32_t kVersion = 1;
+
   MediaParamT<Vec3> position{Vec3{0, 0, 0}};
 
   Vec3& GetCentre(Vec3& out) const override { return out = position.value; }
@@ -26,6 +29,9 @@ class ZOR_VGeom2D_Figure : public ZOR_VGeom2D {
 
 class ZOR_VGeom2D_Rect : public ZOR_VGeom2D_Figure {
  public:
+  static constexpr std::u16string_view kStoredName = u"ZOR_VGeom2D_Rect";
+  static constexpr uint32_t kVersion = 1;
+
   MediaParamT<uint32_t> width{600};
   MediaParamT<uint32_t> height{400};
 
@@ -58,6 +64,9 @@ class ZOR_VGeom2D_Rect : public ZOR_VGeom2D_Figure {
 // u runs from the first radius (u = 0) to the second; v across the opening.
 class ZOR_VGeom2D_Sector : public ZOR_VGeom2D_Figure {
  public:
+  static constexpr std::u16string_view kStoredName = u"ZOR_VGeom2D_Sector";
+  static constexpr uint32_t kVersion = 1;
+
   MediaParamT<uint32_t> firstRadius{400};
   MediaParamT<uint32_t> secondRadius{0};
   ZOR_SmartAngle direction{0};
@@ -90,6 +99,9 @@ class ZOR_VGeom2D_Sector : public ZOR_VGeom2D_Figure {
 // v picks one of the arms and a place across its band; u moves out along it.
 class ZOR_VGeom2D_Spiral : public ZOR_VGeom2D_Figure {
  public:
+  static constexpr std::u16string_view kStoredName = u"ZOR_VGeom2D_Spiral";
+  static constexpr uint32_t kVersion = 1;
+
   MediaParamT<uint32_t> radius{300};
   SpiralParams spiral;
 
@@ -124,6 +136,9 @@ class ZOR_VGeom2D_Spiral : public ZOR_VGeom2D_Figure {
 // Random points and directions of a cloud of radius R; it has no (u, v) points.
 class ZOR_VGeom2D_Sphere : public ZOR_VGeom2D_Figure {
  public:
+  static constexpr std::u16string_view kStoredName = u"ZOR_VGeom2D_Sphere";
+  static constexpr uint32_t kVersion = 1;
+
   MediaParamT<uint32_t> radius{200};
 
   ZOR_VGeom2D_Sphere() = default;

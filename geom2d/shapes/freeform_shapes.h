@@ -18,6 +18,9 @@ struct FreeformRect {
 
 class ZOR_VGeom2D_Freeform : public ZOR_VGeom2D {
  public:
+  static constexpr std::u16string_view kStoredName = u"ZOR_VGeom2D_Freeform";
+  static constexpr uint32_t kVersion = 1;
+
   std::vector<FreeformRect> rects;
   float totalArea = 0;
   int32_t kindFlag = 1;
@@ -49,6 +52,9 @@ class ZOR_VGeom2D_Freeform : public ZOR_VGeom2D {
 
 class ZOR_VGeom2D_Text : public ZOR_VGeom2D_Freeform {
  public:
+  static constexpr std::u16string_view kStoredName = u"ZOR_VGeom2D_Text";
+  static constexpr uint32_t kVersion = 1;
+
   TextStyleBlock textStyle;  // carried with the shape; not used by its geometry
   MediaParamT<Vec3> position{Vec3{0, 0, 0}};
 

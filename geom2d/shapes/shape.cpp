@@ -37,7 +37,7 @@ bool ZOR_VGeom2D::NormalAt(const Vec3& point, const Vec2& uv, Vec3& outTangent, 
   return true;
 }
 
-void ZOR_VGeom2D::SaveFields(TQ_IOF_Archive& archive) { archive.WriteLevelHeader(u"ZOR_VGeom2D", 1); }
+void ZOR_VGeom2D::SaveFields(TQ_IOF_Archive& archive) { archive.WriteLevelHeader(kStoredName, kVersion); }
 void ZOR_VGeom2D::LoadFields(TQ_IOF_Archive& archive) { archive.ReadLevelHeader(); }
 
 std::unique_ptr<ZOR_VGeom2D> CreateVGeom2DByName(const char* name) {

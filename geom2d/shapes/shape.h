@@ -4,6 +4,7 @@
 // Angles turn with y pointing down: angle a gives (cos a, -sin a, 0).
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "core/io/stored_item.h"
 #include "core/math/types.h"
@@ -49,6 +50,9 @@ using ShapeCallback = std::function<void()>;
 
 class ZOR_VGeom2D : public TQ_IOF_Item {
  public:
+  static constexpr std::u16string_view kStoredName = u"ZOR_VGeom2D";
+  static constexpr uint32_t kVersion = 1;
+
   ZOR_VGeom2D() = default;
 
   virtual const char* GetClassNameA() const = 0;

@@ -9,6 +9,9 @@ namespace zor {
 
 class ZOR_VGeom2D_Stripe : public ZOR_VGeom2D {
  public:
+  static constexpr std::u16string_view kStoredName = u"ZOR_VGeom2D_Stripe";
+  static constexpr uint32_t kVersion = 2;
+
   // A polyline without nodes at construction; empty after an unreadable record.
   ZOR_SmartGeom<ZOR_VGeom2D_Curve> centreCurve;
   // The full width at curve fraction f: graph(f) x spread factor x base.

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "platform/effects/effect_description.h"
@@ -12,5 +13,7 @@ namespace zor {
 // one texel step being 1 / size). Each pass replaces the target (blending
 // off) and clamps its lookups at the edges.
 std::shared_ptr<const EffectDescription> BlurEffect();
+inline constexpr uint32_t kBlurEffectId = 202;
+inline constexpr const char* kBlurEffectFamily = "GaussianBlur";
 
 }  // namespace zor

@@ -20,6 +20,10 @@ std::string StandardVertex(bool pretransformed) {
 
 constexpr const char* kFragmentHeader =
     "in vec4 v_diffuse;\nin vec4 v_tex0;\nin vec4 v_tex1;\nout vec4 o_color;\n";
+constexpr const char* kStage0Sampler = "zor_Stage0";
+
+// The device stage of a pass's first texture parameter.
+uint32_t FirstParameterStage(const EffectPass& pass) { return pass.samples_stage0 ? 1 : 0; }
 
 }  // namespace
 
@@ -30,6 +34,7 @@ Effect::Effect(gfx::Device& device, std::shared_ptr<const EffectDescription> des
     v.floats.assign(p.size, 0.0f);
     std::copy_n(p.initial.begin(), std::min<size_t>(p.initial.size(), p.size), v.floats.begin());
     values_.push_back(std::move(v));
+    if (p.IsTexture()) ++texture_parameters_;
   }
 }
 
@@ -104,10 +109,15 @@ uint32_t Effect::Begin(uint32_t flags) {
         saved_sampler_.push_back({s.sampler, s.type, device_.GetSamplerState(s.sampler, s.type)});
       }
     }
-    uint32_t stage = 0;
-    for (const EffectParameter& p : description_->parameters) {
-      if (p.IsTexture()) saved_textures_.push_back(device_.GetTexture(stage++));
+    // Every stage a pass binds a texture parameter to, and no other: a pass
+    // that samples stage 0 leaves the caller's texture there.
+    uint32_t first = UINT32_MAX, end = 0;
+    for (const EffectPass& pass : t->passes) {
+      first = std::min(first, FirstParameterStage(pass));
+      end = std::max(end, FirstParameterStage(pass) + texture_parameters_);
     }
+    for (uint32_t stage = first; texture_parameters_ && stage < end; ++stage)
+      saved_textures_.push_back({stage, device_.GetTexture(stage)});
   }
   return uint32_t(t->passes.size());
 }
@@ -132,7 +142,9 @@ std::shared_ptr<gfx::ShaderProgram> Effect::ProgramFor(const EffectPass& pass, b
   auto& slot = pretransformed ? programs.pretransformed : programs.transformed;
   if (!slot) {
     const std::string vertex = pass.vertex ? *pass.vertex : StandardVertex(pretransformed);
-    slot = device_.CreateShaderProgram(vertex, kFragmentHeader + (pass.fragment ? *pass.fragment : ""));
+    std::string fragment = kFragmentHeader;
+    if (pass.samples_stage0) fragment += std::string("uniform sampler2D ") + kStage0Sampler + ";\n";
+    slot = device_.CreateShaderProgram(vertex, fragment + (pass.fragment ? *pass.fragment : ""));
   }
   return slot;
 }
@@ -143,7 +155,8 @@ void Effect::SubmitPass() {
   const auto program = ProgramFor(*active_pass_, pretransformed);
   if (!program) return;
   const auto& params = description_->parameters;
-  int stage = 0;
+  int stage = int(FirstParameterStage(*active_pass_));
+  if (active_pass_->samples_stage0) program->SetSampler(kStage0Sampler, 0);
   for (size_t i = 0; i < params.size(); ++i) {
     if (params[i].IsTexture()) {
       device_.SetTexture(uint32_t(stage), values_[i].texture);
@@ -171,9 +184,7 @@ void Effect::End() {
   for (auto it = saved_render_.rbegin(); it != saved_render_.rend(); ++it) {
     device_.SetRenderState(it->state, it->value);
   }
-  for (size_t stage = 0; stage < saved_textures_.size(); ++stage) {
-    device_.SetTexture(uint32_t(stage), saved_textures_[stage]);
-  }
+  for (const SavedTexture& saved : saved_textures_) device_.SetTexture(saved.stage, saved.texture);
   saved_render_.clear();
   saved_sampler_.clear();
   saved_textures_.clear();

@@ -26,7 +26,8 @@ constexpr uint32_t kEffectDoNotSaveState = 1;
 // own, the vertex stage passes diffuse colour and two coordinate sets on and
 // places the vertex with the device's world x view x projection, or as
 // pre-transformed pixels when the vertex format set before BeginPass is
-// XYZRHW. The i-th texture parameter is bound to device stage i.
+// XYZRHW. The i-th texture parameter is bound to device stage i, or i + 1 in
+// a pass that samples the caller's stage-0 texture (effect_description.h).
 class Effect {
  public:
   Effect(gfx::Device& device, std::shared_ptr<const EffectDescription> description);
@@ -72,6 +73,10 @@ class Effect {
     gfx::D3DSAMPLERSTATETYPE type;
     uint32_t value;
   };
+  struct SavedTexture {
+    uint32_t stage;
+    std::shared_ptr<gfx::Texture> texture;
+  };
   struct PassPrograms {
     std::shared_ptr<gfx::ShaderProgram> transformed, pretransformed;
   };
@@ -85,12 +90,13 @@ class Effect {
   gfx::Device& device_;
   std::shared_ptr<const EffectDescription> description_;
   std::vector<Value> values_;  // one per parameter, in description order
+  uint32_t texture_parameters_ = 0;
   size_t technique_ = 0;
   const EffectPass* active_pass_ = nullptr;
   bool begun_ = false;
   std::vector<SavedRender> saved_render_;
   std::vector<SavedSampler> saved_sampler_;
-  std::vector<std::shared_ptr<gfx::Texture>> saved_textures_;
+  std::vector<SavedTexture> saved_textures_;
   std::map<const EffectPass*, PassPrograms> programs_;
 };
 

@@ -40,6 +40,12 @@ struct EffectPass {
   std::shared_ptr<const std::string> vertex;
   std::vector<EffectRenderState> render_states;
   std::vector<EffectSamplerState> sampler_states;
+  // The pass reads the texture the caller left on device stage 0 (as drawing
+  // code does before it draws a sprite or a mesh through an effect) through
+  // the sampler zor_Stage0, which the fragment header then declares. The
+  // effect never sets that stage in such a pass: its own texture parameters
+  // move up to stages 1, 2, ... there, and its sampler states name them so.
+  bool samples_stage0 = false;
 };
 
 struct EffectTechnique {

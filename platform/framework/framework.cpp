@@ -7,7 +7,7 @@
 
 namespace zor {
 
-Framework::Framework() : Framework(gfx::CreateGlDevice) {}
+Framework::Framework() : Framework([](Window& window) { return gfx::CreateGlDevice(window.Handle()); }) {}
 
 Framework::Framework(DeviceFactory factory) : factory_(std::move(factory)) {}
 
@@ -34,7 +34,7 @@ bool Framework::CreateDevice(bool windowed) {
     if (!window_->SetFullScreen()) return false;
     window_->KeepPointer(show_cursor_full_screen_, clip_cursor_full_screen_);
   }
-  device_ = factory_(window_->Handle());
+  device_ = factory_(*window_);
   if (!device_) return false;
   if (SDL_GL_GetCurrentContext()) SDL_GL_SetSwapInterval(settings.wait_for_retrace ? 1 : 0);
   const bool ok =

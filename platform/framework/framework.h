@@ -5,8 +5,6 @@
 
 #include "platform/framework/app_clock.h"
 
-struct SDL_Window;
-
 namespace zor {
 
 class Window;
@@ -45,7 +43,7 @@ struct FrameworkCallbacks {
 // The framework never handles the window's events.
 class Framework {
  public:
-  using DeviceFactory = std::function<std::unique_ptr<gfx::Device>(SDL_Window*)>;
+  using DeviceFactory = std::function<std::unique_ptr<gfx::Device>(Window&)>;
 
   // The default factory makes an OpenGL device on the window.
   Framework();

@@ -176,10 +176,14 @@ void SetModulePackFolder(const std::string& folder) {
   g_module_packs.clear();
 }
 
-const ResourcePack* ModulePackFor(std::u16string_view module_path) {
+bool IsCommonModulePath(std::u16string_view module_path) {
   const size_t cut = module_path.find_last_of(u"\\/");
   const std::u16string_view file = cut == std::u16string_view::npos ? module_path : module_path.substr(cut + 1);
-  if (Upper(ToUtf8(file)) != "COMMON_RES.DLL") return nullptr;
+  return Upper(ToUtf8(file)) == "COMMON_RES.DLL";
+}
+
+const ResourcePack* ModulePackFor(std::u16string_view module_path) {
+  if (!IsCommonModulePath(module_path)) return nullptr;
   const std::string folder = g_module_folder.empty() ? ExecutableFolder() : g_module_folder;
   auto& slot = g_module_packs[folder];
   if (!slot) slot = ResourcePack::FromFile(folder + "/common_res.pack");

@@ -66,6 +66,8 @@ const ResourcePack* OwnResources();
 // "common_res.pack" in the module folder. Every other path opens nothing.
 // The folder defaults to the executable's; tests may point it elsewhere.
 const ResourcePack* ModulePackFor(std::u16string_view module_path);
+// True when the path's file-name part is "common_res.dll", in any case.
+bool IsCommonModulePath(std::u16string_view module_path);
 void SetModulePackFolder(const std::string& folder);
 
 }  // namespace zor

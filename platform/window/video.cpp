@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <string_view>
+
 namespace zor {
 
 bool StartVideo() {
@@ -12,6 +14,14 @@ bool StartVideo() {
     return true;
   }();
   return started;
+}
+
+bool FoundNoDisplay() {
+  // The hint reads SDL_VIDEODRIVER too; an empty one names no driver for SDL either.
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (asked && *asked) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && std::string_view(driver) == "offscreen";
 }
 
 }  // namespace zor

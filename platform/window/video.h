@@ -8,4 +8,9 @@ namespace zor {
 // process exit takes it all. Later calls only report whether it is running.
 bool StartVideo();
 
+// True when the video runs on SDL's offscreen driver although no driver was
+// asked for (SDL_VIDEODRIVER unset): SDL found no display it could open, and
+// a window made now would never be seen by anyone.
+bool FoundNoDisplay();
+
 }  // namespace zor

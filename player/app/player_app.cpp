@@ -5,8 +5,8 @@
 #include "platform/device/device.h"
 #include "platform/resources/resource_pack.h"
 #include "platform/window/window.h"
-#include "player/app/device_record.h"
 #include "player/app/project_loader.h"
+#include "player/device/device_record.h"
 
 namespace zor {
 namespace {
@@ -65,9 +65,9 @@ void PlayerApp::RegisterCallbacks() {
   cb.device_reset = [this](gfx::Device& device) {
     RecordDevice(device);
     DeviceRecord& record = CurrentDeviceRecord();
-    record.back_buffer_width = static_cast<uint32_t>(device.BackBufferWidth());
-    record.back_buffer_height = static_cast<uint32_t>(device.BackBufferHeight());
-    record.target_multiple = 3;
+    record.backBufferWidth = static_cast<uint32_t>(device.BackBufferWidth());
+    record.backBufferHeight = static_cast<uint32_t>(device.BackBufferHeight());
+    record.targetMultiple = 3;
     return !registered_ || OnResetDevice();
   };
   cb.device_lost = [this] {
@@ -151,7 +151,7 @@ void PlayerApp::LoadFromResource(int32_t id) {
 void PlayerApp::AdoptRoot(std::unique_ptr<ShowRoot> root) {
   root_ = std::move(root);
   // A project that brought no context draws through the application's.
-  if (!CurrentContext()) context_.MakeCurrent();
+  if (!CurrentRenderContext()) context_.MakeCurrent();
 }
 
 }  // namespace zor

@@ -5,12 +5,11 @@
 #include "core/chrono/chrono_clock.h"
 #include "platform/audio/media_graph.h"
 #include "platform/framework/framework.h"
-#include "player/app/show_root.h"
+#include "platform/window/window_event.h"
 #include "player/audio/playlist_order.h"
 #include "player/document/resource_cache.h"
 #include "player/render/render_context.h"
-
-union SDL_Event;
+#include "player/show/show_root.h"
 
 namespace zor {
 
@@ -61,8 +60,10 @@ class PlayerApp {
   void SetVolume(int32_t volume, bool muted);
   MediaGraph* MusicGraph() const { return music_.get(); }
 
-  // Handles one window event; false once the window is to close.
-  bool HandleEvent(const SDL_Event& event);
+  // Handles one window event; false once the window is to close: on quit, on
+  // its close box and on any key but the system's own (Alt, its combinations,
+  // F10). The pointer is offered to the show's objects, the last drawn first.
+  bool HandleEvent(const WindowEvent& event);
 
   Framework& GetFramework() { return framework_; }
   ShowRoot* Root() const { return root_.get(); }
@@ -74,7 +75,8 @@ class PlayerApp {
 
  private:
   void RegisterCallbacks();
-  void OfferPointer(bool click);
+  // Offers the pointer at (x, y) to the show's objects, the last drawn first.
+  void OfferPointer(bool click, int32_t x, int32_t y);
   void PlayNextTrack(size_t index);
   void ApplyMusicLevel();
 
@@ -97,9 +99,5 @@ class PlayerApp {
   // Until Init completes the callbacks only record the device.
   bool registered_ = false;
 };
-
-// System keys (Alt combinations, Alt itself and F10) do not close the player;
-// every other key does.
-bool IsSystemKey(int32_t keycode, uint16_t modifiers);
 
 }  // namespace zor

@@ -1,12 +1,14 @@
 #include "player/app/player_main.h"
 
-#include <SDL.h>
+#include <chrono>
+#include <thread>
 
 #include "platform/resources/resource_pack.h"
 #include "platform/window/cursor.h"
 #include "platform/window/message_box.h"
 #include "platform/window/video.h"
 #include "platform/window/window.h"
+#include "platform/window/window_event.h"
 #include "player/app/player_app.h"
 
 namespace zor {
@@ -14,6 +16,9 @@ namespace {
 
 constexpr char kCaption[] = "Tolvessa";
 constexpr char kWrongFormat[] = "Cannot open file: Wrong file format.";
+constexpr char kNoDisplay[] = "no display found (set SDL_VIDEODRIVER=offscreen to run without one)";
+
+void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
 }  // namespace
 
@@ -38,15 +43,14 @@ int RunPlayer(PlayerApp& app, Window& window, const char* path) {
 
 int RunMessageLoop(PlayerApp& app) {
   Framework& framework = app.GetFramework();
-  SDL_Event event;
   for (;;) {
-    if (SDL_PollEvent(&event)) {
-      if (!app.HandleEvent(event)) return 0;
+    if (const std::optional<WindowEvent> event = PollWindowEvent()) {
+      if (!app.HandleEvent(*event)) return 0;
       continue;
     }
     framework.Render3DEnvironment();
-    if (framework.IsDeviceLost() || framework.IsMinimised()) SDL_Delay(50);
-    SDL_Delay(10);
+    if (framework.IsDeviceLost() || framework.IsMinimised()) Pause(50);
+    Pause(10);
   }
 }
 
@@ -54,6 +58,11 @@ int PlayerMain(int argc, char** argv) {
   const char* path = argc >= 2 ? argv[1] : nullptr;
   try {
     if (!StartVideo()) return 1;
+    // A show nobody can see would play until killed: say why instead.
+    if (FoundNoDisplay()) {
+      ShowErrorMessage(kCaption, kNoDisplay);
+      return 1;
+    }
     std::unique_ptr<Window> window = InitWindow();
     if (!window) return 1;
     PlayerApp app;

@@ -7,10 +7,11 @@ class PlayerApp;
 class Window;
 
 // The player's entry: argv[1], when given, is the project path (further
-// arguments are ignored). Exit code 0 after the window was closed; 1 when the
-// window or the device cannot be made, when the project cannot be opened
-// (after the message "Cannot open file: Wrong file format."), or when an
-// exception escapes the main loop.
+// arguments are ignored). Exit code 0 after the window was closed; 1 when no
+// display is found and no video driver was named (after a message saying
+// so), when the window or the device cannot be made, when the project cannot
+// be opened (after the message "Cannot open file: Wrong file format."), or
+// when an exception escapes the main loop.
 int PlayerMain(int argc, char** argv);
 
 // The window sized and titled from the player's string table, hidden. Null

@@ -17,7 +17,6 @@ namespace {
 // After the magic: a value that carries nothing, the slide-show root and the
 // document store. Anything behind the store is not read.
 std::unique_ptr<ShowRoot> ReadContainerBody(ResourceBuffer& source) {
-  RegisterShowClasses();
   uint32_t containerValue = 0;
   source.ReadUInt32(containerValue);
   TQ_IOF_Archive archive(std::make_unique<TQ_IOF_R<ResourceBuffer>>(&source));

@@ -6,7 +6,7 @@
 
 #include "core/io/stream_error.h"
 #include "core/zor_string.h"
-#include "player/app/show_root.h"
+#include "player/show/show_root.h"
 
 namespace zor {
 

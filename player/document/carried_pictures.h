@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/media/decode_ahead.h"
-#include "player/document/texture_maker.h"
+#include "player/device/texture_maker.h"
 
 namespace zor {
 

@@ -1,13 +1,15 @@
 #include "player/document/doc_res_manager.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <utility>
 
 #include "core/io/archive.h"
 #include "core/io/path_text.h"
 #include "core/io/resource_buffer.h"
-#include "core/thread_slots.h"
 #include "platform/effects/effect_registry.h"
-#include "player/app/device_record.h"
+#include "player/device/device_record.h"
 #include "player/document/carried_pictures.h"
 
 namespace zor {
@@ -57,7 +59,7 @@ void TakeSize(TextureList& list, const TextureInfo& made) {
 void SetSingleTexture(TextureList& list, const TextureInfo& made) {
   list.textures.assign(1, made.texture);
   TakeSize(list, made);
-  list.start_time = 0;
+  list.startTime = 0;
 }
 
 // One texture per record, in order; the list keeps the size of the last one.
@@ -102,7 +104,7 @@ TQ_DocResManager::TQ_DocResManager() : cache_(std::make_unique<ResourceCache>())
 TQ_DocResManager::~TQ_DocResManager() {
   OnLostDevice();
   if (CurrentDocument() == this) SetCurrentDocument(nullptr);
-  if (&GetCurrentViewSettings() == &view_settings_) SetCurrentViewSettings(nullptr);
+  if (&CurrentViewSettings() == &view_settings_) SetCurrentViewSettings(nullptr);
   if (&CurrentResourceCache() == cache_.get()) SetCurrentResourceCache(nullptr);
 }
 
@@ -294,7 +296,7 @@ void TQ_DocResManager::StoreGuidPicture(const GuidKey& key, const EmbeddedFile& 
 }
 
 bool TQ_DocResManager::Save(TQ_IOF_Archive& archive) const {
-  archive.WriteLevelHeader(u"TQ_DocResManager", kVersion);
+  archive.WriteLevelHeader(kStoredName, kVersion);
   WriteStore(archive);
   return true;
 }
@@ -328,10 +330,13 @@ void TQ_DocResManager::KeepFirstRecord(const LinkKey& link, const EmbeddedFile& 
 TextureList& TQ_DocResManager::GetTextures(const LinkKey& link) {
   TextureList& list = texture_lists_[link];
   if (HoldsTexture(list)) return list;
-  if (link.path.empty() || LowerCaseExtension(link.path) == u".dll")
-    LoadTextureFromStore(list, link);
-  else
+  if (link.path.empty() || LowerCaseExtension(link.path) == u".dll") {
+    // One lookup per key, also for a key whose carried bytes did not decode: a
+    // picture that cannot be had is not looked for again at every frame.
+    if (fetched_.insert(link).second) LoadTextureFromStore(list, link);
+  } else {
     link_files_[link];
+  }
   return list;
 }
 
@@ -345,7 +350,9 @@ bool TQ_DocResManager::LoadTextureFromStore(TextureList& list, const LinkKey& li
 
 TextureList& TQ_DocResManager::GetModuleImageTextures(const LinkKey& link) {
   TextureList& list = texture_lists_[link];
-  if (HoldsTexture(list)) return list;
+  // A list decoded here is not decoded again, whether its pictures made textures
+  // or not; a list whose carried pictures failed gets this lookup.
+  if (HoldsTexture(list) || fetched_.contains(link)) return list;
   const ResourcePack* module = ResourceModuleCache::GetOrOwn(link.path);
   const std::optional<ResourcePack::Bytes> found = FindModuleResource(module, "DDS", uint32_t(link.id));
   if (!found || found->empty()) return list;
@@ -373,20 +380,46 @@ TextureList& TQ_DocResManager::GetModuleImageTextures(const LinkKey& link) {
   list.delays = std::move(delays);
   CopyRecords(link_files_[link], records);
   MakeTexturesFor(list, records);
+  fetched_.insert(link);
   return list;
 }
 
-std::shared_ptr<Effect> TQ_DocResManager::GetEffect(const LinkKey& link) {
+namespace {
+
+// True when `path` names a regular file with something in it to read.
+bool IsReadableFile(const zor_string& path) {
+  const std::string name = ToUtf8(path);
+  struct stat status {};
+  return ::stat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0 &&
+         ::access(name.c_str(), R_OK) == 0;
+}
+
+// Which of our effects stands in for the compiled effect behind a link. The
+// bytes a link resolves to are never compiled, only whether there are any
+// matters: the module's effects we implement go by id, everything else that
+// names an effect goes by the family the owning class expects.
+const EffectFamily* EffectFor(const LinkKey& link, std::string_view family, const EmbeddedFileList& stored) {
+  if (link.path.empty()) return nullptr;
+  if (IsCommonModulePath(link.path)) {
+    const EffectFamily* ours = FindEffectFamily(uint32_t(link.id) & 0xFFFF);
+    return ours ? ours : FindEffectFamily(family);
+  }
+  const bool carried = !stored.empty() && !BytesOf(stored.back()).empty();
+  const bool file = LowerCaseExtension(link.path) != u".dll" && IsReadableFile(link.path);
+  return carried || file ? FindEffectFamily(family) : nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<Effect> TQ_DocResManager::GetEffect(const LinkKey& link, std::string_view family) {
   std::shared_ptr<Effect>& entry = effects_[link];
   if (entry) return entry;
   EmbeddedFile e;
   FillModuleRecord(e, link);
   KeepFirstRecord(link, e);
-  // Compiled effects carried in projects cannot run here: the module's and the
-  // player's own effects are ours, registered by resource id.
-  const EffectFamily* family = FindEffectFamily(uint32_t(link.id) & 0xFFFF);
-  if (gfx::Device* device = CurrentDeviceRecord().device; device && family)
-    entry = std::make_shared<Effect>(*device, family->describe());
+  const EffectFamily* ours = EffectFor(link, family, link_files_[link]);
+  if (gfx::Device* device = CurrentDeviceRecord().device; device && ours)
+    entry = std::make_shared<Effect>(*device, ours->description);
   return entry;
 }
 
@@ -468,7 +501,9 @@ bool TQ_DocResManager::LoadImageData(const LinkKey& link, ImageFrameList& frames
 
 FrameTextureSet& TQ_DocResManager::GetImageTextures(const LinkKey& link, uint32_t filter) {
   FrameTextureSet& set = frame_sets_[link];
-  if (HoldsTexture(set)) return set;
+  // Frames are decoded once, whether they make textures or not; only a link
+  // that gave no frames at all is tried again.
+  if (!set.textures.empty()) return set;
   ImageFrameList& frames = frame_lists_[link];
   if (frames.empty()) LoadImageData(link, frames);
   CreateFrameTextures(set, frames, LowerCaseExtension(link.path) == u".gif", filter);
@@ -492,13 +527,13 @@ bool TQ_DocResManager::CreateFrameTextures(FrameTextureSet& set, const ImageFram
     set.textures[i] = made.texture;
   }
   if (!set.textures.empty() && set.textures[0]) {
-    set.texture_width = set.textures[0]->Width();
-    set.texture_height = set.textures[0]->Height();
-    set.u_scale = float(set.width) / float(set.texture_width);
-    set.v_scale = float(set.height) / float(set.texture_height);
+    set.textureWidth = set.textures[0]->Width();
+    set.textureHeight = set.textures[0]->Height();
+    set.uScale = float(set.width) / float(set.textureWidth);
+    set.vScale = float(set.height) / float(set.textureHeight);
     set.aspect = AspectOf(set.width, set.height);
   }
-  if (filter != tex_filter::kNone) set.u_scale = set.v_scale = 1.0f;
+  if (filter != tex_filter::kNone) set.uScale = set.vScale = 1.0f;
   return true;
 }
 

@@ -1,21 +1,25 @@
 #pragma once
 #include <cstdint>
+#include <string_view>
 #include <deque>
 #include <map>
 #include <memory>
+#include <set>
+#include <string_view>
 #include <vector>
 
 #include "core/io/embedded_file.h"
 #include "core/io/stored_item.h"
+#include "core/thread_slot.h"
 #include "platform/effects/effect.h"
+#include "player/device/frame_texture_set.h"
+#include "player/device/render_targets.h"
 #include "player/document/file_link.h"
-#include "player/document/frame_texture_set.h"
 #include "player/document/guid_key.h"
 #include "player/document/image_frame.h"
+#include "player/document/losable.h"
 #include "player/document/resource_cache.h"
-#include "player/render/losable.h"
-#include "player/render/render_targets.h"
-#include "player/render/view_settings.h"
+#include "player/document/view_settings.h"
 
 namespace zor {
 
@@ -39,6 +43,7 @@ class ZOR_DocResManager {
 // it lives its cache is the process-wide current cache.
 class TQ_DocResManager : public TQ_IOF_Item, public ZOR_DocResManager {
  public:
+  static constexpr std::u16string_view kStoredName = u"TQ_DocResManager";
   static constexpr uint32_t kVersion = 4;
 
   TQ_DocResManager();
@@ -82,9 +87,15 @@ class TQ_DocResManager : public TQ_IOF_Item, public ZOR_DocResManager {
   TextureRef& GetTextureByGuid(const GuidKey& key);
   // The key's canvas, made at 512 x 512 from its GUID texture on first use.
   RenderTargetPair& GetCanvasByGuid(const GuidKey& key);
-  // Our implementation of the effect with the link's resource id (its low 16 bits),
-  // one instance per link key; null while we have none (tried again next time).
-  std::shared_ptr<Effect> GetEffect(const LinkKey& link);
+  // The effect behind an effect link, one instance per link key, made for the
+  // first caller; null while there is none (asked again next time). Compiled
+  // effects cannot run here, so ours stand in: a "common_res.dll" link whose
+  // id (low 16 bits) we implement gets that effect; a link that resolves to
+  // bytes (another "common_res.dll" id, data the project carries for the link,
+  // a file) gets the effect of `family`, the one the owning class expects; an
+  // empty path, a link with nothing behind it (another module, a file that is
+  // not there), or a family we have not built gets none.
+  std::shared_ptr<Effect> GetEffect(const LinkKey& link, std::string_view family);
   std::unique_ptr<TQ_ImageFileLink> ResolveImageLink(const EmbeddedFile& record);
   std::unique_ptr<TQ_ImageFileLink> ResolveImageLinkFrames(const EmbeddedFileList& records,
                                                            const std::vector<float>& delays);
@@ -120,6 +131,9 @@ class TQ_DocResManager : public TQ_IOF_Item, public ZOR_DocResManager {
   std::map<LinkKey, std::shared_ptr<Effect>> effects_;
   std::map<GuidKey, RenderTargetPair> canvases_;
   DocViewSettings view_settings_;
+  // Keys whose pictures the lookups have fetched from the store or a module
+  // already, successfully or not.
+  std::set<LinkKey> fetched_;
 
   // Tables that live only while the store is read or written.
   mutable std::map<LinkKey, ImageFrameList> frame_staging_;
@@ -128,6 +142,10 @@ class TQ_DocResManager : public TQ_IOF_Item, public ZOR_DocResManager {
   mutable std::map<LinkKey, EmbeddedFileList> plain_link_staging_;
   mutable std::map<GuidKey, EmbeddedFile> guid_pictures_;
 };
+
+// The document from which file links resolve (installed by MakeCurrent), or null.
+inline TQ_DocResManager* CurrentDocument() { return ThreadSlot<TQ_DocResManager>::Get(); }
+inline void SetCurrentDocument(TQ_DocResManager* document) { ThreadSlot<TQ_DocResManager>::Set(document); }
 
 // Reads the store's header (class name not compared, version) and the store.
 std::unique_ptr<TQ_DocResManager> ReadDocManager(TQ_IOF_Archive& archive);

@@ -4,7 +4,6 @@
 
 #include "core/io/archive.h"
 #include "core/io/path_text.h"
-#include "core/thread_slots.h"
 #include "player/document/doc_res_manager.h"
 
 namespace zor {

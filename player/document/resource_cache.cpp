@@ -8,7 +8,7 @@
 #include "platform/device/device.h"
 #include "platform/media/device_mesh.h"
 #include "platform/media/x_mesh.h"
-#include "player/app/device_record.h"
+#include "player/device/device_record.h"
 
 namespace zor {
 
@@ -146,8 +146,8 @@ LoadedMesh LoadedMesh::LoadXFromMemory(std::span<const uint8_t> bytes, uint32_t 
   LoadedMesh mesh;
   mesh.vertices = uploaded->vertices;
   mesh.indices = uploaded->indices;
-  mesh.vertex_count = uploaded->vertex_count;
-  mesh.face_count = uploaded->face_count;
+  mesh.vertexCount = uploaded->vertex_count;
+  mesh.faceCount = uploaded->face_count;
   mesh.center = loaded->sphere.centre;
   mesh.radius = loaded->sphere.radius;
   return mesh;

@@ -9,7 +9,7 @@
 #include "core/io/embedded_file.h"
 #include "core/math/types.h"
 #include "platform/resources/resource_pack.h"
-#include "player/document/texture_maker.h"
+#include "player/device/texture_maker.h"
 
 namespace zor {
 
@@ -24,8 +24,8 @@ class IndexBuffer;
 struct LoadedMesh {
   std::shared_ptr<gfx::VertexBuffer> vertices;
   std::shared_ptr<gfx::IndexBuffer> indices;
-  uint32_t vertex_count = 0;
-  uint32_t face_count = 0;
+  uint32_t vertexCount = 0;
+  uint32_t faceCount = 0;
   float radius = 0;
   Vec3 center;
 

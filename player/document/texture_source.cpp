@@ -19,11 +19,11 @@ void TQ_NamedFileLinkData::CopyFrom(const TQ_NamedFileLinkData& other) {
   for (const auto& link : other.links) links.push_back(std::make_unique<TQ_ImageFileLink>(*link));
   columns = other.columns;
   rows = other.rows;
-  main_path = other.main_path;
-  main_id = other.main_id;
+  mainPath = other.mainPath;
+  mainId = other.mainId;
   premultiplied = other.premultiplied;
   pivot.Assign(other.pivot);
-  speed_mode.Assign(other.speed_mode);
+  speedMode.Assign(other.speedMode);
   version = other.version;
 }
 
@@ -39,13 +39,13 @@ void TQ_NamedFileLinkData::Load(TQ_IOF_Archive& archive) {
     rows = std::max(rows, 1u);
   }
   if (stored >= 2) {
-    LinkKey main{main_path, main_id};
+    LinkKey main{mainPath, mainId};
     main.Read(archive);
-    main_path = main.path;
-    main_id = main.id;
+    mainPath = main.path;
+    mainId = main.id;
   } else if (!links.empty()) {
-    main_path = links.front()->path;
-    main_id = links.front()->id;
+    mainPath = links.front()->path;
+    mainId = links.front()->id;
   }
   if (stored >= 3) archive.Read(premultiplied);
   if (stored >= 4) {
@@ -54,9 +54,9 @@ void TQ_NamedFileLinkData::Load(TQ_IOF_Archive& archive) {
     pivot.AssignValue(read);
   }
   if (stored >= 5) {
-    int32_t mode = speed_mode.value;
+    int32_t mode = speedMode.value;
     archive.Read(mode);
-    speed_mode.AssignValue(mode);
+    speedMode.AssignValue(mode);
   }
 }
 
@@ -66,17 +66,17 @@ void TQ_NamedFileLinkData::Save(TQ_IOF_Archive& archive) const {
   archive.Write(kVersion);
   archive.Write(columns);
   archive.Write(rows);
-  LinkKey{main_path, main_id}.Write(archive);
+  LinkKey{mainPath, mainId}.Write(archive);
   archive.Write(premultiplied);
   archive.Write(pivot.value);
-  archive.Write(speed_mode.value);
+  archive.Write(speedMode.value);
 }
 
 ZOR_TextureSRC::ZOR_TextureSRC() {
   const TQ_FileLink3 picture = TQ_FileLink3::ConstructFromPath(GuidToText(Guid::New()));
   links.push_back(std::make_unique<TQ_ImageFileLink>(picture.Key()));
-  main_path = picture.path;
-  main_id = picture.id;
+  mainPath = picture.path;
+  mainId = picture.id;
   name.value = links.front()->GetFileName();
 }
 
@@ -87,9 +87,9 @@ void ZOR_TextureSRC::Load(TQ_IOF_Archive& archive, uint32_t) {
 }
 
 bool ZOR_TextureSRC::Save(TQ_IOF_Archive& archive) const {
-  archive.WriteLevelHeader(KindName(), 1);
+  archive.WriteLevelHeader(KindName(), KindVersion());
   SaveOwn(archive);
-  archive.WriteLevelHeader(u"ZOR_TextureSRC", 1);
+  archive.WriteLevelHeader(kStoredName, kVersion);
   TQ_NamedFileLinkData::Save(archive);
   return true;
 }
@@ -140,12 +140,12 @@ void ZOR_PolygonTex::SaveOwn(TQ_IOF_Archive& archive) const {
 }
 
 bool RegisterTextureSources() {
-  return RegisterStoredClass<ZOR_ResIDTex, ZOR_TextureSRC>({ZOR_ResIDTex::kName}) &&
-         RegisterStoredClass<ZOR_ImgFileTex, ZOR_TextureSRC>({ZOR_ImgFileTex::kName}) &&
-         RegisterStoredClass<ZOR_SoftCircleTex, ZOR_TextureSRC>({ZOR_SoftCircleTex::kName}) &&
-         RegisterStoredClass<ZOR_TextTexure, ZOR_TextureSRC>({ZOR_TextTexure::kName}) &&
-         RegisterStoredClass<ZOR_PolygonTex, ZOR_TextureSRC>({ZOR_PolygonTex::kName}) &&
-         RegisterStoredClass<ZOR_CustomTexure, ZOR_TextureSRC>({ZOR_CustomTexure::kName});
+  return RegisterStoredClass<ZOR_ResIDTex, ZOR_TextureSRC>() &&
+         RegisterStoredClass<ZOR_ImgFileTex, ZOR_TextureSRC>() &&
+         RegisterStoredClass<ZOR_SoftCircleTex, ZOR_TextureSRC>() &&
+         RegisterStoredClass<ZOR_TextTexure, ZOR_TextureSRC>() &&
+         RegisterStoredClass<ZOR_PolygonTex, ZOR_TextureSRC>() &&
+         RegisterStoredClass<ZOR_CustomTexure, ZOR_TextureSRC>();
 }
 
 }  // namespace zor

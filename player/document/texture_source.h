@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "core/io/stored_item.h"
 #include "core/math/types.h"
@@ -20,11 +21,11 @@ struct TQ_NamedFileLinkData {
   ImageLinkVector links;
   uint32_t columns = 1;  // the picture is a grid of columns x rows sub-pictures
   uint32_t rows = 1;
-  zor_string main_path;
-  int64_t main_id = 0;
+  zor_string mainPath;
+  int64_t mainId = 0;
   uint8_t premultiplied = 0;
   MediaParamT<Vec3> pivot;
-  MediaParamT<int32_t> speed_mode{-1};  // 0: the texture-source player takes its speed unscaled
+  MediaParamT<int32_t> speedMode{-1};  // 0: the texture-source player takes its speed unscaled
   uint32_t version = kVersion;
 
   TQ_NamedFileLinkData() = default;
@@ -45,15 +46,13 @@ struct TQ_NamedFileLinkData {
 // the parameters its picture was made with only to copy and write them back.
 class ZOR_TextureSRC : public TQ_NamedFileLinkData, public TQ_IOF_Item {
  public:
+  static constexpr std::u16string_view kStoredName = u"ZOR_TextureSRC";
+  static constexpr uint32_t kVersion = 1;
+
   // One link to the picture the document files under a new GUID.
   ZOR_TextureSRC();
   ZOR_TextureSRC(const ZOR_TextureSRC& other) : TQ_NamedFileLinkData(other), TQ_IOF_Item() {}
 
-  virtual void ReservedA(int32_t, int32_t) {}
-  virtual void ReservedB(int32_t) {}
-  virtual bool ReservedC() const { return false; }
-  virtual bool ReservedD() const { return true; }
-  virtual bool ReservedE() const { return true; }
   virtual std::unique_ptr<ZOR_TextureSRC> Clone() const = 0;
 
   // The kind's own parameters, then the base level and the link set.
@@ -61,7 +60,9 @@ class ZOR_TextureSRC : public TQ_NamedFileLinkData, public TQ_IOF_Item {
   bool Save(TQ_IOF_Archive& archive) const override;
 
  protected:
-  virtual const char16_t* KindName() const = 0;
+  // The header of the kind's own level.
+  virtual std::u16string_view KindName() const = 0;
+  virtual uint32_t KindVersion() const = 0;
   virtual void LoadOwn(TQ_IOF_Archive&) {}
   virtual void SaveOwn(TQ_IOF_Archive&) const {}
 };
@@ -75,30 +76,32 @@ class TextureSourceKind : public ZOR_TextureSRC {
   }
 
  protected:
-  const char16_t* KindName() const override { return X::kName; }
+  std::u16string_view KindName() const override { return X::kStoredName; }
+  uint32_t KindVersion() const override { return X::kVersion; }
 };
 
 class ZOR_ResIDTex : public TextureSourceKind<ZOR_ResIDTex> {
  public:
-  static constexpr char16_t kName[] = u"ZOR_ResIDTex";
-  bool ReservedD() const override { return false; }
-  bool ReservedE() const override { return false; }
+  static constexpr std::u16string_view kStoredName = u"ZOR_ResIDTex";
+  static constexpr uint32_t kVersion = 1;
 };
 
 class ZOR_ImgFileTex : public TextureSourceKind<ZOR_ImgFileTex> {
  public:
-  static constexpr char16_t kName[] = u"ZOR_ImgFileTex";
-  bool ReservedD() const override { return false; }
+  static constexpr std::u16string_view kStoredName = u"ZOR_ImgFileTex";
+  static constexpr uint32_t kVersion = 1;
 };
 
 class ZOR_CustomTexure : public TextureSourceKind<ZOR_CustomTexure> {
  public:
-  static constexpr char16_t kName[] = u"ZOR_CustomTexure";
+  static constexpr std::u16string_view kStoredName = u"ZOR_CustomTexure";
+  static constexpr uint32_t kVersion = 1;
 };
 
 class ZOR_SoftCircleTex : public TextureSourceKind<ZOR_SoftCircleTex> {
  public:
-  static constexpr char16_t kName[] = u"ZOR_SoftCircleTex";
+  static constexpr std::u16string_view kStoredName = u"ZOR_SoftCircleTex";
+  static constexpr uint32_t kVersion = 1;
   MediaParamTB<uint32_t> value1;
   MediaParamTB<uint32_t> value2;
   MediaParamTB<int32_t> value3;
@@ -110,7 +113,8 @@ class ZOR_SoftCircleTex : public TextureSourceKind<ZOR_SoftCircleTex> {
 
 class ZOR_TextTexure : public TextureSourceKind<ZOR_TextTexure> {
  public:
-  static constexpr char16_t kName[] = u"ZOR_TextTexure";
+  static constexpr std::u16string_view kStoredName = u"ZOR_TextTexure";
+  static constexpr uint32_t kVersion = 1;
   ZOR_TextTexure() = default;
   ZOR_TextTexure(const ZOR_TextTexure& other);
 
@@ -125,7 +129,8 @@ class ZOR_TextTexure : public TextureSourceKind<ZOR_TextTexure> {
 
 class ZOR_PolygonTex : public TextureSourceKind<ZOR_PolygonTex> {
  public:
-  static constexpr char16_t kName[] = u"ZOR_PolygonTex";
+  static constexpr std::u16string_view kStoredName = u"ZOR_PolygonTex";
+  static constexpr uint32_t kVersion = 1;
   MediaParamTB<uint32_t> value1;
   MediaParamTB<uint32_t> value2;
   UINTSclaleTo<float> value3{0, 1.0f, 0.0f};

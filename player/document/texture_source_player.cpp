@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "core/io/archive.h"
-#include "core/thread_slots.h"
 #include "platform/media/device_texture.h"
 #include "player/document/doc_res_manager.h"
 
@@ -38,7 +37,7 @@ bool ZOR_AlerterTextureSRC::LoadFrames(uint32_t filter) {
   if (!source) return true;
   if (TQ_DocResManager* document = CurrentDocument())
     for (const auto& link : source->links) entries.push_back(document->GetImageTextures(link->Key(), filter));
-  if (source->speed_mode.value == 0) {
+  if (source->speedMode.value == 0) {
     speed.scale = 1.0f;
     speed.offset = 0.0f;
     speed.Recompute();

@@ -5,7 +5,7 @@
 #include "core/composite/media_speed_param.h"
 #include "core/params/undo_ctrl.h"
 #include "core/safe_ptr.h"
-#include "player/document/frame_texture_set.h"
+#include "player/device/frame_texture_set.h"
 #include "player/document/texture_source.h"
 
 namespace zor {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "player/device/render_targets.h"
 #include "player/render/render_context.h"
-#include "player/render/render_targets.h"
 #include "player/render/slide_renderer.h"
 
 namespace zor {
@@ -11,7 +11,7 @@ namespace {
 
 // The followed size: the render context's picture size.
 bool PictureSize(uint32_t& w, uint32_t& h) {
-  const RenderContext* context = CurrentContext();
+  const RenderContext* context = CurrentRenderContext();
   w = context ? uint32_t(std::max(context->pictureSize.x, 0.0f)) : 0;
   h = context ? uint32_t(std::max(context->pictureSize.y, 0.0f)) : 0;
   return w != 0 && h != 0;
@@ -100,7 +100,7 @@ bool ZOR_BlurEffect::ResizeToScreen() {
 
 bool ZOR_InnerGlowEffect::ResizeToScreen() {
   if (!ZOR_BlurEffect::ResizeToScreen()) return false;
-  const RenderContext* context = CurrentContext();
+  const RenderContext* context = CurrentRenderContext();
   glowTarget = MakeRenderTarget(uint32_t(std::max(context->sourceSize.x, 0.0f)),
                           uint32_t(std::max(context->sourceSize.y, 0.0f)));
   return true;

@@ -8,8 +8,8 @@
 #include "core/params/listeners.h"
 #include "core/params/undo_ctrl.h"
 #include "platform/device/resource.h"
-#include "player/document/frame_texture_set.h"
-#include "player/render/losable.h"
+#include "player/device/frame_texture_set.h"
+#include "player/document/losable.h"
 
 namespace zor {
 
@@ -80,7 +80,7 @@ class ZOR_BlurSurface : public ZOR_BlurEffect {
   void OnScreenResize() override { ResizeToScreen(); }
 
  private:
-  SmartCalbackCtrl<ZOR_BlurEffect> onAmount_{&ZOR_BlurEffect::OnAmountChanged, this, &amount};
+  SmartCalbackCtrl<ZOR_BlurEffect> on_amount_{&ZOR_BlurEffect::OnAmountChanged, this, &amount};
 };
 
 class ZOR_InnerGlowEffect : public ZOR_BlurEffect {

@@ -6,7 +6,7 @@
 #include "core/io/archive.h"
 #include "core/math/matrix.h"
 #include "core/random.h"
-#include "player/document/texture_maker.h"
+#include "player/device/texture_maker.h"
 #include "player/render/render_context.h"
 
 namespace zor {
@@ -95,7 +95,7 @@ void TQM_Camera::Load(TQ_IOF_Archive& archive, uint32_t version) {
 }
 
 bool TQM_Camera::Save(TQ_IOF_Archive& archive) const {
-  archive.WriteLevelHeader(u"TQM_Camera", kVersion);
+  archive.WriteLevelHeader(kStoredName, kVersion);
   cameraMode.Save(archive);
   viewWidth.Save(archive);
   viewHeight.Save(archive);
@@ -116,10 +116,12 @@ void TQM_Camera::Update(float t) {
   const float localTime = speed.totalTime;
   if (cameraMode.value != CameraStill && IsActive()) {
     if (localTime >= segmentEnd) NextTarget(localTime);
-    // A segment without length rests at its target.
-    const double w = segmentEnd > segmentStart
-                         ? (1.0 - std::cos(double((localTime - segmentStart) * std::numbers::pi_v<float> /
-                                                  (segmentEnd - segmentStart))))  * 0.5
+    // A segment without length (or whose length is not a number) rests at its
+    // target; any other, a path point's negative duration included, eases.
+    const float length = segmentEnd - segmentStart;
+    const double w = length != 0 && !std::isnan(length)
+                         ? (1.0 - std::cos(double((localTime - segmentStart) * std::numbers::pi_v<float> / length))) *
+                               0.5
                          : 1.0;
     const float wf = float(w);
     x = from.x + (to.x - from.x) * wf;
@@ -128,7 +130,7 @@ void TQM_Camera::Update(float t) {
   } else {
     moving = false;
   }
-  RenderContext* context = CurrentContext();
+  RenderContext* context = CurrentRenderContext();
   if (!context) return;
   context->cameraMoving = moving;
   const float hw = context->sourceSize.x * 0.5f, hh = context->sourceSize.y * 0.5f;
@@ -188,7 +190,7 @@ void TQM_Camera::ApplyToViewport(const QuadRect& viewQuad, const TextureInfo& pi
       visible.height = viewHeight.value;
     }
   }
-  if (RenderContext* context = CurrentContext())
+  if (RenderContext* context = CurrentRenderContext())
     context->MapViewport(viewQuad, picture, visible, fitMode, keepTargetSpace);
 }
 

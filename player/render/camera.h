@@ -2,14 +2,15 @@
 // The camera of a slide: still, wandering between random points, or travelling
 // back and forth along a path of points with durations and zooms.
 #include <cstdint>
+#include <string_view>
 
 #include "core/composite/media_speed_param.h"
 #include "core/io/stored_item.h"
 #include "core/params/media_float.h"
 #include "core/params/scaled_number.h"
 #include "geom2d/node_path.h"
+#include "player/device/quad_rect.h"
 #include "player/document/file_link.h"
-#include "player/render/quad_rect.h"
 
 namespace zor {
 
@@ -36,6 +37,7 @@ void WriteCamPathPoint(TQ_IOF_Archive& archive, const DX_CamPathPnt& point);
 
 class TQM_Camera : public TQ_IOF_Item {
  public:
+  static constexpr std::u16string_view kStoredName = u"TQM_Camera";
   static constexpr uint32_t kVersion = 3;
 
   TQM_Camera();

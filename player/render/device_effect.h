@@ -18,6 +18,10 @@ class DeviceEffect final : public RenderEffect {
   void End() override { effect_->End(); }
   void SetTexture(std::string_view name, const TextureRef& texture) override { effect_->SetTexture(name, texture); }
   void SetFloat(std::string_view name, float value) override { effect_->SetFloat(name, value); }
+  void SetFloatArray(std::string_view name, const float* values, uint32_t count) override {
+    effect_->SetFloatArray(name, values, count);
+  }
+  void SetVector(std::string_view name, const Vec4& value) override { effect_->SetVector(name, value); }
   void SetMatrix(std::string_view name, const Matrix& value) override { effect_->SetMatrix(name, value); }
 
   Effect& Get() { return *effect_; }

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "player/document/frame_texture_set.h"
+#include "player/device/frame_texture_set.h"
 #include "player/document/resource_cache.h"
 #include "player/render/quad_mesh.h"
 

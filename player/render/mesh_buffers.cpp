@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/device/device.h"
-#include "player/app/device_record.h"
+#include "player/device/device_record.h"
 #include "player/render/render_context.h"
 
 namespace zor {
@@ -64,7 +64,7 @@ void IndexedMeshBuffer::ReserveQuads(uint32_t q) {
 template <class V>
 void IndexedMeshBuffer::DrawWithTechnique(RenderEffect& effect, std::string_view technique, bool wrap) const {
   gfx::Device* d = CurrentDeviceRecord().device;
-  RenderContext* context = CurrentContext();
+  RenderContext* context = CurrentRenderContext();
   if (!d || !context) return;
   context->SetCameraTransforms();
   d->SetTransform(gfx::D3DTS_WORLD, node.world);
@@ -158,5 +158,129 @@ T* DeviceLockableBuffer<T>::ReplaceLocked(uint32_t capacity, uint32_t keep) {
 
 template class DeviceLockableBuffer<RibbonVertex>;
 template class DeviceLockableBuffer<uint16_t>;
+
+void SplitBatch::Split(const LargeBatch& batch) {
+  vertices_ = static_cast<const uint8_t*>(batch.vertices);
+  stride_ = batch.stride;
+  pieces_.clear();
+  indices_.clear();
+  copies_.clear();
+  if (!vertices_ || stride_ == 0) return;
+  if (batch.indices.empty())
+    SplitQuads(batch.vertexCount);
+  else
+    SplitTriangles(batch.indices, batch.vertexCount);
+}
+
+void SplitBatch::SplitQuads(uint32_t vertexCount) {
+  // Every draw reads its own run of the caller's vertices with the same indices.
+  constexpr uint32_t kQuadsPerDraw = IndexedMeshBuffer::kMaxQuads;
+  const uint32_t quads = vertexCount / 4;
+  indices_.resize(6 * size_t(std::min(quads, kQuadsPerDraw)));
+  WriteQuadIndices(indices_.data(), uint32_t(indices_.size() / 6));
+  for (uint32_t first = 0; first < quads; first += kQuadsPerDraw) {
+    const uint32_t n = std::min(kQuadsPerDraw, quads - first);
+    pieces_.push_back({false, size_t(first) * 4 * stride_, 4 * n, 0, 2 * n});
+  }
+}
+
+void SplitBatch::SplitTriangles(std::span<const uint32_t> indices, uint32_t vertexCount) {
+  if (slots_.size() < vertexCount) slots_.resize(vertexCount);
+  // Draw numbers only grow; on the rare wrap every slot is made stale again.
+  if (uint64_t(draw_) + indices.size() / 3 + 2 > UINT32_MAX) {
+    std::fill(slots_.begin(), slots_.end(), Slot{});
+    draw_ = 0;
+  }
+  ++draw_;
+  for (size_t t = 0; t + 3 <= indices.size(); t += 3) {
+    const uint32_t* tri = &indices[t];
+    if (tri[0] < vertexCount && tri[1] < vertexCount && tri[2] < vertexCount) AddTriangle(tri);
+  }
+  CloseDraw();
+}
+
+void SplitBatch::AddTriangle(const uint32_t* tri) {
+  Gathered& g = gathered_;
+  if (!g.gathering) {
+    // Within one window the distinct vertices cannot pass the limit: no need
+    // to count them.
+    const uint32_t lo = std::min({g.lo, tri[0], tri[1], tri[2]});
+    const uint32_t hi = std::max({g.hi, tri[0], tri[1], tri[2]});
+    if (hi - lo < kMaxRibbonVertices) {
+      g.lo = lo;
+      g.hi = hi;
+      for (int i = 0; i < 3; ++i) g.corners.push_back(tri[i]);
+      return;
+    }
+    // A window draw of some size ends here; a small one (a triangle with
+    // far corners, or triangles scattered over the batch) gathers instead.
+    if (g.corners.size() >= 3 * kMinWindowTriangles) {
+      CloseDraw();
+      AddTriangle(tri);
+      return;
+    }
+    g.gathering = true;
+    for (uint32_t v : g.corners) g.local.push_back(uint16_t(Number(v)));
+  }
+  uint32_t fresh = 0;
+  for (int i = 0; i < 3; ++i) {
+    const bool repeat = (i > 0 && tri[i] == tri[0]) || (i > 1 && tri[i] == tri[1]);
+    if (slots_[tri[i]].draw != draw_ && !repeat) ++fresh;
+  }
+  if (g.used.size() + fresh > kMaxRibbonVertices) {
+    CloseDraw();
+    AddTriangle(tri);
+    return;
+  }
+  for (int i = 0; i < 3; ++i) {
+    g.corners.push_back(tri[i]);
+    g.local.push_back(uint16_t(Number(tri[i])));
+  }
+}
+
+uint32_t SplitBatch::Number(uint32_t v) {
+  Slot& slot = slots_[v];
+  if (slot.draw != draw_) {
+    slot = {draw_, uint32_t(gathered_.used.size())};
+    gathered_.used.push_back(v);
+  }
+  return slot.local;
+}
+
+void SplitBatch::CloseDraw() {
+  Gathered& g = gathered_;
+  if (!g.corners.empty()) {
+    Piece p{g.gathering, 0, 0, indices_.size(), uint32_t(g.corners.size() / 3)};
+    if (g.gathering) {
+      p.vertexOffset = copies_.size();
+      p.vertexCount = uint32_t(g.used.size());
+      for (uint32_t v : g.used) copies_.insert(copies_.end(), vertices_ + size_t(v) * stride_, vertices_ + (size_t(v) + 1) * stride_);
+      indices_.insert(indices_.end(), g.local.begin(), g.local.end());
+    } else {
+      p.vertexOffset = size_t(g.lo) * stride_;
+      p.vertexCount = g.hi - g.lo + 1;
+      const size_t at = indices_.size();
+      indices_.resize(at + g.corners.size());
+      std::transform(g.corners.begin(), g.corners.end(), indices_.begin() + ptrdiff_t(at),
+                     [lo = g.lo](uint32_t v) { return uint16_t(v - lo); });
+    }
+    pieces_.push_back(p);
+  }
+  g.corners.clear();
+  g.local.clear();
+  g.used.clear();
+  g.lo = UINT32_MAX;
+  g.hi = 0;
+  g.gathering = false;
+  ++draw_;
+}
+
+void SplitBatch::Draw(gfx::Device& device) const {
+  for (const Piece& p : pieces_) {
+    const uint8_t* vertices = (p.copied ? copies_.data() : vertices_) + p.vertexOffset;
+    device.DrawIndexedPrimitiveUP(gfx::D3DPT_TRIANGLELIST, 0, p.vertexCount, p.triangles, &indices_[p.firstIndex],
+                                  gfx::D3DFMT_INDEX16, vertices, stride_);
+  }
+}
 
 }  // namespace zor

@@ -1,8 +1,7 @@
 #include "player/render/picture_quad.h"
 
-#include "core/thread_slots.h"
+#include "player/device/render_targets.h"
 #include "player/document/doc_res_manager.h"
-#include "player/render/render_targets.h"
 
 namespace zor {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The slide picture as a textured quad in picture pixels.
-#include "player/document/texture_maker.h"
+#include "player/device/texture_maker.h"
 #include "player/render/quad_mesh.h"
 
 namespace zor {

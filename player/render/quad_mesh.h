@@ -6,7 +6,7 @@
 
 #include "core/math/types.h"
 #include "platform/device/d3d_types.h"
-#include "player/render/quad_rect.h"
+#include "player/device/quad_rect.h"
 #include "player/render/quad_vb.h"
 #include "player/render/transform_node.h"
 

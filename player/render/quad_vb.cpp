@@ -1,7 +1,7 @@
 #include "player/render/quad_vb.h"
 
 #include "platform/device/device.h"
-#include "player/app/device_record.h"
+#include "player/device/device_record.h"
 
 namespace zor {
 

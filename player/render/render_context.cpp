@@ -3,10 +3,9 @@
 #include <cfloat>
 
 #include "core/math/matrix.h"
-#include "core/thread_slots.h"
 #include "platform/device/device.h"
-#include "player/app/device_record.h"
-#include "player/document/texture_maker.h"
+#include "player/device/device_record.h"
+#include "player/device/texture_maker.h"
 
 namespace zor {
 namespace {
@@ -15,8 +14,6 @@ constexpr float kNear = -5000.0f, kFar = 5000.0f;
 constexpr float kBarDepth = 1000.0f;
 
 }  // namespace
-
-RenderContext* CurrentContext() { return CurrentRenderContext(); }
 
 gfx::D3DSURFACE_DESC GetBackBufferDesc() {
   gfx::Device* d = CurrentDevice();
@@ -52,8 +49,8 @@ void RenderContextView::SetupPictureProjection(int a, int b, uint32_t pw, uint32
   const float fw = DivisorSize(q.c[3].x - q.c[0].x), fh = DivisorSize(q.c[2].y - q.c[1].y);
   projection = MatrixOrthoOffCenterLH(0, float(a), float(b), 0, kNear, kFar);
   const DeviceRecord& d = CurrentDeviceRecord();
-  const float wt = keepTargetSpace ? float(a) : float(d.back_buffer_width);
-  const float ht = keepTargetSpace ? float(b) : float(d.back_buffer_height);
+  const float wt = keepTargetSpace ? float(a) : float(d.backBufferWidth);
+  const float ht = keepTargetSpace ? float(b) : float(d.backBufferHeight);
   targetPerFitX = wt / fw;
   targetPerFitY = ht / fh;
   const float inv = 1.0f / DivisorSize(pictureScale);
@@ -192,7 +189,7 @@ void RenderContext::DestroyBorderQuads() {
 // ---- view settings ----
 
 Vec3 ScreenToScenePoint(const DocViewSettings& s, float x, float y, float z) {
-  const RenderContext* context = CurrentContext();
+  const RenderContext* context = CurrentRenderContext();
   const float fw = s.fitted.c[3].x - s.fitted.c[0].x;
   const float fh = s.fitted.c[2].y - s.fitted.c[1].y;
   if (!context || !(fw > 0) || !(fh > 0)) return {-FLT_MAX, -FLT_MAX, z};

@@ -8,9 +8,10 @@
 #include "core/math/matrix.h"
 #include "core/math/types.h"
 #include "core/render_view.h"
+#include "core/thread_slot.h"
+#include "player/device/quad_rect.h"
+#include "player/document/view_settings.h"
 #include "player/render/quad_mesh.h"
-#include "player/render/quad_rect.h"
-#include "player/render/view_settings.h"
 
 namespace zor {
 
@@ -86,8 +87,9 @@ class RenderContext : public RenderView {
   Matrix InverseView() const override { return targetToPicture * sceneTransform; }
 };
 
-// The thread's context, or null.
-RenderContext* CurrentContext();
+// The context of the scene drawn on this thread (installed by MakeCurrent), or null.
+inline RenderContext* CurrentRenderContext() { return ThreadSlot<RenderContext>::Get(); }
+inline void SetCurrentRenderContext(RenderContext* context) { ThreadSlot<RenderContext>::Set(context); }
 
 // A back-buffer point in picture coordinates. Without a fitted area (or a
 // render context) the point lies far outside every picture.

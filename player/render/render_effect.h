@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "core/math/types.h"
-#include "player/document/frame_texture_set.h"
+#include "player/device/frame_texture_set.h"
 
 namespace zor {
 
@@ -20,6 +20,10 @@ class RenderEffect {
   virtual void End() = 0;
   virtual void SetTexture(std::string_view name, const TextureRef& texture) = 0;
   virtual void SetFloat(std::string_view name, float value) = 0;
+  // Writes the leading min(count, size) components of the parameter; the
+  // rest keep their values.
+  virtual void SetFloatArray(std::string_view name, const float* values, uint32_t count) = 0;
+  virtual void SetVector(std::string_view name, const Vec4& value) = 0;
   virtual void SetMatrix(std::string_view name, const Matrix& value) = 0;
 };
 

@@ -2,7 +2,7 @@
 // transforms of the render context and the states it needs, and runs the
 // passes of the caller's effect.
 #include "platform/device/device.h"
-#include "player/app/device_record.h"
+#include "player/device/device_record.h"
 #include "player/render/slide_renderer.h"
 
 namespace zor {
@@ -23,7 +23,7 @@ void DrawIndexed(Device& d, const IndexedQuadMesh& m, uint32_t startIndex, uint3
 
 // Camera prologue and object world of a mesh.
 RenderContext* Prologue(const TransformNode* node) {
-  RenderContext* context = CurrentContext();
+  RenderContext* context = CurrentRenderContext();
   if (!context) return nullptr;
   context->SetCameraTransforms();
   if (node) context->SetWorldTransform(node->world);
@@ -43,7 +43,7 @@ void ModulateStage0(Device& d) {
 void DrawInstances(Device& d, const MeshData& item, bool opposite) {
   for (TransformNode* node : item.instances) {
     if (!node) continue;
-    if (RenderContext* context = CurrentContext()) context->SetWorldTransform(node->world);
+    if (RenderContext* context = CurrentRenderContext()) context->SetWorldTransform(node->world);
     const bool ccw = node->clockwiseFront != opposite;
     d.SetRenderState(gfx::D3DRS_CULLMODE, ccw ? gfx::D3DCULL_CCW : gfx::D3DCULL_CW);
     DrawIndexed(d, item, 0, item.triangleCount);
@@ -71,7 +71,7 @@ void MeshData::BindStreams() const {
 }
 
 void TQ_2D_Light::ApplyPassOverrides() {
-  Device* d = CurrentDevice();
+  gfx::Device* d = Device();
   if (!d) return;
   if (passState & (PassLayerOpen | PassFreshTarget)) {
     d->SetRenderState(gfx::D3DRS_DESTBLEND, gfx::D3DBLEND_ZERO);
@@ -89,7 +89,7 @@ void TQ_2D_Light::DrawColorTexMesh(const IndexedQuadMesh& mesh, RenderEffect* ef
 }
 
 void TQ_2D_Light::DrawTexStrip(const QuadMesh& mesh, RenderEffect* effect) {
-  Device* d = CurrentDevice();
+  gfx::Device* d = Device();
   if (!d || !Prologue(&mesh.node) || !effect) return;
   BindStream<WorldTexturedVertex>(*d, mesh.vertices);
   RunEffectPasses(*effect, [this] { ApplyPassOverrides(); },
@@ -98,9 +98,20 @@ void TQ_2D_Light::DrawTexStrip(const QuadMesh& mesh, RenderEffect* effect) {
 
 void TQ_2D_Light::DrawEffectQuad(const QuadMesh& mesh, RenderEffect* effect) { DrawTexStrip(mesh, effect); }
 
+void TQ_2D_Light::DrawLargeBatch(const LargeBatch& batch, RenderEffect* effect) {
+  gfx::Device* d = Device();
+  if (!d || !Prologue(batch.node)) return;
+  split_.Split(batch);
+  d->SetFVF(batch.fvf);
+  if (effect)
+    RunEffectPasses(*effect, [this] { ApplyPassOverrides(); }, [&] { split_.Draw(*d); });
+  else
+    split_.Draw(*d);
+}
+
 void TQ_2D_Light::DrawSpriteMesh(const IndexedQuadMesh& mesh, RenderEffect* effect, uint32_t firstQuad,
                                  uint32_t quadCount) {
-  Device* d = CurrentDevice();
+  gfx::Device* d = Device();
   if (!d || !Prologue(&mesh.node)) return;
   auto draw = [&] { DrawIndexed(*d, mesh, firstQuad * 6, quadCount * 2); };
   if (effect) {
@@ -120,7 +131,7 @@ void TQ_2D_Light::DrawSpriteMesh(const IndexedQuadMesh& mesh, RenderEffect* effe
 
 void TQ_2D_Light::DrawMeshWithTechnique(const IndexedQuadMesh& mesh, RenderEffect& effect,
                                         std::string_view technique, uint32_t triangleCount) {
-  Device* d = CurrentDevice();
+  gfx::Device* d = Device();
   if (!d || !Prologue(&mesh.node)) return;
   effect.SetTechnique(technique);
   RunEffectPasses(effect, [this] { ApplyPassOverrides(); }, [&] {
@@ -131,7 +142,7 @@ void TQ_2D_Light::DrawMeshWithTechnique(const IndexedQuadMesh& mesh, RenderEffec
 }
 
 void TQ_2D_Light::DrawMesh3D(const MeshData& item) {
-  Device* d = CurrentDevice();
+  gfx::Device* d = Device();
   if (!d || !Prologue(nullptr)) return;
   if (item.alpha) SetBlend(*d, true);
   item.BindStreams();
@@ -142,7 +153,7 @@ void TQ_2D_Light::DrawMesh3D(const MeshData& item) {
 }
 
 void TQ_2D_Light::DrawMeshTwoSided(const MeshData& item) {
-  Device* d = CurrentDevice();
+  gfx::Device* d = Device();
   if (!d || !Prologue(nullptr)) return;
   SetBlend(*d, true);
   d->SetTextureStageState(0, gfx::D3DTSS_ALPHAOP, gfx::D3DTOP_SELECTARG1);
@@ -150,7 +161,7 @@ void TQ_2D_Light::DrawMeshTwoSided(const MeshData& item) {
   item.BindStreams();
   for (TransformNode* child : item.node.children) {
     if (!child) continue;
-    CurrentContext()->SetWorldTransform(child->world);
+    CurrentRenderContext()->SetWorldTransform(child->world);
     for (gfx::D3DCULL cull : {gfx::D3DCULL_CCW, gfx::D3DCULL_CW}) {
       d->SetRenderState(gfx::D3DRS_CULLMODE, cull);
       DrawIndexed(*d, item, 0, item.triangleCount);
@@ -161,7 +172,7 @@ void TQ_2D_Light::DrawMeshTwoSided(const MeshData& item) {
 }
 
 void TQ_2D_Light::DrawTexturedIndexed(PreparedIndexedItem& item, int32_t argument) {
-  Device* d = CurrentDevice();
+  gfx::Device* d = Device();
   if (!d || !Prologue(nullptr)) return;
   item.Prepare(argument);
   d->SetSamplerState(0, gfx::D3DSAMP_ADDRESSU, gfx::D3DTADDRESS_MIRROR);
@@ -178,7 +189,7 @@ void TQ_2D_Light::DrawTexturedIndexed(PreparedIndexedItem& item, int32_t argumen
 }
 
 void TQ_2D_Light::DrawSpriteBatch(const SpriteBatch& batch) {
-  Device* d = CurrentDevice();
+  gfx::Device* d = Device();
   if (!d || !batch.mesh || !Prologue(&batch.mesh->node)) return;
   const IndexedQuadMesh& mesh = *batch.mesh;
   const int32_t blendMode = batch.owner ? batch.owner->BlendMode() : 0;
@@ -210,7 +221,7 @@ void TQ_2D_Light::DrawScreenColored(const QuadMesh* quad) {
 void TQ_2D_Light::DrawWorldColored(const QuadMesh& quad) { DrawWorldColoredAs<WorldColoredVertex>(quad); }
 
 void TQ_2D_Light::DrawScreenTextured(const TexturedQuad& quad) {
-  Device* d = CurrentDevice();
+  gfx::Device* d = Device();
   if (!d) return;
   SetBlend(*d, true);
   d->SetRenderState(gfx::D3DRS_SRCBLEND, gfx::D3DBLEND_SRCALPHA);
@@ -225,7 +236,7 @@ void TQ_2D_Light::DrawScreenTextured(const TexturedQuad& quad) {
 
 template <class V>
 void TQ_2D_Light::DrawWorldColoredAs(const QuadMesh& quad) {
-  Device* d = CurrentDevice();
+  gfx::Device* d = Device();
   if (!d) return;
   SetBlend(*d, true);
   d->SetTextureStageState(0, gfx::D3DTSS_COLORARG1, gfx::D3DTA_DIFFUSE);

@@ -5,10 +5,10 @@
 #include "core/io/archive.h"
 #include "core/io/registry.h"
 #include "core/math/matrix.h"
-#include "core/thread_slots.h"
 #include "platform/device/device.h"
-#include "player/app/device_record.h"
+#include "player/device/device_record.h"
 #include "player/document/doc_res_manager.h"
+#include "player/render/render_context.h"
 
 namespace zor {
 namespace {
@@ -17,19 +17,23 @@ constexpr int32_t kDefaultPictureId = 5;
 // Three pass textures of this many bytes at most.
 constexpr uint64_t kTargetBudgetBytes = 256ull << 20;
 
-RenderContext& Context() {
-  static RenderContext fallback;  // drawing without an installed context changes nothing visible
-  RenderContext* context = CurrentContext();
-  return context ? *context : fallback;
+}  // namespace
+
+gfx::Device* TQ_2D_Light::Device() const { return CurrentDevice(); }
+
+RenderContext& TQ_2D_Light::Context() const {
+  static RenderContext still;
+  RenderContext* context = CurrentRenderContext();
+  return context ? *context : still;
 }
 
-}  // namespace
+TQ_DocResManager* TQ_2D_Light::Document() const { return CurrentDocument(); }
 
 float ParallaxFactor(uint32_t depth) { return depth == 0 ? 0.0f : 100.0f / float(depth) - 1.0f; }
 
 TQ_2D_Light::TQ_2D_Light() : pictureLink(LinkKey{u"common_res.dll", kDefaultPictureId}) {}
 
-TQ_2D_Light::~TQ_2D_Light() { pictureLink.RemoveListener(&onPictureChanged_); }
+TQ_2D_Light::~TQ_2D_Light() { pictureLink.RemoveListener(&on_picture_changed_); }
 
 // ---- stored form ----
 
@@ -51,13 +55,13 @@ void TQ_2D_Light::Load(TQ_IOF_Archive& archive, uint32_t version) {
 }
 
 bool TQ_2D_Light::Save(TQ_IOF_Archive& archive) const {
-  archive.WriteLevelHeader(u"TQ_2D_Light", kVersion);
+  archive.WriteLevelHeader(kStoredName, kVersion);
   WriteImageLink(archive, pictureLink);
   return camera.Save(archive);
 }
 
 void RegisterRenderClasses() {
-  RegisterStoredClass<TQ_2D_Light, TQ_2D_Light>({u"TQ_2D_Light"});
+  RegisterStoredClass<TQ_2D_Light, TQ_2D_Light>();
 }
 
 // ---- device objects ----
@@ -69,7 +73,7 @@ void TQ_2D_Light::CreateDeviceObjects() {
 }
 
 void TQ_2D_Light::OnResetDevice() {
-  if (gfx::Device* d = CurrentDevice()) {
+  if (gfx::Device* d = Device()) {
     d->SetRenderState(gfx::D3DRS_ZENABLE, 0);
     d->SetRenderState(gfx::D3DRS_ZWRITEENABLE, 0);
     d->SetRenderState(gfx::D3DRS_LIGHTING, 0);
@@ -87,7 +91,7 @@ void TQ_2D_Light::OnResetDevice() {
     d->SetRenderState(gfx::D3DRS_SRCBLEND, gfx::D3DBLEND_SRCALPHA);
     d->SetRenderState(gfx::D3DRS_DESTBLEND, gfx::D3DBLEND_INVSRCALPHA);
   }
-  if (TQ_DocResManager* document = CurrentDocument()) document->OnResetDevice();
+  if (TQ_DocResManager* document = Document()) document->OnResetDevice();
   AllocateTargets();
 }
 
@@ -96,8 +100,8 @@ void TQ_2D_Light::AllocateTargets() {
   gfx::Device* device = record.device;
   if (!device) return;
   const gfx::D3DCAPS9 caps = device->GetDeviceCaps();
-  const uint64_t w = record.back_buffer_width, h = record.back_buffer_height;
-  for (int32_t k = std::max(record.target_multiple, 1); k >= 1; --k) {
+  const uint64_t w = record.backBufferWidth, h = record.backBufferHeight;
+  for (int32_t k = std::max(record.targetMultiple, 1); k >= 1; --k) {
     const uint64_t tw = w * uint64_t(k), th = h * uint64_t(k);
     if (tw > caps.MaxTextureWidth || th > caps.MaxTextureHeight || 3 * 4 * tw * th > kTargetBudgetBytes) continue;
     if (targets.Create(int32_t(tw), int32_t(th))) return;
@@ -121,12 +125,12 @@ void TQ_2D_Light::MapPicture(const QuadRect& quad) {
   const RectF rect = viewQuad.Rect();
   const int w = int(rect.width), h = int(rect.height);
   const TextureInfo& picture = screenQuad.pictureInfo;
-  DocViewSettings& settings = GetCurrentViewSettings();
+  DocViewSettings& settings = CurrentViewSettings();
   settings.fitted = FitRectToAspect(picture.width, picture.height, w, h);
   settings.fitted.ScaleToBackBuffer(w, h);
   const DeviceRecord& record = CurrentDeviceRecord();
-  settings.scaleX = float(record.back_buffer_width) / DivisorSize(float(w));
-  settings.scaleY = float(record.back_buffer_height) / DivisorSize(float(h));
+  settings.scaleX = float(record.backBufferWidth) / DivisorSize(float(w));
+  settings.scaleY = float(record.backBufferHeight) / DivisorSize(float(h));
   settings.pictureWidth = picture.width;
   settings.pictureHeight = picture.height;
 }
@@ -179,22 +183,32 @@ void TQ_2D_Light::BeginFrame() {
   camera.ApplyToViewport(viewQuad, screenQuad.pictureInfo, FitTarget, false);
 }
 
-void TQ_2D_Light::DrawScreenQuad(const TextureRef& texture) {
-  gfx::Device* d = CurrentDevice();
-  if (!d) return;
+void TQ_2D_Light::SetScreenQuadTransforms() {
   RenderContext& context = Context();
   context.SetCameraTransforms();
   context.SetWorldTransform(screenQuad.node.world);
+}
+
+void TQ_2D_Light::DrawScreenQuadStrip(const TextureRef& texture) {
+  gfx::Device* d = Device();
+  if (!d) return;
   d->SetTexture(0, texture);
   d->SetFVF(WorldTexturedVertex::kFvf);
   d->SetStreamSource(0, screenQuad.vertices.buffer, 0, sizeof(WorldTexturedVertex));
   d->DrawPrimitive(screenQuad.primitiveType, 0, screenQuad.primitiveCount);
 }
 
+void TQ_2D_Light::DrawScreenQuad(const TextureRef& texture) {
+  SetScreenQuadTransforms();
+  DrawScreenQuadStrip(texture);
+}
+
 void TQ_2D_Light::DrawBackground(int32_t) {
-  Context().parallax = Matrix{};
-  if (gfx::Device* d = CurrentDevice()) d->Clear(0, nullptr, gfx::D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
-  DrawScreenQuad(screenQuad.texture);
+  Context().parallax = Matrix{};  // the picture lies at depth 100 percent
+  // The transforms come first, then the clear, then the picture.
+  SetScreenQuadTransforms();
+  if (gfx::Device* d = Device()) d->Clear(0, nullptr, gfx::D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+  DrawScreenQuadStrip(screenQuad.texture);
 }
 
 void TQ_2D_Light::DrawBorders() { Context().DrawBorderBars(); }
@@ -241,7 +255,7 @@ void TQ_2D_Light::RenderObjects(const std::vector<SlideDrawItem*>& list, int32_t
       passState &= ~uint32_t(PassFreshTarget | PassReadsChained);
     }
     if (!nextReads) currentTarget = GetPictureTexture();
-    if (gfx::Device* d = CurrentDevice()) {
+    if (gfx::Device* d = Device()) {
       d->SetRenderState(gfx::D3DRS_DESTBLEND, gfx::D3DBLEND_INVSRCALPHA);
       d->SetRenderState(gfx::D3DRS_SRCBLEND, gfx::D3DBLEND_SRCALPHA);
     }

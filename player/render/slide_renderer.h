@@ -3,28 +3,34 @@
 // objects with the off-screen passes they need, and the draw services through
 // which every drawing family submits geometry. Picture renderers derive from it.
 #include <cstdint>
+#include <string_view>
 #include <memory>
 #include <stack>
 #include <vector>
 
 #include "core/io/stored_item.h"
 #include "core/params/listeners.h"
+#include "player/device/render_targets.h"
 #include "player/document/file_link.h"
 #include "player/render/camera.h"
 #include "player/render/draw_items.h"
+#include "player/render/mesh_buffers.h"
 #include "player/render/picture_quad.h"
 #include "player/render/render_context.h"
 #include "player/render/render_effect.h"
-#include "player/render/render_targets.h"
 #include "player/render/slide_draw_item.h"
 #include "player/render/textured_quad.h"
 
 namespace zor {
 
-class TQ_ABRender {};
+class TQ_DocResManager;
+namespace gfx {
+class Device;
+}
 
-class TQ_2D_Light : public TQ_ABRender, public TQ_IOF_Item {
+class TQ_2D_Light : public TQ_IOF_Item {
  public:
+  static constexpr std::u16string_view kStoredName = u"TQ_2D_Light";
   static constexpr uint32_t kVersion = 3;
   enum PassBits : uint32_t {
     PassLayerOpen = 1,
@@ -38,6 +44,15 @@ class TQ_2D_Light : public TQ_ABRender, public TQ_IOF_Item {
 
   void Load(TQ_IOF_Archive& archive, uint32_t version);
   bool Save(TQ_IOF_Archive& archive) const override;
+
+  // ---- the shared state a family draws with ----
+  // The device; null before one is made.
+  gfx::Device* Device() const;
+  // The render context of the scene being drawn; without an installed one, a
+  // still context of the renderer's own, so that drawing changes nothing visible.
+  RenderContext& Context() const;
+  // The document the slide's links resolve from; null before a project is read.
+  TQ_DocResManager* Document() const;
 
   // ---- views ----
   virtual void PushView(int32_t width, int32_t height, FitMode mode);
@@ -57,8 +72,13 @@ class TQ_2D_Light : public TQ_ABRender, public TQ_IOF_Item {
   virtual void DrawMeshWithTechnique(const IndexedQuadMesh& mesh, RenderEffect& effect, std::string_view technique,
                                      uint32_t triangleCount);
   virtual void DrawEffectQuad(const QuadMesh& mesh, RenderEffect* effect);
+  // A batch of any size (32-bit counts and indices) as several draws of at
+  // most 65 536 vertices with 16-bit indices (SplitBatch): prologue; object
+  // world; the batch's vertex format; with an effect, every draw in each pass
+  // with the pass overrides; without, every draw once with the states the
+  // caller set.
+  virtual void DrawLargeBatch(const LargeBatch& batch, RenderEffect* effect);
 
-  virtual bool ReservedA() { return true; }
   virtual TextureRef GetCurrentTarget() { return currentTarget; }
   virtual PictureQuad& GetScreenQuad() { return screenQuad; }
   virtual uint32_t GetPictureWidth() { return screenQuad.pictureInfo.width; }
@@ -71,10 +91,6 @@ class TQ_2D_Light : public TQ_ABRender, public TQ_IOF_Item {
   virtual void UpdateCamera(float time) { camera.Update(time); }
   virtual void MapPicture(const QuadRect& quad);
   virtual void SetFitMode(FitMode mode);
-  virtual int32_t ReservedB(int32_t, int32_t, int32_t) { return 0; }
-  virtual int32_t ReservedC(int32_t) { return 0; }
-  virtual bool ReservedD() { return false; }
-  virtual bool ReservedE() { return true; }
   virtual bool IsCameraActive() { return camera.IsActive(); }
   virtual void DrawScreenColored(const QuadMesh* quad);
   virtual void DrawScreenTextured(const TexturedQuad& quad);
@@ -110,13 +126,18 @@ class TQ_2D_Light : public TQ_ABRender, public TQ_IOF_Item {
   void ApplyPassOverrides();
   // Draws the screen quad with `texture` through the camera.
   void DrawScreenQuad(const TextureRef& texture);
+  // Its two halves: the camera's view and projection with the quad's world,
+  // then the strip with `texture`.
+  void SetScreenQuadTransforms();
+  void DrawScreenQuadStrip(const TextureRef& texture);
   void AllocateTargets();
   // A coloured quad of layout V with diffuse colour and alpha.
   template <class V>
   void DrawWorldColoredAs(const QuadMesh& quad);
 
  private:
-  SmartCalbackCtrl<TQ_2D_Light> onPictureChanged_{&TQ_2D_Light::ReloadPicture, this, &pictureLink};
+  SplitBatch split_;  // DrawLargeBatch's, kept for its memory
+  SmartCalbackCtrl<TQ_2D_Light> on_picture_changed_{&TQ_2D_Light::ReloadPicture, this, &pictureLink};
 };
 
 // The parallax factor of an object at `depth` percent: 100 / depth - 1

@@ -1,7 +1,7 @@
 #include "player/render/textured_quad.h"
 
 #include "platform/resources/resource_pack.h"
-#include "player/document/texture_maker.h"
+#include "player/device/texture_maker.h"
 
 namespace zor {
 

@@ -2,7 +2,7 @@
 // A textured quad in screen pixels (XYZRHW | DIFFUSE | TEX1).
 #include <string_view>
 
-#include "player/document/frame_texture_set.h"
+#include "player/device/frame_texture_set.h"
 #include "player/render/quad_mesh.h"
 
 namespace zor {

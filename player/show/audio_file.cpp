@@ -28,7 +28,7 @@ void TQ_AudioFile::ExtractToTemp(TempFolder& folder) {
 }
 
 bool TQ_AudioFile::Save(TQ_IOF_Archive& archive) const {
-  archive.WriteLevelHeader(u"TQ_AudioFile", kVersion);
+  archive.WriteLevelHeader(kStoredName, kVersion);
   archive.Write(name);
   archive.Stream().WriteNamedData(file);
   volume.Save(archive);

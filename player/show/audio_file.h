@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 #include "core/io/embedded_file.h"
 #include "core/io/stored_item.h"
@@ -14,6 +15,7 @@ class TempFolder;
 // path it came from), a name and a volume in percent.
 class TQ_AudioFile : public TQ_IOF_Item {
  public:
+  static constexpr std::u16string_view kStoredName = u"TQ_AudioFile";
   static constexpr uint32_t kVersion = 2;
 
   bool Save(TQ_IOF_Archive& archive) const override;

@@ -1,10 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
-#include "player/app/show_root.h"
 #include "player/render/slide_draw_item.h"
 #include "player/show/scene_object.h"
+#include "player/show/show_root.h"
 
 namespace zor {
 
@@ -31,6 +32,9 @@ class ZOR_RenderObj : public SlideDrawItem {
   virtual void SetActive(bool active) { active_ = active; }
   // Called when the object's slide is shown.
   virtual void Replay();
+  // The point of the object group that holds the object, handed on every
+  // frame; objects that follow their group override it.
+  virtual void SetOriginOffset(float x, float y, float z) {}
   virtual void SetMaskStamp(uint64_t id, int32_t) {}
   virtual void ResetTime();
   ZOR_SmartTiming& GetTiming() const { return data_->timing; }
@@ -64,6 +68,9 @@ class TQ_ABObj : public ZOR_RenderObj, public PointerTarget {
   virtual void OnViewSizeChanged() {}
   virtual int32_t GetKind() const { return constructor_->GetKind(); }
   virtual bool HitTest(int32_t x, int32_t y) const { return false; }
+  // The constructor's bounding rectangles; objects with particles or sprites
+  // give one rectangle each.
+  virtual bool CollectBoundRects(std::vector<RectF>& rects) { return constructor_->CollectBoundRects(rects); }
   virtual int32_t MemberCount() const { return 0; }
   virtual bool QueryObjectFlag() const { return false; }
 

@@ -2,10 +2,17 @@
 
 #include "core/io/archive.h"
 #include "core/timing/legacy_time_line_control.h"
+#include "player/render/render_context.h"
 #include "player/show/guid_map.h"
 #include "player/show/render_object.h"
 
 namespace zor {
+
+bool AppendViewRect(std::vector<RectF>& rects) {
+  const RenderContext* context = CurrentRenderContext();
+  rects.push_back(context ? RectF{0, 0, context->viewSize.x, context->viewSize.y} : RectF{});
+  return true;
+}
 
 ZOR_RenderObjData::ZOR_RenderObjData(const ZOR_RenderObjData& source)
     : TQ_IOF_Item(),
@@ -23,7 +30,7 @@ void ZOR_RenderObjData::Load(TQ_IOF_Archive& archive, uint32_t version) {
 }
 
 bool ZOR_RenderObjData::Save(TQ_IOF_Archive& archive) const {
-  archive.WriteLevelHeader(u"ZOR_RenderObjData", kVersion);
+  archive.WriteLevelHeader(kStoredName, kVersion);
   archive.WriteGuid(guid);
   timing.Save(archive);
   restartOnShow.Save(archive);
@@ -40,7 +47,7 @@ void TQ_ABObj_Constructor::Load(TQ_IOF_Archive& archive, uint32_t version) {
     timing.NotifyListeners(nullptr);
     return;
   }
-  depth.LoadRaw(archive);
+  if (version >= 3) depth.LoadRaw(archive);  // version 2 carries no depth: it stays 100
   if (version <= 3) {
     TQ_TimeLineControl legacy;
     legacy.ReadBody(archive, archive.ReadLevelHeader());
@@ -51,7 +58,7 @@ void TQ_ABObj_Constructor::Load(TQ_IOF_Archive& archive, uint32_t version) {
 }
 
 bool TQ_ABObj_Constructor::Save(TQ_IOF_Archive& archive) const {
-  archive.WriteLevelHeader(u"TQ_ABObj_Constructor", kVersion);
+  archive.WriteLevelHeader(kStoredName, kVersion);
   archive.Write(name);
   depth.Save(archive);
   return ZOR_RenderObjData::Save(archive);

@@ -2,7 +2,7 @@
 
 #include "core/io/archive.h"
 #include "platform/device/device.h"
-#include "player/app/device_record.h"
+#include "player/device/device_record.h"
 #include "player/show/guid_map.h"
 #include "player/show/render_object.h"
 
@@ -57,7 +57,7 @@ void WriteObjects(TQ_IOF_Archive& archive, const std::vector<std::unique_ptr<TQ_
 
 bool TQ_SlideContainer::Save(TQ_IOF_Archive& archive) const {
   if (!renderer) return false;  // a slide is not readable without its renderer
-  archive.WriteLevelHeader(u"TQ_SlideContainer", kVersion);
+  archive.WriteLevelHeader(kStoredName, kVersion);
   mode.Save(archive);
   fadeIn.Save(archive);
   fadeOut.Save(archive);

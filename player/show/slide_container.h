@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string_view>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,7 @@ namespace zor {
 // turns into render objects once (preparation) and then drives.
 class TQ_SlideContainer : public TQ_IOF_Item {
  public:
+  static constexpr std::u16string_view kStoredName = u"TQ_SlideContainer";
   static constexpr uint32_t kVersion = 6;
   static constexpr int32_t kTimed = 0;
   static constexpr int32_t kStay = 1;

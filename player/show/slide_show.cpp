@@ -2,14 +2,12 @@
 
 #include "core/chrono/chrono_clock.h"
 #include "core/io/archive.h"
-#include "core/param_classes.h"
 #include "platform/device/device.h"
-#include "player/app/device_record.h"
+#include "player/device/device_record.h"
 #include "player/document/doc_res_manager.h"
 #include "player/render/quad_mesh.h"
 #include "player/render/render_context.h"
 #include "player/show/render_object.h"
-#include "player/sound/sound_classes.h"
 
 namespace zor {
 namespace {
@@ -49,7 +47,7 @@ std::unique_ptr<TQ_SlideShow_Light> TQ_SlideShow_Light::Read(TQ_IOF_Archive& arc
 }
 
 bool TQ_SlideShow_Light::Save(TQ_IOF_Archive& archive) const {
-  archive.WriteLevelHeader(u"TQ_SlideShow_Light", kVersion);
+  archive.WriteLevelHeader(kStoredName, kVersion);
   archive.WriteObjectVector(slides);
   archive.WriteObjectVector(playlist);
   showFlag.Save(archive);
@@ -72,7 +70,7 @@ void TQ_SlideShow_Light::Update(float t) {
   if (slides.empty()) return;
   if (!transition_) {
     current_ = slides[0];
-    startTime_ = t - slides[0]->fadeIn.value;  // the first slide shows without a fade-in
+    start_time_ = t - slides[0]->fadeIn.value;  // the first slide shows without a fade-in
     ActivateCurrentSlide();
     QuadRect screen;
     screen.SetFullBackBuffer();
@@ -81,13 +79,13 @@ void TQ_SlideShow_Light::Update(float t) {
     fade_ = 0.0f;
   } else if (slides.size() >= 2) {
     TQ_SlideContainer* slide = current_.Get();
-    if (slide->mode.value != TQ_SlideContainer::kStay && t - startTime_ > slide->Length()) {
+    if (slide->mode.value != TQ_SlideContainer::kStay && t - start_time_ > slide->Length()) {
       if (slide->renderer) slide->renderer->PopView();
       slide->SetObjectsActive(false);
-      SwitchTo(static_cast<uint32_t>(nextIndex_), t);
+      SwitchTo(static_cast<uint32_t>(next_index_), t);
       slide = current_.Get();
     }
-    const float e = t - startTime_;
+    const float e = t - start_time_;
     const float shown = slide->fadeIn.value + slide->show.value;
     float a = 0.0f;
     if (slide->fadeIn.value > e)
@@ -98,7 +96,7 @@ void TQ_SlideShow_Light::Update(float t) {
     transition_->SetScreenCornerAlpha(fade_, fade_, fade_, fade_);
   }
   TQ_SlideContainer& slide = *current_;
-  const float e = t - startTime_;
+  const float e = t - start_time_;
   if (slide.renderer) slide.renderer->UpdateCamera(e);
   for (const auto& object : slide.firstRender) object->AdvanceTime(e);
   for (const auto& object : slide.secondRender) object->AdvanceTime(e);
@@ -106,8 +104,8 @@ void TQ_SlideShow_Light::Update(float t) {
 
 void TQ_SlideShow_Light::SwitchTo(uint32_t index, float start) {
   current_ = slides[index];
-  startTime_ = start;
-  nextIndex_ = index + 1 < slides.size() ? static_cast<int32_t>(index + 1) : 0;
+  start_time_ = start;
+  next_index_ = index + 1 < slides.size() ? static_cast<int32_t>(index + 1) : 0;
   ActivateCurrentSlide();
 }
 
@@ -115,9 +113,9 @@ void TQ_SlideShow_Light::ActivateCurrentSlide() {
   TQ_SlideContainer& slide = *current_;
   const DeviceRecord& record = CurrentDeviceRecord();
   if (slide.renderer) {
-    if (record.back_buffer_width != 0)
-      slide.renderer->MapPicture(QuadRect::FromSize(static_cast<float>(record.back_buffer_width),
-                                                    static_cast<float>(record.back_buffer_height)));
+    if (record.backBufferWidth != 0)
+      slide.renderer->MapPicture(QuadRect::FromSize(static_cast<float>(record.backBufferWidth),
+                                                    static_cast<float>(record.backBufferHeight)));
     slide.renderer->SetCameraActive(true);
   }
   for (const auto& object : slide.firstRender) object->Replay();
@@ -179,10 +177,8 @@ std::vector<TQ_AudioFile*> TQ_SlideShow_Light::Playlist() {
 }
 
 void RegisterShowClasses() {
-  RegisterParameterClasses();
   RegisterRenderClasses();
-  RegisterStoredClass<TQ_SlideContainer, TQ_SlideContainer>({u"TQ_SlideContainer"});
-  RegisterSoundClasses();
+  RegisterStoredClass<TQ_SlideContainer, TQ_SlideContainer>();
 }
 
 }  // namespace zor

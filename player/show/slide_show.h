@@ -1,13 +1,14 @@
 #pragma once
 #include <cstdint>
+#include <string_view>
 #include <memory>
 #include <vector>
 
 #include "core/io/stored_item.h"
 #include "core/params/media_param.h"
 #include "core/safe_ptr.h"
-#include "player/app/show_root.h"
 #include "player/show/audio_file.h"
+#include "player/show/show_root.h"
 #include "player/show/slide_container.h"
 
 namespace zor {
@@ -21,6 +22,7 @@ struct QuadMesh;
 // between them and drives the current slide every frame.
 class TQ_SlideShow_Light : public TQ_IOF_Item, public ShowRoot {
  public:
+  static constexpr std::u16string_view kStoredName = u"TQ_SlideShow_Light";
   static constexpr uint32_t kVersion = 2;
 
   TQ_SlideShow_Light();
@@ -59,8 +61,8 @@ class TQ_SlideShow_Light : public TQ_IOF_Item, public ShowRoot {
   TQ_SlideContainer* CurrentSlide() const { return current_.Get(); }
   // The alpha of the transition quad, 0..1.
   float FadeAlpha() const { return fade_; }
-  float StartTime() const { return startTime_; }
-  int32_t NextIndex() const { return nextIndex_; }
+  float StartTime() const { return start_time_; }
+  int32_t NextIndex() const { return next_index_; }
 
   SafePtrVector<TQ_SlideContainer> slides;
   SafePtrVector<TQ_AudioFile> playlist;
@@ -70,8 +72,8 @@ class TQ_SlideShow_Light : public TQ_IOF_Item, public ShowRoot {
   void SwitchTo(uint32_t index, float start);
 
   TQ_SafePtr<TQ_SlideContainer> current_ = TQ_SafePtr<TQ_SlideContainer>::Null();
-  float startTime_ = 0.0f;
-  int32_t nextIndex_ = 1;
+  float start_time_ = 0.0f;
+  int32_t next_index_ = 1;
   // The screen-covering black quad of the fades, made at the first update.
   std::unique_ptr<QuadMesh> transition_;
   float fade_ = 0.0f;
@@ -83,9 +85,9 @@ class TQ_SlideShow_Light : public TQ_IOF_Item, public ShowRoot {
 // Jumps the playing show to slide n (text links call it).
 void GoToSlide(uint32_t n);
 
-// Fills the registries this library reads projects through (and those of the
-// libraries below it). The loader, tests and fuzz targets call it; calling it
-// again changes nothing.
+// Files the show's own levels: the slide renderer and the slide. The
+// composition root (app/composition/) calls it with every family's
+// registration; calling it again changes nothing.
 void RegisterShowClasses();
 
 }  // namespace zor

@@ -20,7 +20,7 @@ void TQ_MP3_Constructor::Load(TQ_IOF_Archive& archive, uint32_t) {
 }
 
 bool TQ_MP3_Constructor::Save(TQ_IOF_Archive& archive) const {
-  archive.WriteLevelHeader(u"TQ_MP3_Constructor", kVersion);
+  archive.WriteLevelHeader(kStoredName, kVersion);
   archive.Stream().WriteNamedData(file);
   return TQ_Sound_Ctrl::Save(archive);
 }

@@ -14,6 +14,7 @@ namespace zor {
 // while its timeline is visible and stops at once when it hides.
 class TQ_MP3_Constructor final : public TQ_Sound_Ctrl {
  public:
+  static constexpr std::u16string_view kStoredName = u"TQ_MP3_Constructor";
   static constexpr uint32_t kVersion = 1;
 
   TQ_MP3_Constructor() = default;

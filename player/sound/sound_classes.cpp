@@ -7,8 +7,8 @@
 namespace zor {
 
 void RegisterSoundClasses() {
-  RegisterStoredClass<TQ_MP3_Constructor, TQ_ABObj_Constructor>({u"TQ_MP3_Constructor"});
-  RegisterStoredClass<TQ_WAV_Constructor, TQ_ABObj_Constructor>({u"TQ_WAV_Constructor"});
+  RegisterStoredClass<TQ_MP3_Constructor, TQ_ABObj_Constructor>();
+  RegisterStoredClass<TQ_WAV_Constructor, TQ_ABObj_Constructor>();
 }
 
 }  // namespace zor

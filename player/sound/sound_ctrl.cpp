@@ -53,7 +53,7 @@ void TQ_Sound_Ctrl::Load(TQ_IOF_Archive& archive, uint32_t version) {
 }
 
 bool TQ_Sound_Ctrl::Save(TQ_IOF_Archive& archive) const {
-  archive.WriteLevelHeader(u"TQ_Sound_Ctrl", kVersion);
+  archive.WriteLevelHeader(kStoredName, kVersion);
   volume.Save(archive);
   balance.Save(archive);
   return TQ_ABObj_Constructor::Save(archive);

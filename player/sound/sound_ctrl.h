@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string_view>
 #include <memory>
 
 #include "core/params/undo_ctrl.h"
@@ -15,6 +16,7 @@ class Mixer;
 // families (MP3 and WAV) say how the sound is found, started and stopped.
 class TQ_Sound_Ctrl : public TQ_ABObj_Constructor {
  public:
+  static constexpr std::u16string_view kStoredName = u"TQ_Sound_Ctrl";
   static constexpr uint32_t kVersion = 3;
   // Image of the resource module shown for sounds in the editor.
   static constexpr int32_t kIconImage = 2016;

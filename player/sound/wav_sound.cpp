@@ -1,7 +1,6 @@
 #include "player/sound/wav_sound.h"
 
 #include "core/io/archive.h"
-#include "core/thread_slots.h"
 #include "platform/audio/wav_reader.h"
 #include "player/audio/sound_levels.h"
 #include "player/document/doc_res_manager.h"
@@ -28,7 +27,7 @@ void TQ_WAV_Constructor::Load(TQ_IOF_Archive& archive, uint32_t) {
 }
 
 bool TQ_WAV_Constructor::Save(TQ_IOF_Archive& archive) const {
-  archive.WriteLevelHeader(u"TQ_WAV_Constructor", kVersion);
+  archive.WriteLevelHeader(kStoredName, kVersion);
   WriteFileLink(archive, link);
   return TQ_Sound_Ctrl::Save(archive);
 }

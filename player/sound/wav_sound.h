@@ -14,6 +14,7 @@ namespace zor {
 // others play once each time and finish even after hiding.
 class TQ_WAV_Constructor final : public TQ_Sound_Ctrl {
  public:
+  static constexpr std::u16string_view kStoredName = u"TQ_WAV_Constructor";
   static constexpr uint32_t kVersion = 1;
 
   TQ_WAV_Constructor() = default;

@@ -63,8 +63,10 @@ class TestNest : public ZOR_IOF_Item {
   bool Save(TQ_IOF_Archive&) const override { return true; }
 };
 
+// Registered under the name it declares.
 class TestOtherItem : public ZOR_IOF_Item {
  public:
+  static constexpr std::u16string_view kStoredName = u"TestOtherItem";
   static inline int alive = 0;
   TestOtherItem() { ++alive; }
   ~TestOtherItem() override { --alive; }
@@ -74,7 +76,7 @@ class TestOtherItem : public ZOR_IOF_Item {
 
 const bool kRegistered = RegisterStoredClass<TestLeaf, TestBase>({u"TestLeaf", u"TestLeafAlias"}) &&
                          RegisterStoredClass<TestNest, ZOR_IOF_Item>({u"TestNest"}) &&
-                         RegisterStoredClass<TestOtherItem, ZOR_IOF_Item>({u"TestOtherItem"});
+                         RegisterStoredClass<TestOtherItem, ZOR_IOF_Item>();
 
 TEST(Archive, LevelsByVersionFromHandBuiltBytes) {
   ASSERT_TRUE(kRegistered);

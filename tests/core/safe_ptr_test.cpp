@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "core/com_ptr.h"
 #include "core/guid_string_holder.h"
 #include "core/safe_ptr.h"
 
@@ -106,16 +105,7 @@ TEST(SafePtr, DerivedObjectWithoutVirtualDestructorIsDestroyedAsCreated) {
   p.Release();
 }
 
-TEST(ComPtr, ReleaseOnceAndClear) {
-  struct Texture {
-    int releases = 0;
-    void Release() { ++releases; }
-  } texture;
-  Texture* held = &texture;
-  ReleaseComPtr(held);
-  ReleaseComPtr(held);  // already clear: left alone
-  EXPECT_EQ(held, nullptr);
-  EXPECT_EQ(texture.releases, 1);
+TEST(GuidStringHolder, ReleaseClearsTheText) {
   GuidStringHolder mask{Guid::New(), u"mask"};
   mask.Release();
   EXPECT_TRUE(mask.text.empty());

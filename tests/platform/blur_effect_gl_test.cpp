@@ -3,17 +3,13 @@
 #include <numeric>
 
 #include "platform/effects/effect_registry.h"
+#include "tests/support/effect_quad.h"
 #include "tests/support/gl_device_fixture.h"
 
 namespace zor {
 namespace {
 
 using gfx::testing::GlDeviceTest;
-
-struct RhwTexVertex {
-  float x, y, z, rhw;
-  float u, v;
-};
 
 class BlurEffectTest : public GlDeviceTest {
  protected:
@@ -31,17 +27,7 @@ class BlurEffectTest : public GlDeviceTest {
     blur.SetTexture("Texture", source);
     blur.SetFloat("TexW", float(kSize));
     blur.SetFloat("TexH", float(kSize));
-    const float e = float(kSize) - 0.5f;
-    const RhwTexVertex quad[4] = {{-0.5f, -0.5f, 0.5f, 1, 0, 0}, {e, -0.5f, 0.5f, 1, 1, 0},
-                                  {-0.5f, e, 0.5f, 1, 0, 1}, {e, e, 0.5f, 1, 1, 1}};
-    device_->SetFVF(gfx::D3DFVF_XYZRHW | gfx::D3DFVF_TEX1);
-    const uint32_t passes = blur.Begin();
-    for (uint32_t p = 0; p < passes; ++p) {
-      blur.BeginPass(p);
-      device_->DrawPrimitiveUP(gfx::D3DPT_TRIANGLESTRIP, 2, quad, sizeof(RhwTexVertex));
-      blur.EndPass();
-    }
-    blur.End();
+    test::DrawPixelsThroughEffect(*device_, blur, kSize, kSize);
     return target;
   }
 

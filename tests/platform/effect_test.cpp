@@ -112,6 +112,107 @@ TEST_F(EffectTest, VertexStageFollowsTheVertexFormatUnlessThePassBringsItsOwn) {
   EXPECT_EQ(fragment.find("in vec4 v_diffuse;"), 0u);
 }
 
+TEST_F(EffectTest, APassThatSamplesStage0LeavesTheCallersTextureThere) {
+  auto d = std::make_shared<EffectDescription>();
+  d->parameters = {{"Picture", 0, {}}};
+  EffectPass reads;
+  reads.fragment = std::make_shared<const std::string>("void main() { o_color = texture(zor_Stage0, v_tex0.xy); }\n");
+  reads.samples_stage0 = true;
+  d->techniques = {{"Reads", {reads}}};
+  Effect effect(device, d);
+  auto texture = [&] { return device.CreateTexture(4, 4, 1, 0, gfx::D3DFMT_A8R8G8B8, gfx::D3DPOOL_MANAGED); };
+  const auto callers = texture(), picture = texture(), before = texture(), drawn = texture();
+  device.SetTexture(0, callers);
+  device.SetTexture(1, before);
+  effect.SetTexture("Picture", picture);
+
+  ASSERT_EQ(effect.Begin(), 1u);
+  effect.BeginPass(0);
+  const auto program = device.GetShaderProgram();
+  ASSERT_TRUE(program);
+  EXPECT_EQ(program->Samplers().at("zor_Stage0"), 0);
+  EXPECT_EQ(program->Samplers().at("Picture"), 1);
+  EXPECT_NE(program->FragmentMain().find("uniform sampler2D zor_Stage0;"), std::string::npos);
+  EXPECT_EQ(device.GetTexture(0), callers);
+  EXPECT_EQ(device.GetTexture(1), picture);
+  device.SetTexture(0, drawn);  // what a draw service sets inside the pass stays
+  effect.EndPass();
+  effect.End();
+  EXPECT_EQ(device.GetTexture(0), drawn);
+  EXPECT_EQ(device.GetTexture(1), before);
+}
+
+// A description of one technique called `technique` over a texture parameter.
+std::shared_ptr<EffectDescription> OneTechnique(const char* technique) {
+  auto d = std::make_shared<EffectDescription>();
+  d->parameters = {{"Texture", 0, {}}};
+  EffectPass white;
+  white.fragment = std::make_shared<const std::string>("void main() { o_color = vec4(1.0); }\n");
+  d->techniques = {{technique, {white}}};
+  return d;
+}
+
+TEST(EffectRegistry, FamiliesRegisterByIdAndByNameAndTwiceIsHarmless) {
+  EXPECT_EQ(FindEffectFamily(202)->family, "GaussianBlur");  // built in
+  const auto first = OneTechnique("First");
+  ASSERT_TRUE(RegisterEffectFamily(61001, "RegistryTestA", first));
+  const EffectFamily* a = FindEffectFamily(61001);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(FindEffectFamily("RegistryTestA"), a);
+  EXPECT_EQ(a->description, first);
+  // The same again, even with another description: kept as it was.
+  EXPECT_TRUE(RegisterEffectFamily(61001, "RegistryTestA", first));
+  EXPECT_TRUE(RegisterEffectFamily(61001, "RegistryTestA", OneTechnique("Second")));
+  EXPECT_EQ(FindEffectFamily(61001), a);
+  EXPECT_EQ(a->description, first);
+  // An id or a name another effect holds, no name, no description: refused.
+  EXPECT_FALSE(RegisterEffectFamily(61001, "RegistryTestB", first));
+  EXPECT_FALSE(RegisterEffectFamily(61002, "RegistryTestA", first));
+  EXPECT_FALSE(RegisterEffectFamily(202, "RegistryTestC", first));
+  EXPECT_FALSE(RegisterEffectFamily(61003, "", first));
+  EXPECT_FALSE(RegisterEffectFamily(61004, "RegistryTestD", nullptr));
+  for (uint32_t id : {61002u, 61003u, 61004u}) EXPECT_FALSE(FindEffectFamily(id)) << id;
+  EXPECT_FALSE(FindEffectFamily("RegistryTestB"));
+  // A family without a resource id is found by name only.
+  EXPECT_TRUE(RegisterEffectFamily(0, "RegistryTestNoId", first));
+  EXPECT_TRUE(RegisterEffectFamily(0, "RegistryTestNoId", first));
+  EXPECT_TRUE(FindEffectFamily("RegistryTestNoId"));
+  EXPECT_FALSE(FindEffectFamily(0));
+}
+
+TEST(EffectRegistry, FamiliesAddTechniquesToARegisteredEffect) {
+  gfx::RecordingDevice device{32, 32};
+  EffectCache cache(device);
+  ASSERT_TRUE(RegisterEffectFamily(61010, "RegistryTestGrow", OneTechnique("Base")));
+  const auto earlier = cache.Get(61010);
+  const EffectPass base = FindEffectFamily(61010)->description->techniques[0].passes[0];
+
+  EffectDescription glow;
+  glow.parameters = {{"GlowColor", 4, {1, 0.5f, 0, 1}}, {"Texture", 4, {}}};
+  glow.techniques = {{"Glow", {base}}, {"Base", {}}};
+  ASSERT_TRUE(AddEffectTechniques("RegistryTestGrow", glow));
+  ASSERT_TRUE(AddEffectTechniques("RegistryTestGrow", glow));  // twice: nothing more
+  EXPECT_FALSE(AddEffectTechniques("NoSuchFamily", glow));
+
+  const EffectDescription& grown = *FindEffectFamily(61010)->description;
+  ASSERT_EQ(grown.techniques.size(), 2u);
+  EXPECT_EQ(grown.techniques[0].name, "Base");
+  EXPECT_EQ(grown.techniques[0].passes.size(), 1u);  // names it had stay as they were
+  EXPECT_EQ(grown.techniques[1].name, "Glow");
+  ASSERT_EQ(grown.parameters.size(), 2u);
+  EXPECT_TRUE(grown.parameters[0].IsTexture());
+  EXPECT_EQ(grown.parameters[1].name, "GlowColor");
+
+  Effect now(device, FindEffectFamily(61010)->description);
+  now.SetTechnique("Glow");
+  EXPECT_EQ(now.Technique(), "Glow");
+  EXPECT_EQ(*now.GetFloats("GlowColor"), (std::vector<float>{1, 0.5f, 0, 1}));
+  // An instance made before keeps the description it was made from.
+  EXPECT_EQ(cache.Get(61010), earlier);
+  earlier->SetTechnique("Glow");
+  EXPECT_EQ(earlier->Technique(), "Base");
+}
+
 TEST(EffectCache, SharedInstancesKeepTheirTechniqueAndParameters) {
   gfx::RecordingDevice device{32, 32};
   EffectCache cache(device);

@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/thread_slots.h"
+#include "player/device/texture_maker.h"
 #include "player/document/doc_res_manager.h"
-#include "player/document/texture_maker.h"
 #include "player/render/slide_renderer.h"
 #include "tests/player/document_fixture.h"
 #include "tests/player/render_fixture.h"
@@ -70,7 +69,7 @@ TEST_F(DocumentDeviceTest, CanvasesAreMadeOnceAt512FromTheGuidPicture) {
 TEST_F(DocumentDeviceTest, LossAndResetReachLosablesEffectsThenCanvases) {
   const GuidKey key = PictureKey();
   RenderTargetPair& canvas = doc_.GetCanvasByGuid(key);
-  ASSERT_TRUE(doc_.GetEffect({u"common_res.dll", 202}));
+  ASSERT_TRUE(doc_.GetEffect({u"common_res.dll", 202}, ""));
   Log log;
   LoggingLosable first(log, "a", &canvas), second(log, "b", &canvas);
   const bool aFirst = first.Key() < second.Key();  // the registry walks in key order
@@ -113,16 +112,16 @@ TEST_F(DocumentDeviceTest, ObjectsStayWithTheDocumentCurrentWhenMade) {
 }
 
 TEST_F(DocumentDeviceTest, ViewSettingsBelongToTheCurrentDocument) {
-  EXPECT_EQ(&GetCurrentViewSettings(), &doc_.ViewSettings());
+  EXPECT_EQ(&CurrentViewSettings(), &doc_.ViewSettings());
   {
     TQ_DocResManager other;
     other.MakeCurrent();
-    GetCurrentViewSettings().pictureWidth = 640;
+    CurrentViewSettings().pictureWidth = 640;
     EXPECT_EQ(other.ViewSettings().pictureWidth, 640u);
     EXPECT_EQ(doc_.ViewSettings().pictureWidth, 0u);
   }
   // With no document current: a record of its own, identity rectangle, zero sizes.
-  DocViewSettings& none = GetCurrentViewSettings();
+  DocViewSettings& none = CurrentViewSettings();
   EXPECT_NE(&none, &doc_.ViewSettings());
   EXPECT_EQ(none.scaleX, 0.0f);
   EXPECT_EQ(none.pictureWidth, 0u);

@@ -7,7 +7,7 @@
 
 #include "platform/device/recording/recording_device.h"
 #include "platform/resources/resource_pack.h"
-#include "player/app/device_record.h"
+#include "player/device/device_record.h"
 #include "tests/support/picture_fixtures.h"
 #include "tests/support/scratch_dir.h"
 

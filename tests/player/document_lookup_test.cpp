@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "core/io/archive.h"
+#include "platform/effects/effect_registry.h"
 #include "player/document/doc_res_manager.h"
 #include "tests/player/document_fixture.h"
 #include "tests/support/byte_fixture.h"
@@ -38,17 +39,42 @@ TEST_F(DocumentLookupTest, TexturesByLinkKind) {
   // A module link while no module pack exists: no texture; its stored record is made.
   EXPECT_EQ(doc_.GetTextures(kModulePicture).textures.at(0), nullptr);
   EXPECT_EQ(doc_.GetLinkFiles(kModulePicture).at(0).module, kModulePicture.path);
-  // Any other path the project did not carry: nothing, and an empty record list.
-  EXPECT_TRUE(doc_.GetTextures({u"pic.png", 1}).textures.empty());
-  EXPECT_TRUE(doc_.GetLinkFiles({u"pic.png", 1}).empty());
+  // Any other path: nothing is loaded, not even a file that lies on disk, and
+  // records filed for it are neither decoded here nor changed (a project's
+  // pictures become textures while it is read).
+  const LinkKey onDisk{FromUtf8(WriteFile("pic.png", SolidPng(2, 2))), 1};
+  EXPECT_TRUE(doc_.GetTextures(onDisk).textures.empty());
+  const LinkKey carried{u"carried.png", 1};
+  AppendRecordCopy(doc_.GetLinkFiles(carried), Record(u"carried.png", SolidPng(2, 2)));
+  EXPECT_TRUE(doc_.GetTextures(carried).textures.empty());
+  ASSERT_EQ(doc_.GetLinkFiles(carried).size(), 1u);
+  EXPECT_EQ(doc_.GetLinkFiles(carried)[0].size, uint32_t(SolidPng(2, 2).size()));
   // Another module name never opens a pack, even one that exists.
-  WriteModulePack({{"DDS", 5u, "", SolidPng(16, 8)}});
+  WriteModulePack({{"DDS", 5u, "", SolidPng(16, 8)}, {"DDS", 6u, "", SolidPng(16, 8)}});
   EXPECT_EQ(doc_.GetTextures({u"other.dll", 5}).textures.at(0), nullptr);
-  // The module appears later: the next lookup finds it.
-  const TextureList& found = doc_.GetTextures(kModulePicture);
+  // The module appears later: a key not looked up before finds it; a key
+  // whose lookup failed keeps its answer instead of looking again every frame.
+  const TextureList& found = doc_.GetTextures({kModulePicture.path, 6});
   ASSERT_TRUE(found.textures.at(0));
   EXPECT_EQ(found.width, 16u);
   EXPECT_FLOAT_EQ(found.aspect, 0.5f);
+  EXPECT_EQ(doc_.GetTextures(kModulePicture).textures.at(0), nullptr);
+}
+
+// A module link whose carried bytes did not decode while the project was read
+// still gets its one lookup in the module.
+TEST_F(DocumentLookupTest, CarriedBytesThatFailStillGetTheModulesPicture) {
+  ByteFixture store;
+  store.U32(1).Wide(kModulePicture.path).U32(5).U32(0).U32(1);
+  store.IdNamedData(5, kModulePicture.path, "not a picture", u"pic.png");
+  store.U32(0);
+  MemoryArchive in(store.Str());
+  doc_.ReadStore(in.archive, 1);  // no module yet: the record leaves an empty slot
+  WriteModulePack({{"DDS", 5u, "", SolidPng(16, 8)}});
+  const TextureList& list = doc_.GetTextures(kModulePicture);
+  ASSERT_EQ(list.textures.size(), 1u);
+  EXPECT_TRUE(list.textures[0]);
+  EXPECT_EQ(list.width, 16u);
 }
 
 TEST_F(DocumentLookupTest, CacheRoutesRecords) {
@@ -79,13 +105,24 @@ TEST_F(DocumentLookupTest, ModuleImageLists) {
   list.IdNamedData(0, u"", AsString(png), u"a.png").IdNamedData(0, u"", AsString(SolidPng(4, 4)), u"b.png");
   ByteFixture cut;
   cut.U32(1).F32(0.25f).U32(3).IdNamedData(0, u"", AsString(png), u"a.png");
+  ByteFixture broken;
+  broken.U32(0).U32(1).IdNamedData(0, u"", "not a picture", u"c.png");
   WriteModulePack({{"DDS", 40u, "", std::vector<uint8_t>(list.Str().begin(), list.Str().end())},
-                   {"DDS", 41u, "", std::vector<uint8_t>(cut.Str().begin(), cut.Str().end())}});
+                   {"DDS", 41u, "", std::vector<uint8_t>(cut.Str().begin(), cut.Str().end())},
+                   {"DDS", 42u, "", std::vector<uint8_t>(broken.Str().begin(), broken.Str().end())}});
   const TextureList& read = doc_.GetModuleImageTextures({u"common_res.dll", 40});
   EXPECT_EQ(read.delays, (std::vector<float>{0.25f, 0.5f}));
   ASSERT_EQ(read.textures.size(), 2u);
   EXPECT_EQ(read.width, 4u);
   EXPECT_EQ(doc_.GetLinkFiles({u"common_res.dll", 40}).size(), 2u);
+  // Pictures that do not decode are decoded once: a later call neither reads
+  // the list again nor refiles its records.
+  const LinkKey brokenKey{u"common_res.dll", 42};
+  ASSERT_EQ(doc_.GetModuleImageTextures(brokenKey).textures.size(), 1u);
+  EXPECT_EQ(doc_.GetModuleImageTextures(brokenKey).textures[0], nullptr);
+  doc_.GetLinkFiles(brokenKey).at(0).path = u"seen";
+  doc_.GetModuleImageTextures(brokenKey);
+  EXPECT_EQ(doc_.GetLinkFiles(brokenKey).at(0).path, u"seen");
   // A list that runs past its resource counts as no resource.
   EXPECT_TRUE(doc_.GetModuleImageTextures({u"common_res.dll", 41}).textures.empty());
   EXPECT_TRUE(doc_.GetLinkFiles({u"common_res.dll", 41}).empty());
@@ -96,14 +133,14 @@ TEST_F(DocumentLookupTest, FrameTexturesFromFilesModulesAndContainers) {
   const std::string path = WriteFile("big.png", SolidPng(300, 200));
   const FrameTextureSet& none = doc_.GetImageTextures({FromUtf8(path), 1}, tex_filter::kNone);
   ASSERT_EQ(none.textures.size(), 1u);
-  EXPECT_EQ(none.texture_width, 512u);
-  EXPECT_EQ(none.texture_height, 256u);
-  EXPECT_FLOAT_EQ(none.u_scale, 300.0f / 512.0f);
-  EXPECT_FLOAT_EQ(none.v_scale, 200.0f / 256.0f);
+  EXPECT_EQ(none.textureWidth, 512u);
+  EXPECT_EQ(none.textureHeight, 256u);
+  EXPECT_FLOAT_EQ(none.uScale, 300.0f / 512.0f);
+  EXPECT_FLOAT_EQ(none.vScale, 200.0f / 256.0f);
   EXPECT_FLOAT_EQ(none.aspect, 200.0f / 300.0f);
   EXPECT_EQ(doc_.GetFrameList({FromUtf8(path), 1}).at(0).name, u"");  // no backslash in the path
   const FrameTextureSet& mirrored = doc_.GetImageTextures({FromUtf8(path), 2}, 0x70004);
-  EXPECT_FLOAT_EQ(mirrored.u_scale, 1.0f);
+  EXPECT_FLOAT_EQ(mirrored.uScale, 1.0f);
 
   // Files of 5 bytes are not loaded, 6 bytes become one frame; gif files never load.
   const std::string five = WriteFile("five.png", {1, 2, 3, 4, 5});
@@ -125,6 +162,20 @@ TEST_F(DocumentLookupTest, FrameTexturesFromFilesModulesAndContainers) {
   ASSERT_EQ(gifSet.textures.size(), 2u);
   EXPECT_EQ(gifSet.textures[1]->Format(), gfx::D3DFMT_DXT1);
 
+  // Frames that do not decode are decoded once: the set keeps its empty slot
+  // even when the frame's bytes would decode later.
+  const LinkKey bad{u"bad.png", 3};
+  ImageFrameList& badFrames = doc_.GetFrameList(bad);
+  badFrames.resize(1);
+  badFrames[0].data.Allocate(7);
+  std::fill(badFrames[0].data.Data(), badFrames[0].data.Data() + 7, uint8_t(1));
+  ASSERT_EQ(doc_.GetImageTextures(bad, tex_filter::kNone).textures.size(), 1u);
+  EXPECT_EQ(doc_.GetImageTextures(bad, tex_filter::kNone).textures[0], nullptr);
+  const std::vector<uint8_t> good = SolidPng(2, 2);
+  badFrames[0].data.Allocate(uint32_t(good.size()));
+  std::copy(good.begin(), good.end(), badFrames[0].data.Data());
+  EXPECT_EQ(doc_.GetImageTextures(bad, tex_filter::kNone).textures[0], nullptr);
+
   // A module link whose module is missing takes the player's own picture.
   EXPECT_EQ(doc_.GetImageTextures({u"common_res.dll", 9}, tex_filter::kNone).width, 8u);
 
@@ -143,16 +194,63 @@ TEST_F(DocumentLookupTest, FrameTexturesFromFilesModulesAndContainers) {
   EXPECT_EQ(set.width, 3u);
 }
 
-TEST_F(DocumentLookupTest, EffectsByResourceIdOncePerKey) {
+// An effect of our own that only the owner's family reaches.
+const char* const kOwnerFamily = "LookupTestFamily";
+void RegisterOwnerFamily() {
+  auto d = std::make_shared<EffectDescription>();
+  d->techniques = {{"OwnerTechnique", {}}};
+  ASSERT_TRUE(RegisterEffectFamily(0, kOwnerFamily, d));
+}
+
+TEST_F(DocumentLookupTest, EffectsByModuleIdOrOwnersFamily) {
+  RegisterOwnerFamily();
+  const std::string file = WriteFile("glow.fxo", {1, 2, 3});
+  const std::string emptyFile = WriteFile("empty.fxo", {});
+  enum Bytes { kNone, kCarried };
+  struct Case {
+    LinkKey link;
+    const char* family;
+    Bytes bytes;
+    std::string technique;  // of the effect expected, or "none"
+  } cases[] = {
+      // A module effect we implement, whatever family the owner expects.
+      {{u"common_res.dll", 202}, kOwnerFamily, kNone, "GaussianBlurVFirst"},
+      {{u"C:\\Program Files\\x\\Common_Res.DLL", 0x10000 + 202}, "", kNone, "GaussianBlurVFirst"},
+      // Another id of the module: the owner's family, when it is built.
+      {{u"common_res.dll", 60000}, kOwnerFamily, kNone, "OwnerTechnique"},
+      {{u"common_res.dll", 60001}, "NoSuchFamily", kNone, "none"},
+      // Data the project carries, or a file: the owner's family, never an id.
+      {{u"carried.fxo", 202}, kOwnerFamily, kCarried, "OwnerTechnique"},
+      {{u"carried.fxo", 7}, "NoSuchFamily", kCarried, "none"},
+      {{FromUtf8(file), 202}, kOwnerFamily, kNone, "OwnerTechnique"},
+      // Nothing behind the link: no effect, even for an id we implement.
+      {{u"fx.fxo", 202}, kOwnerFamily, kNone, "none"},
+      {{FromUtf8(emptyFile), 202}, kOwnerFamily, kNone, "none"},
+      {{u"", 202}, kOwnerFamily, kNone, "none"},
+      {{u"other.dll", 202}, kOwnerFamily, kNone, "none"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.link.path) + " " + std::to_string(c.link.id));
+    if (c.bytes == kCarried) AppendRecordCopy(doc_.GetLinkFiles(c.link), Record(c.link.path, {4, 5, 6}));
+    const std::shared_ptr<Effect> effect = doc_.GetEffect(c.link, c.family);
+    EXPECT_EQ(effect ? effect->Technique() : "none", c.technique);
+  }
+}
+
+TEST_F(DocumentLookupTest, EffectsOncePerKeyAndAskedAgainWhileMissing) {
   const LinkKey blur{u"common_res.dll", 202};
-  const std::shared_ptr<Effect> first = doc_.GetEffect(blur);
+  const std::shared_ptr<Effect> first = doc_.GetEffect(blur, "");
   ASSERT_TRUE(first);
-  EXPECT_EQ(doc_.GetEffect(blur), first);
+  EXPECT_EQ(doc_.GetEffect(blur, ""), first);
   EXPECT_EQ(doc_.GetLinkFiles(blur).at(0).id, 202u);
-  // A link carrying bytes under the same id gets its own instance.
-  EXPECT_NE(doc_.GetEffect({u"fx.fxo", 202}), first);
-  // An id we have no effect for: nothing, asked again next time.
-  EXPECT_EQ(doc_.GetEffect({u"common_res.dll", 60000}), nullptr);
+  // A link carrying bytes gets its own instance of the owner's family.
+  const LinkKey carried{u"fx.fxo", 202};
+  EXPECT_FALSE(doc_.GetEffect(carried, "GaussianBlur"));
+  AppendRecordCopy(doc_.GetLinkFiles(carried), Record(u"fx.fxo", {1}));
+  const std::shared_ptr<Effect> own = doc_.GetEffect(carried, "GaussianBlur");
+  ASSERT_TRUE(own);
+  EXPECT_NE(own, first);
+  EXPECT_EQ(doc_.GetEffect(carried, "NoSuchFamily"), own);
   doc_.OnLostDevice();
   doc_.OnResetDevice();
 }
@@ -220,12 +318,12 @@ TEST_F(DocumentLookupTest, MeshesAreKeyedByModuleAndId) {
   WriteModulePack({{"DDS", 7u, "", std::vector<uint8_t>(cube.begin(), cube.end())}});
   ResourceCache& cache = doc_.Cache();
   const LoadedMesh fromModule = cache.GetMesh(Record({}, {}, 7, u"common_res.dll"), 32);
-  EXPECT_EQ(fromModule.face_count, 1u);
+  EXPECT_EQ(fromModule.faceCount, 1u);
   // The player's own resources have no mesh 7; another module's id 7 is another mesh.
   EXPECT_TRUE(cache.GetMesh(Record({}, {}, 7, {}), 32).Empty());
   const LoadedMesh carried =
       cache.GetMesh(Record(u"m.x", std::vector<uint8_t>(other.begin(), other.end()), 7, u"gone.dll"), 32);
-  EXPECT_EQ(carried.face_count, 2u);
+  EXPECT_EQ(carried.faceCount, 2u);
   EXPECT_EQ(cache.GetMesh(Record({}, {}, 7, u"common_res.dll"), 32).vertices, fromModule.vertices);
 }
 

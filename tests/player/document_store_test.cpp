@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "core/io/archive.h"
-#include "core/thread_slots.h"
 #include "player/document/doc_res_manager.h"
 #include "tests/player/document_fixture.h"
 #include "tests/support/byte_fixture.h"

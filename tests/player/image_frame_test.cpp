@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "player/document/frame_texture_set.h"
+#include "player/device/frame_texture_set.h"
 #include "player/document/image_frame.h"
 #include "tests/support/byte_fixture.h"
 
@@ -51,7 +51,7 @@ std::vector<std::pair<uint32_t, float>> Walk(std::vector<float> delays, std::vec
   std::vector<std::pair<uint32_t, float>> out;
   for (float t : times) {
     forward ? set.AdvanceForward(t) : set.AdvanceBackward(t);
-    out.emplace_back(set.frame_index, set.start_time);
+    out.emplace_back(set.frameIndex, set.startTime);
   }
   return out;
 }
@@ -78,8 +78,8 @@ TEST(FrameSteppingTest, TextureListStartsTheNextFrameAtT) {
   TextureList list;
   list.delays = {0.1f, 0.1f};
   FrameStepper::Advance(list, 0.25f);
-  EXPECT_EQ(list.frame_index, 1u);
-  EXPECT_EQ(list.start_time, 0.25f);
+  EXPECT_EQ(list.frameIndex, 1u);
+  EXPECT_EQ(list.startTime, 0.25f);
   // More delays than textures: the current texture is none rather than past the end.
   EXPECT_EQ(list.Current(), nullptr);
 }

@@ -10,9 +10,9 @@
 
 #include "platform/resources/resource_pack.h"
 #include "platform/window/cursor.h"
-#include "player/app/device_record.h"
 #include "player/app/player_main.h"
 #include "player/app/project_loader.h"
+#include "player/device/device_record.h"
 #include "player/render/vertex_layouts.h"
 #include "player/show/slide_show.h"
 #include "tests/support/sdl_window_fixture.h"
@@ -138,9 +138,9 @@ TEST_F(PlayerAppTest, InitMakesTheDeviceAndMasksAlphaWrites) {
   ASSERT_TRUE(app_->Init(window_.get(), window_.get(), true));
   const DeviceRecord& record = CurrentDeviceRecord();
   EXPECT_EQ(record.device, app_->GetFramework().GetDevice());
-  EXPECT_EQ(record.back_buffer_width, 64u);
-  EXPECT_EQ(record.back_buffer_height, 48u);
-  EXPECT_EQ(record.target_multiple, 3);
+  EXPECT_EQ(record.backBufferWidth, 64u);
+  EXPECT_EQ(record.backBufferHeight, 48u);
+  EXPECT_EQ(record.targetMultiple, 3);
   EXPECT_EQ(Device().GetRenderState(gfx::D3DRS_COLORWRITEENABLE), 7u);
 }
 
@@ -192,7 +192,7 @@ TEST_F(PlayerAppTest, EveryReloadOfTheEmbeddedProjectDrawsThroughAFreshContext) 
   ASSERT_TRUE(app_->Start(window_.get(), nullptr));
   app_->GetFramework().RunFrames(3, 0.5);
   ASSERT_NE(Show().AttachedContext(), nullptr);
-  EXPECT_EQ(CurrentContext(), Show().AttachedContext());
+  EXPECT_EQ(CurrentRenderContext(), Show().AttachedContext());
 
   for (int reset = 0; reset < 2; ++reset) {
     const ShowRoot* before = app_->Root();
@@ -200,12 +200,12 @@ TEST_F(PlayerAppTest, EveryReloadOfTheEmbeddedProjectDrawsThroughAFreshContext) 
     ASSERT_NE(app_->Root(), before) << reset;  // read again from the resource
     RenderContext* context = Show().AttachedContext();
     ASSERT_NE(context, nullptr);
-    EXPECT_EQ(CurrentContext(), context);
+    EXPECT_EQ(CurrentRenderContext(), context);
     // The new show restarted from its first slide and drew it with its bars.
     EXPECT_EQ(Show().CurrentSlide(), Show().slides[0].Get());
     ExpectBorderBarsDrawn();
     app_->GetFramework().Render3DEnvironment();
-    EXPECT_EQ(CurrentContext(), context);
+    EXPECT_EQ(CurrentRenderContext(), context);
   }
 }
 
@@ -214,14 +214,14 @@ TEST_F(PlayerAppTest, AFileProjectKeepsTheApplicationsContextThroughResets) {
   ASSERT_TRUE(app_->Start(window_.get(), file.c_str()));
   std::remove(file.c_str());
   app_->GetFramework().RunFrames(3, 0.5);
-  RenderContext* main = CurrentContext();
+  RenderContext* main = CurrentRenderContext();
   ASSERT_NE(main, nullptr);
   EXPECT_EQ(Show().AttachedContext(), nullptr);
   const ShowRoot* root = app_->Root();
   for (int reset = 0; reset < 2; ++reset) {
     ResetAndDraw();
     EXPECT_EQ(app_->Root(), root) << reset;  // a file is not read again
-    EXPECT_EQ(CurrentContext(), main);
+    EXPECT_EQ(CurrentRenderContext(), main);
     ExpectBorderBarsDrawn();
   }
 }
@@ -237,7 +237,7 @@ TEST_F(PlayerAppTest, AFileProjectAfterTheEmbeddedOneDrawsThroughTheApplications
   std::remove(file.c_str());
   app_->StartScene();
   EXPECT_EQ(Show().AttachedContext(), nullptr);
-  EXPECT_NE(CurrentContext(), nullptr);
+  EXPECT_NE(CurrentRenderContext(), nullptr);
   Device().ClearLog();
   app_->GetFramework().Render3DEnvironment();
   ExpectBorderBarsDrawn();
@@ -296,44 +296,17 @@ TEST_F(PlayerAppTest, TheLoopRunsFramesUntilTheWindowCloses) {
 TEST_F(PlayerAppTest, AnExposedWindowIsDrawnAtOnce) {
   ASSERT_TRUE(app_->Init(window_.get(), window_.get(), true));
   Adopt();
-  SDL_Event exposed{};
-  exposed.type = SDL_WINDOWEVENT;
-  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
-  EXPECT_TRUE(app_->HandleEvent(exposed));
+  EXPECT_TRUE(app_->HandleEvent({WindowEvent::Kind::kExposed}));
   EXPECT_EQ(Take().back(), "render");
-  exposed.window.event = SDL_WINDOWEVENT_CLOSE;
-  EXPECT_FALSE(app_->HandleEvent(exposed));
+  EXPECT_FALSE(app_->HandleEvent({WindowEvent::Kind::kClose}));
 }
 
+// Which keys are the system's own is the window's call (tests/platform/window_event_test.cpp).
 TEST_F(PlayerAppTest, ANonSystemKeyClosesThePlayer) {
-  struct Case {
-    SDL_Keycode key;
-    uint16_t mod;
-    bool closes;
-  };
-  const Case cases[] = {
-      {SDLK_a, KMOD_NONE, true},
-      {SDLK_ESCAPE, KMOD_NONE, true},
-      {SDLK_LSHIFT, KMOD_LSHIFT, true},
-      {SDLK_LCTRL, KMOD_LCTRL, true},
-      {SDLK_F4, KMOD_NONE, true},
-      {SDLK_F10, KMOD_NONE, false},
-      {SDLK_LALT, KMOD_LALT, false},
-      {SDLK_RALT, KMOD_NONE, false},
-      {SDLK_x, KMOD_LALT, false},
-      {SDLK_F4, KMOD_RALT, false},
-      {SDLK_x, KMOD_LALT | KMOD_LCTRL, true},
-  };
-  for (const Case& c : cases) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.sym = c.key;
-    e.key.keysym.mod = c.mod;
-    EXPECT_EQ(app_->HandleEvent(e), !c.closes) << SDL_GetKeyName(c.key) << " mod " << c.mod;
-  }
-  SDL_Event quit{};
-  quit.type = SDL_QUIT;
-  EXPECT_FALSE(app_->HandleEvent(quit));
+  using Kind = WindowEvent::Kind;
+  EXPECT_FALSE(app_->HandleEvent({Kind::kKeyDown}));
+  EXPECT_TRUE(app_->HandleEvent({Kind::kSystemKeyDown}));
+  EXPECT_FALSE(app_->HandleEvent({Kind::kQuit}));
 }
 
 TEST_F(PlayerAppTest, PointerIsOfferedFromTheLastObjectToTheFirst) {
@@ -341,13 +314,9 @@ TEST_F(PlayerAppTest, PointerIsOfferedFromTheLastObjectToTheFirst) {
   root.targets.push_back(std::make_unique<FakeTarget>(calls_, "first", 0));
   root.targets.push_back(std::make_unique<FakeTarget>(calls_, "link", 1));
   root.targets.push_back(std::make_unique<FakeTarget>(calls_, "last", 0));
-  SDL_Event move{};
-  move.type = SDL_MOUSEMOTION;
+  const WindowEvent move{WindowEvent::Kind::kPointerMove, 12, 34};
   EXPECT_TRUE(app_->HandleEvent(move));
-  int x = 0, y = 0;
-  SDL_GetMouseState(&x, &y);
-  const std::string at = " " + std::to_string(x) + "," + std::to_string(y);
-  EXPECT_EQ(Take(), (Log{"hover last" + at, "hover link" + at, "hover first" + at}));
+  EXPECT_EQ(Take(), (Log{"hover last 12,34", "hover link 12,34", "hover first 12,34"}));
   EXPECT_EQ(CurrentCursorShape(), CursorShape::kHand);
 
   // Nobody claims the pointer: the arrow comes back.
@@ -356,13 +325,8 @@ TEST_F(PlayerAppTest, PointerIsOfferedFromTheLastObjectToTheFirst) {
   Take();
   EXPECT_EQ(CurrentCursorShape(), CursorShape::kArrow);
 
-  SDL_Event click{};
-  click.type = SDL_MOUSEBUTTONDOWN;
-  click.button.button = SDL_BUTTON_RIGHT;
-  EXPECT_TRUE(app_->HandleEvent(click));
-  EXPECT_TRUE(Take().empty());
-  click.button.button = SDL_BUTTON_LEFT;
-  EXPECT_TRUE(app_->HandleEvent(click));
+  // Only the left button clicks; the window hands out no other (tests/platform/window_event_test.cpp).
+  EXPECT_TRUE(app_->HandleEvent({WindowEvent::Kind::kLeftButtonDown, 12, 34}));
   EXPECT_EQ(Take(), (Log{"click last", "click first"}));
 }
 

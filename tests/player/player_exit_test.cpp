@@ -27,11 +27,21 @@ struct Outcome {
   std::string err;
 };
 
-Outcome RunPlayer(const std::vector<std::string>& args, const fs::path& err_file) {
+// A variable of the player's environment, set to `value` or removed (null).
+struct EnvChange {
+  const char* name;
+  const char* value;
+};
+
+// Runs the player with `args` and its environment changed by `env`, for at
+// most 30 seconds.
+Outcome RunPlayer(const std::vector<std::string>& args, const fs::path& err_file,
+                  const std::vector<EnvChange>& env = {}) {
   const pid_t pid = fork();
   if (pid == 0) {
     const int fd = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(fd, STDERR_FILENO);
+    for (const EnvChange& e : env) e.value ? setenv(e.name, e.value, 1) : unsetenv(e.name);
     std::vector<char*> argv = {const_cast<char*>(ZOR_PLAYER_EXE)};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -147,6 +157,22 @@ TEST_F(PlayerExit, ProjectsThatCannotBeOpenedEndWithTheMessageAndCode1) {
     EXPECT_EQ(out.exit_code, 1) << c.what;
     EXPECT_EQ(out.err, kMessage) << c.what;
   }
+}
+
+// Where no display can be opened and no video driver was named, SDL falls
+// back on its offscreen driver and the demo would play, unseen, until killed.
+TEST_F(PlayerExit, WithoutADisplayThePlayerSaysSoAndEndsWithCode1) {
+  // A console display can be driven without any of these variables.
+  if (fs::exists("/dev/dri")) GTEST_SKIP() << "a display may be reachable through /dev/dri";
+  // The runtime folder holds no display's socket (unset, the display library
+  // would complain about it on stderr).
+  const Outcome out = RunPlayer({}, dir_ / "stderr.txt",
+                                {{"SDL_VIDEODRIVER", nullptr},
+                                 {"DISPLAY", nullptr},
+                                 {"WAYLAND_DISPLAY", nullptr},
+                                 {"XDG_RUNTIME_DIR", dir_.c_str()}});
+  EXPECT_EQ(out.exit_code, 1);
+  EXPECT_EQ(out.err, "Tolvessa: no display found (set SDL_VIDEODRIVER=offscreen to run without one)\n");
 }
 
 }  // namespace

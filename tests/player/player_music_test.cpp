@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/audio/audio_output.h"
 #include "platform/audio/temp_folder.h"
 #include "platform/audio/wav_reader.h"
 #include "player/app/player_app.h"
@@ -65,19 +64,19 @@ class PlayerMusicTest : public testing_support::OffscreenWindowTest {
     app_->AdoptRoot(std::move(root));
     return r;
   }
-  // Handles SDL events for up to `ms`, noting the track volume after each end
-  // of a track, until `count` tracks have followed.
+  // Handles the window's events for up to `ms`, noting the track volume after
+  // each end of a track, until `count` tracks have followed.
   std::vector<float> FollowTracks(size_t count, uint32_t ms) {
     std::vector<float> volumes;
     const uint32_t end = SDL_GetTicks() + ms;
-    SDL_Event event;
     while (volumes.size() < count && SDL_GetTicks() < end) {
-      if (!SDL_PollEvent(&event)) {
+      const std::optional<WindowEvent> event = PollWindowEvent();
+      if (!event) {
         SDL_Delay(5);
         continue;
       }
-      app_->HandleEvent(event);
-      if (event.type == AudioOutput::EventType()) volumes.push_back(app_->TrackVolume());
+      app_->HandleEvent(*event);
+      if (event->kind == WindowEvent::Kind::kGraphNotify) volumes.push_back(app_->TrackVolume());
     }
     return volumes;
   }

@@ -4,10 +4,9 @@
 
 #include <cstdio>
 
-#include "core/thread_slots.h"
 #include "platform/device/recording/recording_device.h"
-#include "player/app/device_record.h"
 #include "player/app/project_loader.h"
+#include "player/device/device_record.h"
 #include "player/document/doc_res_manager.h"
 #include "player/render/render_context.h"
 #include "tests/player/show_fakes.h"
@@ -44,8 +43,8 @@ class ProjectPlay : public testing::Test {
     DeviceRecord& record = CurrentDeviceRecord();
     saved_ = record;
     record.device = &device_;
-    record.back_buffer_width = 320;
-    record.back_buffer_height = 200;
+    record.backBufferWidth = 320;
+    record.backBufferHeight = 200;
     context_.MakeCurrent();
   }
   void TearDown() override { CurrentDeviceRecord() = saved_; }

@@ -2,7 +2,7 @@
 
 #include "core/math/matrix.h"
 #include "core/math/vector.h"
-#include "player/document/texture_maker.h"
+#include "player/device/texture_maker.h"
 #include "tests/player/render_fixture.h"
 
 namespace zor::test {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/device/recording/recording_device.h"
-#include "player/app/device_record.h"
+#include "player/device/device_record.h"
 #include "player/render/render_context.h"
 #include "player/render/render_effect.h"
 
@@ -23,9 +23,9 @@ class RecordingRenderTest : public ::testing::Test {
     device_ = std::make_unique<gfx::RecordingDevice>(width, height);
     DeviceRecord& record = CurrentDeviceRecord();
     record.device = device_.get();
-    record.back_buffer_width = uint32_t(width);
-    record.back_buffer_height = uint32_t(height);
-    record.target_multiple = 3;
+    record.backBufferWidth = uint32_t(width);
+    record.backBufferHeight = uint32_t(height);
+    record.targetMultiple = 3;
   }
   void SetUp() override {
     Install(800, 600);
@@ -55,12 +55,18 @@ class RecordingEffect : public RenderEffect {
   void End() override {}
   void SetTexture(std::string_view, const TextureRef& texture) override { textures.push_back(texture); }
   void SetFloat(std::string_view name, float value) override { floats.emplace_back(name, value); }
+  void SetFloatArray(std::string_view name, const float* values, uint32_t count) override {
+    arrays.emplace_back(name, std::vector<float>(values, values + count));
+  }
+  void SetVector(std::string_view name, const Vec4& value) override { vectors.emplace_back(name, value); }
   void SetMatrix(std::string_view, const Matrix&) override {}
 
   std::function<void()> onBeginPass;
   std::vector<std::string> techniques;
   std::vector<TextureRef> textures;
   std::vector<std::pair<std::string, float>> floats;
+  std::vector<std::pair<std::string, std::vector<float>>> arrays;
+  std::vector<std::pair<std::string, Vec4>> vectors;
 
  private:
   uint32_t passes_;

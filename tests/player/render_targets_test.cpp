@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "player/render/render_targets.h"
+#include "player/device/render_targets.h"
 #include "tests/player/render_fixture.h"
 
 namespace zor::test {

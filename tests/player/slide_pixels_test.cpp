@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/effects/effect_registry.h"
-#include "player/app/device_record.h"
+#include "player/device/device_record.h"
 #include "player/render/blur.h"
 #include "player/render/device_effect.h"
 #include "player/render/slide_renderer.h"
@@ -27,8 +27,8 @@ class SlidePixelsTest : public gfx::testing::GlDeviceTest {
     ASSERT_TRUE(device_->Reset(kW, kH));
     DeviceRecord& record = CurrentDeviceRecord();
     record.device = device_.get();
-    record.back_buffer_width = kW;
-    record.back_buffer_height = kH;
+    record.backBufferWidth = kW;
+    record.backBufferHeight = kH;
     context_.MakeCurrent();
     // Four vertical stripes of 100 pixels: green, red, blue, white.
     std::vector<uint32_t> argb(400 * 200);

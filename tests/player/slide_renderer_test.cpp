@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "player/document/doc_res_manager.h"
 #include "player/render/mesh_buffers.h"
 #include "player/render/slide_renderer.h"
 #include "tests/player/render_fixture.h"
@@ -42,7 +43,7 @@ class FakeItem : public SlideDrawItem {
   void Render(TQ_2D_Light& renderer, int32_t& passCount) override {
     log_.push_back(name_ + " bits " + std::to_string(renderer.passState));
     seen = renderer.GetCurrentTarget();
-    parallax = CurrentContext()->parallax;
+    parallax = CurrentRenderContext()->parallax;
   }
 
   uint32_t depth = 100;
@@ -85,17 +86,55 @@ class SlideRendererTest : public RecordingRenderTest {
   TextureRef picture_;
 };
 
+// Families reach the device, the render context and the document only through
+// the renderer they are handed.
+TEST_F(SlideRendererTest, TheRendererIsTheDoorToDeviceContextAndDocument) {
+  TQ_2D_Light renderer;
+  EXPECT_EQ(renderer.Device(), &Device());
+  EXPECT_EQ(&renderer.Context(), &context_);
+  TQ_DocResManager document;
+  document.MakeCurrent();
+  EXPECT_EQ(renderer.Document(), &document);
+
+  // Without an installed context the renderer lends a still one of its own.
+  SetCurrentRenderContext(nullptr);
+  RenderContext& still = renderer.Context();
+  EXPECT_NE(&still, &context_);
+  EXPECT_EQ(&renderer.Context(), &still);
+  context_.MakeCurrent();
+}
+
 TEST_F(SlideRendererTest, TargetsAreThreeTimesTheBackBuffer) {
   EXPECT_EQ(renderer_.targets.width, 2400);
   EXPECT_EQ(renderer_.targets.height, 1800);
   // A back buffer whose triple exceeds the largest texture falls back to twice.
-  CurrentDeviceRecord().back_buffer_width = 3000;
-  CurrentDeviceRecord().back_buffer_height = 1000;
+  CurrentDeviceRecord().backBufferWidth = 3000;
+  CurrentDeviceRecord().backBufferHeight = 1000;
   renderer_.OnResetDevice();
   EXPECT_EQ(renderer_.targets.width, 6000);
-  CurrentDeviceRecord().back_buffer_width = 9000;
+  CurrentDeviceRecord().backBufferWidth = 9000;
   renderer_.OnResetDevice();
   EXPECT_EQ(renderer_.targets.current, nullptr);
+}
+
+// The background: view, projection and world first, then the clear, then the
+// picture's strip with no further transform.
+TEST_F(SlideRendererTest, BackgroundSetsItsTransformsBeforeTheClear) {
+  Device().ClearLog();
+  renderer_.DrawBackground(0);
+  ASSERT_EQ(Device().Clears().size(), 1u);
+  ASSERT_EQ(Device().Draws().size(), 1u);
+  const size_t clearAt = Device().Clears()[0].changes_before;
+  const size_t drawAt = Device().Draws()[0].changes_before;
+  std::vector<uint32_t> before, after;
+  for (size_t i = 0; i < drawAt; ++i) {
+    const gfx::StateChange& c = Device().Changes()[i];
+    if (c.kind == gfx::StateChange::kTransform) (i < clearAt ? before : after).push_back(c.index);
+  }
+  EXPECT_EQ(before, (std::vector<uint32_t>{gfx::D3DTS_VIEW, gfx::D3DTS_PROJECTION, gfx::D3DTS_WORLD}));
+  EXPECT_TRUE(after.empty());
+  EXPECT_EQ(Device().Clears()[0].color, 0xFF000000u);
+  EXPECT_EQ(Device().Draws()[0].state.textures[0], picture_);
 }
 
 TEST_F(SlideRendererTest, ObjectsWithoutPassesStayOnTheBackBuffer) {
@@ -179,8 +218,8 @@ TEST_F(SlideRendererTest, PopViewOnEmptyStacksChangesNothing) {
 TEST_F(SlideRendererTest, SetFitModeRefreshesTheViewSettings) {
   context_.fitMode = FitCover;
   renderer_.SetFitMode(FitCover);
-  EXPECT_EQ(GetCurrentViewSettings().pictureWidth, 400u);
-  EXPECT_FLOAT_EQ(GetCurrentViewSettings().fitted.c[1].y, 100);  // 400 x 200 contained in 800 x 600
+  EXPECT_EQ(CurrentViewSettings().pictureWidth, 400u);
+  EXPECT_FLOAT_EQ(CurrentViewSettings().fitted.c[1].y, 100);  // 400 x 200 contained in 800 x 600
   EXPECT_EQ(context_.fitMode, FitCover);
 }
 

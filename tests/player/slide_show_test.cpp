@@ -190,13 +190,13 @@ TEST(SlideDevice, TheShowKeepsTheAttachedContextAndMakesItCurrent) {
   auto first = std::make_unique<TrackedContext>(firstGone);
   RenderContext* firstContext = first.get();
   show->AttachRenderContext(std::move(first));
-  EXPECT_EQ(CurrentContext(), firstContext);
+  EXPECT_EQ(CurrentRenderContext(), firstContext);
   EXPECT_EQ(show->AttachedContext(), firstContext);
 
   // No context given: the one the show holds becomes current again.
   other.MakeCurrent();
   show->AttachRenderContext(nullptr);
-  EXPECT_EQ(CurrentContext(), firstContext);
+  EXPECT_EQ(CurrentRenderContext(), firstContext);
   EXPECT_FALSE(firstGone);
 
   // A new context replaces (and deletes) the old one.
@@ -204,12 +204,12 @@ TEST(SlideDevice, TheShowKeepsTheAttachedContextAndMakesItCurrent) {
   RenderContext* secondContext = second.get();
   show->AttachRenderContext(std::move(second));
   EXPECT_TRUE(firstGone);
-  EXPECT_EQ(CurrentContext(), secondContext);
+  EXPECT_EQ(CurrentRenderContext(), secondContext);
 
   // The context goes with the show, and slot A forgets it.
   show.reset();
   EXPECT_TRUE(secondGone);
-  EXPECT_EQ(CurrentContext(), nullptr);
+  EXPECT_EQ(CurrentRenderContext(), nullptr);
 }
 
 TEST(SlideLevels, EachVersionReadsItsOwnFields) {

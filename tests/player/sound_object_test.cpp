@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/thread_slots.h"
 #include "core/timing/random_timeline.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/temp_folder.h"
@@ -36,7 +35,6 @@ test::ByteFixture& Tail(test::ByteFixture& f, std::u16string_view name, uint32_t
 
 template <class T>
 std::unique_ptr<T> Read(const test::ByteFixture& f) {
-  RegisterShowClasses();
   auto object = test::LoadWhole<TQ_ABObj_Constructor>(f.Str());
   EXPECT_TRUE(dynamic_cast<T*>(object.get()));
   return std::unique_ptr<T>(dynamic_cast<T*>(object.release()));

@@ -35,7 +35,7 @@ TEST(TextureSourceTest, FreshSourcesNameTheirOwnGuidPicture) {
   EXPECT_TRUE(GuidFromText(a.links[0]->path).has_value());
   EXPECT_EQ(a.links[0]->id, 0);
   EXPECT_NE(a.links[0]->path, b.links[0]->path);
-  EXPECT_EQ(a.main_path, a.links[0]->path);
+  EXPECT_EQ(a.mainPath, a.links[0]->path);
 
   ImageLinkVector links;
   links.push_back(std::make_unique<TQ_ImageFileLink>(LinkKey{u"C:\\p\\a.png", 1}));
@@ -55,9 +55,9 @@ TEST(TextureSourceTest, OldNamedSetsKeepDefaults) {
   EXPECT_EQ(source->rows, 1u);
   EXPECT_EQ(source->premultiplied, 0);
   EXPECT_EQ(source->pivot.value, (Vec3{0, 0, 0}));
-  EXPECT_EQ(source->speed_mode.value, -1);
-  EXPECT_EQ(source->main_path, u"a.png");
-  EXPECT_EQ(source->main_id, 4);
+  EXPECT_EQ(source->speedMode.value, -1);
+  EXPECT_EQ(source->mainPath, u"a.png");
+  EXPECT_EQ(source->mainId, 4);
   EXPECT_EQ(source->version, 5u);
 
   // Version 3 with a zero grid: columns and rows read as at least 1.
@@ -67,9 +67,8 @@ TEST(TextureSourceTest, OldNamedSetsKeepDefaults) {
   source = ReadSource(v3.Str());
   EXPECT_EQ(source->columns, 1u);
   EXPECT_EQ(source->rows, 4u);
-  EXPECT_EQ(source->main_id, 9);
+  EXPECT_EQ(source->mainId, 9);
   EXPECT_EQ(source->premultiplied, 1);
-  EXPECT_FALSE(source->ReservedE());
 }
 
 TEST(TextureSourceTest, EveryKindRoundTrips) {
@@ -79,7 +78,7 @@ TEST(TextureSourceTest, EveryKindRoundTrips) {
   soft.value3.value = -2;
   soft.columns = 4;
   soft.pivot.AssignValue({1, 2, 3});
-  soft.speed_mode.AssignValue(0);
+  soft.speedMode.AssignValue(0);
   ZOR_PolygonTex polygon;
   polygon.value3.SetValue(250);
   polygon.value5.value = -9;
@@ -154,7 +153,7 @@ TEST_F(TextureSourcePlayerTest, SpeedAndDirection) {
   std::vector<uint32_t> seen;
   player.speed.totalTime = 0;
   for (int i = 0; i < 5; ++i) {
-    seen.push_back(player.entries[0].frame_index);
+    seen.push_back(player.entries[0].frameIndex);
     player.Update(0.15f);
   }
   EXPECT_EQ(seen, (std::vector<uint32_t>{0, 2, 1, 0, 2}));
@@ -162,7 +161,7 @@ TEST_F(TextureSourcePlayerTest, SpeedAndDirection) {
   EXPECT_EQ(player.GetEntry(0).textures.size(), 3u);
 
   // Speed mode 0 takes the percent unscaled: raw 2 plays twice as fast.
-  player.value->speed_mode.value = 0;
+  player.value->speedMode.value = 0;
   player.speed.SetValue(2);
   player.LoadFrames(tex_filter::kNone);
   player.speed.totalTime = 0;

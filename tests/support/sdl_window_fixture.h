@@ -22,10 +22,9 @@ class OffscreenWindowTest : public ::testing::Test {
   }
   void TearDown() override { window_.reset(); }
 
-  static std::unique_ptr<gfx::Device> MakeRecordingDevice(SDL_Window* w) {
-    int width = 0, height = 0;
-    SDL_GL_GetDrawableSize(w, &width, &height);
-    return gfx::CreateRecordingDevice(width, height);
+  static std::unique_ptr<gfx::Device> MakeRecordingDevice(Window& w) {
+    const PixelSize size = w.DrawableSize();
+    return gfx::CreateRecordingDevice(size.width, size.height);
   }
 
   std::unique_ptr<Window> window_;

@@ -1,8 +1,8 @@
-#include "player/render/quad_rect.h"
+#include "player/device/quad_rect.h"
 
 #include <cmath>
 
-#include "player/app/device_record.h"
+#include "player/device/device_record.h"
 
 namespace zor {
 
@@ -21,13 +21,13 @@ QuadRect QuadRect::FromSize(float w, float h) {
 
 void QuadRect::SetFullBackBuffer() {
   const DeviceRecord& d = CurrentDeviceRecord();
-  *this = FromSize(float(d.back_buffer_width), float(d.back_buffer_height));
+  *this = FromSize(float(d.backBufferWidth), float(d.backBufferHeight));
 }
 
 void QuadRect::ScaleToBackBuffer(int a, int b) {
   const DeviceRecord& d = CurrentDeviceRecord();
-  const float sx = float(d.back_buffer_width) / DivisorSize(float(a));
-  const float sy = float(d.back_buffer_height) / DivisorSize(float(b));
+  const float sx = float(d.backBufferWidth) / DivisorSize(float(a));
+  const float sy = float(d.backBufferHeight) / DivisorSize(float(b));
   for (QuadCorner& corner : c) {
     corner.x *= sx;
     corner.y *= sy;

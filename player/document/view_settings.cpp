@@ -1,8 +1,8 @@
-#include "player/render/view_settings.h"
+#include "player/document/view_settings.h"
 
 namespace zor {
 
-DocViewSettings& GetCurrentViewSettings() {
+DocViewSettings& CurrentViewSettings() {
   if (DocViewSettings* settings = ThreadSlot<DocViewSettings>::Get()) return *settings;
   static DocViewSettings none;
   return none;

@@ -1,12 +1,12 @@
-#include "player/render/render_targets.h"
+#include "player/device/render_targets.h"
 
 #include <utility>
 
 #include "platform/device/device.h"
 #include "platform/media/device_texture.h"
 #include "platform/media/texture_filter.h"
-#include "player/app/device_record.h"
-#include "player/document/texture_maker.h"
+#include "player/device/device_record.h"
+#include "player/device/texture_maker.h"
 
 namespace zor {
 namespace {

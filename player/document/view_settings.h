@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "core/thread_slot.h"
-#include "player/render/quad_rect.h"
+#include "player/device/quad_rect.h"
 
 namespace zor {
 
@@ -17,7 +17,7 @@ struct DocViewSettings {
 
 // The view settings of the current document; without one, a process-wide
 // record of its own (identity rectangle, everything else 0).
-DocViewSettings& GetCurrentViewSettings();
+DocViewSettings& CurrentViewSettings();
 inline void SetCurrentViewSettings(DocViewSettings* settings) { ThreadSlot<DocViewSettings>::Set(settings); }
 
 }  // namespace zor

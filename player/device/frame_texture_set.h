@@ -15,15 +15,15 @@ using TextureRef = std::shared_ptr<gfx::Texture>;
 struct FramedTextures {
   std::vector<TextureRef> textures;
   std::vector<float> delays;
-  uint32_t frame_index = 0;
-  float start_time = 0;
+  uint32_t frameIndex = 0;
+  float startTime = 0;
 
   TextureRef Current() const {
-    return frame_index < textures.size() ? textures[frame_index] : nullptr;
+    return frameIndex < textures.size() ? textures[frameIndex] : nullptr;
   }
   void Rewind() {
-    frame_index = 0;
-    start_time = 0;
+    frameIndex = 0;
+    startTime = 0;
   }
   // At most one frame per call. Earlier t restarts the current frame at t. With
   // `carry`, the start time grows by the delay so that no time is lost between
@@ -46,10 +46,10 @@ struct FrameStepper {
 struct FrameTextureSet : FramedTextures {
   uint32_t width = 0;
   uint32_t height = 0;
-  uint32_t texture_width = 0;
-  uint32_t texture_height = 0;
-  float u_scale = 1.0f;
-  float v_scale = 1.0f;
+  uint32_t textureWidth = 0;
+  uint32_t textureHeight = 0;
+  float uScale = 1.0f;
+  float vScale = 1.0f;
   float aspect = 1.0f;
 
   void Init() { *this = FrameTextureSet{}; }

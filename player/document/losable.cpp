@@ -1,4 +1,4 @@
-#include "player/render/losable.h"
+#include "player/document/losable.h"
 
 #include "core/guid.h"
 

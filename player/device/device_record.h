@@ -11,10 +11,10 @@ class Device;
 // drawing routine read it.
 struct DeviceRecord {
   gfx::Device* device = nullptr;
-  uint32_t back_buffer_width = 0;
-  uint32_t back_buffer_height = 0;
+  uint32_t backBufferWidth = 0;
+  uint32_t backBufferHeight = 0;
   // Size-dependent render targets are made at this multiple of the back buffer.
-  int32_t target_multiple = 3;
+  int32_t targetMultiple = 3;
 };
 
 DeviceRecord& CurrentDeviceRecord();

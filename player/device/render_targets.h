@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/device/resource.h"
-#include "player/document/frame_texture_set.h"
+#include "player/device/frame_texture_set.h"
 
 namespace zor {
 

@@ -1,9 +1,9 @@
-#include "player/document/texture_maker.h"
+#include "player/device/texture_maker.h"
 
 #include <utility>
 
 #include "platform/media/device_texture.h"
-#include "player/app/device_record.h"
+#include "player/device/device_record.h"
 
 namespace zor {
 

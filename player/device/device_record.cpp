@@ -1,4 +1,4 @@
-#include "player/app/device_record.h"
+#include "player/device/device_record.h"
 
 namespace zor {
 

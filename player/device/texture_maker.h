@@ -4,7 +4,7 @@
 #include <span>
 
 #include "platform/media/texture_image.h"
-#include "player/document/frame_texture_set.h"
+#include "player/device/frame_texture_set.h"
 
 namespace zor {
 

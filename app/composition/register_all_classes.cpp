@@ -1,0 +1,19 @@
+#include "app/composition/register_all_classes.h"
+
+#include "core/param_classes.h"
+#include "geom2d/register_classes.h"
+#include "player/document/texture_source.h"
+#include "player/show/slide_show.h"
+#include "player/sound/sound_classes.h"
+
+namespace zor {
+
+void RegisterAllClasses() {
+  RegisterParameterClasses();
+  RegisterGeom2dClasses();
+  RegisterTextureSources();
+  RegisterShowClasses();
+  RegisterSoundClasses();
+}
+
+}  // namespace zor

@@ -1,0 +1,57 @@
+#pragma once
+// What the demo maker offers each family that adds slides to the embedded
+// project: pictures drawn in code filed in the document, slides over them, and
+// carried files under fresh link ids. Everything is written through the
+// classes' own Save when the project is finished.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/io/embedded_file.h"
+#include "player/document/doc_res_manager.h"
+#include "player/document/link_key.h"
+#include "player/show/slide_show.h"
+#include "tools/picture_draw.h"
+
+namespace zor::demo {
+
+// How a slide is timed and how its camera moves.
+struct SlideTiming {
+  float fadeIn = 1.0f, show = 4.0f, fadeOut = 1.0f;
+  int32_t mode = TQ_SlideContainer::kTimed;
+  CameraMode camera = CameraStill;
+};
+
+class DemoBuilder {
+ public:
+  // `scratch` names a file path prefix the pictures are encoded through.
+  explicit DemoBuilder(std::string scratch);
+
+  TQ_DocResManager& Document() { return document_; }
+  TQ_SlideShow_Light& Show() { return show_; }
+
+  // A slide showing `picture`, carried in the document as PNG bytes under
+  // `file`; appended to the show. Null when the picture cannot be encoded.
+  TQ_SlideContainer* AddPictureSlide(const char16_t* name, const char16_t* file, const tools::Image& picture,
+                                     const SlideTiming& timing);
+  // Files `bytes` in the document under a fresh link named `file`.
+  LinkKey Carry(const char16_t* file, std::vector<uint8_t> bytes);
+  // `picture` as PNG bytes; empty when encoding fails.
+  std::vector<uint8_t> Png(const tools::Image& picture, const std::string& file);
+
+ private:
+  std::string scratch_;
+  TQ_DocResManager document_;
+  TQ_SlideShow_Light show_;
+  int64_t next_id_ = 1;
+};
+
+// A carried file record: the bytes under their file name.
+EmbeddedFile CarriedFile(const char16_t* name, std::vector<uint8_t> bytes);
+
+// The slides each family of scene objects adds, one function per family in
+// tools/demo/<family>_slides.cpp, declared here and called by the maker
+// (tools/make_demo.cpp) between its opening slides and its closing one, which
+// stays. Each returns false when it cannot make what it shows.
+
+}  // namespace zor::demo
