@@ -161,6 +161,17 @@ TEST_F(DocumentParallelLoadTest, AnyNumberOfWorkersMakesTheSameTexturesInTheSame
   }
 }
 
+// A store cut while pictures are being decoded is refused as a whole; the
+// workers still running end before the records they read go.
+TEST_F(DocumentParallelLoadTest, StoreCutWhileDecodingIsRefused) {
+  const std::string store = ParallelStore(false);
+  SetDecodeThreads(8);
+  for (size_t cut = store.size() - 1; cut > 24; cut -= store.size() / 23) {
+    MemoryArchive in(store.substr(0, cut));
+    EXPECT_THROW(ReadDocManager(in.archive), StreamFormatError) << cut;
+  }
+}
+
 void DocumentParallelLoadTest::CheckOneAndEightWorkers(const std::string& store) {
   Loaded one = Load(store, 1), eight = Load(store, 8);
   const std::vector<std::string> made = Describe(*one.device);
