@@ -1,4 +1,5 @@
 #include "app/composition/register_all_classes.h"
+#include "platform/framework/large_blocks.h"
 #include "player/app/player_main.h"
 
 namespace zor {
@@ -7,6 +8,7 @@ void InstallPlayerResources();
 
 int main(int argc, char** argv) {
   zor::RegisterAllClasses();
+  zor::KeepLargeBlocksForReuse();
   zor::InstallPlayerResources();
   return zor::PlayerMain(argc, argv);
 }

@@ -5,17 +5,22 @@
 // (the OpenGL back end copies it to the GPU when the texture is first drawn).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
 #include <stb/stb_image.h>
 
 #include "platform/device/recording/recording_device.h"
+#include "platform/framework/large_blocks.h"
 #include "platform/media/device_texture.h"
 #include "platform/media/texture_image.h"
 #include "tests/support/picture_fixtures.h"
 
 namespace {
+
+// Large blocks kept for reuse, as the player does at start-up.
+const bool kBlocksKept = (zor::KeepLargeBlocksForReuse(), true);
 
 // A photograph-like picture: smooth gradients with a little grain.
 std::vector<uint8_t> Picture(bool jpeg, int w, int h) {
@@ -71,6 +76,31 @@ void BM_DecodeAndUpload(benchmark::State& state) {
   SetRate(state, w, h);
 }
 
+// Decode + texture over stb_image's decode alone, as the counter "ratio": both
+// are timed in the same iterations, one after the other, so that a machine
+// busy with other work weighs on both alike.
+void BM_TextureOverDecode(benchmark::State& state) {
+  const int w = int(state.range(1)), h = int(state.range(2));
+  const auto file = Picture(state.range(0) != 0, w, h);
+  zor::gfx::RecordingDevice device(64, 64);
+  using Clock = std::chrono::steady_clock;
+  Clock::duration decode{}, texture{};
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    int x, y, c;
+    stbi_uc* p = stbi_load_from_memory(file.data(), int(file.size()), &x, &y, &c, 4);
+    benchmark::DoNotOptimize(p);
+    stbi_image_free(p);
+    const auto decoded = Clock::now();
+    auto made = zor::CreateTextureFromMemory(device, file, {});
+    benchmark::DoNotOptimize(made);
+    made = {};
+    texture += Clock::now() - decoded;
+    decode += decoded - start;
+  }
+  state.counters["ratio"] = double(texture.count()) / double(decode.count());
+}
+
 // {jpeg?, width, height}: a power-of-two picture and one the loader stretches.
 void Sizes(benchmark::internal::Benchmark* b) {
   for (int jpeg : {0, 1}) {
@@ -83,5 +113,6 @@ void Sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_StbDecode)->Apply(Sizes);
 BENCHMARK(BM_DecodeToTexture)->Apply(Sizes);
 BENCHMARK(BM_DecodeAndUpload)->Apply(Sizes);
+BENCHMARK(BM_TextureOverDecode)->Apply(Sizes);
 
 }  // namespace

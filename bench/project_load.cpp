@@ -11,7 +11,11 @@
 // decodes nothing more; their render targets follow the window, not the
 // project, and are left out.
 //
-// Every load runs in a forked child: it resets its peak resident size
+// Each iteration loads the project twice, with the pictures decoded by one
+// worker thread and by as many as the processors allow, and reports both
+// times and their ratio ("parallel_ratio", the best of each over the
+// iterations, so that other work on a shared machine weighs as little as it
+// can). Every load runs in a forked child: it resets its peak resident size
 // (/proc/self/clear_refs), takes its resident size as the baseline, loads,
 // and reports its peak resident size (VmHWM) minus the baseline, the load's
 // wall time and the bytes of the textures made. The generation also runs in
@@ -21,6 +25,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +38,8 @@
 #include "app/composition/register_all_classes.h"
 #include "core/random.h"
 #include "platform/device/recording/recording_device.h"
+#include "platform/framework/large_blocks.h"
+#include "platform/media/decode_ahead.h"
 #include "player/app/project_loader.h"
 #include "player/device/device_record.h"
 #include "player/document/doc_res_manager.h"
@@ -42,6 +49,9 @@
 namespace {
 
 using namespace zor;
+
+// Large blocks kept for reuse, as the player does at start-up.
+const bool kBlocksKept = (zor::KeepLargeBlocksForReuse(), true);
 
 constexpr int kSlides = 50;
 constexpr uint32_t kWidth = 1024, kHeight = 512;  // powers of two: decoded as they are
@@ -142,8 +152,9 @@ struct LoadResult {
 };
 
 // In the child: the load, its time, its peak memory and what it decoded.
-LoadResult MeasureLoad(bool from_memory) {
+LoadResult MeasureLoad(bool from_memory, unsigned threads) {
   LoadResult result;
+  SetDecodeThreads(threads);
   gfx::RecordingDevice device(1280, 720);
   CurrentDeviceRecord().device = &device;
   std::vector<uint8_t> bytes;
@@ -168,41 +179,64 @@ LoadResult MeasureLoad(bool from_memory) {
   return result;
 }
 
+// Loads in a child; false (and the benchmark skipped) when the load fails.
+bool LoadInChild(benchmark::State& state, bool from_memory, unsigned threads, LoadResult& r) {
+  if (!InChild([&] { return MeasureLoad(from_memory, threads); }, r) || r.slides != kSlides) {
+    state.SkipWithError("the load failed");
+    return false;
+  }
+  if (!r.peak_reset) {
+    state.SkipWithError("the peak resident size cannot be reset (/proc/self/clear_refs)");
+    return false;
+  }
+  return true;
+}
+
+// The shortest time and the highest peak over the iterations.
+void Keep(LoadResult& best, const LoadResult& r) {
+  if (best.slides == 0 || r.seconds < best.seconds) best.seconds = r.seconds;
+  best.peak_bytes = std::max(best.peak_bytes, r.peak_bytes);
+  best.texture_bytes = r.texture_bytes;
+  best.slides = r.slides;
+}
+
 void BM_LoadProject(benchmark::State& state, bool from_memory) {
   const Project& project = TheProject();
   if (project.size == 0) {
     state.SkipWithError("the project could not be written");
     return;
   }
-  LoadResult worst;
+  const unsigned all = DecodeThreads();
+  LoadResult one_worker, all_workers;
   for (auto _ : state) {
-    LoadResult r;
-    if (!InChild([&] { return MeasureLoad(from_memory); }, r) || r.slides != kSlides) {
-      state.SkipWithError("the load failed");
-      return;
-    }
-    if (!r.peak_reset) {
-      state.SkipWithError("the peak resident size cannot be reset (/proc/self/clear_refs)");
-      return;
-    }
-    state.SetIterationTime(r.seconds);
-    if (r.peak_bytes >= worst.peak_bytes) worst = r;
+    LoadResult one, every;
+    if (!LoadInChild(state, from_memory, 1, one) || !LoadInChild(state, from_memory, all, every)) return;
+    Keep(one_worker, one);
+    Keep(all_workers, every);
+    state.SetIterationTime(every.seconds);
   }
   constexpr double kMB = 1 << 20;
-  const double budget = 1.2 * double(project.size + worst.texture_bytes);
-  const bool within = double(worst.peak_bytes) < budget;
+  const double budget = 1.2 * double(project.size + all_workers.texture_bytes);
+  const bool within = double(std::max(one_worker.peak_bytes, all_workers.peak_bytes)) < budget;
+  state.counters["workers"] = all;
+  state.counters["one_worker_ms"] = one_worker.seconds * 1e3;
+  state.counters["all_workers_ms"] = all_workers.seconds * 1e3;
+  state.counters["parallel_ratio"] = all_workers.seconds / one_worker.seconds;
   state.counters["project_MB"] = double(project.size) / kMB;
-  state.counters["textures_MB"] = double(worst.texture_bytes) / kMB;
-  state.counters["peak_MB"] = double(worst.peak_bytes) / kMB;
+  state.counters["textures_MB"] = double(all_workers.texture_bytes) / kMB;
+  state.counters["peak_one_MB"] = double(one_worker.peak_bytes) / kMB;
+  state.counters["peak_all_MB"] = double(all_workers.peak_bytes) / kMB;
   state.counters["budget_MB"] = budget / kMB;
   state.counters["within_budget"] = within ? 1 : 0;
-  std::printf("%s: peak %.1f MB %s (project %.1f MB + textures %.1f MB) + 20%% = %.1f MB: %s\n",
-              from_memory ? "from memory" : "from a file", double(worst.peak_bytes) / kMB, within ? "<" : ">=",
-              double(project.size) / kMB, double(worst.texture_bytes) / kMB, budget / kMB,
-              within ? "within budget" : "OVER BUDGET");
+  std::printf("%s: 1 worker %.0f ms, %u workers %.0f ms, ratio %.3f; peak %.1f MB and %.1f MB %s (project %.1f MB + "
+              "textures %.1f MB) + 20%% = %.1f MB: %s\n",
+              from_memory ? "from memory" : "from a file", one_worker.seconds * 1e3, all, all_workers.seconds * 1e3,
+              all_workers.seconds / one_worker.seconds, double(one_worker.peak_bytes) / kMB,
+              double(all_workers.peak_bytes) / kMB, within ? "<" : ">=", double(project.size) / kMB,
+              double(all_workers.texture_bytes) / kMB, budget / kMB, within ? "within budget" : "OVER BUDGET");
 }
 
-BENCHMARK_CAPTURE(BM_LoadProject, FromFile, false)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LoadProject, FromMemory, true)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadProject, FromFile, false)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadProject, FromMemory, true)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -122,7 +122,11 @@ ResourceBuffer& ResourceBuffer::ReadNamedPart(EmbeddedFile& out) {
   ReadRaw(&size, 4);
   Require(size);  // before anything is allocated
   out.size = size;
-  if (size != 0) {
+  if (size != 0 && memory_) {
+    // Copied in one pass: a block filled with zeros first would be written twice.
+    out.bytes.assign(memory_ + cursor_, memory_ + cursor_ + size);
+    cursor_ += size;
+  } else if (size != 0) {
     std::vector<uint8_t> bytes(size);
     ReadRaw(bytes.data(), size);
     out.bytes = std::move(bytes);

@@ -96,12 +96,19 @@ bool LooksLikeDds(std::span<const uint8_t> bytes) {
   return bytes.size() >= 4 && std::memcmp(bytes.data(), "DDS ", 4) == 0;
 }
 
-std::optional<Image> ReadDds(std::span<const uint8_t> bytes) {
+std::optional<PictureSize> ReadDdsSize(std::span<const uint8_t> bytes) {
   if (!LooksLikeDds(bytes) || bytes.size() < kHeaderEnd) return std::nullopt;
   if (Read32(bytes, 4) != 124 || Read32(bytes, 4 + 72) != 32) return std::nullopt;
   const uint32_t h = Read32(bytes, 4 + 8), w = Read32(bytes, 4 + 12);
   if (!PictureSizeAllowed(w, h)) return std::nullopt;
   if (Read32(bytes, 4 + 108) & (kCaps2CubeMap | kCaps2Volume)) return std::nullopt;
+  return PictureSize{w, h};
+}
+
+std::optional<Image> ReadDds(std::span<const uint8_t> bytes) {
+  const std::optional<PictureSize> size = ReadDdsSize(bytes);
+  if (!size) return std::nullopt;
+  const uint32_t w = size->width, h = size->height;
   const PixelLayout pf{Read32(bytes, 4 + 76), Read32(bytes, 4 + 80), Read32(bytes, 4 + 84),
                        Read32(bytes, 4 + 88), Read32(bytes, 4 + 92), Read32(bytes, 4 + 96),
                        Read32(bytes, 4 + 100)};

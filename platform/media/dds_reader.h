@@ -4,6 +4,7 @@
 #include <span>
 
 #include "platform/media/image.h"
+#include "platform/media/picture_limits.h"
 
 namespace zor {
 
@@ -16,5 +17,8 @@ bool LooksLikeDds(std::span<const uint8_t> bytes);
 // colour layouts A8R8G8B8 or X8R8G8B8. Cube maps, volumes, the DX10 header
 // and anything truncated give nothing.
 std::optional<Image> ReadDds(std::span<const uint8_t> bytes);
+// The width and height of a DDS header that ReadDds accepts as far as the
+// header goes; nothing otherwise.
+std::optional<PictureSize> ReadDdsSize(std::span<const uint8_t> bytes);
 
 }  // namespace zor

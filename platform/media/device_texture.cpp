@@ -73,11 +73,15 @@ std::shared_ptr<gfx::Texture> UploadTextureImage(gfx::Device& device, const Text
 
 LoadedTexture CreateTextureFromMemory(gfx::Device& device, std::span<const uint8_t> bytes,
                                       const TextureRequest& request, gfx::D3DPOOL pool) {
+  return CreateTextureFromContents(device, LoadTextureImage(bytes, request), pool);
+}
+
+LoadedTexture CreateTextureFromContents(gfx::Device& device, std::optional<TextureImage> contents,
+                                        gfx::D3DPOOL pool) {
   LoadedTexture out;
-  auto image = LoadTextureImage(bytes, request);
-  if (!image) return out;
-  out.source = image->source;
-  out.texture = UploadTextureImage(device, *image, pool);
+  if (!contents) return out;
+  out.source = contents->source;
+  out.texture = UploadTextureImage(device, *contents, pool);
   return out;
 }
 

@@ -28,6 +28,11 @@ LoadedTexture CreateTextureFromFile(gfx::Device& device, const std::filesystem::
                                     const TextureRequest& request,
                                     gfx::D3DPOOL pool = gfx::D3DPOOL_MANAGED);
 
+// The same for contents already made from picture bytes (LoadTextureImage):
+// no texture for no contents.
+LoadedTexture CreateTextureFromContents(gfx::Device& device, std::optional<TextureImage> contents,
+                                        gfx::D3DPOOL pool = gfx::D3DPOOL_MANAGED);
+
 // A texture holding `image` (every level).
 std::shared_ptr<gfx::Texture> UploadTextureImage(gfx::Device& device, const TextureImage& image,
                                                  gfx::D3DPOOL pool);

@@ -24,6 +24,19 @@ const std::array<float, 256>& UnormTable() {
   return table;
 }
 
+// An image of that shape with the bytes `allocate` gives; the null image
+// when the format is unsupported or the size is empty.
+template <class Allocate>
+Image Shaped(PixelFormat format, uint32_t width, uint32_t height, Allocate allocate) {
+  Image s;
+  if (!IsSupported(format) || width == 0 || height == 0) return s;
+  s.format = format;
+  s.width = width;
+  s.height = height;
+  s.bits = allocate(size_t(width) * height * BytesPerTexel(format));
+  return s;
+}
+
 }  // namespace
 
 bool IsArgbLayout(PixelFormat format) {
@@ -31,13 +44,12 @@ bool IsArgbLayout(PixelFormat format) {
          format == PixelFormat::DXT1;
 }
 
+Image Image::MakeUninitialised(PixelFormat format, uint32_t width, uint32_t height) {
+  return Shaped(format, width, height, PixelBytes::Uninitialised);
+}
+
 Image Image::Make(PixelFormat format, uint32_t width, uint32_t height) {
-  Image s;
-  if (!IsSupported(format) || width == 0 || height == 0) return s;
-  s.format = format;
-  s.width = width;
-  s.height = height;
-  s.bits = PixelBytes(size_t(width) * height * BytesPerTexel(format));
+  Image s = Shaped(format, width, height, [](size_t size) { return PixelBytes(size); });
   if (format == PixelFormat::X8R8G8B8) {
     const uint32_t opaque_black = 0xFF000000u;
     uint8_t* p = s.bits.data();

@@ -24,6 +24,9 @@ struct Image {
 
   // Null image when the format is unsupported or the size is empty.
   static Image Make(PixelFormat format, uint32_t width, uint32_t height);
+  // The same with texels left as they are, for an image about to be written
+  // whole (a resample's destination).
+  static Image MakeUninitialised(PixelFormat format, uint32_t width, uint32_t height);
 
   bool Empty() const { return bits.empty(); }
   uint32_t Pitch() const { return width * BytesPerTexel(format); }

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "platform/media/image.h"
+#include "platform/media/picture_limits.h"
 
 namespace zor {
 
@@ -13,5 +14,8 @@ namespace zor {
 // whole picture, a picture larger than kMaxPictureSide, or one that would
 // decode to more than 4096 times its file size, give nothing.
 std::optional<Image> DecodePicture(std::span<const uint8_t> bytes);
+// The size DecodePicture would give, from the file's header alone (for
+// planning memory before decoding); nothing for bytes whose header it refuses.
+std::optional<PictureSize> ReadPictureSize(std::span<const uint8_t> bytes);
 
 }  // namespace zor

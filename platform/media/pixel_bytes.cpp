@@ -18,6 +18,13 @@ PixelBytes PixelBytes::Adopt(uint8_t* block, size_t size) {
   return b;
 }
 
+PixelBytes PixelBytes::Uninitialised(size_t size) {
+  if (size == 0) return {};
+  auto* block = static_cast<uint8_t*>(std::malloc(size));
+  if (!block) throw std::bad_alloc();
+  return Adopt(block, size);
+}
+
 PixelBytes::PixelBytes(const PixelBytes& other) : PixelBytes(other.size_) {
   if (size_ != 0) std::memcpy(block_.get(), other.block_.get(), size_);
 }

@@ -15,6 +15,8 @@ class PixelBytes {
   explicit PixelBytes(size_t size);
   // Takes ownership of `block` (from malloc) holding `size` bytes.
   static PixelBytes Adopt(uint8_t* block, size_t size);
+  // Bytes left as they are, for contents that are about to be written whole.
+  static PixelBytes Uninitialised(size_t size);
 
   PixelBytes(const PixelBytes& other);
   PixelBytes& operator=(const PixelBytes& other);

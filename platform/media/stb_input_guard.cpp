@@ -1,6 +1,7 @@
 #include "platform/media/stb_input_guard.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace zor {
 namespace {
@@ -18,8 +19,12 @@ constexpr int kMaxHuffmanSegments = 1024;
 bool JpegHuffmanTablesFit(std::span<const uint8_t> bytes) {
   const auto at = [&](size_t i) -> uint32_t { return i < bytes.size() ? bytes[i] : 0u; };
   int segments = 0;
-  for (size_t p = 0; p + 1 < bytes.size(); ++p) {
-    if (bytes[p] != 0xFF || bytes[p + 1] != 0xC4) continue;
+  const uint8_t* const end = bytes.data() + bytes.size();
+  // memchr skips the entropy-coded data between FF bytes many at a time.
+  for (const uint8_t* ff = bytes.data(); (ff = static_cast<const uint8_t*>(std::memchr(ff, 0xFF, size_t(end - ff))));
+       ++ff) {
+    const size_t p = size_t(ff - bytes.data());
+    if (p + 1 >= bytes.size() || bytes[p + 1] != 0xC4) continue;
     if (++segments > kMaxHuffmanSegments) return false;
     int32_t left = int32_t(at(p + 2) << 8 | at(p + 3)) - 2;
     for (size_t q = p + 4; left > 0 && q < bytes.size();) {

@@ -41,9 +41,4 @@ using RowWriter = std::function<void(uint32_t y, const Texel4* row)>;
 void ResampleRows(uint32_t width, uint32_t height, uint32_t new_width, uint32_t new_height,
                   uint32_t filter, const RowReader& read_row, const RowWriter& write_row);
 
-// The same for 32-bit colour images in fixed point, without the float
-// round trip: `source` is A8R8G8B8, X8R8G8B8 or DXT1 (decoded), `dest`
-// A8R8G8B8 or X8R8G8B8 (alpha then stays opaque). The kernel must not be kNone.
-void ResampleArgb(const Image& source, Image& dest, uint32_t filter);
-
 }  // namespace zor

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "platform/media/argb_resample.h"
 #include "platform/media/picture_decoder.h"
 #include "platform/media/picture_limits.h"
 
@@ -93,15 +94,18 @@ TextureImage MakeTextureImage(Image picture, const TextureRequest& request) {
                              ? full
                              : std::min(request.mip_levels, full);
   image.levels.reserve(count);
+  // The resample writes every texel of every level, so levels made from a
+  // picture with texels need no clearing first.
+  const auto makeLevel = picture.Empty() ? Image::Make : Image::MakeUninitialised;
   if (request.color_key == 0 && CanMove(picture, format, w, h)) {
     picture.format = format;
     image.levels.push_back(std::move(picture));
   } else {
-    image.levels.push_back(Image::Make(format, w, h));
+    image.levels.push_back(makeLevel(format, w, h));
     ResampleImage(image.levels[0], picture, request.filter, request.color_key);
   }
   for (uint32_t i = 1; i < count; ++i) {
-    image.levels.push_back(Image::Make(format, std::max(w >> i, 1u), std::max(h >> i, 1u)));
+    image.levels.push_back(makeLevel(format, std::max(w >> i, 1u), std::max(h >> i, 1u)));
   }
   FillMipChain(image.levels, request.mip_filter);
   return image;

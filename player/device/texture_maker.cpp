@@ -1,5 +1,7 @@
 #include "player/device/texture_maker.h"
 
+#include <utility>
+
 #include "platform/media/device_texture.h"
 #include "player/device/device_record.h"
 
@@ -11,9 +13,14 @@ float AspectOf(uint32_t width, uint32_t height) {
 
 TextureInfo MakeTexture(std::span<const uint8_t> bytes, const TextureRequest& request,
                         TextureInfo fallback) {
+  if (!CurrentDeviceRecord().device || bytes.empty()) return fallback;
+  return MakeTexture(LoadTextureImage(bytes, request), fallback);
+}
+
+TextureInfo MakeTexture(std::optional<TextureImage> contents, TextureInfo fallback) {
   gfx::Device* device = CurrentDeviceRecord().device;
-  if (!device || bytes.empty()) return fallback;
-  const LoadedTexture loaded = CreateTextureFromMemory(*device, bytes, request);
+  if (!device) return fallback;
+  const LoadedTexture loaded = CreateTextureFromContents(*device, std::move(contents));
   if (!loaded.texture) return fallback;
   return {loaded.texture, loaded.source.width, loaded.source.height,
           AspectOf(loaded.source.width, loaded.source.height)};

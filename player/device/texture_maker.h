@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "platform/media/texture_image.h"
@@ -23,5 +24,7 @@ float AspectOf(uint32_t width, uint32_t height);
 // `fallback`'s size) when there is no device or the bytes are not a picture.
 TextureInfo MakeTexture(std::span<const uint8_t> bytes, const TextureRequest& request,
                         TextureInfo fallback = {});
+// The same for picture bytes decoded beforehand into `contents`.
+TextureInfo MakeTexture(std::optional<TextureImage> contents, TextureInfo fallback = {});
 
 }  // namespace zor

@@ -10,6 +10,7 @@
 #include "core/io/resource_buffer.h"
 #include "platform/effects/effect_registry.h"
 #include "player/device/device_record.h"
+#include "player/document/carried_pictures.h"
 
 namespace zor {
 
@@ -62,10 +63,12 @@ void SetSingleTexture(TextureList& list, const TextureInfo& made) {
 }
 
 // One texture per record, in order; the list keeps the size of the last one.
-void MakeTexturesFor(TextureList& list, const EmbeddedFileList& records) {
+// Records that carry their picture take it from `carried` when given.
+void MakeTexturesFor(TextureList& list, const EmbeddedFileList& records, CarriedPictures* carried = nullptr) {
   list.textures.assign(records.size(), nullptr);
   for (size_t i = 0; i < records.size(); ++i) {
-    const TextureInfo made = CurrentResourceCache().GetTexture(records[i]);
+    const TextureInfo made = carried && CarriesPicture(records[i]) ? carried->MakeNext(BytesOf(records[i]))
+                                                                   : CurrentResourceCache().GetTexture(records[i]);
     list.textures[i] = made.texture;
     TakeSize(list, made);
   }
@@ -128,7 +131,8 @@ void TQ_DocResManager::OnResetDevice() {
 
 // ---- reading ----
 
-void TQ_DocResManager::ReadLinkFiles(TQ_IOF_Archive& archive, std::map<LinkKey, EmbeddedFileList>& into) {
+void TQ_DocResManager::ReadLinkFiles(TQ_IOF_Archive& archive, std::map<LinkKey, EmbeddedFileList>& into,
+                                     CarriedPictures* carried) {
   const uint32_t count = archive.ReadCount(kMinEntryBytes);
   for (uint32_t i = 0; i < count; ++i) {
     LinkKey key;
@@ -141,7 +145,11 @@ void TQ_DocResManager::ReadLinkFiles(TQ_IOF_Archive& archive, std::map<LinkKey, 
       archive.Stream().ReadIdNamedData(record);
       MoveRecord(files.emplace_back(), record);
     }
-    if (!into.contains(key)) into.emplace(std::move(key), std::move(files));
+    if (into.contains(key)) continue;
+    const EmbeddedFileList& kept = into.emplace(std::move(key), std::move(files)).first->second;
+    if (carried)
+      for (const EmbeddedFile& record : kept)
+        if (CarriesPicture(record)) carried->Hand(BytesOf(record));
   }
 }
 
@@ -156,7 +164,7 @@ void TQ_DocResManager::ReadDelays(TQ_IOF_Archive& archive) {
   }
 }
 
-void TQ_DocResManager::ReadGuidPictures(TQ_IOF_Archive& archive) {
+void TQ_DocResManager::ReadGuidPictures(TQ_IOF_Archive& archive, CarriedPictures& carried) {
   const uint32_t count = archive.ReadCount(kMinGuidPictureBytes);
   for (uint32_t i = 0; i < count; ++i) {
     GuidKey key;
@@ -165,7 +173,10 @@ void TQ_DocResManager::ReadGuidPictures(TQ_IOF_Archive& archive) {
     archive.Read(key.flag);
     EmbeddedFile named;
     archive.Stream().ReadNamedData(named);
-    if (!guid_pictures_.contains(key)) MoveRecord(guid_pictures_[key], named);
+    if (guid_pictures_.contains(key)) continue;
+    EmbeddedFile& kept = guid_pictures_[key];
+    MoveRecord(kept, named);
+    carried.Hand(BytesOf(kept));
   }
 }
 
@@ -182,11 +193,17 @@ void TQ_DocResManager::ReadFrameLists(TQ_IOF_Archive& archive, std::map<LinkKey,
 
 // The staged records move to the document's tables (the staging is emptied
 // afterwards), so a carried file is held once however large the project.
-void TQ_DocResManager::BuildStagedTextures() {
+// Moving a record leaves its bytes where they are, as the decoding needs.
+void TQ_DocResManager::BuildStagedTextures(CarriedPictures& carried) {
+  std::vector<std::span<const uint8_t>> pictures;
+  for (const auto& [key, staged] : texture_link_staging_)
+    for (const EmbeddedFile& record : staged)
+      if (CarriesPicture(record)) pictures.push_back(BytesOf(record));
+  carried.Expect(pictures);
   for (auto& [key, staged] : texture_link_staging_) {
     const EmbeddedFileList& records = link_files_[key] = std::move(staged);
     TextureList& list = texture_lists_[key];
-    MakeTexturesFor(list, records);
+    MakeTexturesFor(list, records, &carried);
     if (records.size() > 1) {
       const auto delays = delay_staging_.find(key);
       list.delays = delays == delay_staging_.end() ? std::vector<float>{} : delays->second;
@@ -195,21 +212,31 @@ void TQ_DocResManager::BuildStagedTextures() {
   texture_link_staging_.clear();
 }
 
-// Each staged picture is let go as soon as its frame holds the bytes.
-void TQ_DocResManager::BuildGuidPictures() {
+// Each staged picture is let go as soon as its frame holds the bytes (its
+// decoding has ended by then).
+void TQ_DocResManager::BuildGuidPictures(CarriedPictures& carried) {
+  std::vector<std::span<const uint8_t>> pictures;
+  for (const auto& [key, named] : guid_pictures_) pictures.push_back(BytesOf(named));
+  carried.Expect(pictures);
   for (auto entry = guid_pictures_.begin(); entry != guid_pictures_.end(); entry = guid_pictures_.erase(entry)) {
     const auto& [key, named] = *entry;
-    guid_textures_[key] = ResourceCache::LoadTextureMemory(BytesOf(named)).texture;
+    guid_textures_[key] = carried.MakeNext(BytesOf(named)).texture;
     ImageFrame frame;
     frame.data = CopyToBuffer(BytesOf(named));
     frame_lists_[GuidToString(key.guid)].assign(1, frame);
   }
 }
 
+// Carried pictures are decoded on every core from the moment their records
+// are read (carried_pictures.h).
 bool TQ_DocResManager::ReadStore(TQ_IOF_Archive& archive, uint32_t version) {
-  ReadLinkFiles(archive, texture_link_staging_);
-  ReadDelays(archive);
-  BuildStagedTextures();
+  const bool decode = CurrentDeviceRecord().device != nullptr;
+  {
+    CarriedPictures carried(decode);
+    ReadLinkFiles(archive, texture_link_staging_, &carried);
+    ReadDelays(archive);
+    BuildStagedTextures(carried);
+  }
   if (version != 1) {
     ReadLinkFiles(archive, plain_link_staging_);
     for (auto& [key, records] : plain_link_staging_)
@@ -217,8 +244,9 @@ bool TQ_DocResManager::ReadStore(TQ_IOF_Archive& archive, uint32_t version) {
     plain_link_staging_.clear();
   }
   if (version != 1 && version != 2) {
-    ReadGuidPictures(archive);
-    BuildGuidPictures();
+    CarriedPictures carried(decode);
+    ReadGuidPictures(archive, carried);
+    BuildGuidPictures(carried);
   }
   if (version != 1 && version != 2 && version != 3) {
     ReadFrameLists(archive, frame_staging_);

@@ -24,6 +24,7 @@
 namespace zor {
 
 class TQ_IOF_Archive;
+class CarriedPictures;
 
 // The media a project carries (pictures, frames, meshes, sounds) filed under the
 // keys of the links that name them, and the textures made from them.
@@ -102,12 +103,14 @@ class TQ_DocResManager : public TQ_IOF_Item, public ZOR_DocResManager {
                                   uint32_t filter);
 
  private:
-  void ReadLinkFiles(TQ_IOF_Archive& archive, std::map<LinkKey, EmbeddedFileList>& into);
+  // Hands the pictures of the records it keeps to `carried` as they are read.
+  void ReadLinkFiles(TQ_IOF_Archive& archive, std::map<LinkKey, EmbeddedFileList>& into,
+                     CarriedPictures* carried = nullptr);
   void ReadDelays(TQ_IOF_Archive& archive);
-  void ReadGuidPictures(TQ_IOF_Archive& archive);
+  void ReadGuidPictures(TQ_IOF_Archive& archive, CarriedPictures& carried);
   void ReadFrameLists(TQ_IOF_Archive& archive, std::map<LinkKey, ImageFrameList>& into);
-  void BuildStagedTextures();
-  void BuildGuidPictures();
+  void BuildStagedTextures(CarriedPictures& carried);
+  void BuildGuidPictures(CarriedPictures& carried);
   void EmptyStaging() const;
   // Files a copy of the record (id and module kept) under the link unless it has records.
   void KeepFirstRecord(const LinkKey& link, const EmbeddedFile& record);

@@ -91,8 +91,11 @@ TextureRef ResourceCache::GetDefaultTexture() {
   return slot;
 }
 
+bool CarriesPicture(const EmbeddedFile& record) { return !record.path.empty() && record.HasBytes(); }
+
 TextureInfo ResourceCache::GetTexture(const EmbeddedFile& record) {
-  if (!record.path.empty()) return record.HasBytes() ? LoadTextureMemory(BytesOf(record)) : LoadTextureFile(record);
+  if (CarriesPicture(record)) return LoadTextureMemory(BytesOf(record));
+  if (!record.path.empty()) return LoadTextureFile(record);
   const ResourcePack* module = nullptr;
   if (GetModule(record.module, &module)) {
     TextureInfo& entry = module_textures_[{module, record.id}];

@@ -94,5 +94,9 @@ bool LoadFromModuleResource(EmbeddedFile& record);
 std::optional<ByteBuffer> ReadWholeFile(const zor_string& path);
 // The bytes a record carries: `size` of them, at most as many as it holds.
 std::span<const uint8_t> BytesOf(const EmbeddedFile& record);
+// True for a record whose texture ResourceCache::GetTexture makes from the
+// bytes it carries, on every call, without the cache: one with a path and
+// bytes.
+bool CarriesPicture(const EmbeddedFile& record);
 
 }  // namespace zor

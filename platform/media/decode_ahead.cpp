@@ -1,0 +1,122 @@
+#include "platform/media/decode_ahead.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <atomic>
+#include <system_error>
+
+#include "platform/media/picture_decoder.h"
+
+namespace zor {
+namespace {
+
+std::atomic<unsigned> g_chosen_threads{0};
+
+// About what a decode holds at its peak: the picture, and as much again for
+// the decoder's own buffers or the level it is resampled into. Bytes whose
+// header is refused are refused before anything is decoded.
+size_t EstimatedBytes(std::span<const uint8_t> bytes) {
+  const std::optional<PictureSize> size = ReadPictureSize(bytes);
+  return size ? 2 * 4 * size_t(size->width) * size->height : 0;
+}
+
+size_t BytesOf(const std::optional<TextureImage>& contents) {
+  size_t bytes = 0;
+  if (contents)
+    for (const Image& level : contents->levels) bytes += level.bits.size();
+  return bytes;
+}
+
+}  // namespace
+
+DecodeAhead::DecodeAhead(unsigned threads, size_t bytes_in_flight)
+    : max_threads_(std::max(threads, 1u)), bytes_limit_(bytes_in_flight) {}
+
+DecodeAhead::~DecodeAhead() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  for (std::thread& thread : threads_) thread.join();
+}
+
+void DecodeAhead::Add(Job job) {
+  {
+    const std::lock_guard lock(mutex_);
+    slots_.emplace_back().job = job;
+  }
+  changed_.notify_all();
+  if (threads_.size() >= max_threads_) return;
+  try {
+    threads_.emplace_back([this] { Work(); });
+  } catch (const std::system_error&) {
+    max_threads_ = threads_.size();  // the system has no more threads to give
+  }
+}
+
+void DecodeAhead::Work() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [&] { return stopping_ || next_start_ < slots_.size(); });
+    if (stopping_) return;
+    const size_t i = next_start_++;
+    const Job job = slots_[i].job;
+    lock.unlock();
+    const size_t estimate = EstimatedBytes(job.bytes);
+    lock.lock();
+    // The job taken next always starts, so that taking never waits on the
+    // bound; the others wait for room.
+    changed_.wait(lock, [&] { return stopping_ || i == next_take_ || bytes_in_flight_ + estimate <= bytes_limit_; });
+    if (stopping_) return;
+    bytes_in_flight_ += estimate;
+    lock.unlock();
+    std::optional<TextureImage> contents;
+    std::exception_ptr error;
+    try {
+      contents = LoadTextureImage(job.bytes, job.request);
+    } catch (...) {
+      error = std::current_exception();
+    }
+    const size_t actual = BytesOf(contents);
+    lock.lock();
+    bytes_in_flight_ = bytes_in_flight_ - estimate + actual;
+    Slot& slot = slots_[i];
+    slot.done = true;
+    slot.bytes = actual;
+    slot.contents = std::move(contents);
+    slot.error = error;
+    changed_.notify_all();
+  }
+}
+
+std::optional<TextureImage> DecodeAhead::TakeNext() {
+  if (threads_.empty()) {  // not one worker could be started: decode here
+    const Job& job = slots_.at(next_take_++).job;
+    return LoadTextureImage(job.bytes, job.request);
+  }
+  std::unique_lock lock(mutex_);
+  Slot& slot = slots_.at(next_take_);
+  changed_.wait(lock, [&] { return slot.done; });
+  std::optional<TextureImage> contents = std::move(slot.contents);
+  const std::exception_ptr error = slot.error;
+  bytes_in_flight_ -= slot.bytes;
+  slot.bytes = 0;
+  ++next_take_;
+  lock.unlock();
+  changed_.notify_all();
+  if (error) std::rethrow_exception(error);
+  return contents;
+}
+
+unsigned DecodeThreads() {
+  if (const unsigned chosen = g_chosen_threads.load()) return chosen;
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return unsigned(CPU_COUNT(&set));
+  return std::max(std::thread::hardware_concurrency(), 1u);
+}
+
+void SetDecodeThreads(unsigned count) { g_chosen_threads.store(count); }
+
+}  // namespace zor

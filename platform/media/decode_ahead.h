@@ -1,0 +1,81 @@
+#pragma once
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <thread>
+#include <vector>
+
+#include "platform/media/texture_image.h"
+
+namespace zor {
+
+// Pictures decoded into texture contents (LoadTextureImage) on worker
+// threads, ahead of the one thread that makes textures of them. Jobs are
+// added in the order in which their contents will be taken, while the
+// pictures are still being read if need be; workers start them in that order.
+// What is in flight (decodes running and contents not yet taken) is bounded
+// in bytes: a job starts only when its estimated size fits beside the
+// others, or when it is the next one to be taken, so that taking never waits
+// on the bound.
+class DecodeAhead {
+ public:
+  struct Job {
+    // Must stay valid and unchanged until the job is taken or the pool is
+    // destroyed.
+    std::span<const uint8_t> bytes;
+    TextureRequest request;
+  };
+
+  // Room for eight decodes of a picture of about a megapixel, the decoder's
+  // buffers included.
+  static constexpr size_t kDefaultBytesInFlight = size_t(64) << 20;
+
+  // At most `threads` workers, started as jobs come: never more than jobs.
+  // Should the system refuse every thread, TakeNext decodes on its own.
+  explicit DecodeAhead(unsigned threads, size_t bytes_in_flight = kDefaultBytesInFlight);
+  // Jobs not started are dropped; running ones end first.
+  ~DecodeAhead();
+  DecodeAhead(const DecodeAhead&) = delete;
+  DecodeAhead& operator=(const DecodeAhead&) = delete;
+
+  void Add(Job job);
+  // The contents of the next job (nothing when its bytes are not a picture),
+  // waiting until they are decoded; what the decode threw is thrown here.
+  // Only for jobs added.
+  std::optional<TextureImage> TakeNext();
+
+ private:
+  struct Slot {
+    Job job;
+    bool done = false;
+    size_t bytes = 0;  // counted in flight: estimated while running, then actual
+    std::optional<TextureImage> contents;
+    std::exception_ptr error;
+  };
+
+  void Work();
+
+  unsigned max_threads_;
+  const size_t bytes_limit_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Slot> slots_;  // one per job; a deque, so that slots stay put
+  size_t next_start_ = 0;
+  size_t next_take_ = 0;
+  size_t bytes_in_flight_ = 0;
+  bool stopping_ = false;
+  std::vector<std::thread> threads_;
+};
+
+// Threads for decoding pictures: the processors this process may run on,
+// unless SetDecodeThreads chose a number.
+unsigned DecodeThreads();
+// 0 returns to the processors' count.
+void SetDecodeThreads(unsigned count);
+
+}  // namespace zor
