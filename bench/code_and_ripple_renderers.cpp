@@ -22,6 +22,7 @@
 #include <new>
 #include <vector>
 
+#include "bench/gl_bench_device.h"
 #include "core/random.h"
 #include "fx/renderers/matrix_code_light.h"
 #include "fx/renderers/water_ring_light.h"
@@ -30,7 +31,6 @@
 #include "player/device/device_record.h"
 #include "player/document/doc_res_manager.h"
 #include "tests/support/cpu_time.h"
-#include "tests/support/offscreen_gl_window.h"
 
 // Allocations are counted by replacing the global allocation functions;
 // the compiler cannot see that they pair malloc with free.
@@ -222,11 +222,8 @@ void PlayerCpu(benchmark::State& state, const std::function<void(R&)>& setUp) {
 template <class R>
 void Gl(benchmark::State& state, const std::function<void(R&)>& setUp) {
   const test::OffscreenGlWindow w(kWidth, kHeight);
-  const std::unique_ptr<gfx::Device> device = w.window ? gfx::CreateGlDevice(w.window) : nullptr;
-  if (!device) {
-    state.SkipWithError("no OpenGL 3.3 context");
-    return;
-  }
+  const std::unique_ptr<gfx::Device> device = bench::GlDeviceOrSkip(w, state);
+  if (!device) return;
   double subject = 0, plain = 0;
   {
     Slide<R> slide(*device, setUp);

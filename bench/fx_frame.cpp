@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/composition/register_all_classes.h"
+#include "bench/gl_bench_device.h"
 #include "fx/effects/background_copy.h"
 #include "fx/effects/blure_fx.h"
 #include "fx/effects/color_shift_fx.h"
@@ -36,7 +37,6 @@
 #include "player/render/device_effect.h"
 #include "player/show/slide_container.h"
 #include "tests/support/cpu_time.h"
-#include "tests/support/offscreen_gl_window.h"
 
 namespace {
 
@@ -172,15 +172,8 @@ BENCHMARK(BM_FxFramePlayerCpu);
 void BM_FxFrameGl(benchmark::State& state) {
   RegisterAllClasses();
   const test::OffscreenGlWindow w(kWidth, kHeight);
-  if (!w.video) {
-    state.SkipWithError("no SDL video");
-    return;
-  }
-  const std::unique_ptr<gfx::Device> device = w.window ? gfx::CreateGlDevice(w.window) : nullptr;
-  if (!device) {
-    state.SkipWithError("no OpenGL 3.3 context");
-    return;
-  }
+  const std::unique_ptr<gfx::Device> device = bench::GlDeviceOrSkip(w, state);
+  if (!device) return;
   Slide effects(*device, FiveEffects());
   Slide copies(*device, FiveCopies());
   double effectsSeconds = 0, copiesSeconds = 0;

@@ -21,6 +21,7 @@
 #include <new>
 #include <string>
 
+#include "bench/gl_bench_device.h"
 #include "fx/renderers/fake_lake.h"
 #include "fx/renderers/glass_ball_light.h"
 #include "platform/device/device.h"
@@ -28,7 +29,6 @@
 #include "player/device/device_record.h"
 #include "player/document/doc_res_manager.h"
 #include "tests/support/cpu_time.h"
-#include "tests/support/offscreen_gl_window.h"
 
 // Every allocation of the program is counted: operator new and delete are
 // replaced by malloc and free (which GCC, inlining them, takes for a mismatch).
@@ -165,15 +165,8 @@ void BM_GlFrame(benchmark::State& state) {
   const Kind kind = Kind(state.range(0));
   state.SetLabel(kNames[kind]);
   const test::OffscreenGlWindow w(kWidth, kHeight);
-  if (!w.video) {
-    state.SkipWithError("no SDL video");
-    return;
-  }
-  const std::unique_ptr<gfx::Device> device = w.window ? gfx::CreateGlDevice(w.window) : nullptr;
-  if (!device) {
-    state.SkipWithError("no OpenGL 3.3 context");
-    return;
-  }
+  const std::unique_ptr<gfx::Device> device = bench::GlDeviceOrSkip(w, state);
+  if (!device) return;
   Slide slide(*device, kind);
   float t = 0;
   for (int warm = 0; warm < 5; ++warm) slide.Frame(*device, t += 0.02f);  // programs made, textures uploaded

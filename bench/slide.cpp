@@ -15,12 +15,12 @@
 #include <memory>
 #include <vector>
 
+#include "bench/gl_bench_device.h"
 #include "platform/device/device.h"
 #include "platform/device/recording/recording_device.h"
 #include "player/device/device_record.h"
 #include "player/render/slide_renderer.h"
 #include "tests/support/cpu_time.h"
-#include "tests/support/offscreen_gl_window.h"
 
 namespace {
 
@@ -94,15 +94,8 @@ BENCHMARK(BM_SlideFramePlayerCpu);
 
 void BM_SlideFrameGl(benchmark::State& state) {
   const test::OffscreenGlWindow w(kWidth, kHeight);
-  if (!w.video) {
-    state.SkipWithError("no SDL video");
-    return;
-  }
-  const std::unique_ptr<gfx::Device> device = w.window ? gfx::CreateGlDevice(w.window) : nullptr;
-  if (!device) {
-    state.SkipWithError("no OpenGL 3.3 context");
-    return;
-  }
+  const std::unique_ptr<gfx::Device> device = bench::GlDeviceOrSkip(w, state);
+  if (!device) return;
   Slide slide(*device);
   float t = 0;
   const double start = test::CpuSeconds();

@@ -8,7 +8,7 @@
 #include "player/render/blur.h"
 #include "player/render/device_effect.h"
 #include "player/render/slide_renderer.h"
-#include "tests/support/gl_device_fixture.h"
+#include "tests/support/player_gl_fixture.h"
 
 namespace zor::test {
 namespace {
@@ -16,20 +16,15 @@ namespace {
 constexpr uint32_t kGreen = 0xFF00FF00, kRed = 0xFFFF0000, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF,
                    kBlack = 0xFF000000;
 
-class SlidePixelsTest : public gfx::testing::GlDeviceTest {
+class SlidePixelsTest : public PlayerGlTest {
  protected:
   static constexpr int kW = 460, kH = 215;
 
   void SetUp() override {
     GlDeviceTest::SetUp();
     if (IsSkipped()) return;
-    SDL_SetWindowSize(window_, kW, kH);  // the back buffer is the window's
-    ASSERT_TRUE(device_->Reset(kW, kH));
-    DeviceRecord& record = CurrentDeviceRecord();
-    record.device = device_.get();
-    record.backBufferWidth = kW;
-    record.backBufferHeight = kH;
-    context_.MakeCurrent();
+    OpenPlayerDevice(kW, kH);
+    if (HasFatalFailure()) return;
     // Four vertical stripes of 100 pixels: green, red, blue, white.
     std::vector<uint32_t> argb(400 * 200);
     for (int y = 0; y < 200; ++y)
@@ -37,13 +32,7 @@ class SlidePixelsTest : public gfx::testing::GlDeviceTest {
     picture_ = MakeTexture(400, 200, argb);
     renderer_.screenQuad.CreateBuffer();
     renderer_.screenQuad.SetPictureTexture({picture_, 400, 200, 0.5f});
-    for (QuadMesh& bar : context_.borderBars) bar.CreateWorldColoredRect({0, 0, 0, 0}, kBlack);
     renderer_.OnResetDevice();
-  }
-  void TearDown() override {
-    CurrentDeviceRecord() = DeviceRecord{};
-    context_.DestroyBorderQuads();
-    GlDeviceTest::TearDown();
   }
   void Map() {
     QuadRect full;
@@ -52,7 +41,6 @@ class SlidePixelsTest : public gfx::testing::GlDeviceTest {
   }
   uint32_t At(int x, int y) { return Pixels()[size_t(y) * kW + x]; }
 
-  RenderContext context_;
   TQ_2D_Light renderer_;
   TextureRef picture_;
 };

@@ -21,7 +21,7 @@
 #include "player/device/device_record.h"
 #include "player/render/device_effect.h"
 #include "player/show/slide_container.h"
-#include "tests/support/gl_device_fixture.h"
+#include "tests/support/player_gl_fixture.h"
 
 namespace zor::test {
 namespace {
@@ -50,19 +50,13 @@ std::vector<uint32_t> Checker() {
   return argb;
 }
 
-class FxPixels : public gfx::testing::GlDeviceTest {
+class FxPixels : public PlayerGlTest {
  protected:
   void SetUp() override {
     GlDeviceTest::SetUp();
     if (IsSkipped()) return;
-    SDL_SetWindowSize(window_, kW, kH);
-    ASSERT_TRUE(device_->Reset(kW, kH));
-    DeviceRecord& record = CurrentDeviceRecord();
-    record.device = device_.get();
-    record.backBufferWidth = kW;
-    record.backBufferHeight = kH;
-    record.targetMultiple = 3;
-    context_.MakeCurrent();
+    OpenPlayerDevice(kW, kH);
+    if (HasFatalFailure()) return;
     picture_ = Checker();
     std::vector<uint32_t> mask(size_t(kW) * kH);
     for (int y = 0; y < kH; ++y)
@@ -72,7 +66,6 @@ class FxPixels : public gfx::testing::GlDeviceTest {
     slide_.renderer = TQ_SafePtr<TQ_2D_Light>(renderer_);
     renderer_->screenQuad.CreateBuffer();
     renderer_->screenQuad.SetPictureTexture({MakeTexture(kW, kH, picture_), kW, kH, 0.5f});
-    for (QuadMesh& bar : context_.borderBars) bar.CreateWorldColoredRect({0, 0, 0, 0}, kBlack);
     renderer_->OnResetDevice();
     QuadRect full;
     full.SetFullBackBuffer();
@@ -80,9 +73,7 @@ class FxPixels : public gfx::testing::GlDeviceTest {
   }
   void TearDown() override {
     slide_.firstRender.clear();
-    CurrentDeviceRecord() = DeviceRecord{};
-    context_.DestroyBorderQuads();
-    GlDeviceTest::TearDown();
+    PlayerGlTest::TearDown();
   }
 
   // `stored`'s brush on the slide (after those already there), drawing through
@@ -124,7 +115,6 @@ class FxPixels : public gfx::testing::GlDeviceTest {
       }
   }
 
-  RenderContext context_;
   TQ_SlideContainer slide_;
   TQ_2D_Light* renderer_ = nullptr;
   std::vector<uint32_t> picture_;

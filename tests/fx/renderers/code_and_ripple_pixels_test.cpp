@@ -11,33 +11,21 @@
 #include "fx/renderers/water_ring_light.h"
 #include "player/device/device_record.h"
 #include "player/document/doc_res_manager.h"
-#include "tests/support/gl_device_fixture.h"
+#include "tests/support/player_gl_fixture.h"
 
 namespace zor::test {
 namespace {
 
 constexpr int kW = 256, kH = 128;
 
-class MatrixCodeWaterRingPixelsTest : public gfx::testing::GlDeviceTest {
+class MatrixCodeWaterRingPixelsTest : public PlayerGlTest {
  protected:
   void SetUp() override {
     GlDeviceTest::SetUp();
     if (IsSkipped()) return;
-    SDL_SetWindowSize(window_, kW, kH);
-    ASSERT_TRUE(device_->Reset(kW, kH));
-    DeviceRecord& record = CurrentDeviceRecord();
-    record.device = device_.get();
-    record.backBufferWidth = kW;
-    record.backBufferHeight = kH;
-    record.targetMultiple = 1;
-    context_.MakeCurrent();
+    OpenPlayerDevice(kW, kH, 1);
+    if (HasFatalFailure()) return;
     document_.MakeCurrent();
-    for (QuadMesh& bar : context_.borderBars) bar.CreateWorldColoredRect({0, 0, 0, 0}, 0xFF000000u);
-  }
-  void TearDown() override {
-    CurrentDeviceRecord() = DeviceRecord{};
-    context_.DestroyBorderQuads();
-    GlDeviceTest::TearDown();
   }
   // Files `argb` (w x h) in the document under `key`.
   void File(const LinkKey& key, uint32_t w, uint32_t h, const std::vector<uint32_t>& argb) {
@@ -70,8 +58,6 @@ class MatrixCodeWaterRingPixelsTest : public gfx::testing::GlDeviceTest {
   }
   uint32_t Red(const std::vector<uint32_t>& p, int x, int y) { return p[size_t(y) * kW + x] >> 16 & 0xFF; }
 
-  RenderContext context_;
-  TQ_DocResManager document_;
 };
 
 // A strip of 18 slices, each black with a white dot at its centre.

@@ -9,30 +9,18 @@
 #include "player/document/doc_res_manager.h"
 #include "player/render/render_context.h"
 #include "player/render/slide_renderer.h"
-#include "tests/support/gl_device_fixture.h"
 #include "tests/fx/renderers/renderer_fixtures.h"
+#include "tests/support/player_gl_fixture.h"
 
 namespace zor::test {
 
-class RendererPixelTest : public gfx::testing::GlDeviceTest {
+class RendererPixelTest : public PlayerGlTest {
  protected:
   void Open(int width, int height) {
     width_ = width;
-    SDL_SetWindowSize(window_, width, height);  // the back buffer is the window's
-    ASSERT_TRUE(device_->Reset(width, height));
-    DeviceRecord& record = CurrentDeviceRecord();
-    record.device = device_.get();
-    record.backBufferWidth = uint32_t(width);
-    record.backBufferHeight = uint32_t(height);
-    record.targetMultiple = 3;
-    context_.MakeCurrent();
+    OpenPlayerDevice(width, height);
+    if (HasFatalFailure()) return;
     document_.MakeCurrent();
-  }
-  void TearDown() override {
-    SetCurrentDocument(nullptr);
-    CurrentDeviceRecord() = DeviceRecord{};
-    context_.DestroyBorderQuads();
-    GlDeviceTest::TearDown();
   }
   // A picture of ARGB words carried in the document under `key`.
   void Carry(const LinkKey& key, uint32_t w, uint32_t h, const std::vector<uint32_t>& argb) {
@@ -62,8 +50,6 @@ class RendererPixelTest : public gfx::testing::GlDeviceTest {
   }
   uint32_t At(int x, int y) const { return pixels_[size_t(y) * width_ + x]; }
 
-  RenderContext context_;
-  TQ_DocResManager document_;
   std::vector<uint32_t> pixels_;
   int width_ = 0;
 };

@@ -13,31 +13,25 @@
 #include "player/device/device_record.h"
 #include "player/render/device_effect.h"
 #include "player/render/slide_renderer.h"
-#include "tests/support/gl_device_fixture.h"
+#include "tests/support/player_gl_fixture.h"
 
 namespace zor {
 namespace {
 
 constexpr uint32_t kGrey = 0xFF808080;
 
-class ParticlePixels : public gfx::testing::GlDeviceTest {
+class ParticlePixels : public test::PlayerGlTest {
  protected:
   static constexpr int kW = 400, kH = 200;
 
   void SetUp() override {
     GlDeviceTest::SetUp();
     if (IsSkipped()) return;
-    SDL_SetWindowSize(window_, kW, kH);
-    ASSERT_TRUE(device_->Reset(kW, kH));
-    DeviceRecord& record = CurrentDeviceRecord();
-    record.device = device_.get();
-    record.backBufferWidth = kW;
-    record.backBufferHeight = kH;
-    context_.MakeCurrent();
+    OpenPlayerDevice(kW, kH);
+    if (HasFatalFailure()) return;
     picture_ = MakeTexture(kW, kH, std::vector<uint32_t>(size_t(kW) * kH, kGrey));
     renderer_.screenQuad.CreateBuffer();
     renderer_.screenQuad.SetPictureTexture({picture_, kW, kH, 0.5f});
-    for (QuadMesh& bar : context_.borderBars) bar.CreateWorldColoredRect({0, 0, 0, 0}, 0xFF000000);
     renderer_.OnResetDevice();
     QuadRect full;
     full.SetFullBackBuffer();
@@ -45,9 +39,7 @@ class ParticlePixels : public gfx::testing::GlDeviceTest {
   }
   void TearDown() override {
     object_.reset();
-    CurrentDeviceRecord() = DeviceRecord{};
-    context_.DestroyBorderQuads();
-    GlDeviceTest::TearDown();
+    PlayerGlTest::TearDown();
   }
 
   // One 40-pixel white sprite at the middle of the picture, in `colour`
@@ -80,7 +72,6 @@ class ParticlePixels : public gfx::testing::GlDeviceTest {
   }
   uint32_t At(int x, int y) { return Pixels()[size_t(y) * kW + x]; }
 
-  RenderContext context_;
   TQ_2D_Light renderer_;
   TextureRef picture_;
   ZOR_PtclSys_Constructor constructor_;

@@ -17,27 +17,22 @@
 #include "scene/sprites/sparkles.h"
 #include "scene/sprites/sprite_array_obj.h"
 #include "tests/scene/sprites/sprite_fixture.h"
-#include "tests/support/gl_device_fixture.h"
+#include "tests/support/player_gl_fixture.h"
 
 namespace zor {
 namespace {
 
 int Luma(uint32_t argb) { return int((argb >> 16 & 255) + (argb >> 8 & 255) + (argb & 255)) / 3; }
 
-class SpritePixels : public gfx::testing::GlDeviceTest {
+class SpritePixels : public test::PlayerGlTest {
  protected:
   static constexpr int kW = 200, kH = 100;
 
   void SetUp() override {
     GlDeviceTest::SetUp();
     if (IsSkipped()) return;
-    SDL_SetWindowSize(window_, kW, kH);
-    ASSERT_TRUE(device_->Reset(kW, kH));
-    DeviceRecord& record = CurrentDeviceRecord();
-    record.device = device_.get();
-    record.backBufferWidth = kW;
-    record.backBufferHeight = kH;
-    context_.MakeCurrent();
+    OpenPlayerDevice(kW, kH);
+    if (HasFatalFailure()) return;
     document_.MakeCurrent();
     // A dark grey picture of the window's size, shown whole.
     picture_ = MakeTexture(kW, kH, std::vector<uint32_t>(size_t(kW) * kH, kGrey));
@@ -47,10 +42,6 @@ class SpritePixels : public gfx::testing::GlDeviceTest {
     QuadRect full;
     full.SetFullBackBuffer();
     renderer_.MapPicture(full);
-  }
-  void TearDown() override {
-    CurrentDeviceRecord() = DeviceRecord{};
-    GlDeviceTest::TearDown();
   }
   // A soft white disc, brightest in the middle.
   TextureRef Disc(int size) {
@@ -85,8 +76,6 @@ class SpritePixels : public gfx::testing::GlDeviceTest {
   }
 
   static constexpr uint32_t kGrey = 0xFF202020;
-  RenderContext context_;
-  TQ_DocResManager document_;
   TQ_2D_Light renderer_;
   TextureRef picture_;
   test::RandScope rand_{1};
