@@ -104,7 +104,7 @@ void TQ_2D_Light::DrawLargeBatch(const LargeBatch& batch, RenderEffect* effect) 
   split_.Split(batch);
   d->SetFVF(batch.fvf);
   if (effect)
-    RunEffectPasses(*effect, [this] { ApplyPassOverrides(); }, [&] { split_.Draw(*d); });
+    RunEffectPasses(*effect, [&] { if (batch.passOverrides) ApplyPassOverrides(); }, [&] { split_.Draw(*d); });
   else
     split_.Draw(*d);
 }
@@ -131,10 +131,20 @@ void TQ_2D_Light::DrawSpriteMesh(const IndexedQuadMesh& mesh, RenderEffect* effe
 
 void TQ_2D_Light::DrawMeshWithTechnique(const IndexedQuadMesh& mesh, RenderEffect& effect,
                                         std::string_view technique, uint32_t triangleCount) {
+  DrawSpritesWithTechnique(mesh, effect, technique, triangleCount, true);
+}
+
+void TQ_2D_Light::DrawMeshWithOwnBlending(const IndexedQuadMesh& mesh, RenderEffect& effect,
+                                         std::string_view technique, uint32_t triangleCount) {
+  DrawSpritesWithTechnique(mesh, effect, technique, triangleCount, false);
+}
+
+void TQ_2D_Light::DrawSpritesWithTechnique(const IndexedQuadMesh& mesh, RenderEffect& effect,
+                                           std::string_view technique, uint32_t triangleCount, bool overrides) {
   gfx::Device* d = Device();
   if (!d || !Prologue(&mesh.node)) return;
   effect.SetTechnique(technique);
-  RunEffectPasses(effect, [this] { ApplyPassOverrides(); }, [&] {
+  RunEffectPasses(effect, [&] { if (overrides) ApplyPassOverrides(); }, [&] {
     d->SetIndices(mesh.indices);
     BindStream<SpriteVertex>(*d, mesh.vertices);
     DrawIndexed(*d, mesh, 0, triangleCount);
