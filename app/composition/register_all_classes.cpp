@@ -2,6 +2,7 @@
 
 #include "core/param_classes.h"
 #include "geom2d/register_classes.h"
+#include "particles/presets/control_classes.h"
 #include "player/document/texture_source.h"
 #include "player/show/slide_show.h"
 #include "player/sound/sound_classes.h"
@@ -14,6 +15,7 @@ void RegisterAllClasses() {
   RegisterTextureSources();
   RegisterShowClasses();
   RegisterSoundClasses();
+  RegisterControlClasses();
 }
 
 }  // namespace zor

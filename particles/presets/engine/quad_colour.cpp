@@ -1,0 +1,20 @@
+#include "particles/presets/engine/quad_colour.h"
+
+namespace zor {
+
+uint8_t ColourByte(float k) {
+  if (k >= 1) return 255;
+  if (!(k > 0)) return 0;
+  return uint8_t(unsigned(k * 255 + 0.5f));
+}
+
+void WriteQuadColor(uint32_t colour, SpriteVertex* quad, float opacity) {
+  const uint32_t r = ColourByte(float(colour & 0xFF) / 255);
+  const uint32_t g = ColourByte(float(colour >> 8 & 0xFF) / 255);
+  const uint32_t b = ColourByte(float(colour >> 16 & 0xFF) / 255);
+  const uint32_t a = ColourByte(opacity / 255);
+  const uint32_t argb = a << 24 | r << 16 | g << 8 | b;
+  for (int i = 0; i < 4; ++i) quad[i].colour = argb;
+}
+
+}  // namespace zor
