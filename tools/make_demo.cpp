@@ -135,6 +135,7 @@ int main(int argc, char** argv) {
   if (glow) AddChime(demo, *glow);
 
   // Each family's slides.
+  made = made && demo::AddControlSlides(demo);
 
   // The closing slide stays.
   made = made && demo.AddPictureSlide(u"Rings", u"rings.png", Rings(800, 450),

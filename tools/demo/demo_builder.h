@@ -54,4 +54,7 @@ EmbeddedFile CarriedFile(const char16_t* name, std::vector<uint8_t> bytes);
 // (tools/make_demo.cpp) between its opening slides and its closing one, which
 // stays. Each returns false when it cannot make what it shows.
 
+// Control-engine particle systems: burst, fountain, splash and spray.
+bool AddControlSlides(DemoBuilder& demo);
+
 }  // namespace zor::demo
