@@ -3,6 +3,7 @@
 // a wobbling spray, each over a picture of its own. Sprites are drawn here
 // and carried in the project with a small effect file that the systems'
 // effect links name.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -105,6 +106,19 @@ struct Sprites {
   LinkKey dot, spark, effect;
 };
 
+// A sprite picture filed as the editor files one, a list of frames under its
+// link (a file name of its own); resolving it once makes the project carry
+// the frames.
+LinkKey Sprite(DemoBuilder& demo, const char16_t* file, const std::vector<uint8_t>& png) {
+  const LinkKey key{file, 1};
+  ImageFrameList& frames = demo.Document().GetFrameList(key);
+  frames.resize(1);
+  frames[0].data.Allocate(uint32_t(png.size()));
+  std::copy(png.begin(), png.end(), frames[0].data.Data());
+  demo.Document().GetImageTextures(key, 1);
+  return key;
+}
+
 // The look every demo system shares: the sprite, the effect and a size.
 void Look(PtclSysSettings& s, const LinkKey& sprite, uint32_t columns, const LinkKey& effect, uint32_t size) {
   s.spriteLinks.value.links.push_back(std::make_unique<TQ_ImageFileLink>(sprite));
@@ -116,15 +130,15 @@ void Look(PtclSysSettings& s, const LinkKey& sprite, uint32_t columns, const Lin
   s.particleSize.value = size;
 }
 
-// Shown for 1.5 to 2.5 s, hidden for 0.5 to 1 s, fading in quickly.
+// Shown for 2.5 to 3 s, hidden for 0.5 to 1 s, fading in quickly.
 void RandomTimeline(ZOR_ParticleSystemCtrl& system) {
   system.timing.SetValue(ZOR_SmartTiming::kRandom);
   auto* random = dynamic_cast<ZOR_RandomTimeLine*>(system.Timeline());
   if (!random) return;
   random->params.first.min.SetValue(50);
   random->params.first.max.SetValue(100);
-  random->params.second.min.SetValue(150);
-  random->params.second.max.SetValue(250);
+  random->params.second.min.SetValue(250);
+  random->params.second.max.SetValue(300);
   random->params.fadeIn.SetValue(30);
   random->params.fadeOut.SetValue(60);
 }
@@ -132,16 +146,16 @@ void RandomTimeline(ZOR_ParticleSystemCtrl& system) {
 std::unique_ptr<ZOR_BurstPtclSys> Burst(const Sprites& sprites) {
   auto burst = std::make_unique<ZOR_BurstPtclSys>();
   burst->name = u"Burst";
-  Look(burst->settings, sprites.spark, 2, sprites.effect, 28);
+  Look(burst->settings, sprites.spark, 2, sprites.effect, 40);
   burst->settings.blendMode.value = 1;
-  burst->settings.colours.colours.value = {0x40C0FF, 0x2040FF};
+  burst->settings.colours.colours.value = {0xC0F0FF, 0x2080FF};  // pale gold to orange
   burst->settings.colours.mode.value = 1;
-  burst->settings.opacityEnvelope.p2.SetValue(40);
+  burst->settings.opacityEnvelope.p2.SetValue(60);
   burst->settings.sizeVariance.SetValue(50);
-  burst->burstPoint.point.value = {kW * 0.5f, kH * 0.4f, 0};
-  burst->burstCount.value = 160;
-  burst->particleSpeed.SetValue(45);  // 180 px/s
-  burst->travelDistance.value = 220;
+  burst->burstPoint.point.value = {kW * 0.5f, kH * 0.35f, 0};
+  burst->burstCount.value = 180;
+  burst->particleSpeed.SetValue(40);  // 160 px/s
+  burst->travelDistance.value = 320;  // two seconds
   burst->direction.halfWidth.value = 360;
   burst->depthSpread.value = 1;
   burst->birthRadius.value = 10;
@@ -161,7 +175,7 @@ std::unique_ptr<ZOR_FontainPtclSys> Fountain(const Sprites& sprites) {
   s.sizeEnvelope.p2.SetValue(70);
   s.glowMode.value = PtclSysSettings::kScreenGlow;
   s.glowColour.value = 0xFFC080;  // a light blue glow
-  s.glowBrightness.SetValue(60);
+  s.glowBrightness.SetValue(100);  // 2.0
   s.flags = PtclSysSettings::kVerticalLaunch;
   s.launchMode.value = 1;  // falling back down
   s.launchSpeed.SetValue(50);  // 250 px/s2
@@ -232,7 +246,7 @@ bool AddControlSlides(DemoBuilder& demo) {
   const std::vector<uint8_t> dot = demo.Png(SoftDot(32), "dot.png");
   const std::vector<uint8_t> spark = demo.Png(SparkAtlas(32), "spark.png");
   if (dot.empty() || spark.empty()) return false;
-  Sprites sprites{demo.Carry(u"soft_dot.png", dot), demo.Carry(u"spark_atlas.png", spark),
+  Sprites sprites{Sprite(demo, u"control_soft_dot.png", dot), Sprite(demo, u"control_spark_atlas.png", spark),
                   demo.Carry(u"particles.fx", {'p', 'a', 'r', 't', 'i', 'c', 'l', 'e', 's'})};
   const SlideTiming timing{1.0f, 5.0f, 1.0f};
   TQ_SlideContainer* night = demo.AddPictureSlide(u"Burst", u"night_sea.png", NightSea(), timing);
