@@ -27,6 +27,7 @@ void CtrlParticle::InitAt(const Vec3& birth) {
   colour = 0xFFFFFF;
   stateFlags = 0;
   routines.clear();
+  routines.reserve(4);  // colour, motion and a force or two: grown once
   lifeRoutine = TQ_SafePtr<IPR_ConstantAge>::Null();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/io/archive.h"
 #include "particles/presets/engine/particle_system_mech.h"
@@ -21,6 +22,7 @@ ZOR_ParticleSystemCtrl::ZOR_ParticleSystemCtrl(const ZOR_ParticleSystemCtrl& sou
 ZOR_ParticleSystemCtrl::~ZOR_ParticleSystemCtrl() {
   callbacks_.Clear();
   particles.Clear();
+  life_.Release();
 }
 
 // ---- stored form ----
@@ -132,6 +134,12 @@ int64_t ZOR_ParticleSystemCtrl::AppearanceBirths(uint32_t count, int64_t& fired)
   const int64_t c = due > 0 ? int64_t(std::min(due, double(UINT32_MAX))) : 0;
   fired += c;
   return c;
+}
+
+TQ_SafePtr<IPR_ConstantAge> ZOR_ParticleSystemCtrl::LifeRoutine(float seconds) {
+  if (!life_ || std::memcmp(&life_->lifetime, &seconds, sizeof seconds) != 0)
+    life_ = TQ_SafePtr<IPR_ConstantAge>(new IPR_ConstantAge(seconds));
+  return life_;
 }
 
 float ZOR_ParticleSystemCtrl::VisibleStep(float step) const {

@@ -74,6 +74,9 @@ class ZOR_ParticleSystemCtrl : public TQ_ABObj_Constructor {
   // of them went already): the visibility releases them bit by bit while the
   // timeline fades in, and a hidden timeline makes the whole count due again.
   int64_t AppearanceBirths(uint32_t count, int64_t& fired) const;
+  // A life routine of `seconds`, shared by every particle given the same
+  // lifetime: an age limit holds nothing of its particle's own.
+  TQ_SafePtr<IPR_ConstantAge> LifeRoutine(float seconds);
   // The part of `step` the timeline shows: slowed while it fades, 0 hidden.
   float VisibleStep(float step) const;
   // Initialises each newborn with `init`, appends them to the particles and
@@ -105,6 +108,7 @@ class ZOR_ParticleSystemCtrl : public TQ_ABObj_Constructor {
   void LoadFlat(TQ_IOF_Archive& archive, uint32_t version);
 
   ZOR_ParticleSystemMech* mech_ = nullptr;
+  TQ_SafePtr<IPR_ConstantAge> life_ = TQ_SafePtr<IPR_ConstantAge>::Null();
   ParamCallbackList<ZOR_ParticleSystemCtrl> callbacks_{this};
 };
 

@@ -6,7 +6,6 @@
 #include "core/groups/group_io.h"
 #include "core/io/archive.h"
 #include "core/math/matrix.h"
-#include "core/math/transform.h"
 #include "core/math/vector.h"
 #include "core/random.h"
 #include "particles/presets/engine/colour_routine.h"
@@ -32,6 +31,17 @@ constexpr const char* kBlendNormal = "BlendNormal";
 // its target every frame, and a stored count in the billions would never
 // finish a frame.
 constexpr int32_t kMaxGlowPasses = 16;
+
+// Half of the point (x, y, 0) transformed by m as a point (divided by its w).
+// The particle matrices are rotations and translations, whose w is 1: the
+// three divisions are skipped then, which shows at 10 000 quads a frame.
+Vec3 HalfAxis(float x, float y, const Matrix& m) {
+  const auto& a = m.m;
+  Vec3 v{x * a[0][0] + y * a[1][0] + a[3][0], x * a[0][1] + y * a[1][1] + a[3][1], x * a[0][2] + y * a[1][2] + a[3][2]};
+  const float w = x * a[0][3] + y * a[1][3] + a[3][3];
+  if (w != 1) v = {v.x / w, v.y / w, v.z / w};
+  return v * 0.5f;
+}
 
 // Loads each of `params` raw and recomputes its scaled result, telling no
 // listener: the block stores these fields directly.
@@ -214,6 +224,12 @@ void PtclSysSettings::BindEffects() {
 
 // ---- particles ----
 
+TQ_SafePtr<InnerParticleRoutine> PtclSysSettings::ColourRoutine(float phase) const {
+  if (colours.randomPosition.value != 0) return TQ_SafePtr<InnerParticleRoutine>(new IPR_Color(&colours, phase));
+  if (!shared_colour_) shared_colour_ = TQ_SafePtr<InnerParticleRoutine>(new IPR_Color(&colours, phase));
+  return shared_colour_;
+}
+
 void PtclSysSettings::PickAtlasCell(CtrlParticle& p) const {
   const uint32_t columns = std::max(spriteLinks.value.columns, 1u), rows = std::max(spriteLinks.value.rows, 1u);
   const uint32_t column = uint32_t(Rand()) % columns;
@@ -224,7 +240,7 @@ void PtclSysSettings::PickAtlasCell(CtrlParticle& p) const {
 void PtclSysSettings::InitParticle(CtrlParticle& p, const TQ_SafePtr<IPR_ConstantAge>& lifeRoutine) const {
   PickAtlasCell(p);
   if (lifeRoutine) p.SetLifeRoutine(lifeRoutine);
-  p.AddRoutine(TQ_SafePtr<InnerParticleRoutine>(new IPR_Color(&colours, RandUnit())), true);
+  p.AddRoutine(ColourRoutine(RandUnit()), true);
   const float h = spinJitter.result;
   const float s = RandUnit() * (1 - h) + h;
   p.params[CtrlParticle::kRandomA] = RandUnit();
@@ -253,19 +269,21 @@ void PtclSysSettings::InitParticle(CtrlParticle& p, const TQ_SafePtr<IPR_Constan
   }
 }
 
-float PtclSysSettings::ParticleAlpha(const CtrlParticle& p) const {
+float PtclSysSettings::ParticleAlpha(const CtrlParticle& p) const { return AlphaWithin(p, p.LifeLimit()); }
+
+float PtclSysSettings::SizeFactor(const CtrlParticle& p) const { return SizeWithin(p, p.LifeLimit()); }
+
+float PtclSysSettings::AlphaWithin(const CtrlParticle& p, float limit) const {
   if (flags & kRawOpacity) return p.params[CtrlParticle::kRandomB];
   const float base =
       (1 - opacityVariance.result * p.params[CtrlParticle::kRandomB]) * p.factors[CtrlParticle::kOpacityFactor];
-  const float limit = p.LifeLimit();
   if (limit <= 0) return base;
   return Envelope(p.Age() / limit, opacityEnvelope, base);
 }
 
-float PtclSysSettings::SizeFactor(const CtrlParticle& p) const {
+float PtclSysSettings::SizeWithin(const CtrlParticle& p, float limit) const {
   if (flags & kRawSize) return p.params[CtrlParticle::kRandomA];
   const float base = (1 - sizeVariance.result * p.params[CtrlParticle::kRandomA]) * p.factors[CtrlParticle::kSizeFactor];
-  const float limit = p.LifeLimit();
   if (limit <= 0) return base;
   return Envelope(p.Age() / limit, sizeEnvelope, base);
 }
@@ -299,7 +317,8 @@ void PtclSysSettings::BuildQuads(const CtrlParticleList& list, ZOR_ParticleSyste
   for (uint32_t k = 0; k < buffer.Count(); ++k) {
     const CtrlParticle& p = list[k];
     SpriteVertex* quad = &vertices[4 * size_t(k)];
-    const float f = SizeFactor(p);
+    const float limit = p.LifeLimit();
+    const float f = SizeWithin(p, limit);
     Matrix m = p.matrix;
     if (spinning) {
       const float angle = p.params[CtrlParticle::kSpin] * spinSpeed.totalTime;
@@ -307,8 +326,8 @@ void PtclSysSettings::BuildQuads(const CtrlParticleList& list, ZOR_ParticleSyste
     } else if (alongVelocity) {
       m = m * RotationBetweenVectors(Vec3Normalize(p.velocity), {1, 0, 0});
     }
-    const Vec3 a = Vec3TransformCoord({width * f, 0, 0}, m) * 0.5f;
-    const Vec3 b = Vec3TransformCoord({0, height * f, 0}, m) * 0.5f;
+    const Vec3 a = HalfAxis(width * f, 0, m);
+    const Vec3 b = HalfAxis(0, height * f, m);
     const Vec3 c = p.QuadCentre();
     const Vec3 corners[4] = {c - a + b, c - a - b, c + a + b, c + a - b};
     for (int j = 0; j < 4; ++j) {
@@ -319,7 +338,7 @@ void PtclSysSettings::BuildQuads(const CtrlParticleList& list, ZOR_ParticleSyste
       v.u = base.u[j] * p.atlas.width + p.atlas.u;
       v.v = base.v[j] * p.atlas.height + p.atlas.v;
     }
-    WriteQuadColor(p.colour, quad, ParticleAlpha(p) * opacity);
+    WriteQuadColor(p.colour, quad, AlphaWithin(p, limit) * opacity);
   }
   buffer.Unlock();
 }

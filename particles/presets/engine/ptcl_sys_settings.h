@@ -25,6 +25,7 @@ namespace zor {
 class CtrlParticle;
 class CtrlParticleList;
 class IPR_ConstantAge;
+class InnerParticleRoutine;
 class TQ_2D_Light;
 class TQ_IOF_Archive;
 class ZOR_ParticleSystemMech;
@@ -141,6 +142,14 @@ class PtclSysSettings {
  private:
   // The blend technique; a mode other than 0 and 1 draws as 0.
   const char* BlendTechnique() const;
+  // The factors for a particle whose life routine's limit is `limit`.
+  float AlphaWithin(const CtrlParticle& particle, float limit) const;
+  float SizeWithin(const CtrlParticle& particle, float limit) const;
+  // The colour routine of a newborn: its own when it picks its colour by its
+  // phase, else one shared by all (the phase is then never read).
+  TQ_SafePtr<InnerParticleRoutine> ColourRoutine(float phase) const;
+
+  mutable TQ_SafePtr<InnerParticleRoutine> shared_colour_ = TQ_SafePtr<InnerParticleRoutine>::Null();
 };
 
 }  // namespace zor

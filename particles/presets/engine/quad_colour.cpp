@@ -9,9 +9,9 @@ uint8_t ColourByte(float k) {
 }
 
 void WriteQuadColor(uint32_t colour, SpriteVertex* quad, float opacity) {
-  const uint32_t r = ColourByte(float(colour & 0xFF) / 255);
-  const uint32_t g = ColourByte(float(colour >> 8 & 0xFF) / 255);
-  const uint32_t b = ColourByte(float(colour >> 16 & 0xFF) / 255);
+  // A channel c of 0..255 comes back as c itself (c / 255 x 255 + 0.5 truncates
+  // to c for every c), so only the opacity needs the rule.
+  const uint32_t r = colour & 0xFF, g = colour >> 8 & 0xFF, b = colour >> 16 & 0xFF;
   const uint32_t a = ColourByte(opacity / 255);
   const uint32_t argb = a << 24 | r << 16 | g << 8 | b;
   for (int i = 0; i < 4; ++i) quad[i].colour = argb;

@@ -120,7 +120,7 @@ Vec3 ZOR_BurstPtclSys::ScreenDirection() const { return {direction.direction.x, 
 
 void ZOR_BurstPtclSys::InitParticle(CtrlParticle& p) {
   const float life = float(travelDistance.value) / particleSpeed.result;
-  settings.InitParticle(p, TQ_SafePtr<IPR_ConstantAge>(new IPR_ConstantAge(life)));
+  settings.InitParticle(p, LifeRoutine(life));
   p.AddRoutine(IPR_Kinematic::Shared(), false);
   const float a = float(direction.value), w = float(direction.halfWidth.value);
   const float lo = a - w / 2, hi = a + w / 2;

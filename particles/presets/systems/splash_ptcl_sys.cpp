@@ -120,7 +120,7 @@ CtrlParticleList ZOR_SplashPtclSys::EmitCount(int64_t n) {
 }
 
 void ZOR_SplashPtclSys::InitParticle(CtrlParticle& p) {
-  settings.InitParticle(p, TQ_SafePtr<IPR_ConstantAge>(new IPR_ConstantAge(lifeTime.result)));
+  settings.InitParticle(p, LifeRoutine(lifeTime.result));
   p.AddRoutine(IPR_Kinematic::Shared(), false);
   p.velocity = velocityDirection.RandomDirection() * particleSpeed.result;
 }
