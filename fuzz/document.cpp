@@ -15,6 +15,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zor;
   static gfx::RecordingDevice device(64, 64);
+  device.ClearLog();  // what one input recorded is of no use to the next
   CurrentDeviceRecord().device = &device;
   ImageFrameList frames;
   ParseImageContainer({data, size}, frames);

@@ -17,6 +17,7 @@
 #include "core/io/archive.h"
 #include "core/io/resource_buffer.h"
 #include "core/param_classes.h"
+#include "core/random.h"
 #include "core/text/text_blocks.h"
 #include "core/timing/legacy_time_line_control.h"
 #include "core/timing/smart_timing.h"
@@ -140,6 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zor;
   if (size < 1) return 0;
   RegisterParameterClasses();
+  SRand(1);  // random timelines depend on the input alone, so a finding replays
   const uint8_t plan = data[0];
   ResourceBuffer source;
   source.SetMemory(data + 1, size - 1);

@@ -1,10 +1,13 @@
 // Feeds arbitrary bytes to the project reader as the embedded project, then
 // plays what was read for a few frames. The only acceptable failures are the
-// loader's refusals.
+// loader's refusals. Each input starts from the same device log and random
+// sequence, so that a finding replays from its input alone and the recorded
+// draws of earlier inputs never pile up.
 #include <cstdint>
 #include <memory>
 
 #include "app/composition/register_all_classes.h"
+#include "core/random.h"
 #include "platform/device/recording/recording_device.h"
 #include "player/app/project_loader.h"
 #include "player/device/device_record.h"
@@ -17,7 +20,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zor;
   static gfx::RecordingDevice device(64, 64);
+  device.ClearLog();
   CurrentDeviceRecord().device = &device;
+  SRand(1);
   try {
     std::unique_ptr<ShowRoot> root = LoadProjectBytes({data, size});
     root->PrepareSlides();

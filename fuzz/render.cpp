@@ -9,7 +9,7 @@
 #include "core/io/archive.h"
 #include "core/io/resource_buffer.h"
 #include "core/io/stream_error.h"
-#include "platform/device/device.h"
+#include "platform/device/recording/recording_device.h"
 #include "player/device/device_record.h"
 #include "player/render/slide_renderer.h"
 
@@ -38,9 +38,10 @@ void Run(const uint8_t* data, size_t size) {
   } catch (const StreamFormatError&) {
     return;
   }
-  static const std::unique_ptr<gfx::Device> device = gfx::CreateRecordingDevice(640, 480);
+  static gfx::RecordingDevice device(640, 480);
+  device.ClearLog();  // the camera's state changes of earlier inputs are of no use here
   DeviceRecord& record = CurrentDeviceRecord();
-  record.device = device.get();
+  record.device = &device;
   record.backBufferWidth = 640;
   record.backBufferHeight = 480;
   RenderContext context;

@@ -8,6 +8,7 @@
 #include "core/io/archive.h"
 #include "core/io/resource_buffer.h"
 #include "core/io/stream_error.h"
+#include "core/random.h"
 #include "geom2d/figures/emission_figure.h"
 #include "geom2d/gradients/gradient.h"
 #include "geom2d/register_classes.h"
@@ -90,6 +91,7 @@ void ReadAndExercise(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zor;
   if (size < 1 || !RegisterGeom2dClasses()) return 0;
+  SRand(1);  // random points depend on the input alone, so a finding replays
   switch (data[0] % 3) {
     case 0:
       ReadAndExercise<ZOR_VGeom2D>(data + 1, size - 1);

@@ -100,8 +100,6 @@ void PathWalker::Advance(PathWalkState& w, const std::vector<Vec3>& poly, Vec3& 
   }
   if (w.walkIndex >= count || w.walkIndex < 0) w = PathWalkState{};
   if (!std::isfinite(w.walkDistance)) w.walkDistance = 0;
-  // A full walk there and back returns to the same point and direction, so
-  // whole round trips are dropped before walking; this bounds the loop below.
   float total = 0;
   for (int32_t i = 1; i < count; ++i) total += Length(poly[i] - poly[i - 1]);
   if (!(total > 0)) {
@@ -109,9 +107,15 @@ void PathWalker::Advance(PathWalkState& w, const std::vector<Vec3>& poly, Vec3& 
     w.walkDistance = 0;
     return;
   }
-  if (w.walkDistance > 2 * total) w.walkDistance = std::fmod(w.walkDistance, 2 * total);
 
-  for (int32_t guard = 0; guard <= 2 * count + 2; ++guard) {
+  // The walk goes segment by segment, as its rounding is part of where a path
+  // object ends up. A distance too long to walk that way within kExactSteps is
+  // reduced by whole round trips, each of which returns to the same point and
+  // direction; a few more steps then finish it.
+  constexpr int32_t kExactSteps = 1 << 14;
+  const int32_t bound = kExactSteps + 2 * count + 2;
+  for (int32_t step = 0; step <= bound; ++step) {
+    if (step == kExactSteps) w.walkDistance = std::fmod(w.walkDistance, 2 * total);
     int32_t next = w.walkForward ? w.walkIndex + 1 : w.walkIndex - 1;
     if (next < 0 || next >= count) {  // a rebuilt polyline may strand the walker at an end
       w.walkForward = !w.walkForward;

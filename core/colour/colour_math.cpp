@@ -10,6 +10,14 @@ float Percent(uint32_t v) { return static_cast<float>(static_cast<double>(v)) * 
 
 uint32_t Channel(uint32_t colour, int shift) { return (colour >> shift) & 0xFFu; }
 
+// The low byte of c truncated toward zero. From 2^31 on a float is a multiple
+// of 256, so its low byte is 0; infinities and NaN count the same. That keeps
+// the conversion defined for every blend the stops can ask for.
+uint32_t TruncatedLowByte(float c) {
+  if (!(std::fabs(c) < 2147483648.0f)) return 0;
+  return static_cast<uint32_t>(static_cast<int32_t>(c)) & 0xFFu;
+}
+
 }  // namespace
 
 RgbaF HsbToRgba(uint32_t hue, uint32_t saturation, uint32_t brightness) {
@@ -39,15 +47,16 @@ uint32_t GradientColorAt(std::span<const GradientStop> stops, float x) {
   if (i == stops.size()) return 0;
   const GradientStop& a = stops[i - 1];
   const GradientStop& b = stops[i];
-  // Kept within [0, 1] so that stops out of order or sharing a position
-  // never extrapolate a channel out of its byte.
+  // Below the first stop sorted stops extend their first blend, as stored
+  // gradients expect. Stops out of order or sharing a position have no blend to
+  // extend; there t is kept within [0, 1].
   float t = (x - a.position) / (b.position - a.position);
-  t = std::isnan(t) ? 0.0f : std::clamp(t, 0.0f, 1.0f);
+  if (!(a.position < b.position)) t = std::isnan(t) ? 0.0f : std::clamp(t, 0.0f, 1.0f);
   uint32_t result = 0;
   for (int shift : {0, 8, 16}) {
     const float ca = static_cast<float>(Channel(a.colour, shift));
     const float cb = static_cast<float>(Channel(b.colour, shift));
-    result |= (static_cast<uint32_t>(static_cast<int32_t>((cb - ca) * t + ca)) & 0xFFu) << shift;
+    result |= TruncatedLowByte((cb - ca) * t + ca) << shift;
   }
   return result;
 }

@@ -1,7 +1,8 @@
 #include "core/io/path_text.h"
 
-#include <cstdio>
-#include <string>
+#include <cstdarg>
+
+#include "core/io/wide_printf.h"
 
 namespace zor {
 
@@ -22,22 +23,11 @@ zor_string LowerCaseExtension(const zor_string& path) {
 zor_string StringFromUtf8(const char* text) { return text ? FromUtf8(text) : zor_string(); }
 
 zor_string FormatWideString(const char16_t* format, ...) {
-  if (!format) return {};
-  const std::string narrow = ToUtf8(format);
   va_list args;
   va_start(args, format);
-  va_list measure;
-  va_copy(measure, args);
-  const int length = std::vsnprintf(nullptr, 0, narrow.c_str(), measure);
-  va_end(measure);
-  std::string out;
-  if (length > 0) {
-    out.resize(static_cast<size_t>(length) + 1);
-    std::vsnprintf(out.data(), out.size(), narrow.c_str(), args);
-    out.resize(static_cast<size_t>(length));
-  }
+  zor_string out = FormatWideV(format, args);
   va_end(args);
-  return FromUtf8(out);
+  return out;
 }
 
 }  // namespace zor

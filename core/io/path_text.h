@@ -12,8 +12,9 @@ zor_string FileNameOfPath(const zor_string& path);
 zor_string LowerCaseExtension(const zor_string& path);
 // A zero-terminated UTF-8 (in practice ASCII) text as UTF-16; null gives empty.
 zor_string StringFromUtf8(const char* text);
-// printf-style formatting into a wide string, for numeric conversions ("Segment %02d").
-// A null format, or formatting that yields nothing, gives the empty string.
+// printf-style formatting into a wide string with the wide conventions (%s
+// takes a wide string; see core/io/wide_printf.h). A null format, or formatting
+// that yields nothing, gives the empty string.
 zor_string FormatWideString(const char16_t* format, ...);
 
 }  // namespace zor

@@ -32,8 +32,7 @@ bool TQ_TimeLineControl::Save(TQ_IOF_Archive& archive) const {
 }
 
 void TQ_TimeLineControl::ConvertInto(ZOR_SmartTiming& timing) const {
-  const bool known = kind.value >= kContinuous && kind.value <= kManual;
-  timing.value = known ? kind.value : kContinuous;
+  timing.value = kind.value;  // kept as stored, so that a re-save writes it back
   if (kind.value == kContinuous) {
     timing.SetTimeline(ZOR_Timing::CreateByClassName(ZOR_ContinuesTimeLine::kStoredName));
   } else if (kind.value == kRandom) {
@@ -51,9 +50,8 @@ void TQ_TimeLineControl::ConvertInto(ZOR_SmartTiming& timing) const {
     manual->keys = keys;
     CopyTimeParam(manual->cycleLength, cycleLength);
     timing.SetTimeline(std::move(manual));
-  } else {
-    timing.NotifyListeners(nullptr);  // back on the kind-0 timeline it was made with
   }
+  // Any other kind installs nothing: the object keeps the timeline it was made with.
   timing.timeMode.AssignValue(timeMode.value);
 }
 

@@ -29,9 +29,9 @@ class TQ_TimeLineControl : public TQ_IOF_Item {
   void ReadBody(TQ_IOF_Archive& archive, uint32_t version);
   bool Save(TQ_IOF_Archive& archive) const override;
 
-  // Installs a timeline of the record's kind into `timing`, with the record's
-  // settings, and takes over its time mode. A kind the record cannot hold
-  // leaves the object on its continuous timeline, with kind 0.
+  // Takes over the record's kind (without notifying) and time mode, and
+  // installs a timeline of that kind with the record's settings. Another kind
+  // installs nothing: the object stays on the timeline it was made with.
   void ConvertInto(ZOR_SmartTiming& timing) const;
 
   MediaParamT<int32_t> kind{kContinuous};

@@ -8,11 +8,13 @@
 namespace zor {
 namespace {
 
-// Seconds to whole hundredths, truncated; out-of-range input is pinned.
+// Seconds to whole hundredths: the product is taken in single precision, as
+// the scaled numbers compute, then truncated (0.29 s gives 29, where a double
+// product would give 28). Out-of-range input is pinned.
 uint32_t ToHundredths(float seconds) {
-  const double h = std::trunc(static_cast<double>(seconds) * 100.0);
-  if (!(h > 0.0)) return 0;
-  return h >= 4294967295.0 ? UINT32_MAX : static_cast<uint32_t>(h);
+  const float h = std::trunc(seconds * 100.0f);
+  if (!(h > 0.0f)) return 0;
+  return h >= 4294967296.0f ? UINT32_MAX : static_cast<uint32_t>(h);
 }
 
 }  // namespace

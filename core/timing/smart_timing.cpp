@@ -27,7 +27,8 @@ ZOR_SmartTiming::ZOR_SmartTiming(const ZOR_SmartTiming& other)
       perKind_(other.perKind_) {}
 
 void ZOR_SmartTiming::MakeCurrent(int32_t kind, TQ_SafePtr<ZOR_Timing> holder) {
-  perKind_[static_cast<size_t>(kind)] = holder;
+  // A kind taken over from an old record may lie outside 0..3; it keeps no holder.
+  if (ValidKind(kind)) perKind_[static_cast<size_t>(kind)] = holder;
   current_ = std::move(holder);
 }
 

@@ -13,7 +13,8 @@ namespace zor {
 // The timing member of every scene object: an integer parameter whose value
 // selects the object's timeline kind, keeping one timeline per kind so that
 // switching back returns to the same timeline. The current timeline and the
-// one kept for the current kind are always the same.
+// one kept for the current kind are the same, except after an old record set
+// a kind it brought no timeline for: the object then keeps its timeline.
 class ZOR_SmartTiming : public TQ_IOF_Item, public MediaParamT<int32_t> {
  public:
   static constexpr std::u16string_view kStoredName = u"ZOR_SmartTiming";

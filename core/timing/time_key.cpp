@@ -6,10 +6,10 @@
 namespace zor {
 
 bool TimeKey::IsWellFormed() const {
-  // Finite ends keep every fade ratio a number; the chained comparisons then
-  // also refuse NaN fade points.
-  return std::isfinite(start) && std::isfinite(end) && start <= fadeInEnd && fadeInEnd <= fadeOutStart &&
-         fadeOutStart <= end;
+  // With four finite times and a finite length every visibility and progress
+  // ratio of the window is a number, whatever order the fade points are in.
+  return std::isfinite(start) && std::isfinite(end) && std::isfinite(fadeInEnd) && std::isfinite(fadeOutStart) &&
+         std::isfinite(end - start);
 }
 
 bool TimeKeySet::Insert(const TimeKey& key) {

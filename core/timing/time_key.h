@@ -11,7 +11,9 @@ struct TimeKey {
   float fadeInEnd = 0.0f;
   float fadeOutStart = 0.0f;
 
-  // start <= fade-in end <= fade-out start <= end, all finite.
+  // All four times finite and the window's length too. Stored windows are
+  // usually ordered start <= fade-in end <= fade-out start <= end, but any
+  // order of finite times gives finite visibilities, so none is required.
   bool IsWellFormed() const;
   friend bool operator==(const TimeKey&, const TimeKey&) = default;
 };

@@ -18,8 +18,14 @@ bool ZOR_VGeom2D_Freeform::RandomPoint(Vec3& outPoint, Vec2&) {
   const float t = RandUnit() * totalArea;
   auto it = std::lower_bound(rects.begin(), rects.end(), t,
                              [](const FreeformRect& r, float area) { return r.cumulativeArea < area; });
-  // A stored total beyond the last cumulative area still picks a rectangle of the shape.
-  if (it == rects.end()) it = rects.end() - 1;
+  // A stored total a little beyond the last cumulative area leaves the draw past
+  // every rectangle, that is at the far end of the last one: its far corner, a
+  // point of the shape, without further draws, so the program's random sequence
+  // stays the same.
+  if (it == rects.end()) {
+    outPoint = {rects.back().x1, rects.back().y1, 0};
+    return true;
+  }
   const float y = it->y0 + (it->y1 - it->y0) * RandUnit();
   const float x = it->x0 + (it->x1 - it->x0) * RandUnit();
   outPoint = {x, y, 0};

@@ -302,10 +302,13 @@ void TQ_DocResManager::KeepFirstRecord(const LinkKey& link, const EmbeddedFile& 
 TextureList& TQ_DocResManager::GetTextures(const LinkKey& link) {
   TextureList& list = texture_lists_[link];
   if (HoldsTexture(list)) return list;
-  if (link.path.empty() || LowerCaseExtension(link.path) == u".dll")
-    LoadTextureFromStore(list, link);
-  else
+  if (link.path.empty() || LowerCaseExtension(link.path) == u".dll") {
+    // One lookup per key, also for a key whose carried bytes did not decode: a
+    // picture that cannot be had is not looked for again at every frame.
+    if (fetched_.insert(link).second) LoadTextureFromStore(list, link);
+  } else {
     link_files_[link];
+  }
   return list;
 }
 
@@ -319,7 +322,9 @@ bool TQ_DocResManager::LoadTextureFromStore(TextureList& list, const LinkKey& li
 
 TextureList& TQ_DocResManager::GetModuleImageTextures(const LinkKey& link) {
   TextureList& list = texture_lists_[link];
-  if (HoldsTexture(list)) return list;
+  // A list decoded here is not decoded again, whether its pictures made textures
+  // or not; a list whose carried pictures failed gets this lookup.
+  if (HoldsTexture(list) || fetched_.contains(link)) return list;
   const ResourcePack* module = ResourceModuleCache::GetOrOwn(link.path);
   const std::optional<ResourcePack::Bytes> found = FindModuleResource(module, "DDS", uint32_t(link.id));
   if (!found || found->empty()) return list;
@@ -347,6 +352,7 @@ TextureList& TQ_DocResManager::GetModuleImageTextures(const LinkKey& link) {
   list.delays = std::move(delays);
   CopyRecords(link_files_[link], records);
   MakeTexturesFor(list, records);
+  fetched_.insert(link);
   return list;
 }
 
@@ -467,7 +473,9 @@ bool TQ_DocResManager::LoadImageData(const LinkKey& link, ImageFrameList& frames
 
 FrameTextureSet& TQ_DocResManager::GetImageTextures(const LinkKey& link, uint32_t filter) {
   FrameTextureSet& set = frame_sets_[link];
-  if (HoldsTexture(set)) return set;
+  // Frames are decoded once, whether they make textures or not; only a link
+  // that gave no frames at all is tried again.
+  if (!set.textures.empty()) return set;
   ImageFrameList& frames = frame_lists_[link];
   if (frames.empty()) LoadImageData(link, frames);
   CreateFrameTextures(set, frames, LowerCaseExtension(link.path) == u".gif", filter);

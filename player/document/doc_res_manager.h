@@ -4,6 +4,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -127,6 +128,9 @@ class TQ_DocResManager : public TQ_IOF_Item, public ZOR_DocResManager {
   std::map<LinkKey, std::shared_ptr<Effect>> effects_;
   std::map<GuidKey, RenderTargetPair> canvases_;
   DocViewSettings view_settings_;
+  // Keys whose pictures the lookups have fetched from the store or a module
+  // already, successfully or not.
+  std::set<LinkKey> fetched_;
 
   // Tables that live only while the store is read or written.
   mutable std::map<LinkKey, ImageFrameList> frame_staging_;

@@ -116,10 +116,12 @@ void TQM_Camera::Update(float t) {
   const float localTime = speed.totalTime;
   if (cameraMode.value != CameraStill && IsActive()) {
     if (localTime >= segmentEnd) NextTarget(localTime);
-    // A segment without length rests at its target.
-    const double w = segmentEnd > segmentStart
-                         ? (1.0 - std::cos(double((localTime - segmentStart) * std::numbers::pi_v<float> /
-                                                  (segmentEnd - segmentStart))))  * 0.5
+    // A segment without length (or whose length is not a number) rests at its
+    // target; any other, a path point's negative duration included, eases.
+    const float length = segmentEnd - segmentStart;
+    const double w = length != 0 && !std::isnan(length)
+                         ? (1.0 - std::cos(double((localTime - segmentStart) * std::numbers::pi_v<float> / length))) *
+                               0.5
                          : 1.0;
     const float wf = float(w);
     x = from.x + (to.x - from.x) * wf;

@@ -183,22 +183,32 @@ void TQ_2D_Light::BeginFrame() {
   camera.ApplyToViewport(viewQuad, screenQuad.pictureInfo, FitTarget, false);
 }
 
-void TQ_2D_Light::DrawScreenQuad(const TextureRef& texture) {
-  gfx::Device* d = Device();
-  if (!d) return;
+void TQ_2D_Light::SetScreenQuadTransforms() {
   RenderContext& context = Context();
   context.SetCameraTransforms();
   context.SetWorldTransform(screenQuad.node.world);
+}
+
+void TQ_2D_Light::DrawScreenQuadStrip(const TextureRef& texture) {
+  gfx::Device* d = Device();
+  if (!d) return;
   d->SetTexture(0, texture);
   d->SetFVF(WorldTexturedVertex::kFvf);
   d->SetStreamSource(0, screenQuad.vertices.buffer, 0, sizeof(WorldTexturedVertex));
   d->DrawPrimitive(screenQuad.primitiveType, 0, screenQuad.primitiveCount);
 }
 
+void TQ_2D_Light::DrawScreenQuad(const TextureRef& texture) {
+  SetScreenQuadTransforms();
+  DrawScreenQuadStrip(texture);
+}
+
 void TQ_2D_Light::DrawBackground(int32_t) {
-  Context().parallax = Matrix{};
+  Context().parallax = Matrix{};  // the picture lies at depth 100 percent
+  // The transforms come first, then the clear, then the picture.
+  SetScreenQuadTransforms();
   if (gfx::Device* d = Device()) d->Clear(0, nullptr, gfx::D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
-  DrawScreenQuad(screenQuad.texture);
+  DrawScreenQuadStrip(screenQuad.texture);
 }
 
 void TQ_2D_Light::DrawBorders() { Context().DrawBorderBars(); }

@@ -134,6 +134,10 @@ class TQ_2D_Light : public TQ_IOF_Item {
                                 uint32_t triangleCount, bool overrides);
   // Draws the screen quad with `texture` through the camera.
   void DrawScreenQuad(const TextureRef& texture);
+  // Its two halves: the camera's view and projection with the quad's world,
+  // then the strip with `texture`.
+  void SetScreenQuadTransforms();
+  void DrawScreenQuadStrip(const TextureRef& texture);
   void AllocateTargets();
   // A coloured quad of layout V with diffuse colour and alpha.
   template <class V>

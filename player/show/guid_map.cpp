@@ -9,11 +9,6 @@ GuidMap& GuidMap::Instance() {
   return map;
 }
 
-void GuidMap::Leave(const Guid& id, const TQ_ABObj* object) {
-  const auto it = objects_.find(id);
-  if (it != objects_.end() && it->second == object) objects_.erase(it);
-}
-
 TQ_ABObj* GuidMap::Find(const Guid& id) const {
   const auto it = objects_.find(id);
   return it == objects_.end() ? nullptr : it->second;

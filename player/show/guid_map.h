@@ -17,9 +17,9 @@ class GuidMap final : public TimingDirectory {
 
   // Enters `object` under `id`, replacing any earlier entry.
   void Enter(const Guid& id, TQ_ABObj* object) { objects_[id] = object; }
-  // Removes the entry only while it names `object`: a newer object entered
-  // under the same GUID stays findable when an older one goes.
-  void Leave(const Guid& id, const TQ_ABObj* object);
+  // Removes the entry under `id`, whichever object it names: when one of two
+  // objects sharing a GUID goes, the other is no longer found either.
+  void Leave(const Guid& id) { objects_.erase(id); }
   TQ_ABObj* Find(const Guid& id) const;
   ZOR_SmartTiming* FindTiming(const Guid& id) override;
 

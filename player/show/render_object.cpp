@@ -48,6 +48,6 @@ TQ_ABObj::TQ_ABObj(std::unique_ptr<TQ_ABObj_Constructor> constructor)
   GuidMap::Instance().Enter(id, this);
 }
 
-TQ_ABObj::~TQ_ABObj() { GuidMap::Instance().Leave(constructor_->guid, this); }
+TQ_ABObj::~TQ_ABObj() { GuidMap::Instance().Leave(constructor_->guid); }
 
 }  // namespace zor

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "player/render/slide_draw_item.h"
 #include "player/show/scene_object.h"
@@ -67,6 +68,9 @@ class TQ_ABObj : public ZOR_RenderObj, public PointerTarget {
   virtual void OnViewSizeChanged() {}
   virtual int32_t GetKind() const { return constructor_->GetKind(); }
   virtual bool HitTest(int32_t x, int32_t y) const { return false; }
+  // The constructor's bounding rectangles; objects with particles or sprites
+  // give one rectangle each.
+  virtual bool CollectBoundRects(std::vector<RectF>& rects) { return constructor_->CollectBoundRects(rects); }
   virtual int32_t MemberCount() const { return 0; }
   virtual bool QueryObjectFlag() const { return false; }
 

@@ -2,10 +2,17 @@
 
 #include "core/io/archive.h"
 #include "core/timing/legacy_time_line_control.h"
+#include "player/render/render_context.h"
 #include "player/show/guid_map.h"
 #include "player/show/render_object.h"
 
 namespace zor {
+
+bool AppendViewRect(std::vector<RectF>& rects) {
+  const RenderContext* context = CurrentRenderContext();
+  rects.push_back(context ? RectF{0, 0, context->viewSize.x, context->viewSize.y} : RectF{});
+  return true;
+}
 
 ZOR_RenderObjData::ZOR_RenderObjData(const ZOR_RenderObjData& source)
     : TQ_IOF_Item(),
@@ -40,7 +47,7 @@ void TQ_ABObj_Constructor::Load(TQ_IOF_Archive& archive, uint32_t version) {
     timing.NotifyListeners(nullptr);
     return;
   }
-  depth.LoadRaw(archive);
+  if (version >= 3) depth.LoadRaw(archive);  // version 2 carries no depth: it stays 100
   if (version <= 3) {
     TQ_TimeLineControl legacy;
     legacy.ReadBody(archive, archive.ReadLevelHeader());

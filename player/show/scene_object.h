@@ -19,6 +19,7 @@ class ZOR_RenderObj;
 class TQ_ABObj;
 class TQ_ImageFileLink;
 class GroupNode;
+struct RectF;
 
 // An object's icon in the editor: an image link (null for none), a second
 // pointer, a flag and a scale.
@@ -62,6 +63,11 @@ class ZOR_RenderObjData : public TQ_IOF_Item {
   ZOR_RenderObjData(const ZOR_RenderObjData& source);
 };
 
+// Appends the view rectangle {0, 0, view width, view height} of the current
+// render context (all zero without one) and answers true: the bounds of a
+// scene object that may draw anywhere in the view.
+bool AppendViewRect(std::vector<RectF>& rects);
+
 using RenderObjList = SafePtrVector<ZOR_RenderObj>;
 // Render objects built during one slide's preparation, by GUID.
 using GuidSharingMap = std::map<Guid, TQ_SafePtr<ZOR_RenderObj>>;
@@ -86,6 +92,9 @@ class TQ_ABObj_Constructor : public ZOR_RenderObjData {
   virtual int32_t GetKind() const { return kKind; }
   // The editor's icon; `play` non-zero also previews the object where it can.
   virtual IconLink GetIconLink(int32_t play) { return {}; }
+  // Appends the object's bounding rectangles {left, top, width, height}; by
+  // default the whole view (AppendViewRect).
+  virtual bool CollectBoundRects(std::vector<RectF>& rects) { return AppendViewRect(rects); }
   // The group node this object belongs to, found through the GUID map; a group
   // constructor answers with its own node.
   virtual GroupNode* GetGroupNode() const;

@@ -207,6 +207,30 @@ TEST(PathText, Formatting) {
   EXPECT_EQ(StringFromUtf8("ZOR_RandomTimeLine"), u"ZOR_RandomTimeLine");
 }
 
+// Wide conventions: %s and %c are wide, %S, %hs and %C narrow, %ls and %ws wide
+// again; widths and precisions count code units; numbers follow C.
+TEST(PathText, FormattingIsWide) {
+  struct Row {
+    zor_string got, want;
+  };
+  const char16_t* null = nullptr;
+  const Row rows[] = {
+      {FormatWideString(u"%s-%d", u"Fl\u00FCgel", 3), u"Fl\u00FCgel-3"},
+      {FormatWideString(u"[%6s|%-6s|%.2s]", u"ab", u"cd", u"efgh"), u"[    ab|cd    |ef]"},
+      {FormatWideString(u"[%*s|%-*.*s]", 4, u"x", 5, 2, u"yzw"), u"[   x|yz   ]"},
+      {FormatWideString(u"%S %hs %ls %ws", "narrow", "h\xC3\xA9", u"long", u"w"), u"narrow h\u00E9 long w"},
+      {FormatWideString(u"%c%C%lc", u'\u00DF', 'b', u'c'), u"\u00DFbc"},
+      {FormatWideString(u"%s", null), u"(null)"},
+      {FormatWideString(u"%5.1f|%x|%X|%o|%u|%+d|%%", 3.14159, 255u, 255u, 8u, 42u, 5), u"  3.1|ff|FF|10|42|+5|%"},
+      {FormatWideString(u"%lld %I64d %zu %hd", -1234567890123ll, 42ll, size_t(9), 70000), u"-1234567890123 42 9 4464"},
+      {FormatWideString(u"%e", 1.5), u"1.500000e+00"},
+      {FormatWideString(u"%q", 1), u""},  // unknown conversion: nothing
+      {FormatWideString(u"%n", nullptr), u""},
+      {FormatWideString(u"trailing %"), u""},
+  };
+  for (const Row& r : rows) EXPECT_EQ(r.got, r.want) << ToUtf8(r.want);
+}
+
 TEST(ByteBufferTest, CopiesShareOneArray) {
   ByteBuffer a;
   a.Allocate(4);

@@ -42,16 +42,29 @@ TEST(ColourMath, GradientLookup) {
   EXPECT_EQ(GradientColorAt(std::vector<GradientStop>{{0.0f, 0xFFFFFF}}, 0.5f), 0u);
 }
 
+// Below the first stop sorted stops extend their first blend, and a channel
+// keeps the low byte of its truncated value.
+TEST(ColourMath, GradientBelowSortedStopsExtendsTheFirstBlend) {
+  const std::vector<GradientStop> grey{{0.2f, 0x646464}, {1.0f, 0xC8C8C8}};
+  EXPECT_EQ(GradientColorAt(grey, 0.1f), 0x575757u);  // 100 + 100 x -0.125 = 87.5
+  const std::vector<GradientStop> red{{0.2f, 0x0000FF}, {1.0f, 0x000000}};
+  EXPECT_EQ(GradientColorAt(red, 0.1f), 0x00001Eu);  // 286.875: low byte 30
+  EXPECT_EQ(GradientColorAt(red, 0.0f), 0x00003Eu);  // 318.75: low byte 62
+  // Stops a few ulps apart: a value far beyond 2^31, whose low byte is 0.
+  const std::vector<GradientStop> close{{0.9f, 0x0000FF}, {std::nextafter(0.9f, 1.0f), 0x000000}};
+  EXPECT_EQ(GradientColorAt(close, 0.0f), 0u);
+}
+
 TEST(ColourMath, GradientFromUnorderedStopsStaysInsideItsStops) {
-  // A first stop above x: the first colour, not a wrapped channel.
-  const std::vector<GradientStop> late{{0.2f, 0x0000FF}, {1.0f, 0x000000}};
-  EXPECT_EQ(GradientColorAt(late, 0.1f), 0x0000FFu);
   // Two stops at one position above x: no division by zero.
   const std::vector<GradientStop> same{{0.6f, 0x00FF00}, {0.6f, 0x0000FF}, {1.0f, 0}};
   EXPECT_EQ(GradientColorAt(same, 0.3f), 0x00FF00u);
   // Out of order: the pair around the first stop above x.
   const std::vector<GradientStop> shuffled{{1.0f, 0x0000FF}, {0.0f, 0x00FF00}, {0.8f, 0xFF0000}};
   EXPECT_EQ(GradientColorAt(shuffled, 0.4f), 0x7F7F00u);
+  // A first stop above its successor: not extended past the successor's colour.
+  const std::vector<GradientStop> falling{{0.8f, 0x0000FF}, {0.5f, 0x000000}, {1.0f, 0}};
+  EXPECT_EQ(GradientColorAt(falling, 0.2f), 0u);
 }
 
 TEST(ColourMath, ListLookupClampsInsteadOfReadingOutside) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 
 #include "core/io/class_names.h"
@@ -11,6 +12,7 @@
 #include "core/timing/smart_timing.h"
 #include "core/timing/timing_directory.h"
 #include "tests/support/bounded_run.h"
+#include "tests/support/counting_listener.h"
 #include "tests/support/object_fixture.h"
 
 namespace zor {
@@ -187,6 +189,32 @@ TEST(Timeline, MirrorLoopsReadHiddenPromptly) {
   EXPECT_EQ(own->Master(), nullptr);
 }
 
+// The defaults become hundredths through a single-precision product, then
+// truncated: 0.29 s is 29 hundredths (a double product would give 28).
+TEST(SmartTiming, FirstRandomTimelineTakesTheDefaultsInHundredths) {
+  struct Row {
+    float fadeIn, show, fadeOut;
+    uint32_t in, visible, out;
+  };
+  const Row rows[] = {
+      {0.29f, 1.13f, 0.57f, 29, 113, 57},
+      {-1.0f, 1e30f, NAN, 0, 0xFFFFFFFFu, 0},  // out of range: pinned
+  };
+  for (const Row& r : rows) {
+    ZOR_SmartTiming timing;
+    timing.fadeInDefault = r.fadeIn;
+    timing.showDefault = r.show;
+    timing.fadeOutDefault = r.fadeOut;
+    timing.SetValue(ZOR_SmartTiming::kRandom);
+    auto* random = dynamic_cast<ZOR_RandomTimeLine*>(timing.Current());
+    ASSERT_TRUE(random);
+    EXPECT_EQ(random->params.fadeIn.value, r.in) << r.fadeIn;
+    EXPECT_EQ(random->params.fadeOut.value, r.out) << r.fadeOut;
+    EXPECT_EQ(random->params.second.max.value, r.visible) << r.show;
+    EXPECT_EQ(random->params.second.min.value, r.visible) << r.show;
+  }
+}
+
 TEST(SmartTiming, SwitchingKindsKeepsEachKindsTimeline) {
   ZOR_SmartTiming timing;
   ASSERT_TRUE(timing.Current());
@@ -329,16 +357,32 @@ TEST(LegacyTimeLineControl, ConvertsEachKind) {
     uint32_t version;
     int32_t selectorKind;
   };
-  for (const Case& c : {Case{0, 2, 0}, Case{1, 2, 1}, Case{2, 1, 2}, Case{2, 2, 2}, Case{3, 2, 0}, Case{-1, 2, 0}}) {
+  // The kind is taken over as stored and nobody is told; a kind without a
+  // timeline of its own here leaves the object on the one it was made with.
+  for (const Case& c : {Case{0, 2, 0}, Case{1, 2, 1}, Case{2, 1, 2}, Case{2, 2, 2}, Case{3, 2, 0}, Case{-1, 2, 0},
+                        Case{7, 2, 0}}) {
     TQ_TimeLineControl record;
     test::MemoryArchive in(LegacyBody(c.kind, c.version >= 2).Str());
     record.ReadBody(in.archive, c.version);
     EXPECT_EQ(in.BytesLeft(), 0u);
     ZOR_SmartTiming timing;
+    ZOR_Timing* const made = timing.Current();
+    test::CountingListener listener;
+    timing.AddListener(&listener);
     record.ConvertInto(timing);
-    EXPECT_EQ(timing.value, c.selectorKind) << c.kind;
-    EXPECT_EQ(timing.Current(), timing.KindHolder(c.selectorKind).Get());
+    timing.RemoveListener(&listener);
+    EXPECT_EQ(listener.calls, 0) << c.kind;
+    EXPECT_EQ(timing.value, c.kind) << c.kind;
+    EXPECT_EQ(timing.Current(), timing.KindHolder(c.selectorKind).Get()) << c.kind;
+    if (c.selectorKind == 0 && c.kind != 0) {
+      EXPECT_EQ(timing.Current(), made) << c.kind;
+    }
     EXPECT_EQ(timing.timeMode.value, 2);
+    if (c.kind == 3) {  // a re-save writes the kind back, with the timeline the object has
+      ByteFixture saved;
+      saved.Level(u"ZOR_SmartTiming", 1).I32(3).I32(2).U32(0).Level(u"ZOR_ContinuesTimeLine", 1).Level(u"ZOR_Timing", 1);
+      EXPECT_EQ(test::Saved(timing), saved.Str());
+    }
     if (c.kind == 1) {
       auto* random = dynamic_cast<ZOR_RandomTimeLine*>(timing.Current());
       ASSERT_TRUE(random);

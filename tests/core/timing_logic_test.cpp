@@ -72,6 +72,25 @@ TEST(RandomPhases, ZeroFadesPassThroughFadeStatesForOneStep) {
   }
 }
 
+// Leaving the fade-out draws the hidden duration, then the next visible one,
+// in that order and in the same step.
+TEST(RandomPhases, HiddenThenVisibleDrawsInOneStep) {
+  RandomPhaseLengths lengths;
+  lengths.hiddenMax = 300;
+  lengths.visibleMax = 500;
+  SRand(1);
+  RandomPhases phases(lengths);  // draws 41: visible 100 + 41 % 401 = 141
+  EXPECT_FLOAT_EQ(phases.VisibleDuration(), 1.41f);
+  for (float total : {0.1f, 0.6f, 2.0f}) phases.Step(total, lengths);
+  ASSERT_EQ(phases.State(), kStateDisappearing);
+  EXPECT_FLOAT_EQ(phases.PhaseEnd(), 2.41f);
+  phases.Step(2.5f, lengths);  // draws 18467 (hidden 100 + 176), then 6334 (visible 100 + 319)
+  EXPECT_EQ(phases.State(), kStateHidden);
+  EXPECT_FLOAT_EQ(phases.PhaseEnd(), 2.41f + 2.76f);
+  EXPECT_FLOAT_EQ(phases.VisibleDuration(), 4.19f);
+  EXPECT_EQ(Rand(), 26500);
+}
+
 TEST(RandomPhases, ResetRestartsCycleAndDrawsVisibleDuration) {
   RandomPhaseLengths lengths;
   lengths.visibleMin = 100;
@@ -86,21 +105,56 @@ TEST(RandomPhases, ResetRestartsCycleAndDrawsVisibleDuration) {
   EXPECT_FLOAT_EQ(phases.VisibleDuration(), (100 + 18467 % 201) * 0.01f);
 }
 
-TEST(TimeKeySet, RefusesOverlappingTouchingAndMalformedKeys) {
+TEST(TimeKeySet, RefusesOverlappingTouchingAndUnusableKeys) {
   TimeKeySet keys;
-  EXPECT_TRUE(keys.Insert({5, 6, 5, 6}));
-  EXPECT_TRUE(keys.Insert({1, 3, 1.5f, 2.5f}));  // inserted before
-  EXPECT_FALSE(keys.Insert({2, 4, 2, 4}));       // overlaps
-  EXPECT_FALSE(keys.Insert({3, 4, 3, 4}));       // touches the end of the first
-  EXPECT_FALSE(keys.Insert({8, 7, 8, 7}));       // ends before it starts
-  EXPECT_FALSE(keys.Insert({8, 9, 9.5f, 9}));    // fade-in ends after fade-out starts
-  EXPECT_FALSE(keys.Insert({NAN, 9, 8, 9}));
-  EXPECT_FALSE(keys.Insert({-INFINITY, INFINITY, 0, 0}));  // would make every fade ratio NaN
-  EXPECT_TRUE(keys.Insert({7, 7, 7, 7}));        // a window of no length is well formed
-  ASSERT_EQ(keys.Size(), 3u);
+  struct Row {
+    TimeKey key;
+    bool kept;
+  };
+  const Row rows[] = {
+      {{5, 6, 5, 6}, true},
+      {{1, 3, 1.5f, 2.5f}, true},          // inserted before
+      {{2, 4, 2, 4}, false},               // overlaps
+      {{3, 4, 3, 4}, false},               // touches the end of the first
+      {{8, 9, 9.5f, 9}, true},             // fade-in ends after fade-out starts: still finite
+      {{NAN, 12, 11, 12}, false},          // times that are not numbers
+      {{11, 12, 11, NAN}, false},
+      {{11, 12, INFINITY, 12}, false},
+      {{-INFINITY, INFINITY, 0, 0}, false},
+      {{-3e38f, 3e38f, 0, 0}, false},      // finite times, but a length beyond any float
+      {{7, 7, 7, 7}, true},                // a window of no length
+  };
+  for (const Row& r : rows)
+    EXPECT_EQ(keys.Insert(r.key), r.kept) << r.key.start << " " << r.key.end << " " << r.key.fadeInEnd;
+  ASSERT_EQ(keys.Size(), 4u);
   EXPECT_EQ(keys.Keys()[0].start, 1.0f);
   EXPECT_EQ(keys.Keys()[1].start, 5.0f);
   EXPECT_EQ(keys.Keys()[2].start, 7.0f);
+  EXPECT_EQ(keys.Keys()[3].start, 8.0f);
+}
+
+// Fade points out of order follow the same formulas: the fade-in runs to its
+// end, then the fade-out from its start.
+TEST(KeyPhase, FadePointsOutOfOrder) {
+  TimeKeySet keys;
+  ASSERT_TRUE(keys.Insert({0, 10, 6, 4}));
+  struct Row {
+    float p;
+    int32_t state;
+    float value;
+  };
+  const Row rows[] = {{3, kStateAppearing, 0.5f},
+                      {5, kStateAppearing, 5.0f / 6.0f},
+                      {7, kStateDisappearing, 0.5f},
+                      {10, kStateDisappearing, 0},
+                      {11, kStateHidden, 0}};
+  for (const Row& r : rows) {
+    const KeyPhase phase = FindKeyPhase(keys, r.p);
+    EXPECT_EQ(phase.visibility.state, r.state) << "p = " << r.p;
+    EXPECT_FLOAT_EQ(phase.visibility.value, r.value) << "p = " << r.p;
+  }
+  EXPECT_FLOAT_EQ(FindKeyPhase(keys, 5).keyLength, 10);
+  EXPECT_EQ(KeyVisibleProgress(FindKeyPhase(keys, 5), 5), 0.0f);
 }
 
 TEST(KeyPhase, ScriptedPositions) {
@@ -162,6 +216,23 @@ TEST(TriggerSchedule, PlaysOnceEachTimeMasterComesOutOfHiding) {
   }
   EXPECT_FLOAT_EQ(trigger.Start(), 4.5f);
   EXPECT_FLOAT_EQ(trigger.End(), 6.5f);
+}
+
+// The delay is drawn first, then the hold.
+TEST(TriggerSchedule, DrawsTheDelayThenTheHold) {
+  TriggerLengths lengths;
+  lengths.delayMin = 100;
+  lengths.delayMax = 300;
+  lengths.holdMax = 500;
+  TriggerSchedule trigger;
+  SRand(1);
+  trigger.Step(0.0f, kStateHidden, lengths);
+  trigger.Step(1.0f, kStateVisible, lengths);  // 41: delay 100 + 41; 18467: hold 100 + 21
+  EXPECT_FLOAT_EQ(trigger.Start(), 2.41f);
+  EXPECT_FLOAT_EQ(trigger.Full(), 2.91f);
+  EXPECT_FLOAT_EQ(trigger.FadeOutStart(), 4.12f);
+  EXPECT_FLOAT_EQ(trigger.End(), 4.62f);
+  EXPECT_EQ(Rand(), 6334);
 }
 
 TEST(ChronoWindows, OneSecondOnOneSecondOff) {

@@ -170,6 +170,18 @@ TEST(PathWalker, WalksBackAndForthBetweenTheEnds) {
   }
 }
 
+// A long distance is walked segment by segment, with the rounding of each
+// step, not reduced by whole round trips first.
+TEST(PathWalker, LongDistancesAreWalkedSegmentBySegment) {
+  const std::vector<Vec3> zigzag = {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}};
+  PathWalkState state;
+  state.walkDistance = 1234.567f;
+  Vec3 p;
+  PathWalker::Advance(state, zigzag, p);
+  EXPECT_NEAR(p.x, 2.980802f, 2e-6f);
+  EXPECT_NEAR(p.y, 0.980802f, 2e-6f);
+}
+
 TEST(PathWalker, DegeneratePolylinesTerminate) {
   Vec3 p{7, 7, 7};
   PathWalkState state;

@@ -101,6 +101,32 @@ TEST_F(EmissionFigure, SectorEmitsWithinItsOpeningAndRadius) {
   ExpectNear(p, {6, 7, 8});
 }
 
+// Radius first, then the angle within the opening, then (spinning) the turn about y.
+TEST_F(EmissionFigure, SectorDrawOrder) {
+  ZOR_VFigure_Sector sector;
+  sector.innerRadius.value = 20;
+  sector.outerRadius.value = 100;
+  sector.opening.value = 90;
+  sector.direction.value = 30;
+  struct Row {
+    bool spin;
+    Vec3 point, direction;
+    int next;
+  };
+  const Row rows[] = {
+      {false, {20.385950f, -1.185623f, 0}, {0.998313f, -0.058061f, 0}, 30119},
+      {true, {7.726740f, -1.185623f, 18.864901f}, {0.378383f, -0.058061f, 0.923826f}, 15745},
+  };
+  for (const Row& r : rows) {
+    SRand(6);
+    Vec3 p{}, d;
+    sector.EmitPoint(p, d, r.spin);
+    ExpectNear(p, r.point, 1e-3f);
+    ExpectNear(d, r.direction, 1e-5f);
+    EXPECT_EQ(Rand(), r.next) << r.spin;
+  }
+}
+
 TEST_F(EmissionFigure, SectorDirectionBeyondAFullTurnIsTheSameAngle) {
   ZOR_VFigure_Sector wide, plain;
   wide.outerRadius.value = plain.outerRadius.value = 10;
@@ -141,6 +167,16 @@ TEST_F(EmissionFigure, SplinePathEmitsAlongItsSamples) {
     EXPECT_TRUE(p.x >= 3 - 1e-3f && p.x <= 103 + 1e-3f && std::fabs(p.y - 4) <= 5 + 1e-3f);
     EXPECT_NEAR(Vec3Length(d), 1, 1e-5f);
   }
+  // The distance along the path is drawn first, then the offset across it.
+  SRand(1);
+  p = {};
+  figure.EmitPoint(p, d, false);
+  Vec3 expected, along;
+  figure.path.PointAt(100 * (41.0f / 32767.0f), -5 + 10 * (18467.0f / 32767.0f), expected, &along);
+  ExpectNear(p, expected, 1e-4f);
+  ExpectNear(d, Vec3Normalize(along), 1e-5f);
+  EXPECT_EQ(Rand(), 6334);
+
   figure.width.value = 0;
   p = {};
   figure.EmitPoint(p, d, false);

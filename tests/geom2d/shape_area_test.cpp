@@ -92,6 +92,19 @@ TEST(ShapeArea, StripeRangeMapsUAndWritesItBack) {
   ExpectNear(p, {40, 5, 0}, 1e-3f);
 }
 
+// A range beyond the centre's end: the centre writes its end point and answers
+// false, and that point (with the turned direction) is the stripe's.
+TEST(ShapeArea, StripePastItsCentresEndGivesTheEndPoint) {
+  auto stripe = Load<ZOR_VGeom2D_Stripe>(StripeRecord(Centre(u"ZOR_VGeom2D_CubicSpline"), 20, 0, 2, 0, 150).Str());
+  ASSERT_TRUE(stripe);
+  Vec2 uv{1, 0.5f};
+  Vec3 p, d;
+  ASSERT_TRUE(stripe->PointAtUV(uv, p, &d));
+  EXPECT_FLOAT_EQ(uv.x, 1.5f);
+  ExpectNear(p, {100, 0, 0}, 1e-3f);
+  ExpectNear(d, {0, 1, 0}, 1e-4f);
+}
+
 TEST(ShapeArea, StripeRecordsOfBothVersions) {
   const ByteFixture v2 = StripeRecord(Centre(u"ZOR_VGeom2D_Polyline"), 20, 10, 2, 5, 95);
   auto stripe = Load<ZOR_VGeom2D_Stripe>(v2.Str());
@@ -215,6 +228,23 @@ TEST(ShapeArea, FreeformPicksRectanglesByArea) {
     ASSERT_TRUE(freeform->RandomPoint(p, uv));
     EXPECT_TRUE(p.x >= 0 && p.x <= 30 && p.y >= 0 && p.y <= 10);
   }
+  // A draw past every rectangle takes that one draw only: the far corner of the
+  // last rectangle, and the program's sequence goes on where it would.
+  SRand(1);
+  Rand();  // 41; the shape then draws 18467: t = 563.6, past the 150 the rectangles hold
+  ASSERT_TRUE(freeform->RandomPoint(p, uv));
+  EXPECT_EQ(p, (Vec3{30, 5, 0}));
+  EXPECT_EQ(Rand(), 6334);
+  // The same on a text shape, at its position.
+  ZOR_VGeom2D_Text text;
+  text.rects = freeform->rects;
+  text.totalArea = 1000;
+  text.position.value = {5, 5, 0};
+  SRand(1);
+  Rand();
+  ASSERT_TRUE(text.RandomPoint(p, uv));
+  EXPECT_EQ(p, (Vec3{35, 10, 0}));
+  EXPECT_EQ(Rand(), 6334);
   ZOR_VGeom2D_Freeform empty;
   p = {7, 7, 7};
   EXPECT_FALSE(empty.RandomPoint(p, uv));

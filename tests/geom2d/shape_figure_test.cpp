@@ -130,6 +130,12 @@ TEST(ShapeFigure, SectorRandomPointInAreaStaysInTheRing) {
     EXPECT_LE(p.y, 0);  // opening centred on straight up (y down)
     EXPECT_GE(-p.y, std::fabs(p.x) - 1e-3f);
   }
+  // The angle is drawn first, then the radius.
+  SRand(3);
+  Vec3 first;
+  sector.RandomPointInArea(first);
+  ExpectNear(first, {-90.862534f, -91.281639f, 0}, 1e-3f);
+
   sector.firstRadius.value = 0;
   SRand(5);
   Vec3 p;
@@ -187,6 +193,19 @@ TEST(ShapeFigure, SpiralRandomPointDrawsSquareRootRadiusThenArm) {
   EXPECT_EQ(uv.x, std::sqrt(41.0f / 32767.0f));
   EXPECT_EQ(uv.y, 18467.0f / 32767.0f);
   ExpectNear(p, At(spiral, uv.x, uv.y));
+}
+
+// Radius, angle, then the turn about y for a point; angle, then turn for a direction.
+TEST(ShapeFigure, SphereDrawOrder) {
+  ZOR_VGeom2D_Sphere sphere;  // radius 200 at the origin
+  SRand(1);
+  Rand();  // 41; the point draws 18467, 6334, 26500, the direction 19169, 15724
+  Vec2 uv;
+  Vec3 p, d;
+  ASSERT_TRUE(sphere.RandomPoint(p, uv));
+  ExpectNear(p, {-32.424309f, -105.640495f, -22.223591f}, 1e-3f);
+  ExpectNear(sphere.RandomDirection(d), {-0.054387f, 0.509092f, 0.858992f}, 1e-5f);
+  EXPECT_EQ(Rand(), 11478);
 }
 
 TEST(ShapeFigure, SphereCloudHasNoUVPoint) {

@@ -63,6 +63,48 @@ TEST_F(CameraTest, UpdateEasesBetweenPointsAndWritesTheContext) {
   EXPECT_NEAR(camera.speed.totalTime, 1.2f, 1e-4);
 }
 
+// The first target of a wandering camera at t = 0 from a seeded generator:
+// one draw for the pause, then x, y and the length.
+TEST_F(CameraTest, WanderTargetsFollowTheGenerator) {
+  struct Row {
+    uint32_t seed;
+    Vec3 to;
+    float end;
+  };
+  const Row rows[] = {
+      {1, {293.641f, 165.335f, 0}, 6.61748f},
+      {2, {260.837f, 138.076f, 0}, 6.08615f},
+      {3, {300, 150, 0}, 0.5f},  // a pause at the centre
+      {7, {296.831f, 151.783f, 0}, 5.4297f},
+  };
+  for (const Row& r : rows) {
+    TQM_Camera camera;
+    camera.cameraMode.value = CameraWander;
+    camera.ApplyToViewport(QuadRect::FromSize(800, 600), Picture(600, 300), FitContain, false);
+    camera.Activate(true);
+    SRand(r.seed);
+    camera.NextTarget(0);
+    EXPECT_NEAR(camera.to.x, r.to.x, 1e-3f) << r.seed;
+    EXPECT_NEAR(camera.to.y, r.to.y, 1e-3f) << r.seed;
+    EXPECT_NEAR(camera.segmentEnd, r.end, 1e-4f) << r.seed;
+  }
+}
+
+// A path point with a negative duration eases by the same formula: at the
+// segment's start the camera is still at its first point.
+TEST_F(CameraTest, NegativeDurationsEaseLikeAnyOther) {
+  TQM_Camera camera;
+  camera.cameraMode.value = CameraAlongPath;
+  AddPoint(camera, 0, 0, -1, 100);
+  AddPoint(camera, 100, 0, 2, 100);
+  camera.ApplyToViewport(QuadRect::FromSize(800, 600), Picture(400, 200), FitContain, false);
+  camera.Activate(true);
+  camera.Update(0);
+  EXPECT_EQ(camera.segmentEnd - camera.segmentStart, -1.0f);
+  EXPECT_EQ(context_.cameraOffset.x, 200);
+  EXPECT_TRUE(Finite(context_.cameraWorld));
+}
+
 TEST_F(CameraTest, WanderStaysWhereTheZoomedWindowFits) {
   TQM_Camera camera;
   camera.cameraMode.value = CameraWander;

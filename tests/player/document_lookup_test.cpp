@@ -39,17 +39,42 @@ TEST_F(DocumentLookupTest, TexturesByLinkKind) {
   // A module link while no module pack exists: no texture; its stored record is made.
   EXPECT_EQ(doc_.GetTextures(kModulePicture).textures.at(0), nullptr);
   EXPECT_EQ(doc_.GetLinkFiles(kModulePicture).at(0).module, kModulePicture.path);
-  // Any other path the project did not carry: nothing, and an empty record list.
-  EXPECT_TRUE(doc_.GetTextures({u"pic.png", 1}).textures.empty());
-  EXPECT_TRUE(doc_.GetLinkFiles({u"pic.png", 1}).empty());
+  // Any other path: nothing is loaded, not even a file that lies on disk, and
+  // records filed for it are neither decoded here nor changed (a project's
+  // pictures become textures while it is read).
+  const LinkKey onDisk{FromUtf8(WriteFile("pic.png", SolidPng(2, 2))), 1};
+  EXPECT_TRUE(doc_.GetTextures(onDisk).textures.empty());
+  const LinkKey carried{u"carried.png", 1};
+  AppendRecordCopy(doc_.GetLinkFiles(carried), Record(u"carried.png", SolidPng(2, 2)));
+  EXPECT_TRUE(doc_.GetTextures(carried).textures.empty());
+  ASSERT_EQ(doc_.GetLinkFiles(carried).size(), 1u);
+  EXPECT_EQ(doc_.GetLinkFiles(carried)[0].size, uint32_t(SolidPng(2, 2).size()));
   // Another module name never opens a pack, even one that exists.
-  WriteModulePack({{"DDS", 5u, "", SolidPng(16, 8)}});
+  WriteModulePack({{"DDS", 5u, "", SolidPng(16, 8)}, {"DDS", 6u, "", SolidPng(16, 8)}});
   EXPECT_EQ(doc_.GetTextures({u"other.dll", 5}).textures.at(0), nullptr);
-  // The module appears later: the next lookup finds it.
-  const TextureList& found = doc_.GetTextures(kModulePicture);
+  // The module appears later: a key not looked up before finds it; a key
+  // whose lookup failed keeps its answer instead of looking again every frame.
+  const TextureList& found = doc_.GetTextures({kModulePicture.path, 6});
   ASSERT_TRUE(found.textures.at(0));
   EXPECT_EQ(found.width, 16u);
   EXPECT_FLOAT_EQ(found.aspect, 0.5f);
+  EXPECT_EQ(doc_.GetTextures(kModulePicture).textures.at(0), nullptr);
+}
+
+// A module link whose carried bytes did not decode while the project was read
+// still gets its one lookup in the module.
+TEST_F(DocumentLookupTest, CarriedBytesThatFailStillGetTheModulesPicture) {
+  ByteFixture store;
+  store.U32(1).Wide(kModulePicture.path).U32(5).U32(0).U32(1);
+  store.IdNamedData(5, kModulePicture.path, "not a picture", u"pic.png");
+  store.U32(0);
+  MemoryArchive in(store.Str());
+  doc_.ReadStore(in.archive, 1);  // no module yet: the record leaves an empty slot
+  WriteModulePack({{"DDS", 5u, "", SolidPng(16, 8)}});
+  const TextureList& list = doc_.GetTextures(kModulePicture);
+  ASSERT_EQ(list.textures.size(), 1u);
+  EXPECT_TRUE(list.textures[0]);
+  EXPECT_EQ(list.width, 16u);
 }
 
 TEST_F(DocumentLookupTest, CacheRoutesRecords) {
@@ -80,13 +105,24 @@ TEST_F(DocumentLookupTest, ModuleImageLists) {
   list.IdNamedData(0, u"", AsString(png), u"a.png").IdNamedData(0, u"", AsString(SolidPng(4, 4)), u"b.png");
   ByteFixture cut;
   cut.U32(1).F32(0.25f).U32(3).IdNamedData(0, u"", AsString(png), u"a.png");
+  ByteFixture broken;
+  broken.U32(0).U32(1).IdNamedData(0, u"", "not a picture", u"c.png");
   WriteModulePack({{"DDS", 40u, "", std::vector<uint8_t>(list.Str().begin(), list.Str().end())},
-                   {"DDS", 41u, "", std::vector<uint8_t>(cut.Str().begin(), cut.Str().end())}});
+                   {"DDS", 41u, "", std::vector<uint8_t>(cut.Str().begin(), cut.Str().end())},
+                   {"DDS", 42u, "", std::vector<uint8_t>(broken.Str().begin(), broken.Str().end())}});
   const TextureList& read = doc_.GetModuleImageTextures({u"common_res.dll", 40});
   EXPECT_EQ(read.delays, (std::vector<float>{0.25f, 0.5f}));
   ASSERT_EQ(read.textures.size(), 2u);
   EXPECT_EQ(read.width, 4u);
   EXPECT_EQ(doc_.GetLinkFiles({u"common_res.dll", 40}).size(), 2u);
+  // Pictures that do not decode are decoded once: a later call neither reads
+  // the list again nor refiles its records.
+  const LinkKey brokenKey{u"common_res.dll", 42};
+  ASSERT_EQ(doc_.GetModuleImageTextures(brokenKey).textures.size(), 1u);
+  EXPECT_EQ(doc_.GetModuleImageTextures(brokenKey).textures[0], nullptr);
+  doc_.GetLinkFiles(brokenKey).at(0).path = u"seen";
+  doc_.GetModuleImageTextures(brokenKey);
+  EXPECT_EQ(doc_.GetLinkFiles(brokenKey).at(0).path, u"seen");
   // A list that runs past its resource counts as no resource.
   EXPECT_TRUE(doc_.GetModuleImageTextures({u"common_res.dll", 41}).textures.empty());
   EXPECT_TRUE(doc_.GetLinkFiles({u"common_res.dll", 41}).empty());
@@ -125,6 +161,20 @@ TEST_F(DocumentLookupTest, FrameTexturesFromFilesModulesAndContainers) {
   const FrameTextureSet& gifSet = doc_.GetImageTextures({FromUtf8(gif), 0}, tex_filter::kNone);
   ASSERT_EQ(gifSet.textures.size(), 2u);
   EXPECT_EQ(gifSet.textures[1]->Format(), gfx::D3DFMT_DXT1);
+
+  // Frames that do not decode are decoded once: the set keeps its empty slot
+  // even when the frame's bytes would decode later.
+  const LinkKey bad{u"bad.png", 3};
+  ImageFrameList& badFrames = doc_.GetFrameList(bad);
+  badFrames.resize(1);
+  badFrames[0].data.Allocate(7);
+  std::fill(badFrames[0].data.Data(), badFrames[0].data.Data() + 7, uint8_t(1));
+  ASSERT_EQ(doc_.GetImageTextures(bad, tex_filter::kNone).textures.size(), 1u);
+  EXPECT_EQ(doc_.GetImageTextures(bad, tex_filter::kNone).textures[0], nullptr);
+  const std::vector<uint8_t> good = SolidPng(2, 2);
+  badFrames[0].data.Allocate(uint32_t(good.size()));
+  std::copy(good.begin(), good.end(), badFrames[0].data.Data());
+  EXPECT_EQ(doc_.GetImageTextures(bad, tex_filter::kNone).textures[0], nullptr);
 
   // A module link whose module is missing takes the player's own picture.
   EXPECT_EQ(doc_.GetImageTextures({u"common_res.dll", 9}, tex_filter::kNone).width, 8u);

@@ -2,6 +2,7 @@
 
 #include "core/timing/legacy_time_line_control.h"
 #include "core/timing/random_timeline.h"
+#include "player/render/render_context.h"
 #include "player/show/guid_map.h"
 #include "tests/player/show_fakes.h"
 #include "tests/support/byte_fixture.h"
@@ -32,7 +33,9 @@ TEST(SceneObjectLevels, VersionOneReadsOnlyTheName) {
   EXPECT_EQ(object->restartOnShow.value, 1);
 }
 
-TEST(SceneObjectLevels, VersionThreeConvertsTheLegacyTimingBlock) {
+// Versions 2 and 3 carry the timing as a legacy block; only version 3 has a
+// depth before it.
+TEST(SceneObjectLevels, VersionsTwoAndThreeConvertTheLegacyTimingBlock) {
   TQ_TimeLineControl legacy;
   legacy.kind.value = TQ_TimeLineControl::kRandom;
   legacy.timeMode.value = 2;
@@ -40,19 +43,23 @@ TEST(SceneObjectLevels, VersionThreeConvertsTheLegacyTimingBlock) {
   legacy.hidden.max.value = 300;
   legacy.visible.min.value = 400;
   legacy.visible.max.value = 900;
-  test::ByteFixture f;
-  f.Level(u"CountingConstructor", 1).I32(0).Level(u"TQ_ABObj_Constructor", 3).Wide(u"rain").U32(40);
-  f.Bytes(test::Saved(legacy));
-  const auto object = Read(f);
-  EXPECT_EQ(object->depth.value, 40u);
-  EXPECT_EQ(object->timing.value, ZOR_SmartTiming::kRandom);
-  EXPECT_EQ(object->timing.timeMode.value, 2);
-  const auto* random = dynamic_cast<const ZOR_RandomTimeLine*>(object->Timeline());
-  ASSERT_NE(random, nullptr);
-  EXPECT_EQ(random->params.first.min.value, 100u);
-  EXPECT_EQ(random->params.first.max.value, 300u);
-  EXPECT_EQ(random->params.second.min.value, 400u);
-  EXPECT_EQ(random->params.second.max.value, 900u);
+  for (const uint32_t version : {2u, 3u}) {
+    test::ByteFixture f;
+    f.Level(u"CountingConstructor", 1).I32(0).Level(u"TQ_ABObj_Constructor", version).Wide(u"rain");
+    if (version == 3) f.U32(40);
+    f.Bytes(test::Saved(legacy));
+    const auto object = Read(f);
+    EXPECT_EQ(object->name, u"rain") << version;
+    EXPECT_EQ(object->depth.value, version == 3 ? 40u : 100u) << version;
+    EXPECT_EQ(object->timing.value, ZOR_SmartTiming::kRandom) << version;
+    EXPECT_EQ(object->timing.timeMode.value, 2) << version;
+    const auto* random = dynamic_cast<const ZOR_RandomTimeLine*>(object->Timeline());
+    ASSERT_NE(random, nullptr) << version;
+    EXPECT_EQ(random->params.first.min.value, 100u);
+    EXPECT_EQ(random->params.first.max.value, 300u);
+    EXPECT_EQ(random->params.second.min.value, 400u);
+    EXPECT_EQ(random->params.second.max.value, 900u);
+  }
 }
 
 // The current layout by hand, field by field, so that a field read out of
@@ -91,17 +98,44 @@ TEST(RenderObjects, EqualGuidsShareOneRenderObjectAndZeroGuidsNever) {
   EXPECT_EQ(GuidMap::Instance().Find(fresh), list[1].Get());
 }
 
-TEST(RenderObjects, DestroyingAnOlderObjectLeavesTheNewerOneInTheMap) {
+// Two render objects under one GUID: destroying either of them removes the
+// entry, so the other is no longer found (and the map never names a freed one).
+TEST(RenderObjects, DestroyingEitherOfTwoObjectsSharingAGuidRemovesTheEntry) {
   CountingConstructor c;
   c.guid = kShared;
-  auto older = c.CreateRenderObject();
-  auto newer = c.CreateRenderObject();
-  EXPECT_EQ(GuidMap::Instance().Find(kShared), newer.get());
-  older.reset();
-  EXPECT_EQ(GuidMap::Instance().Find(kShared), newer.get());
-  EXPECT_EQ(GuidMap::Instance().FindTiming(kShared), &newer->GetTiming());
-  newer.reset();
-  EXPECT_EQ(GuidMap::Instance().Find(kShared), nullptr);
+  for (const bool olderFirst : {true, false}) {
+    auto older = c.CreateRenderObject();
+    auto newer = c.CreateRenderObject();
+    EXPECT_EQ(GuidMap::Instance().Find(kShared), newer.get());
+    EXPECT_EQ(GuidMap::Instance().FindTiming(kShared), &newer->GetTiming());
+    (olderFirst ? older : newer).reset();
+    EXPECT_EQ(GuidMap::Instance().Find(kShared), nullptr) << olderFirst;
+    EXPECT_EQ(GuidMap::Instance().FindTiming(kShared), nullptr) << olderFirst;
+    (olderFirst ? newer : older).reset();
+    EXPECT_EQ(GuidMap::Instance().Find(kShared), nullptr) << olderFirst;
+  }
+}
+
+// A scene object's bounds are the whole view of the current render context;
+// its render object answers with its constructor's.
+TEST(RenderObjects, BoundsAreTheWholeView) {
+  RenderContext context;
+  context.viewSize = {640, 480};
+  context.MakeCurrent();
+  CountingConstructor c;
+  std::vector<RectF> rects{{1, 2, 3, 4}};
+  ASSERT_TRUE(c.CollectBoundRects(rects));
+  ASSERT_EQ(rects.size(), 2u);
+  EXPECT_EQ(rects[1].x, 0);
+  EXPECT_EQ(rects[1].y, 0);
+  EXPECT_EQ(rects[1].width, 640);
+  EXPECT_EQ(rects[1].height, 480);
+  auto object = c.CreateRenderObject();
+  context.viewSize = {320, 200};
+  ASSERT_TRUE(object->CollectBoundRects(rects));
+  ASSERT_EQ(rects.size(), 3u);
+  EXPECT_EQ(rects[2].width, 320);
+  EXPECT_EQ(rects[2].height, 200);
 }
 
 TEST(RenderObjects, GroupChainsThatLoopEndWithoutAGroup) {

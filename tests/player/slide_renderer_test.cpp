@@ -117,6 +117,26 @@ TEST_F(SlideRendererTest, TargetsAreThreeTimesTheBackBuffer) {
   EXPECT_EQ(renderer_.targets.current, nullptr);
 }
 
+// The background: view, projection and world first, then the clear, then the
+// picture's strip with no further transform.
+TEST_F(SlideRendererTest, BackgroundSetsItsTransformsBeforeTheClear) {
+  Device().ClearLog();
+  renderer_.DrawBackground(0);
+  ASSERT_EQ(Device().Clears().size(), 1u);
+  ASSERT_EQ(Device().Draws().size(), 1u);
+  const size_t clearAt = Device().Clears()[0].changes_before;
+  const size_t drawAt = Device().Draws()[0].changes_before;
+  std::vector<uint32_t> before, after;
+  for (size_t i = 0; i < drawAt; ++i) {
+    const gfx::StateChange& c = Device().Changes()[i];
+    if (c.kind == gfx::StateChange::kTransform) (i < clearAt ? before : after).push_back(c.index);
+  }
+  EXPECT_EQ(before, (std::vector<uint32_t>{gfx::D3DTS_VIEW, gfx::D3DTS_PROJECTION, gfx::D3DTS_WORLD}));
+  EXPECT_TRUE(after.empty());
+  EXPECT_EQ(Device().Clears()[0].color, 0xFF000000u);
+  EXPECT_EQ(Device().Draws()[0].state.textures[0], picture_);
+}
+
 TEST_F(SlideRendererTest, ObjectsWithoutPassesStayOnTheBackBuffer) {
   FakeItem a(log_, "a", false, 0), b(log_, "b", false, 0);
   renderer_.RenderObjects({&a, &b}, 0);

@@ -12,6 +12,7 @@ void RecordingDevice::Clear(uint32_t count, const D3DRECT* rects, uint32_t flags
   c.z = z;
   c.stencil = stencil;
   c.viewport = state_.viewport;
+  c.changes_before = changes_.size();
   clears_.push_back(std::move(c));
 }
 

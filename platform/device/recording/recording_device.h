@@ -21,6 +21,7 @@ struct RecordedClear {
   uint32_t flags = 0, color = 0, stencil = 0;
   float z = 0;
   D3DVIEWPORT9 viewport;
+  size_t changes_before = 0;  // how many state changes preceded this clear
 };
 
 class RecordingDevice : public Device {
