@@ -133,6 +133,33 @@ TEST(BurstEmission, FiredWithTheVisibilityOncePerAppearance) {
   EXPECT_EQ(burst.Emit(0.1f).Count(), 50u);
 }
 
+// Routines that hold nothing of one particle are made once and shared; a
+// changed lifetime makes a new one and leaves the older particles theirs.
+TEST(BurstEmission, NewbornShareTheirLifeAndColourRoutines) {
+  ZOR_BurstPtclSys burst;
+  burst.burstCount.value = 3;
+  burst.travelDistance.value = 100;
+  burst.particleSpeed.SetValue(25);  // 100 px/s: a life of 1 s
+  GiveTimeline(burst, kStateVisible, 1.0f);
+  SRand(1);
+  CtrlParticleList first = burst.Emit(0.1f);
+  ASSERT_EQ(first.Count(), 3u);
+  for (size_t i = 1; i < 3; ++i) {
+    EXPECT_EQ(first[i].lifeRoutine.Get(), first[0].lifeRoutine.Get()) << i;
+    EXPECT_EQ(first[i].routines[0].Get(), first[0].routines[0].Get()) << i;  // coloured by life
+  }
+
+  burst.travelDistance.value = 300;
+  burst.settings.colours.randomPosition.value = 1;  // each colour at its own phase
+  burst.PreRun();
+  CtrlParticleList second = burst.Emit(0.1f);
+  ASSERT_EQ(second.Count(), 3u);
+  EXPECT_NE(second[0].lifeRoutine.Get(), first[0].lifeRoutine.Get());
+  EXPECT_FLOAT_EQ(first[0].LifeLimit(), 1.0f);
+  EXPECT_FLOAT_EQ(second[0].LifeLimit(), 3.0f);
+  EXPECT_NE(second[1].routines[0].Get(), second[0].routines[0].Get());
+}
+
 TEST(BurstEmission, FocusPointAndDepthSpread) {
   ZOR_BurstPtclSys burst;
   burst.burstPoint.point.value = {100, 100, 0};
