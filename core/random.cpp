@@ -14,6 +14,17 @@ void SRand(uint32_t seed) { g_state = seed; }
 
 uint32_t RandState() { return g_state; }
 
+void RandSkip(uint64_t draws) {
+  // The step x -> a x + c applied 2^k times is again such a step (A, C); the
+  // set bits of `draws` pick which of those powers to apply.
+  uint32_t a = 214013u, c = 2531011u;
+  for (; draws != 0; draws >>= 1) {
+    if (draws & 1) g_state = g_state * a + c;
+    c = c * (a + 1u);
+    a = a * a;
+  }
+}
+
 float RandUnit() { return static_cast<float>(Rand()) / static_cast<float>(kRandMax); }
 
 int RandRange(int lo, int hi) {

@@ -11,6 +11,10 @@ inline constexpr int kRandMax = 32767;
 int Rand();
 void SRand(uint32_t seed);
 uint32_t RandState();  // for tests that save and restore the sequence
+// Moves the sequence on by `draws` draws without making them, in a time that
+// grows with the number of bits of `draws`: the state is the one those draws
+// would have left.
+void RandSkip(uint64_t draws);
 
 // A float in [0, 1], both ends possible: rand / 32767 in single precision.
 float RandUnit();

@@ -30,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (float t : {0.0f, 0.5f, 20.0f, 40.0f}) {
       root->Update(t);
       root->Render();
+      device.ClearLog();  // nothing reads it, and a large show would keep every frame's copies
     }
     for (PointerTarget* target : root->PointerTargets()) target->Click(1, 1);
     root->OnLostDevice();

@@ -95,14 +95,22 @@ Image GlassGloss() {
     }
   return img;
 }
+// The stand is drawn on a quad from (-230.4, -372.2) to (232.9, -185.6) in the
+// ball's units, under a ball of radius 254 centred on the origin: a brass
+// cradle hugging the ball's lower rim, a neck and a wide foot, clear wherever
+// the ball itself shows.
 Image GlassStand() {
   Image img(256, 128);
-  for (int y = 0; y < 128; ++y)
-    for (int x = 0; x < 256; ++x) {
-      const float half = Mix(60, 120, y / 127.0f);
-      const float grain = 0.8f + 0.2f * std::sin(y * 0.8f + 3 * std::sin(x * 0.05f));
-      const bool in = std::fabs(x - 127.5f) < half && y > 8;
-      img.At(x, y) = in ? Argb(1, 0.35f * grain, 0.2f * grain, 0.1f * grain) : 0;
+  for (int py = 0; py < 128; ++py)
+    for (int px = 0; px < 256; ++px) {
+      const float x = -230.4f + (px + 0.5f) / 256 * 463.3f, y = -185.61f - (py + 0.5f) / 128 * 186.58f;
+      const float r = std::hypot(x, y);
+      const float cradle = Smooth(250, 256, r) * (1 - Smooth(272, 276, r)) * Smooth(-175, -200, y);
+      const float neck = (1 - Smooth(34, 38, std::fabs(x))) * Smooth(-262, -266, y) * Smooth(-318, -314, y);
+      const float foot = (1 - Smooth(-2, 2, std::fabs(x) - Mix(70, 200, Clamp01((-316 - y) / 50)))) * Smooth(-314, -318, y) *
+                         (1 - Smooth(-366, -370, y));
+      const float shine = 0.75f + 0.25f * std::cos(x / 230 * kPi);
+      img.At(px, py) = Argb(std::max({cradle, neck, foot}), 0.78f * shine, 0.6f * shine, 0.28f * shine);
     }
   return img;
 }
@@ -131,22 +139,32 @@ Image FirePattern() {
   return img;
 }
 
-// A jagged glowing bolt down the middle.
+// A glowing bolt along u, drawn twice: one variant in each half of v, so
+// that a segment can flicker between them. Bolts are chains of segments:
+// the middle part (u from 0.195 to 0.805) runs from the centre line back to
+// it and joins the next segment; the parts outside it are the two ends,
+// tapering off, shown only by the first and last segments.
 Image Bolt(int seed, float r, float g, float b) {
-  Image img(64, 256);
-  float cx = 32;
-  std::vector<float> centre(256);
-  for (int y = 0; y < 256; ++y) {
-    if (y % 16 == 0) cx = 32 + (Hash(y, 0, seed) - 0.5f) * 28;
-    centre[y] = cx;
-  }
-  for (int y = 1; y < 256; ++y) centre[y] = Mix(centre[y - 1], centre[y], 0.25f);
-  for (int y = 0; y < 256; ++y)
-    for (int x = 0; x < 64; ++x) {
-      const float d = std::fabs(x - centre[y]);
-      const float core = 1 - Smooth(0.5f, 2.0f, d), glow = std::exp(-d * 0.25f);
-      img.At(x, y) = Argb(std::max(core, glow * 0.7f), Mix(r, 1, core), Mix(g, 1, core), Mix(b, 1, core));
+  constexpr int kW = 256, kHalf = 64;
+  constexpr float kCapLeft = 0.195f, kCapRight = 0.805f;
+  Image img(kW, 2 * kHalf);
+  for (int half = 0; half < 2; ++half) {
+    std::vector<float> offset(kW, 0.0f);
+    for (int x = 0; x < kW; ++x) offset[x] = (Hash(x / 12, half, seed) - 0.5f) * 22;
+    for (int x = 1; x < kW; ++x) offset[x] = Mix(offset[x - 1], offset[x], 0.35f);
+    for (int x = 0; x < kW; ++x) {
+      const float inside = Clamp01(((x + 0.5f) / kW - kCapLeft) / (kCapRight - kCapLeft));
+      offset[x] *= std::sin(kPi * inside);  // back on the centre line at both joins
     }
+    for (int y = 0; y < kHalf; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const float u = (x + 0.5f) / kW;
+        const float ends = Smooth(0.04f, kCapLeft, u) * (1 - Smooth(kCapRight, 0.96f, u));
+        const float d = std::fabs(y + 0.5f - kHalf / 2.0f - offset[x]);
+        const float core = (1 - Smooth(0.8f, 2.5f, d)) * ends, glow = std::exp(-d * 0.18f) * ends;
+        img.At(x, half * kHalf + y) = Argb(std::max(core, glow * 0.75f), Mix(r, 1, core), Mix(g, 1, core), Mix(b, 1, core));
+      }
+  }
   return img;
 }
 

@@ -135,6 +135,9 @@ int main(int argc, char** argv) {
   if (glow) AddChime(demo, *glow);
 
   // Each family's slides.
+  made = made && demo::AddGeneratorSlides(demo);
+  made = made && demo::AddBumpRendererSlides(demo);
+  made = made && demo::AddSpriteSlides(demo);
   made = made && demo::AddControlSlides(demo);
 
   // The closing slide stays.

@@ -1,11 +1,14 @@
 #include "app/composition/register_all_classes.h"
 
 #include "core/param_classes.h"
+#include "fx/renderers/bump_renderer_classes.h"
 #include "geom2d/register_classes.h"
 #include "particles/presets/control_classes.h"
 #include "player/document/texture_source.h"
 #include "player/show/slide_show.h"
 #include "player/sound/sound_classes.h"
+#include "scene/generators/generator_classes.h"
+#include "scene/sprites/sprite_classes.h"
 
 namespace zor {
 
@@ -15,6 +18,9 @@ void RegisterAllClasses() {
   RegisterTextureSources();
   RegisterShowClasses();
   RegisterSoundClasses();
+  RegisterGeneratorClasses();
+  RegisterBumpRendererClasses();
+  RegisterSpriteClasses();
   RegisterControlClasses();
 }
 

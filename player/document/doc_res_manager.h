@@ -25,10 +25,6 @@ namespace zor {
 
 class TQ_IOF_Archive;
 
-// A deque: EmbeddedFile copies leave out id and module, so records must never be
-// relocated by a growing container.
-using EmbeddedFileList = std::deque<EmbeddedFile>;
-
 // The media a project carries (pictures, frames, meshes, sounds) filed under the
 // keys of the links that name them, and the textures made from them.
 class ZOR_DocResManager {

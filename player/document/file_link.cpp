@@ -95,6 +95,13 @@ void ReadImageLinks(TQ_IOF_Archive& archive, ImageLinkVector& links) {
   }
 }
 
+void ReadEmbeddedFiles(TQ_IOF_Archive& archive, EmbeddedFileList& files) {
+  // id, then the module, size and path: three of them at least a 4-byte header
+  constexpr uint32_t kMinRecordBytes = 16;
+  const uint32_t count = archive.ReadCount(kMinRecordBytes);
+  for (uint32_t i = 0; i < count; ++i) archive.Stream().ReadIdNamedData(files.emplace_back());
+}
+
 void WriteImageLink(TQ_IOF_Archive& archive, const TQ_FileLink3& link) {
   if (TQ_DocResManager* document = CurrentDocument()) document->StoreLinkData(link.Key());
   link.Key().Write(archive);

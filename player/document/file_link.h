@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <list>
 #include <memory>
 #include <vector>
@@ -99,6 +100,9 @@ class TQ_MeshFile : public TQ_FileLink3 {
 };
 
 using ImageLinkVector = std::vector<std::unique_ptr<TQ_ImageFileLink>>;
+// A deque: EmbeddedFile copies leave out id and module, so records must never be
+// relocated by a growing container.
+using EmbeddedFileList = std::deque<EmbeddedFile>;
 
 // Stream forms of links: a wide-string path and an 8-byte id.
 void ReadFileLink(TQ_IOF_Archive& archive, TQ_FileLink3& link);
@@ -107,6 +111,9 @@ void ReadFileLink(TQ_IOF_Archive& archive, TQ_FileLink3& link);
 void WriteFileLink(TQ_IOF_Archive& archive, const TQ_FileLink3& link);
 // Empties `links`, then a u32 count of keys, each a new image link.
 void ReadImageLinks(TQ_IOF_Archive& archive, ImageLinkVector& links);
+// A u32 count, then that many id named-data records (id, module, size, bytes,
+// path), appended to `files`; pictures of the oldest stored forms, before links.
+void ReadEmbeddedFiles(TQ_IOF_Archive& archive, EmbeddedFileList& files);
 // Stages the current document's data for an image link, then writes the key.
 void WriteImageLink(TQ_IOF_Archive& archive, const TQ_FileLink3& link);
 // u32 count, then each link as WriteImageLink writes it.

@@ -1,11 +1,13 @@
 #pragma once
 // The mesh items some draw services take beyond plain quad meshes.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "player/device/frame_texture_set.h"
 #include "player/document/resource_cache.h"
 #include "player/render/quad_mesh.h"
+#include "player/render/vertex_layouts.h"
 
 namespace zor {
 
@@ -34,10 +36,13 @@ class SpriteBatchOwner {
   virtual int32_t BlendMode() const = 0;
 };
 
-// Sprites in an indexed mesh with their frame textures and an optional overlay.
+// Sprites as quads in memory, four vertices each, of any number: drawn as
+// several draws where 16-bit indices cannot address them all. The spans
+// belong to the caller and must outlive the draw.
 struct SpriteBatch {
-  IndexedQuadMesh* mesh = nullptr;
-  std::vector<TextureRef> frames;
+  const TransformNode* node = nullptr;  // the object world
+  std::span<const SpriteVertex> vertices;
+  std::span<const TextureRef> frames;
   uint32_t frameIndex = 0;
   TextureRef overlay;
   const SpriteBatchOwner* owner = nullptr;

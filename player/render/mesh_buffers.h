@@ -68,8 +68,8 @@ struct LargeBatch {
   uint32_t stride = 0;
   uint32_t fvf = 0;
   std::span<const uint32_t> indices;  // empty for a quad batch
-  // False draws with the blending the effect's passes set alone, as into a
-  // target of the caller's own where the slide's pass states mean nothing.
+  // With an effect, the renderer's pass overrides follow each BeginPass, as
+  // for strips; off for meshes whose effect passes blend as they choose.
   bool passOverrides = true;
 
   template <class V>

@@ -104,7 +104,8 @@ void TQ_2D_Light::DrawLargeBatch(const LargeBatch& batch, RenderEffect* effect) 
   split_.Split(batch);
   d->SetFVF(batch.fvf);
   if (effect)
-    RunEffectPasses(*effect, [&] { if (batch.passOverrides) ApplyPassOverrides(); }, [&] { split_.Draw(*d); });
+    RunEffectPasses(
+        *effect, [&] { if (batch.passOverrides) ApplyPassOverrides(); }, [&] { split_.Draw(*d); });
   else
     split_.Draw(*d);
 }
@@ -200,10 +201,10 @@ void TQ_2D_Light::DrawTexturedIndexed(PreparedIndexedItem& item, int32_t argumen
 
 void TQ_2D_Light::DrawSpriteBatch(const SpriteBatch& batch) {
   gfx::Device* d = Device();
-  if (!d || !batch.mesh || !Prologue(&batch.mesh->node)) return;
-  const IndexedQuadMesh& mesh = *batch.mesh;
+  if (!d || !Prologue(batch.node)) return;
   const int32_t blendMode = batch.owner ? batch.owner->BlendMode() : 0;
-  const uint32_t triangles = 2 * (batch.owner ? batch.owner->QuadCount() : 0);
+  const size_t quads = std::min<size_t>(batch.owner ? batch.owner->QuadCount() : 0, batch.vertices.size() / 4);
+  split_.Split(LargeBatch::Of(batch.vertices.first(4 * quads)));
   d->SetRenderState(gfx::D3DRS_CULLMODE, gfx::D3DCULL_NONE);
   SetBlend(*d, true);
   ModulateStage0(*d);
@@ -211,14 +212,13 @@ void TQ_2D_Light::DrawSpriteBatch(const SpriteBatch& batch) {
   d->SetRenderState(gfx::D3DRS_DESTBLEND, over ? gfx::D3DBLEND_INVSRCALPHA : gfx::D3DBLEND_ONE);
   ApplyPassOverrides();
   d->SetTexture(0, batch.frameIndex < batch.frames.size() ? batch.frames[batch.frameIndex] : nullptr);
-  d->SetIndices(mesh.indices);
-  BindStream<SpriteVertex>(*d, mesh.vertices);
-  DrawIndexed(*d, mesh, 0, triangles);
+  d->SetFVF(SpriteVertex::kFvf);
+  split_.Draw(*d);
   if (batch.overlay) {
     d->SetTextureStageState(0, gfx::D3DTSS_COLOROP, gfx::D3DTOP_SELECTARG1);
     d->SetTexture(0, batch.overlay);
     if (blendMode == 1) d->SetRenderState(gfx::D3DRS_DESTBLEND, gfx::D3DBLEND_ONE);
-    DrawIndexed(*d, mesh, 0, triangles);
+    split_.Draw(*d);
   }
   SetBlend(*d, false);
   d->SetRenderState(gfx::D3DRS_DESTBLEND, gfx::D3DBLEND_INVSRCALPHA);

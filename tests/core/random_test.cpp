@@ -39,5 +39,20 @@ TEST(Random, UnitDrawIsRandOver32767InSinglePrecision) {
   EXPECT_EQ(RandUnit(), 41.0f / 32767.0f);
 }
 
+TEST(Random, SkippingLeavesTheStateTheDrawsWouldHaveLeft) {
+  for (uint64_t n : {uint64_t{0}, uint64_t{1}, uint64_t{2}, uint64_t{7}, uint64_t{1000}, uint64_t{65537}}) {
+    SRand(99);
+    for (uint64_t i = 0; i < n; ++i) Rand();
+    const uint32_t drawn = RandState();
+    SRand(99);
+    RandSkip(n);
+    EXPECT_EQ(RandState(), drawn) << n;
+  }
+  // The state has period 2^32: skipping that many leaves it where it was.
+  SRand(5);
+  RandSkip(uint64_t{1} << 32);
+  EXPECT_EQ(RandState(), 5u);
+}
+
 }  // namespace
 }  // namespace zor

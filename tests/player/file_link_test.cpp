@@ -71,6 +71,25 @@ TEST(FileLinkTest, ImageLinkVectorsRoundTrip) {
   EXPECT_THROW(ReadImageLinks(lying.archive, read), StreamFormatError);
 }
 
+TEST(FileLinkTest, EmbeddedFilesAreAppendedWithIdsAndCountsChecked) {
+  const std::string bytes = ByteFixture()
+                                .U32(2)
+                                .IdNamedData(7, u"common_res.dll", "", u"")
+                                .IdNamedData(0, u"", "PNG", u"C:\\a.png")
+                                .Str();
+  MemoryArchive in(bytes);
+  EmbeddedFileList files(1);
+  ReadEmbeddedFiles(in.archive, files);
+  EXPECT_EQ(in.BytesLeft(), 0u);
+  ASSERT_EQ(files.size(), 3u);
+  EXPECT_EQ(files[1].id, 7u);
+  EXPECT_EQ(files[1].module, u"common_res.dll");
+  EXPECT_EQ(files[2].path, u"C:\\a.png");
+  EXPECT_EQ(std::string(files[2].bytes.begin(), files[2].bytes.end()), "PNG");
+  MemoryArchive lying(ByteFixture().U32(2).IdNamedData(1, u"", "", u"").Str());
+  EXPECT_THROW(ReadEmbeddedFiles(lying.archive, files), StreamFormatError);
+}
+
 class PushEveryChange : public UndoRecorder {
  public:
   void Record(UndoCtrl& controller, MediaControl*) override { controller.PushState(); }

@@ -135,6 +135,13 @@ TEST_F(LargeBatchTest, EachPassDrawsTheWholeBatchWithItsOverrides) {
   std::vector<Triangle> twice = QuadTriangles(65540 / 4);
   twice.insert(twice.end(), twice.begin(), twice.end());
   EXPECT_EQ(Difference(Drawn(), twice), "");
+
+  // A batch that leaves blending to its effect's passes keeps what they set.
+  LargeBatch own = LargeBatch::Of<WorldColoredVertex>(vertices);
+  own.passOverrides = false;
+  renderer_.DrawLargeBatch(own, &effect);
+  ASSERT_EQ(Device().Draws().size(), 8u);
+  EXPECT_EQ(Device().Draws()[7].state.render[gfx::D3DRS_SRCBLEND], gfx::D3DBLEND_SRCALPHA);
 }
 
 TEST_F(LargeBatchTest, ATriangleNamingAVertexTheBatchLacksIsNotDrawn) {

@@ -255,19 +255,26 @@ TEST_F(SlideRendererTest, SpriteServicesBlendAsTheirOwnersAsk) {
   EXPECT_EQ(Device().Draws()[0].state.render[gfx::D3DRS_ALPHABLENDENABLE], 1u);
 
   struct Owner : SpriteBatchOwner {
-    uint32_t QuadCount() const override { return 2; }
+    uint32_t QuadCount() const override { return quads; }
     int32_t BlendMode() const override { return 1; }
+    uint32_t quads = 2;
   } owner;
+  const std::vector<SpriteVertex> sprites(12);  // three quads in memory
+  const TextureRef frames[] = {picture_};
   SpriteBatch batch;
-  batch.mesh = &mesh;
-  batch.frames = {picture_};
+  batch.vertices = sprites;
+  batch.frames = frames;
   batch.overlay = picture_;
   batch.owner = &owner;
   renderer_.DrawSpriteBatch(batch);
   ASSERT_EQ(Device().Draws().size(), 3u);
+  EXPECT_EQ(Device().Draws()[1].call.primitive_count, 4u);  // the owner's two quads
   EXPECT_EQ(Device().Draws()[1].state.render[D3DRS_DESTBLEND], D3DBLEND_INVSRCALPHA);
   EXPECT_EQ(Device().Draws()[2].state.render[D3DRS_DESTBLEND], D3DBLEND_ONE);
   EXPECT_EQ(Device().Draws()[2].state.stage[0][gfx::D3DTSS_COLOROP], gfx::D3DTOP_SELECTARG1);
+  owner.quads = 9;  // never more quads than the batch holds
+  renderer_.DrawSpriteBatch(batch);
+  EXPECT_EQ(Device().Draws()[3].call.primitive_count, 6u);
 }
 
 TEST_F(SlideRendererTest, MeshesCullByTheirWinding) {

@@ -24,13 +24,19 @@ LinkKey DemoBuilder::Carry(const char16_t* file, std::vector<uint8_t> bytes) {
   return key;
 }
 
-TQ_SlideContainer* DemoBuilder::AddPictureSlide(const char16_t* name, const char16_t* file,
-                                                const tools::Image& picture, const SlideTiming& timing) {
+LinkKey DemoBuilder::CarryPicture(const char16_t* file, const tools::Image& picture) {
   const std::string narrow(file, file + std::char_traits<char16_t>::length(file));
   std::vector<uint8_t> png = Png(picture, narrow);
-  if (png.empty()) return nullptr;
-  const LinkKey key = Carry(file, std::move(png));
+  return png.empty() ? LinkKey{} : Carry(file, std::move(png));
+}
 
+TQ_SlideContainer* DemoBuilder::AddPictureSlide(const char16_t* name, const char16_t* file,
+                                                const tools::Image& picture, const SlideTiming& timing) {
+  const LinkKey key = CarryPicture(file, picture);
+  return key.path.empty() ? nullptr : AddSlide(name, key, timing);
+}
+
+TQ_SlideContainer* DemoBuilder::AddSlide(const char16_t* name, const LinkKey& picture, const SlideTiming& timing) {
   TQ_SafePtr<TQ_SlideContainer> slide(new TQ_SlideContainer);
   slide->name.value = name;
   slide->mode.value = timing.mode;
@@ -38,7 +44,7 @@ TQ_SlideContainer* DemoBuilder::AddPictureSlide(const char16_t* name, const char
   slide->show.value = timing.show;
   slide->fadeOut.value = timing.fadeOut;
   slide->renderer = TQ_SafePtr<TQ_2D_Light>(new TQ_2D_Light);
-  slide->renderer->pictureLink.SetKey(key);
+  slide->renderer->pictureLink.SetKey(picture);
   slide->renderer->camera.cameraMode.value = timing.camera;
   show_.slides.push_back(slide);
   return slide.Get();

@@ -34,6 +34,11 @@ class DemoBuilder {
   // `file`; appended to the show. Null when the picture cannot be encoded.
   TQ_SlideContainer* AddPictureSlide(const char16_t* name, const char16_t* file, const tools::Image& picture,
                                      const SlideTiming& timing);
+  // A slide showing the picture the document carries under `picture`; appended to the show.
+  TQ_SlideContainer* AddSlide(const char16_t* name, const LinkKey& picture, const SlideTiming& timing);
+  // `picture` carried in the document as PNG bytes under a fresh link named
+  // `file`; an empty path when the picture cannot be encoded.
+  LinkKey CarryPicture(const char16_t* file, const tools::Image& picture);
   // Files `bytes` in the document under a fresh link named `file`.
   LinkKey Carry(const char16_t* file, std::vector<uint8_t> bytes);
   // `picture` as PNG bytes; empty when encoding fails.
@@ -54,6 +59,14 @@ EmbeddedFile CarriedFile(const char16_t* name, std::vector<uint8_t> bytes);
 // (tools/make_demo.cpp) between its opening slides and its closing one, which
 // stays. Each returns false when it cannot make what it shows.
 
+// Generators: airbrushes, falling stars, fireworks, lightning, plant, rays,
+// smoke and sprite animations, a slide each.
+bool AddGeneratorSlides(DemoBuilder& demo);
+// tools/demo/bump_renderer_slides.cpp: a glass ball swinging over a gradient,
+// one scrolling over a backdrop picture, and a lake with its ripple map.
+bool AddBumpRendererSlides(DemoBuilder& demo);
+// The sprite fields, an explosion and a discharge bolt (sprites_slides.cpp).
+bool AddSpriteSlides(DemoBuilder& demo);
 // Control-engine particle systems: burst, fountain, splash and spray.
 bool AddControlSlides(DemoBuilder& demo);
 

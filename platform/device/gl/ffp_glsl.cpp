@@ -208,8 +208,11 @@ std::string FragmentShader(const FfpKey& k) {
   for (int i = 0; i < k.stage_count; ++i) {
     const StageKey& st = k.stages[i];
     const std::string uv = Fmt("v_tex{}.xy", i) + (after_bump ? " + bump" : "");
-    s += Fmt("  vec4 t{0} = texture(u_tex[{0}], {1}){2};\n", i, uv,
-                     after_bump ? " * vec4(vec3(lum), 1.0)" : "");
+    if (st.no_texture)
+      s += Fmt("  vec4 t{} = vec4(0.0);\n", i);
+    else
+      s += Fmt("  vec4 t{0} = texture(u_tex[{0}], {1}){2};\n", i, uv,
+                       after_bump ? " * vec4(vec3(lum), 1.0)" : "");
     after_bump = false;
     if (st.color_op == D3DTOP_BUMPENVMAP || st.color_op == D3DTOP_BUMPENVMAPLUMINANCE) {
       // Offsets the next stage's lookup; the colour passes through unchanged.

@@ -70,11 +70,12 @@ FfpKey MakeFfpKey(const DeviceState& s) {
     uint32_t aop = st[D3DTSS_ALPHAOP];
     if (cop == D3DTOP_DISABLE || cop > D3DTOP_LERP) break;
     const bool bump = cop == D3DTOP_BUMPENVMAP || cop == D3DTOP_BUMPENVMAPLUMINANCE;
-    if (!s.textures[i] && (bump || ReadsTexture(cop, cargs) || ReadsTexture(aop, aargs))) break;
+    if (!s.textures[i] && !bump && (ReadsTexture(cop, cargs) || ReadsTexture(aop, aargs))) break;
     if (aop > D3DTOP_LERP || aop == D3DTOP_BUMPENVMAP || aop == D3DTOP_BUMPENVMAPLUMINANCE)
       aop = D3DTOP_DISABLE;
     StageKey& sk = k.stages[i];
     sk.color_op = uint8_t(cop);
+    sk.no_texture = s.textures[i] == nullptr;
     sk.alpha_op = uint8_t(aop);
     for (int a = 0; a < 3; ++a) {
       sk.color_arg[a] = uint8_t(cargs[a] & 0x3F);
@@ -96,6 +97,12 @@ FfpKey MakeFfpKey(const DeviceState& s) {
 
 std::string FfpKey::Bytes() const {
   std::string out;
+  WriteBytes(out);
+  return out;
+}
+
+void FfpKey::WriteBytes(std::string& out) const {
+  out.clear();
   auto put = [&out](const void* p, size_t n) { out.append(static_cast<const char*>(p), n); };
   put(&fvf, sizeof fvf);
   const uint8_t flags[] = {lighting, light_enabled, specular, local_viewer, normalize_normals,
@@ -103,7 +110,6 @@ std::string FfpKey::Bytes() const {
                            material_source[3], clip_planes, alpha_func, stage_count};
   put(flags, sizeof flags);
   for (int i = 0; i < stage_count; ++i) put(&stages[i], sizeof(StageKey));
-  return out;
 }
 
 }  // namespace zor::gfx

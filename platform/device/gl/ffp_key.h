@@ -19,6 +19,7 @@ struct StageKey {
   uint8_t coord_source = 0;   // D3DTSS_TCI_* >> 16
   uint8_t transform = 0;      // D3DTTFF count, 0 when disabled
   uint8_t projected = 0;
+  uint8_t no_texture = 0;     // nothing bound: lookups read 0 (only bump stages get here)
 };
 
 struct FfpKey {
@@ -36,10 +37,13 @@ struct FfpKey {
 
   // The bytes of the key, for hashing and comparing.
   std::string Bytes() const;
+  // The same bytes into `out`, whose storage is reused (no allocation per draw).
+  void WriteBytes(std::string& out) const;
 };
 
 // Builds the key from the state a draw sees. A stage that takes the texture as an
-// argument while no texture is bound ends the cascade, as DISABLE does.
+// argument while no texture is bound ends the cascade, as DISABLE does; a bump
+// stage without its texture offsets nothing and the cascade goes on.
 FfpKey MakeFfpKey(const DeviceState& state);
 
 }  // namespace zor::gfx

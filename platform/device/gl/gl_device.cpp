@@ -251,9 +251,9 @@ GlProgram* GlDevice::SelectProgram() {
   if (!key_dirty_) return program_;
   key_dirty_ = false;
   const FfpKey key = MakeFfpKey(state_);
-  std::string bytes = key.Bytes();
-  if (program_ && bytes == program_key_) return program_;
-  auto& slot = programs_[bytes];
+  key.WriteBytes(key_scratch_);
+  if (program_ && key_scratch_ == program_key_) return program_;
+  auto& slot = programs_[key_scratch_];
   if (!slot) {
     const FfpSource src = GenerateFfpGlsl(key);
     slot = std::make_unique<GlProgram>(src.vertex, src.fragment);
@@ -264,7 +264,7 @@ GlProgram* GlDevice::SelectProgram() {
     else glDisable(GLenum(GL_CLIP_DISTANCE0 + i));
   }
   program_ = slot.get();
-  program_key_ = std::move(bytes);
+  program_key_.swap(key_scratch_);
   glUseProgram(program_->Valid() ? program_->Name() : 0);
   return program_;
 }

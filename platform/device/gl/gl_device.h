@@ -64,6 +64,7 @@ class GlDevice : public Device {
   std::map<uint64_t, GLuint> samplers_;
   GlProgram* program_ = nullptr;
   std::string program_key_;
+  std::string key_scratch_;  // the key of the draw at hand, its storage kept between draws
   bool key_dirty_ = true, raster_dirty_ = true, target_dirty_ = true, textures_dirty_ = true;
   bool has_depth_ = false;
   uint64_t transforms_gen_ = 1, lighting_gen_ = 1, stages_gen_ = 1, viewport_gen_ = 1;

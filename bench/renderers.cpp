@@ -1,0 +1,198 @@
+// The picture renderers' demo slides at 1280x720 against the plain slide with
+// the same 1024x512 picture, in one run (the plain slide is measured first).
+//
+// BM_PlayerCpu/<slide> draws on the recording device, which draws nothing:
+// "player_cpu_us" is the player's CPU time per frame (the recorder's own
+// bookkeeping included), "ratio" and "us_added" compare it with the plain
+// slide. BM_GlFrame/<slide> draws on the headless OpenGL back end: "frame_ms"
+// is the wall time of a frame with the rasteriser, "gl_ratio" its ratio to the
+// plain slide, and "allocs_per_frame" the heap allocations (operator new) of
+// the player and the device while a frame is submitted; the driver's own, made
+// while it presents and finishes, are left out.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "fx/renderers/fake_lake.h"
+#include "fx/renderers/glass_ball_light.h"
+#include "platform/device/device.h"
+#include "platform/device/recording/recording_device.h"
+#include "player/device/device_record.h"
+#include "player/document/doc_res_manager.h"
+#include "tests/support/cpu_time.h"
+#include "tests/support/offscreen_gl_window.h"
+
+// Every allocation of the program is counted: operator new and delete are
+// replaced by malloc and free (which GCC, inlining them, takes for a mismatch).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+namespace {
+std::atomic<uint64_t> allocations{0};
+}  // namespace
+
+void* operator new(size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace zor;
+
+constexpr int kWidth = 1280, kHeight = 720;
+enum Kind { kPlain, kSwingingBall, kRollingBall, kLake };
+const char* const kNames[] = {"plain", "swinging_ball", "rolling_ball", "lake"};
+
+TextureRef Solid(gfx::Device& device, uint32_t w, uint32_t h, gfx::D3DFORMAT format) {
+  return device.CreateTexture(w, h, 1, 0, format, gfx::D3DPOOL_MANAGED);
+}
+
+void File(TQ_DocResManager& document, const LinkKey& link, const TextureRef& texture, uint32_t w, uint32_t h) {
+  TextureList& list = document.GetTextures(link);
+  list.textures = {texture};
+  list.width = w;
+  list.height = h;
+}
+
+// A slide of the kind, set up as the demo sets it up, with its pictures in the document.
+struct Slide {
+  Slide(gfx::Device& device, Kind kind) {
+    DeviceRecord& record = CurrentDeviceRecord();
+    record.device = &device;
+    record.backBufferWidth = kWidth;
+    record.backBufferHeight = kHeight;
+    record.targetMultiple = 3;
+    context.MakeCurrent();
+    document.MakeCurrent();
+    const LinkKey picture{u"picture.png", 1};
+    File(document, picture, Solid(device, 1024, 512, gfx::D3DFMT_A8R8G8B8), 1024, 512);
+    for (int64_t id : {58, 59, 184})
+      File(document, {u"common_res.dll", id}, Solid(device, 256, 256, gfx::D3DFMT_A8R8G8B8), 256, 256);
+    File(document, {u"common_res.dll", 5}, Solid(device, 512, 256, gfx::D3DFMT_A8R8G8B8), 512, 256);
+    switch (kind) {
+      case kPlain: renderer = std::make_unique<TQ_2D_Light>(); break;
+      case kSwingingBall: {
+        auto ball = std::make_unique<TQ_GlassBallLight>();
+        ball->showStand.value = 1;
+        ball->ballSize.value = 70;
+        renderer = std::move(ball);
+        break;
+      }
+      case kRollingBall: {
+        auto ball = std::make_unique<TQ_GlassBallLight>();
+        ball->spinMode.value = 1;
+        ball->backdropMode.value = 1;
+        ball->lens.value = 40;
+        renderer = std::move(ball);
+        break;
+      }
+      case kLake: {
+        auto lake = std::make_unique<FakeLake2D>();
+        lake->waterHeight.value = 30;
+        lake->rippleScale.value = 300;
+        lake->rippleScale.Recompute();
+        document.GetGuidTextureSlot(lake->NormalMapKey()) = Solid(device, 128, 128, gfx::D3DFMT_V8U8);
+        renderer = std::move(lake);
+        break;
+      }
+    }
+    renderer->pictureLink.SetKey(picture);
+    renderer->CreateDeviceObjects();
+    renderer->MapPicture(QuadRect::FromSize(kWidth, kHeight));
+    renderer->OnResetDevice();
+    renderer->SetFitMode(FitContain);
+  }
+  ~Slide() {
+    renderer.reset();
+    SetCurrentDocument(nullptr);
+    context.DestroyBorderQuads();
+    CurrentDeviceRecord() = DeviceRecord{};
+  }
+
+  void Frame(gfx::Device& device, float t) {
+    renderer->UpdateCamera(t);
+    device.BeginScene();
+    device.Clear(0, nullptr, gfx::D3DCLEAR_TARGET, 0, 1.0f, 0);
+    const int32_t passes = renderer->NeedsPass() ? 1 : 0;
+    if (passes > 0) renderer->BeginFrame();
+    renderer->DrawBackground(0);
+    renderer->RenderObjects({}, passes);
+    renderer->DrawBorders();
+    device.EndScene();
+  }
+
+  RenderContext context;
+  TQ_DocResManager document;
+  std::unique_ptr<TQ_2D_Light> renderer;
+};
+
+double plain_cpu_us = 0, plain_frame_ms = 0;
+
+void BM_PlayerCpu(benchmark::State& state) {
+  const Kind kind = Kind(state.range(0));
+  state.SetLabel(kNames[kind]);
+  gfx::RecordingDevice device(kWidth, kHeight);
+  Slide slide(device, kind);
+  float t = 0;
+  const double start = test::CpuSeconds();
+  for (auto _ : state) {
+    slide.Frame(device, t += 0.02f);
+    device.ClearLog();
+  }
+  const double us = (test::CpuSeconds() - start) * 1e6 / double(state.iterations());
+  if (kind == kPlain) plain_cpu_us = us;
+  state.counters["player_cpu_us"] = us;
+  if (plain_cpu_us > 0) {
+    state.counters["ratio"] = us / plain_cpu_us;
+    state.counters["us_added"] = us - plain_cpu_us;
+  }
+}
+BENCHMARK(BM_PlayerCpu)->DenseRange(kPlain, kLake);
+
+void BM_GlFrame(benchmark::State& state) {
+  const Kind kind = Kind(state.range(0));
+  state.SetLabel(kNames[kind]);
+  const test::OffscreenGlWindow w(kWidth, kHeight);
+  if (!w.video) {
+    state.SkipWithError("no SDL video");
+    return;
+  }
+  const std::unique_ptr<gfx::Device> device = w.window ? gfx::CreateGlDevice(w.window) : nullptr;
+  if (!device) {
+    state.SkipWithError("no OpenGL 3.3 context");
+    return;
+  }
+  Slide slide(*device, kind);
+  float t = 0;
+  for (int warm = 0; warm < 5; ++warm) slide.Frame(*device, t += 0.02f);  // programs made, textures uploaded
+  uint64_t allocated = 0;
+  const auto wall = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    const uint64_t before = allocations.load();
+    slide.Frame(*device, t += 0.02f);
+    allocated += allocations.load() - before;
+    device->Present();
+    glFinish();
+  }
+  const double frames = double(state.iterations());
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count() / frames;
+  if (kind == kPlain) plain_frame_ms = ms;
+  state.counters["frame_ms"] = ms;
+  state.counters["allocs_per_frame"] = double(allocated) / frames;
+  if (plain_frame_ms > 0) state.counters["gl_ratio"] = ms / plain_frame_ms;
+}
+BENCHMARK(BM_GlFrame)->DenseRange(kPlain, kLake)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,133 @@
+#include "scene/sprites/flow.h"
+
+#include "core/io/archive.h"
+#include "core/math/matrix.h"
+#include "core/math/transform.h"
+#include "scene/sprites/sprite_values.h"
+
+namespace zor {
+namespace {
+
+constexpr float kPi = 3.1415927f;
+// Marks of a flow made in the editor: timing flag bit 0, editor tag 1.
+constexpr uint32_t kFlowTimingFlag = 0x1;
+constexpr int32_t kFlowEditorTag = 1;
+
+Vec3 Row(const Matrix& m, int r) { return {m.m[r][0], m.m[r][1], m.m[r][2]}; }
+
+}  // namespace
+
+TQ_FlowConstructor::TQ_FlowConstructor() {
+  timing.flags |= kFlowTimingFlag;
+  editorTag = kFlowEditorTag;
+  changed = false;
+  ConnectAngle();
+}
+
+TQ_FlowConstructor::TQ_FlowConstructor(const TQ_FlowConstructor& source)
+    : TQ_ParticleSystemCtrl(source),
+      angle(source.angle),
+      wobbleAmplitude(source.wobbleAmplitude),
+      wobbleRate(source.wobbleRate),
+      flowSpeed(source.flowSpeed),
+      orientation(source.orientation),
+      bounds(source.bounds) {
+  ConnectAngle();
+}
+
+void TQ_FlowConstructor::ConnectAngle() {
+  listeners_.ConnectWithValue(&TQ_FlowConstructor::OnAngleChanged, static_cast<MediaParamTB<uint32_t>*>(&angle));
+}
+
+void TQ_FlowConstructor::OnAngleChanged(uint32_t degrees) {
+  rotation = MatrixRotationZ((360.0f - float(degrees)) * kPi / 180.0f);
+  flow = Vec4Transform({flowSpeed, 0.0f, 0.0f, 0.0f}, rotation);
+  side = Vec4Transform({0.0f, 1.0f, 0.0f, 0.0f}, rotation);
+}
+
+std::unique_ptr<TQ_ParticleSystemCtrl> TQ_FlowConstructor::Clone() const {
+  return std::unique_ptr<TQ_ParticleSystemCtrl>(new TQ_FlowConstructor(*this));
+}
+
+void TQ_FlowConstructor::Load(TQ_IOF_Archive& archive, uint32_t version) {
+  angle.LoadRaw(archive);
+  wobbleAmplitude.LoadNotifying(archive);
+  wobbleRate.LoadNotifying(archive);
+  archive.Read(flowSpeed);
+  if (version == 2) {
+    int32_t turned = 0;
+    archive.Read(turned);
+    orientation.value = turned != 0 ? kTurned : kUpright;
+  } else if (version >= 3) {
+    orientation.LoadRaw(archive);
+  }
+  if (version >= 4)
+    for (TQ_BoundControl& rule : bounds) rule.Load(archive, archive.ReadLevelHeader());
+  TQ_ParticleSystemCtrl::Load(archive, archive.ReadLevelHeader());
+}
+
+bool TQ_FlowConstructor::Save(TQ_IOF_Archive& archive) const {
+  archive.WriteLevelHeader(kStoredName, kVersion);
+  angle.Save(archive);
+  wobbleAmplitude.Save(archive);
+  wobbleRate.Save(archive);
+  archive.Write(flowSpeed);
+  orientation.Save(archive);
+  for (const TQ_BoundControl& rule : bounds) rule.Save(archive);
+  return TQ_ParticleSystemCtrl::Save(archive);
+}
+
+void TQ_FlowConstructor::ShapeSprite(SpriteRecord& sprite) const {
+  SizeSprite(sprite);
+  sprite.colour = SpriteColour(sprite.fade);
+  if (orientation.value == kTurned) {
+    sprite.axisA = Row(rotation, 0);
+    sprite.axisB = Row(rotation, 1);
+  } else if (orientation.value == kUpright) {
+    sprite.axisA = {1.0f, 0.0f, 0.0f};
+    sprite.axisB = {0.0f, 1.0f, 0.0f};
+  }
+}
+
+void TQ_FlowConstructor::InitSprite(SpriteRecord& sprite) {
+  sprite.direction = {1.0f, 1.0f, 0.0f};
+  sprite.velocity = {};
+  sprite.extra = sprites::RandBetween(-1.0f, 1.0f);
+  sprite.position = RandomPointInView();
+  ShapeSprite(sprite);
+}
+
+void TQ_FlowConstructor::UpdateSprite(SpriteRecord& sprite) {
+  const float k = wobbleAmplitude.result, e = sprite.extra, s = sprite.sizeFactor, dt = ViewStep();
+  const float vx = (side.x * e * k + flow.x * sprite.direction.x) * s;
+  const float vy = (side.y * e * k + flow.y * sprite.direction.y) * s;
+  if (!sprite.waiting) {
+    sprite.position.x += dt * vx;
+    sprite.position.y += dt * vy;
+  }
+  if (TQ_BoundControl::MayApply(sprite, viewRect))
+    for (const TQ_BoundControl& rule : bounds)
+      if (rule.Apply(sprite, *this)) break;
+  changed = changed || sprite.waiting;
+  if (orientation.value == kMirroredX) {
+    sprite.axisA = {vx < 0.0f ? -1.0f : 1.0f, 0.0f, 0.0f};
+    sprite.axisB = {0.0f, 1.0f, 0.0f};
+  } else if (orientation.value == kMirroredY) {
+    sprite.axisA = {1.0f, 0.0f, 0.0f};
+    sprite.axisB = {0.0f, vy < 0.0f ? -1.0f : 1.0f, 0.0f};
+  }
+  // A rate of 0 never draws the wobble again.
+  const float t = ViewTime(), rate = wobbleRate.result;
+  if (rate > 0.0f && t - sprite.timer > 1.0f / rate) {
+    sprite.timer = t;
+    if (sprites::RandOdd()) sprite.extra = sprites::RandBetween(-1.0f, 1.0f);
+  }
+  sprite.colour = SpriteColour(sprite.fade);
+}
+
+uint32_t TQ_FlowConstructor::GetSpriteCount() const {
+  if (timing.timeMode.value != kFadeModeCount || count.value < 2) return count.value;
+  return sprites::UnsignedOf(float(count.value) * TimelineValue());
+}
+
+}  // namespace zor

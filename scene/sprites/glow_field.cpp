@@ -1,0 +1,90 @@
+#include "scene/sprites/glow_field.h"
+
+#include "core/io/archive.h"
+#include "player/document/doc_res_manager.h"
+#include "player/render/slide_renderer.h"
+
+namespace zor {
+
+void TQ_GlowEffectCtrl::Load(TQ_IOF_Archive& archive, uint32_t) {
+  glowColour.LoadRaw(archive);
+  glowStrength.LoadNotifying(archive);
+  TQ_FXParticleSystemCtrl::Load(archive, archive.ReadLevelHeader());
+}
+
+bool TQ_GlowEffectCtrl::Save(TQ_IOF_Archive& archive) const {
+  archive.WriteLevelHeader(kStoredName, kVersion);
+  glowColour.Save(archive);
+  glowStrength.Save(archive);
+  return TQ_FXParticleSystemCtrl::Save(archive);
+}
+
+std::unique_ptr<TQ_ABObj> TQ_GlowEffectCtrl::CreateRenderObject() const {
+  std::unique_ptr<TQ_GlowEffectCtrl> clone(static_cast<TQ_GlowEffectCtrl*>(Clone().release()));
+  return std::make_unique<TQ_GlowingObj>(std::move(clone));
+}
+
+void TQ_GlowEffectCtrl::LoadEffect() {
+  TQ_FXParticleSystemCtrl::LoadEffect();
+  LoadGlowTextures();
+}
+
+void TQ_GlowEffectCtrl::LoadGlowTextures() {
+  TQ_DocResManager* document = CurrentDocument();
+  if (!document) return;
+  glowTexture = document->GetTextures(secondImage.Key()).Current();
+  spriteTexture = document->GetTextures(image.Key()).Current();
+}
+
+TQ_GlowingObj::TQ_GlowingObj(std::unique_ptr<TQ_GlowEffectCtrl> field)
+    : TQ_ABObj(std::move(field)),
+      field_(static_cast<TQ_GlowEffectCtrl&>(Constructor())),
+      canvas_guid_(Guid::New()) {
+  geometry_.Bind(field_);
+  field_.LoadEffect();
+  if (TQ_DocResManager* document = CurrentDocument()) {
+    GuidKey key;
+    key.guid = canvas_guid_;
+    canvas_ = &document->GetCanvasByGuid(key);
+    canvas_->Create(kCanvasSize, kCanvasSize);
+  }
+}
+
+void TQ_GlowingObj::Update(float localTime) {
+  field_.UpdateGlow();
+  geometry_.Step(localTime);
+  geometry_.FillVertices();
+}
+
+void TQ_GlowingObj::Draw(TQ_2D_Light& renderer) {
+  RenderEffect* effect = field_.CurrentEffect();
+  if (!effect) return;
+  const LargeBatch sprites = geometry_.EffectBatch();
+  // The sprites alone, the brightest value kept where they overlap.
+  TextureRef glow;
+  if (canvas_ && canvas_->current) {
+    effect->SetTexture("Texture1", field_.glowTexture);
+    effect->SetTechnique("Blend_Max");
+    canvas_->Begin();
+    renderer.PushView(kCanvasSize, kCanvasSize, FitTarget);
+    ClearTarget(0);
+    renderer.DrawLargeBatch(sprites, effect);
+    glow = canvas_->End(false);
+    renderer.PopView();
+  }
+  // The picture drawn so far with the glow over it, written whole.
+  const uint32_t c = field_.glowColour.value;
+  const float blendColour[4] = {float(c & 0xFF) / 255.0f, float(c >> 8 & 0xFF) / 255.0f,
+                                float(c >> 16 & 0xFF) / 255.0f, field_.glowStrength.result * field_.TimelineValue()};
+  effect->SetTechnique(field_.blendMode.value == 1 ? "Blend_Screen" : "Blend_Normal");
+  effect->SetFloatArray("BlendColor", blendColour, 4);
+  effect->SetTexture("Texture1", renderer.GetCurrentTarget());
+  effect->SetTexture("Texture2", glow);
+  renderer.DrawTexStrip(renderer.GetScreenQuad(), effect);
+  // The sprites again, over it.
+  effect->SetTechnique("Common");
+  effect->SetTexture("Texture1", field_.spriteTexture);
+  renderer.DrawLargeBatch(sprites, effect);
+}
+
+}  // namespace zor

@@ -1,0 +1,140 @@
+// Generators drawn on the OpenGL back end through a slide's renderer, read
+// back pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "player/device/device_record.h"
+#include "player/document/doc_res_manager.h"
+#include "player/render/slide_renderer.h"
+#include "scene/generators/firework.h"
+#include "scene/generators/radial_rays.h"
+#include "scene/generators/static_animation.h"
+#include "tests/scene/generators/generator_fixtures.h"
+#include "tests/support/gl_device_fixture.h"
+
+namespace zor::test {
+namespace {
+
+using gfx::testing::Near;
+
+constexpr uint32_t kPictureColour = 0xFF406080;
+
+class GeneratorPixels : public gfx::testing::GlDeviceTest {
+ protected:
+  void SetUp() override {
+    GlDeviceTest::SetUp();
+    if (IsSkipped()) return;
+    DeviceRecord& record = CurrentDeviceRecord();
+    record.device = device_.get();
+    record.backBufferWidth = kWidth;
+    record.backBufferHeight = kHeight;
+    context_.MakeCurrent();
+    document_.MakeCurrent();
+    picture_ = MakeTexture(kWidth, kHeight, std::vector<uint32_t>(kWidth * kHeight, kPictureColour));
+    white_ = MakeTexture(2, 2, std::vector<uint32_t>(4, 0xFFFFFFFF));
+    renderer_.screenQuad.CreateBuffer();
+    renderer_.screenQuad.SetPictureTexture({picture_, kWidth, kHeight, float(kHeight) / kWidth});
+    for (QuadMesh& bar : context_.borderBars) bar.CreateWorldColoredRect({0, 0, 0, 0}, 0xFF000000);
+    renderer_.OnResetDevice();
+    QuadRect full;
+    full.SetFullBackBuffer();
+    renderer_.MapPicture(full);
+  }
+  void TearDown() override {
+    objects_.clear();
+    SetCurrentDocument(nullptr);
+    CurrentDeviceRecord() = DeviceRecord{};
+    context_.DestroyBorderQuads();
+    GlDeviceTest::TearDown();
+  }
+
+  // A render object over a copy of `generator`, drawing its picture white.
+  template <class T>
+  T& Add(const T& generator) {
+    objects_.emplace_back(static_cast<TQ_ParticlesObj*>(generator.CreateRenderObject().release()));
+    T& copy = static_cast<T&>(objects_.back()->Generator());
+    TextureList set;
+    set.textures = {white_};
+    set.width = set.height = 2;
+    copy.textureSets = {set};
+    return copy;
+  }
+
+  // One frame of the slide: the objects updated to `t`, then drawn as a
+  // slide draws them, the first added first.
+  void Frame(float t) {
+    std::vector<SlideDrawItem*> items;
+    int32_t passes = 0;
+    for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) {
+      (*it)->Update(t);
+      items.push_back(it->get());
+      passes += (*it)->NeedsPass();
+    }
+    device_->BeginScene();
+    if (passes > 0) {
+      device_->Clear(0, nullptr, gfx::D3DCLEAR_TARGET, 0, 1.0f, 0);
+      renderer_.BeginFrame();
+    }
+    renderer_.DrawBackground(0);
+    renderer_.RenderObjects(items, passes);
+    device_->EndScene();
+  }
+
+  RenderContext context_;
+  TQ_DocResManager document_;
+  TQ_2D_Light renderer_;
+  TextureRef picture_, white_;
+  std::vector<std::unique_ptr<TQ_ParticlesObj>> objects_;
+};
+
+// One ray over the whole picture, its canvas laid on the picture by each mode.
+TEST_F(GeneratorPixels, BlendModesComposeTheCanvasAsNamed) {
+  const struct {
+    int32_t mode;
+    uint32_t expected;
+  } modes[] = {
+      {0, 0xFF804020},  // over
+      {1, 0xFFA08890},  // screen: 1 - (1 - picture)(1 - light)
+      {2, 0xFF808092},  // colour dodge: picture / (1 - light)
+      {3, 0xFFC0A0A0},  // sum
+  };
+  for (const auto& m : modes) {
+    SCOPED_TRACE(m.mode);
+    objects_.clear();
+    TQ_RadialRays rays;
+    rays.effectLink.SetKey({u"common_res.dll", 5001});
+    rays.rayCount.value = 1;
+    rays.rayLength.value = 2 * kWidth;
+    rays.rayWidth.value = 4 * kHeight;
+    rays.position.value = {-float(kWidth) / 2, float(kHeight) / 2, 0};
+    rays.colour1.colour.value = 0x00204080;  // red 0x80, green 0x40, blue 0x20
+    rays.blendMode.value = m.mode;
+    Add(rays);
+    Frame(0.0f);
+    EXPECT_TRUE(Near(Pixel(kWidth / 2, kHeight / 2), m.expected, 3))
+        << std::hex << Pixel(kWidth / 2, kHeight / 2);
+  }
+}
+
+// A firework lays its layers onto the picture composed so far, whatever its
+// blend mode: what was drawn before it stays.
+TEST_F(GeneratorPixels, AModeZeroFireworkKeepsEarlierObjects) {
+  TQ_StaticAnimation block;
+  const Vec3 corners[4] = {{0, 0, 0}, {0, float(kHeight), 0}, {kWidth / 2.0f, 0, 0}, {kWidth / 2.0f, float(kHeight), 0}};
+  for (int i = 0; i < 4; ++i) block.rectangle.corners[i].value = corners[i];
+  block.colour1.colour.value = 0x000000FF;  // red
+  Add(block);
+  TQ_FireworkSimple fw;
+  fw.effectLink.SetKey({u"common_res.dll", 5002});
+  fw.blendMode.value = 0;
+  Add(fw);
+  ASSERT_EQ(objects_.back()->NeedsPass(), 1);
+  Frame(0.0f);
+  EXPECT_TRUE(Near(Pixel(kWidth / 4, kHeight / 2), 0xFFFF0000, 3)) << std::hex << Pixel(kWidth / 4, kHeight / 2);
+  EXPECT_TRUE(Near(Pixel(3 * kWidth / 4, kHeight / 2), kPictureColour, 3))
+      << std::hex << Pixel(3 * kWidth / 4, kHeight / 2);
+}
+
+}  // namespace
+}  // namespace zor::test
