@@ -2,6 +2,7 @@
 
 #include "core/param_classes.h"
 #include "fx/renderers/bump_renderer_classes.h"
+#include "fx/fx_base_classes.h"
 #include "geom2d/register_classes.h"
 #include "particles/presets/control_classes.h"
 #include "player/document/texture_source.h"
@@ -21,6 +22,7 @@ void RegisterAllClasses() {
   RegisterGeneratorClasses();
   RegisterBumpRendererClasses();
   RegisterSpriteClasses();
+  RegisterFxBaseClasses();
   RegisterControlClasses();
 }
 

@@ -106,7 +106,7 @@ bool FakeLake2D::Save(TQ_IOF_Archive& archive) const {
 void FakeLake2D::BuildWaterMesh() {
   if (!waterMesh.vertices.Create(kWaterVertices, sizeof(BumpVertex), BumpVertex::kFvf)) return;
   if (BumpVertex* v = waterMesh.vertices.Lock<BumpVertex>()) {
-    for (size_t i = 0; i < kWaterVertices; ++i) v[i] = {kFirstWater[i][0], kFirstWater[i][1], kFirstWater[i][2]};
+    for (size_t i = 0; i < kWaterVertices; ++i) v[i] = {kFirstWater[i][0], kFirstWater[i][1], kFirstWater[i][2], 0, 0, 0, 0};
     waterMesh.vertices.Unlock();
   }
 }

@@ -33,8 +33,11 @@ Effect::Effect(gfx::Device& device, std::shared_ptr<const EffectDescription> des
     Value v;
     v.floats.assign(p.size, 0.0f);
     std::copy_n(p.initial.begin(), std::min<size_t>(p.initial.size(), p.size), v.floats.begin());
+    if (p.IsTexture()) {
+      v.bound_name = "zor_bound_" + p.name;
+      ++texture_parameters_;
+    }
     values_.push_back(std::move(v));
-    if (p.IsTexture()) ++texture_parameters_;
   }
 }
 
@@ -161,6 +164,8 @@ void Effect::SubmitPass() {
     if (params[i].IsTexture()) {
       device_.SetTexture(uint32_t(stage), values_[i].texture);
       program->SetSampler(params[i].name, stage++);
+      const float bound = values_[i].texture ? 1.0f : 0.0f;
+      program->SetFloats(values_[i].bound_name, &bound, 1);
     } else {
       program->SetFloats(params[i].name, values_[i].floats.data(), values_[i].floats.size());
     }

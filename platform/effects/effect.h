@@ -63,6 +63,7 @@ class Effect {
   struct Value {
     std::vector<float> floats;
     std::shared_ptr<gfx::Texture> texture;
+    std::string bound_name;  // zor_bound_<name> for a texture parameter
   };
   struct SavedRender {
     gfx::D3DRENDERSTATETYPE state;

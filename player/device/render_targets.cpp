@@ -1,5 +1,6 @@
 #include "player/device/render_targets.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/device/device.h"
@@ -10,6 +11,9 @@
 
 namespace zor {
 namespace {
+
+// The textures of one pair at most take this many bytes.
+constexpr uint64_t kTargetBudgetBytes = 256ull << 20;
 
 // Level 0 of source, filtered, into level 0 of dest.
 void CopyLevel0(gfx::Device& device, const TextureRef& dest, const TextureRef& source) {
@@ -64,12 +68,13 @@ void RenderTargetPair::Release() {
   spare.reset();
 }
 
-bool RenderTargetPair::Create(int32_t w, int32_t h) {
+bool RenderTargetPair::Create(int32_t w, int32_t h, bool withSpare) {
   width = w;
   height = h;
   if (w <= 0 || h <= 0 || !CurrentDevice()) return false;
   Release();
   for (TextureRef* slot : {&textures[0], &textures[1], &spare}) {
+    if (slot == &spare && !withSpare) continue;
     *slot = MakeRenderTarget(uint32_t(w), uint32_t(h));
     if (!*slot) return false;
   }
@@ -117,6 +122,23 @@ TextureRef RenderTargetPair::StartPass(bool open) {
     std::swap(textures[other], spare);
   }
   return textures[other];
+}
+
+bool CreateBackBufferTargets(RenderTargetPair& pair, bool withSpare) {
+  const DeviceRecord& record = CurrentDeviceRecord();
+  gfx::Device* device = record.device;
+  if (!device) return false;
+  const gfx::D3DCAPS9 caps = device->GetDeviceCaps();
+  const uint64_t w = record.backBufferWidth, h = record.backBufferHeight;
+  const uint64_t textures = withSpare ? 3 : 2;
+  for (int32_t k = std::max(record.targetMultiple, 1); k >= 1; --k) {
+    const uint64_t tw = w * uint64_t(k), th = h * uint64_t(k);
+    if (tw > caps.MaxTextureWidth || th > caps.MaxTextureHeight || textures * 4 * tw * th > kTargetBudgetBytes)
+      continue;
+    if (pair.Create(int32_t(tw), int32_t(th), withSpare)) return true;
+  }
+  pair.Release();
+  return false;
 }
 
 TextureRef CopyTextureResized(const TextureRef& source, uint32_t w, uint32_t h, gfx::D3DFORMAT format) {

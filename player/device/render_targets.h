@@ -17,9 +17,10 @@ class RenderTargetPair {
   RenderTargetPair(const RenderTargetPair&) = delete;
   RenderTargetPair& operator=(const RenderTargetPair&) = delete;
 
-  // Both textures and the spare at width x height (A8R8G8B8, one level); false
-  // for a zero size or when one cannot be made (the rest stay absent).
-  bool Create(int32_t width, int32_t height);
+  // Both textures and, unless `withSpare` is false, the spare at width x
+  // height (A8R8G8B8, one level); false for a zero size or when one cannot be
+  // made (the rest stay absent).
+  bool Create(int32_t width, int32_t height, bool withSpare = true);
   // Create, then the source's level 0 copied into the current texture.
   bool CreateFrom(const TextureRef& source, int32_t width, int32_t height);
   // The device renders into the current texture without a depth buffer.
@@ -39,6 +40,12 @@ class RenderTargetPair {
   std::shared_ptr<gfx::Surface> savedTarget, savedDepth;
   int32_t index = 0;
 };
+
+// Makes the pair at k times the back buffer for k from the device record's
+// target multiple down to 1: the first size within the device's largest
+// texture and the memory budget that the device accepts. False, with the pair
+// emptied, when no size serves or there is no device.
+bool CreateBackBufferTargets(RenderTargetPair& pair, bool withSpare = true);
 
 // A render-target texture (A8R8G8B8, one level, default pool); null for a zero size.
 TextureRef MakeRenderTarget(uint32_t width, uint32_t height);

@@ -1,7 +1,5 @@
 #include "player/render/slide_renderer.h"
 
-#include <algorithm>
-
 #include "core/io/archive.h"
 #include "core/io/registry.h"
 #include "core/math/matrix.h"
@@ -14,8 +12,6 @@ namespace zor {
 namespace {
 
 constexpr int32_t kDefaultPictureId = 5;
-// Three pass textures of this many bytes at most.
-constexpr uint64_t kTargetBudgetBytes = 256ull << 20;
 
 }  // namespace
 
@@ -96,17 +92,7 @@ void TQ_2D_Light::OnResetDevice() {
 }
 
 void TQ_2D_Light::AllocateTargets() {
-  const DeviceRecord& record = CurrentDeviceRecord();
-  gfx::Device* device = record.device;
-  if (!device) return;
-  const gfx::D3DCAPS9 caps = device->GetDeviceCaps();
-  const uint64_t w = record.backBufferWidth, h = record.backBufferHeight;
-  for (int32_t k = std::max(record.targetMultiple, 1); k >= 1; --k) {
-    const uint64_t tw = w * uint64_t(k), th = h * uint64_t(k);
-    if (tw > caps.MaxTextureWidth || th > caps.MaxTextureHeight || 3 * 4 * tw * th > kTargetBudgetBytes) continue;
-    if (targets.Create(int32_t(tw), int32_t(th))) return;
-  }
-  targets.Release();
+  if (CurrentDevice()) CreateBackBufferTargets(targets);
 }
 
 void TQ_2D_Light::OnLostDevice() {
@@ -268,7 +254,14 @@ void TQ_2D_Light::SwitchPass(int32_t& passCount, bool clear) {
   if (passCount < 1) {
     const TextureRef prev = currentTarget;
     currentTarget = PopTarget(true);
-    if (!clear) DrawScreenQuad(prev);
+    if (!clear) {
+      // The composed frame replaces the cleared target. A target's alpha is
+      // what its clear and the blended draws left there, not the frame's
+      // opacity: drawn with the blending a fade quad left on, the frame would
+      // show partly or not at all.
+      if (gfx::Device* d = Device()) d->SetRenderState(gfx::D3DRS_ALPHABLENDENABLE, 0);
+      DrawScreenQuad(prev);
+    }
   } else {
     currentTarget = NextTarget(clear);
   }

@@ -67,8 +67,13 @@ TEST_F(EffectTest, PassesSetTheirStatesAndEndRestoresThem) {
   EXPECT_EQ(device.GetTexture(0), picture);
   EXPECT_EQ(program->Floats().at("Amount"), (std::vector<float>{0.5f}));
   EXPECT_EQ(program->Floats().at("Scale"), (std::vector<float>{1, 2, 3, 4}));
+  EXPECT_EQ(program->Floats().at("zor_bound_Picture"), (std::vector<float>{1}));
   effect.EndPass();
   EXPECT_FALSE(device.GetShaderProgram());
+  effect.SetTexture("Picture", nullptr);  // the shader is told that none is bound
+  effect.BeginPass(0);
+  EXPECT_EQ(program->Floats().at("zor_bound_Picture"), (std::vector<float>{0}));
+  effect.EndPass();
   effect.BeginPass(1);
   EXPECT_EQ(device.GetRenderState(D3DRS_ALPHABLENDENABLE), 0u);
   effect.EndPass();

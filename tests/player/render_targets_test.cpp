@@ -46,5 +46,38 @@ TEST_F(RenderTargetsTest, BeginAndEndRestoreTheBackBuffer) {
   EXPECT_EQ(Device().Clears().back().color, 0x00FFFFFFu);
 }
 
+// A device whose largest texture is `limit` pixels on a side.
+class SmallTextureDevice : public gfx::RecordingDevice {
+ public:
+  SmallTextureDevice(int w, int h, uint32_t limit) : RecordingDevice(w, h), limit_(limit) {}
+  gfx::D3DCAPS9 GetDeviceCaps() const override {
+    gfx::D3DCAPS9 caps = RecordingDevice::GetDeviceCaps();
+    caps.MaxTextureWidth = caps.MaxTextureHeight = limit_;
+    return caps;
+  }
+
+ private:
+  uint32_t limit_;
+};
+
+TEST_F(RenderTargetsTest, BackBufferTargetsFallBackFromThreeTimesToOnce) {
+  const struct {
+    uint32_t limit;
+    int32_t width;  // of the pair made for an 800 x 600 back buffer; 0 for none
+    bool spare;
+  } cases[] = {{4096, 2400, true}, {2000, 1600, true}, {1000, 800, false}, {700, 0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.limit);
+    SmallTextureDevice device(800, 600, c.limit);
+    CurrentDeviceRecord().device = &device;
+    RenderTargetPair pair;
+    EXPECT_EQ(CreateBackBufferTargets(pair, c.spare), c.width != 0);
+    EXPECT_EQ(pair.width, c.width);
+    EXPECT_EQ(pair.textures[1] != nullptr, c.width != 0);
+    EXPECT_EQ(pair.spare != nullptr, c.width != 0 && c.spare);
+  }
+  CurrentDeviceRecord().device = nullptr;
+}
+
 }  // namespace
 }  // namespace zor::test

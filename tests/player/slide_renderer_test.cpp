@@ -169,6 +169,19 @@ TEST_F(SlideRendererTest, ReaderGetsTheComposedPictureAndTheBackBufferIsRedrawn)
   EXPECT_NE(reader.seen, nullptr);
 }
 
+// The frame composed off screen comes back onto the screen unblended: its
+// texture holds no alpha to blend by, whatever blending an earlier quad left on.
+TEST_F(SlideRendererTest, TheComposedFrameReplacesTheClearedScreen) {
+  FakeItem reader(log_, "reader", true, 1), plain(log_, "plain", false, 0);
+  Device().SetRenderState(gfx::D3DRS_ALPHABLENDENABLE, 1);
+  renderer_.BeginFrame();
+  renderer_.DrawBackground(0);
+  Device().ClearLog();
+  renderer_.RenderObjects({&reader, &plain}, 1);
+  ASSERT_EQ(Device().Draws().size(), 1u);
+  EXPECT_EQ(Device().Draws()[0].state.render[gfx::D3DRS_ALPHABLENDENABLE], 0u);
+}
+
 TEST_F(SlideRendererTest, SingleReaderShowsThePictureAndReadsTheComposedTexture) {
   FakeItem reader(log_, "reader", true, 1);
   renderer_.BeginFrame();

@@ -67,6 +67,8 @@ bool AddGeneratorSlides(DemoBuilder& demo);
 bool AddBumpRendererSlides(DemoBuilder& demo);
 // The sprite fields, an explosion and a discharge bolt (sprites_slides.cpp).
 bool AddSpriteSlides(DemoBuilder& demo);
+// Image effects: light and colour, copy to pattern, move to bend, masks.
+bool AddFxBaseSlides(DemoBuilder& demo);
 // Control-engine particle systems: burst, fountain, splash and spray.
 bool AddControlSlides(DemoBuilder& demo);
 

@@ -80,14 +80,15 @@ void GlShaderProgram::UploadValues(const ShaderProgram& source) {
     const Uniform& u = it->second;
     const int per = FloatsOf(u.type);
     if (per == 0) continue;
-    std::vector<float> v(values);
-    v.resize(size_t(per) * size_t(u.size), 0.0f);
+    padded_.assign(values.begin(), values.end());
+    padded_.resize(size_t(per) * size_t(u.size), 0.0f);
+    const float* v = padded_.data();
     switch (u.type) {
-      case GL_FLOAT: glUniform1fv(u.location, u.size, v.data()); break;
-      case GL_FLOAT_VEC2: glUniform2fv(u.location, u.size, v.data()); break;
-      case GL_FLOAT_VEC3: glUniform3fv(u.location, u.size, v.data()); break;
-      case GL_FLOAT_VEC4: glUniform4fv(u.location, u.size, v.data()); break;
-      default: glUniformMatrix4fv(u.location, u.size, GL_FALSE, v.data()); break;
+      case GL_FLOAT: glUniform1fv(u.location, u.size, v); break;
+      case GL_FLOAT_VEC2: glUniform2fv(u.location, u.size, v); break;
+      case GL_FLOAT_VEC3: glUniform3fv(u.location, u.size, v); break;
+      case GL_FLOAT_VEC4: glUniform4fv(u.location, u.size, v); break;
+      default: glUniformMatrix4fv(u.location, u.size, GL_FALSE, v); break;
     }
   }
   for (const auto& [name, stage] : source.Samplers()) {

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/device/gl/gl_objects.h"
 #include "platform/device/gl/gl_program.h"
@@ -34,6 +35,9 @@ class GlShaderProgram : public GpuObject {
   std::weak_ptr<GlContextLife> context_;
   std::map<std::string, Uniform> uniforms_;
   uint64_t uploaded_version_ = 0;
+  // One uniform's values padded to its size; kept, so that uploads every frame
+  // allocate nothing once it has grown.
+  std::vector<float> padded_;
 };
 
 // The program of `source` for this context, compiled on first use.

@@ -219,11 +219,9 @@ TEST_F(FakeLakeDrawTest, WrappedDrawServices) {
   EXPECT_EQ(Device().GetSamplerState(0, gfx::D3DSAMP_ADDRESSU), gfx::D3DTADDRESS_CLAMP);
   EXPECT_EQ(Device().GetSamplerState(0, gfx::D3DSAMP_ADDRESSV), gfx::D3DTADDRESS_CLAMP);
 
-  IndexedQuadMesh mesh;
-  mesh.vertices.CreateSprite(4);
-  mesh.indices = CreateIndexBuffer16(6);
+  const std::vector<SpriteVertex> quad(4);
   SpriteBatch batch;
-  batch.mesh = &mesh;
+  batch.vertices = quad;
   lake.DrawSpriteBatch(batch);
   EXPECT_EQ(Device().GetTextureStageState(0, gfx::D3DTSS_ALPHAOP), gfx::D3DTOP_SELECTARG1);
 }

@@ -1,0 +1,215 @@
+// One slide frame at 1280x720 with five full-screen image effects (blur,
+// rotation, colour shift, light II, radial wave), each in a pass of its own.
+//
+// BM_FxFramePlayerCpu runs it on the recording device, which draws nothing,
+// frame by frame against the same slide without the effects: "effects_us"
+// and "plain_us" are the player's CPU time per frame (with the recorder's
+// bookkeeping), "ratio" their quotient and "us_per_effect" the difference
+// shared by the five (goal below 100).
+// BM_FxFrameGl draws it on the headless OpenGL back end against the same
+// slide with five plain copies of the picture in passes ("TQ_BackgroundCopy",
+// mode 1): "effects_ms", "copies_ms" and their "gl_ratio"; "allocs_per_frame"
+// counts the allocations of a frame with the effects beyond one with the
+// copies, which draw through the same renderer and device (goal 0).
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "app/composition/register_all_classes.h"
+#include "fx/effects/background_copy.h"
+#include "fx/effects/blure_fx.h"
+#include "fx/effects/color_shift_fx.h"
+#include "fx/effects/light_fx_ii.h"
+#include "fx/effects/radial_wave_fx.h"
+#include "fx/effects/rotation_fx.h"
+#include "platform/device/device.h"
+#include "platform/device/recording/recording_device.h"
+#include "platform/effects/effect_registry.h"
+#include "player/device/device_record.h"
+#include "player/render/device_effect.h"
+#include "player/show/slide_container.h"
+#include "tests/support/cpu_time.h"
+#include "tests/support/offscreen_gl_window.h"
+
+namespace {
+
+std::atomic<uint64_t> allocations{0};
+
+}  // namespace
+
+// Every allocation of the program is counted. Kept out of line, so that the
+// compiler pairs them with each other and not with malloc and free.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace zor;
+
+constexpr int kWidth = 1280, kHeight = 720;
+constexpr int kEffects = 5;
+
+// A slide over a 1024 x 512 picture with the given image effects, each
+// drawing through our effect of its family.
+struct Slide {
+  Slide(gfx::Device& device, std::vector<std::unique_ptr<TQ_FX_Constructor>> effects) {
+    DeviceRecord& record = CurrentDeviceRecord();
+    record.device = &device;
+    record.backBufferWidth = kWidth;
+    record.backBufferHeight = kHeight;
+    record.targetMultiple = 3;
+    context.MakeCurrent();
+    renderer = new TQ_2D_Light;
+    slide.renderer = TQ_SafePtr<TQ_2D_Light>(renderer);
+    auto picture = device.CreateTexture(1024, 512, 1, 0, gfx::D3DFMT_A8R8G8B8, gfx::D3DPOOL_MANAGED);
+    renderer->screenQuad.CreateBuffer();
+    renderer->screenQuad.SetPictureTexture({picture, 1024, 512, 0.5f});
+    for (QuadMesh& bar : context.borderBars) bar.CreateWorldColoredRect({0, 0, 0, 0}, 0xFF000000u);
+    renderer->OnResetDevice();
+    QuadRect full;
+    full.SetFullBackBuffer();
+    renderer->MapPicture(full);
+    for (const auto& stored : effects) {
+      slide.firstRender.emplace_back(stored->CreateRenderObject());
+      TQ_FX_Constructor& fx = dynamic_cast<TQ_BrushObj&>(*slide.firstRender.back()).Effect();
+      fx.effect = std::make_shared<DeviceEffect>(
+          std::make_shared<Effect>(device, FindEffectFamily(fx.EffectFamilyName())->description));
+    }
+  }
+  ~Slide() {
+    slide.firstRender.clear();
+    context.DestroyBorderQuads();
+    CurrentDeviceRecord() = DeviceRecord{};
+  }
+
+  void Frame(gfx::Device& device, float t) {
+    context.MakeCurrent();
+    for (const auto& object : slide.firstRender) object->Update(t);
+    device.BeginScene();
+    slide.Render(slide.firstRender);
+    renderer->DrawBorders();
+    device.EndScene();
+  }
+
+  RenderContext context;
+  TQ_SlideContainer slide;
+  TQ_2D_Light* renderer = nullptr;
+};
+
+std::vector<std::unique_ptr<TQ_FX_Constructor>> FiveEffects() {
+  std::vector<std::unique_ptr<TQ_FX_Constructor>> effects;
+  auto blur = std::make_unique<TQ_BlureFX>();
+  blur->radius.value = 8;
+  auto rotation = std::make_unique<TQ_RotationFX>();
+  rotation->SetCentre({512, 256, 0});
+  auto shift = std::make_unique<TQ_ColorShiftFX>();
+  auto light = std::make_unique<TQ_LightFX_II>();
+  light->intensity.SetValue(50);
+  auto wave = std::make_unique<TQ_RadialWaveFX>();
+  wave->SetCentre({512, 256, 0});
+  effects.push_back(std::move(blur));
+  effects.push_back(std::move(rotation));
+  effects.push_back(std::move(shift));
+  effects.push_back(std::move(light));
+  effects.push_back(std::move(wave));
+  for (const auto& fx : effects) fx->mode.value = TQ_FX_Constructor::kOwnPass;
+  return effects;
+}
+
+std::vector<std::unique_ptr<TQ_FX_Constructor>> FiveCopies() {
+  std::vector<std::unique_ptr<TQ_FX_Constructor>> copies;
+  for (int i = 0; i < kEffects; ++i) {
+    auto copy = std::make_unique<TQ_BackgroundCopy>();
+    copy->mode.value = TQ_FX_Constructor::kOwnPass;
+    copies.push_back(std::move(copy));
+  }
+  return copies;
+}
+
+void BM_FxFramePlayerCpu(benchmark::State& state) {
+  RegisterAllClasses();
+  gfx::RecordingDevice device(kWidth, kHeight);
+  Slide effects(device, FiveEffects());
+  Slide plain(device, {});
+  double effectsSeconds = 0, plainSeconds = 0;
+  float t = 0;
+  for (int warm = 0; warm < 3; ++warm) {
+    effects.Frame(device, t += 0.02f);
+    plain.Frame(device, t);
+    device.ClearLog();
+  }
+  for (auto _ : state) {
+    t += 0.02f;
+    double start = test::CpuSeconds();
+    effects.Frame(device, t);
+    effectsSeconds += test::CpuSeconds() - start;
+    device.ClearLog();
+    start = test::CpuSeconds();
+    plain.Frame(device, t);
+    plainSeconds += test::CpuSeconds() - start;
+    device.ClearLog();
+  }
+  const double frames = double(state.iterations());
+  state.counters["effects_us"] = effectsSeconds * 1e6 / frames;
+  state.counters["plain_us"] = plainSeconds * 1e6 / frames;
+  state.counters["ratio"] = effectsSeconds / plainSeconds;
+  state.counters["us_per_effect"] = (effectsSeconds - plainSeconds) * 1e6 / frames / kEffects;
+}
+BENCHMARK(BM_FxFramePlayerCpu);
+
+void BM_FxFrameGl(benchmark::State& state) {
+  RegisterAllClasses();
+  const test::OffscreenGlWindow w(kWidth, kHeight);
+  if (!w.video) {
+    state.SkipWithError("no SDL video");
+    return;
+  }
+  const std::unique_ptr<gfx::Device> device = w.window ? gfx::CreateGlDevice(w.window) : nullptr;
+  if (!device) {
+    state.SkipWithError("no OpenGL 3.3 context");
+    return;
+  }
+  Slide effects(*device, FiveEffects());
+  Slide copies(*device, FiveCopies());
+  double effectsSeconds = 0, copiesSeconds = 0;
+  int64_t extraAllocations = 0;
+  float t = 0;
+  auto timed = [&](Slide& slide, int64_t sign) {
+    const uint64_t before = allocations.load();
+    const auto start = std::chrono::steady_clock::now();
+    slide.Frame(*device, t);
+    device->Present();
+    glFinish();
+    extraAllocations += sign * int64_t(allocations.load() - before);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  for (int warm = 0; warm < 3; ++warm) {
+    timed(effects, 0);
+    timed(copies, 0);
+  }
+  for (auto _ : state) {
+    t += 0.02f;
+    effectsSeconds += timed(effects, 1);
+    copiesSeconds += timed(copies, -1);
+  }
+  const double frames = double(state.iterations());
+  state.counters["effects_ms"] = effectsSeconds * 1e3 / frames;
+  state.counters["copies_ms"] = copiesSeconds * 1e3 / frames;
+  state.counters["gl_ratio"] = effectsSeconds / copiesSeconds;
+  state.counters["allocs_per_frame"] = double(extraAllocations) / frames;
+}
+BENCHMARK(BM_FxFrameGl)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,70 @@
+#include "fx/base/fx_glsl.h"
+
+#include <string>
+
+namespace zor {
+namespace {
+
+constexpr const char* kShared = R"(
+uniform sampler2D Background;
+uniform sampler2D Mask;
+uniform float zor_bound_Mask;
+uniform vec2 mask_position;
+uniform vec4 Scale;
+
+bool Finite(float v) { return !isnan(v) && !isinf(v); }
+// A parameter that is no number (an infinite divide, say) moves nothing.
+float Safe(float v) { return Finite(v) ? v : 0.0; }
+vec2 Safe(vec2 v) { return vec2(Safe(v.x), Safe(v.y)); }
+
+float Coverage(vec2 uv) {
+  if (zor_bound_Mask < 0.5) return 1.0;
+  vec4 m = texture(Mask, uv + Safe(mask_position));
+  return clamp(m.a * dot(m.rgb, vec3(0.299, 0.587, 0.114)), 0.0, 1.0);
+}
+
+vec3 Picture(vec2 uv) { return texture(Background, Safe(uv)).rgb; }
+
+void Emit(vec3 picture, vec3 changed, float coverage) {
+  vec4 c = vec4(mix(picture, clamp(changed, 0.0, 1.0), coverage), coverage);
+  bool bad = any(isnan(c)) || any(isinf(c));
+  o_color = bad ? vec4(picture, 0.0) : c;
+}
+)";
+
+}  // namespace
+
+EffectPass FxPass(std::string_view body, FxDraw draw) {
+  EffectPass pass;
+  pass.fragment = std::make_shared<const std::string>(std::string(kShared) + std::string(body));
+  pass.render_states = {{gfx::D3DRS_ALPHABLENDENABLE, draw == FxDraw::kOver ? 1u : 0u},
+                        {gfx::D3DRS_SRCBLEND, gfx::D3DBLEND_SRCALPHA},
+                        {gfx::D3DRS_DESTBLEND, gfx::D3DBLEND_INVSRCALPHA},
+                        {gfx::D3DRS_CULLMODE, gfx::D3DCULL_NONE},
+                        {gfx::D3DRS_ZENABLE, 0}};
+  pass.sampler_states = {{0, gfx::D3DSAMP_MINFILTER, gfx::D3DTEXF_LINEAR},
+                         {0, gfx::D3DSAMP_MAGFILTER, gfx::D3DTEXF_LINEAR},
+                         {0, gfx::D3DSAMP_ADDRESSU, gfx::D3DTADDRESS_MIRROR},
+                         {0, gfx::D3DSAMP_ADDRESSV, gfx::D3DTADDRESS_MIRROR},
+                         {1, gfx::D3DSAMP_MINFILTER, gfx::D3DTEXF_LINEAR},
+                         {1, gfx::D3DSAMP_MAGFILTER, gfx::D3DTEXF_LINEAR},
+                         {1, gfx::D3DSAMP_ADDRESSU, gfx::D3DTADDRESS_CLAMP},
+                         {1, gfx::D3DSAMP_ADDRESSV, gfx::D3DTADDRESS_CLAMP}};
+  return pass;
+}
+
+std::vector<EffectParameter> FxParameters(std::vector<EffectParameter> own) {
+  std::vector<EffectParameter> all = {{"Background", 0, {}}, {"Mask", 0, {}}, {"mask_position", 2, {}},
+                                      {"Scale", 4, {1, 1, 1, 1}}};
+  all.insert(all.end(), own.begin(), own.end());
+  return all;
+}
+
+std::shared_ptr<const EffectDescription> MainAndFxEffect(std::vector<EffectParameter> own, std::string_view body) {
+  auto d = std::make_shared<EffectDescription>();
+  d->parameters = FxParameters(std::move(own));
+  d->techniques = {{"Main", {FxPass(body, FxDraw::kOver)}}, {"MainFX", {FxPass(body, FxDraw::kFullScreen)}}};
+  return d;
+}
+
+}  // namespace zor

@@ -1,0 +1,38 @@
+#pragma once
+// What the shaders of the image effects share. Every effect draws the picture
+// ("Background", sampled at the texture coordinate that runs 0 to 1 over the
+// picture) mixed with its change by the coverage at that point, and writes the
+// coverage as alpha. Drawn over what is there (technique "Main") it blends by
+// that alpha; drawn full screen ("MainFX") it replaces the target, since it
+// holds the whole picture composed so far, changed: whatever the target held
+// before (a fresh pass, the frame drawn back, a layer) then cannot show
+// through. The coverage is the mask's alpha times its luminance, sampled at
+// the coordinate moved by "mask_position"; without a mask it is 1.
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/effects/effect_description.h"
+
+namespace zor {
+
+// How a pass meets what the target holds.
+enum class FxDraw { kOver, kFullScreen };
+
+// A pass whose fragment stage is the shared part (uniforms Background, Mask,
+// mask_position and Scale; Finite, Safe, Coverage, Picture, Emit) followed by
+// `body`. Drawn over, it blends by source alpha; full screen, it replaces. It
+// culls nothing, reads no depth, and samples the picture filtered with mirror
+// addressing and the mask filtered and clamped.
+EffectPass FxPass(std::string_view body, FxDraw draw);
+
+// The shared parameters ("Background", "Mask", "mask_position", "Scale" of
+// four floats), then `own`.
+std::vector<EffectParameter> FxParameters(std::vector<EffectParameter> own);
+
+// An effect with the shared parameters and `own` whose techniques "Main"
+// (over) and "MainFX" (full screen) both draw `body`: the draw services place
+// the quad or grid either way, and the coordinates run over the picture in both.
+std::shared_ptr<const EffectDescription> MainAndFxEffect(std::vector<EffectParameter> own, std::string_view body);
+
+}  // namespace zor

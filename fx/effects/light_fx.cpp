@@ -1,0 +1,54 @@
+#include "fx/effects/light_fx.h"
+
+#include <cmath>
+
+#include "core/io/archive.h"
+#include "fx/base/fx_glsl.h"
+#include "fx/effects/light_pulse.h"
+
+namespace zor {
+
+TQ_LightFX::TQ_LightFX() {
+  SetModuleEffect(kEffectId);
+  speed.SetValue(40);
+}
+
+void TQ_LightFX::Load(TQ_IOF_Archive& archive, uint32_t) {
+  intensity.LoadNotifying(archive);
+  pulseMode.LoadRaw(archive);
+  TQ_FX_Constructor::Load(archive, archive.ReadLevelHeader());
+}
+
+bool TQ_LightFX::Save(TQ_IOF_Archive& archive) const {
+  archive.WriteLevelHeader(kStoredName, kVersion);
+  intensity.Save(archive);
+  pulseMode.Save(archive);
+  return TQ_FX_Constructor::Save(archive);
+}
+
+float TQ_LightFX::Pulse() const {
+  const float t = EffectTime();
+  if (pulseMode.value >= 2) return NoisePulse(t);
+  const float p = SinePulse(t);
+  return pulseMode.value == 1 ? SquarePulse(p) : p;
+}
+
+void TQ_LightFX::Render(TQ_2D_Light& renderer) {
+  if (!effect) return;
+  effect->SetFloat("multiplier", intensity.result * Pulse() * Visibility());
+  RenderDefault(renderer);
+}
+
+std::shared_ptr<const EffectDescription> LightFxEffect() {
+  static const auto description = MainAndFxEffect({{"multiplier", 1, {}}}, R"(
+uniform float multiplier;
+void main() {
+  vec2 uv = v_tex0.xy;
+  vec3 picture = Picture(uv);
+  Emit(picture, picture * (1.0 + Safe(multiplier)), Coverage(uv));
+}
+)");
+  return description;
+}
+
+}  // namespace zor

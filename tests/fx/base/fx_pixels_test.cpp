@@ -1,0 +1,308 @@
+// Image effects drawn by our shaders on the OpenGL device, headless, over a
+// 500 x 250 picture that fills the back buffer, through a mask covering the
+// left half; pixels read back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "fx/effects/background_copy.h"
+#include "fx/effects/blure_fx.h"
+#include "fx/effects/color_shift_fx.h"
+#include "fx/effects/expand_fx.h"
+#include "fx/effects/light_fx.h"
+#include "fx/effects/light_wave_fx.h"
+#include "fx/effects/move_fx.h"
+#include "fx/effects/rotation_fx.h"
+#include "fx/effects/saturation_fx.h"
+#include "platform/effects/effect_registry.h"
+#include "player/device/device_record.h"
+#include "player/render/device_effect.h"
+#include "player/show/slide_container.h"
+#include "tests/support/gl_device_fixture.h"
+
+namespace zor::test {
+namespace {
+
+using gfx::testing::Near;
+
+constexpr int kW = 500, kH = 250;
+constexpr uint32_t kRed = 0xFFFF0000, kBlack = 0xFF000000, kWhite = 0xFFFFFFFF;
+
+int Channel(uint32_t argb, int shift) { return int(argb >> shift & 0xFF); }
+// Colours alike whatever alpha was written.
+bool NearRgb(uint32_t a, uint32_t b, int tolerance) { return Near(a | 0xFF000000, b | 0xFF000000, tolerance); }
+
+// A checker of 25-pixel squares whose colours also run with x and y, so that
+// every pixel tells where it came from; a red block at (50..90, 50..90).
+std::vector<uint32_t> Checker() {
+  std::vector<uint32_t> argb(size_t(kW) * kH);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const bool dark = (x / 25 + y / 25) % 2 != 0;
+      const uint32_t r = uint32_t(x * 255 / (kW - 1)), g = uint32_t(y * 255 / (kH - 1)), b = dark ? 40 : 215;
+      argb[size_t(y) * kW + x] = 0xFF000000 | r << 16 | g << 8 | b;
+    }
+  for (int y = 50; y < 90; ++y)
+    for (int x = 50; x < 90; ++x) argb[size_t(y) * kW + x] = kRed;
+  return argb;
+}
+
+class FxPixels : public gfx::testing::GlDeviceTest {
+ protected:
+  void SetUp() override {
+    GlDeviceTest::SetUp();
+    if (IsSkipped()) return;
+    SDL_SetWindowSize(window_, kW, kH);
+    ASSERT_TRUE(device_->Reset(kW, kH));
+    DeviceRecord& record = CurrentDeviceRecord();
+    record.device = device_.get();
+    record.backBufferWidth = kW;
+    record.backBufferHeight = kH;
+    record.targetMultiple = 3;
+    context_.MakeCurrent();
+    picture_ = Checker();
+    std::vector<uint32_t> mask(size_t(kW) * kH);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) mask[size_t(y) * kW + x] = x < kW / 2 ? kWhite : kBlack;
+    mask_ = MakeTexture(kW, kH, mask);
+    renderer_ = new TQ_2D_Light;
+    slide_.renderer = TQ_SafePtr<TQ_2D_Light>(renderer_);
+    renderer_->screenQuad.CreateBuffer();
+    renderer_->screenQuad.SetPictureTexture({MakeTexture(kW, kH, picture_), kW, kH, 0.5f});
+    for (QuadMesh& bar : context_.borderBars) bar.CreateWorldColoredRect({0, 0, 0, 0}, kBlack);
+    renderer_->OnResetDevice();
+    QuadRect full;
+    full.SetFullBackBuffer();
+    renderer_->MapPicture(full);
+  }
+  void TearDown() override {
+    slide_.firstRender.clear();
+    CurrentDeviceRecord() = DeviceRecord{};
+    context_.DestroyBorderQuads();
+    GlDeviceTest::TearDown();
+  }
+
+  // `stored`'s brush on the slide (after those already there), drawing through
+  // our effect of its family, through the mask unless told otherwise.
+  TQ_FX_Constructor& Add(const TQ_FX_Constructor& stored, bool masked = true) {
+    slide_.firstRender.emplace_back(stored.CreateRenderObject());
+    TQ_FX_Constructor& fx = dynamic_cast<TQ_BrushObj&>(*slide_.firstRender.back()).Effect();
+    const EffectFamily* family = FindEffectFamily(fx.EffectFamilyName());
+    EXPECT_TRUE(family);
+    if (family) fx.effect = std::make_shared<DeviceEffect>(std::make_shared<Effect>(*device_, family->description));
+    if (masked) fx.SetMaskTexture(mask_);
+    return fx;
+  }
+  // One frame of the slide at local time t.
+  std::vector<uint32_t> Frame(float t = 0) {
+    for (const auto& object : slide_.firstRender) object->Update(t);
+    device_->BeginScene();
+    slide_.Render(slide_.firstRender);
+    device_->EndScene();
+    return Pixels();
+  }
+  uint32_t Picture(int x, int y) const { return picture_[size_t(y) * kW + x]; }
+  static uint32_t At(const std::vector<uint32_t>& frame, int x, int y) { return frame[size_t(y) * kW + x]; }
+
+  // Inside the mask (left half) each sampled pixel comes from `from`(x, y);
+  // outside from `outside`(x, y), the picture's own unless given.
+  template <class From>
+  void ExpectMoved(const std::vector<uint32_t>& frame, From&& from) {
+    ExpectMoved(frame, from, [](int x, int y) { return std::pair{x, y}; });
+  }
+  template <class From, class Outside>
+  void ExpectMoved(const std::vector<uint32_t>& frame, From&& from, Outside&& outside) {
+    // Mid-square points: away from the checker's edges, also when mirrored.
+    for (int y = 12; y < kH; y += 25)
+      for (int x = 12; x < kW; x += 25) {
+        const auto [sx, sy] = x < kW / 2 ? from(x, y) : outside(x, y);
+        EXPECT_TRUE(NearRgb(At(frame, x, y), Picture(sx, sy), 3))
+            << "at " << x << "," << y << ": " << std::hex << At(frame, x, y) << " want " << Picture(sx, sy);
+      }
+  }
+
+  RenderContext context_;
+  TQ_SlideContainer slide_;
+  TQ_2D_Light* renderer_ = nullptr;
+  std::vector<uint32_t> picture_;
+  TextureRef mask_;
+};
+
+TEST_F(FxPixels, MoveShiftsOnlyInsideAlikeOverThePictureAndInAPass) {
+  for (const int32_t mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    slide_.firstRender.clear();
+    TQ_MoveFX move;
+    move.mode.value = mode;
+    move.amount.SetValue(100);  // 0.02 of the picture: 10 pixels
+    Add(move);
+    ExpectMoved(Frame(), [](int x, int y) { return std::pair{x - 10, y}; });
+  }
+}
+
+TEST_F(FxPixels, RotationTurnsOnlyInsideAlikeOverThePictureAndInAPass) {
+  for (const int32_t mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    slide_.firstRender.clear();
+    TQ_RotationFX rotation;
+    rotation.mode.value = mode;
+    rotation.SetCentre({250, 125, 0});
+    rotation.followVisibility.value = 1;
+    rotation.turn.SetValue(180);  // half a turn about the middle
+    rotation.timing.SetValue(ZOR_SmartTiming::kContinuous);
+    Add(rotation);
+    ExpectMoved(Frame(), [](int x, int y) { return std::pair{kW - 1 - x, kH - 1 - y}; });
+  }
+}
+
+// A pass target still holds an older frame: a full-screen effect replaces it
+// outside its mask too, so the change of the pass before stays.
+TEST_F(FxPixels, APassAfterAnotherKeepsTheChangeBeforeIt) {
+  for (const int32_t mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    slide_.firstRender.clear();
+    TQ_MoveFX half, whole;
+    for (TQ_MoveFX* move : {&half, &whole}) {
+      move->mode.value = mode;
+      move->amount.SetValue(50);  // 5 pixels
+    }
+    Add(half);
+    Add(whole, false);
+    ExpectMoved(
+        Frame(), [](int x, int y) { return std::pair{x - 10, y}; }, [](int x, int y) { return std::pair{x - 5, y}; });
+  }
+}
+
+TEST_F(FxPixels, LightAndColourShiftRecolourOnlyInside) {
+  TQ_LightFX light;
+  light.intensity.SetValue(100);  // half again as bright at time 0
+  Add(light);
+  std::vector<uint32_t> frame = Frame();
+  for (const auto& [x, y] : {std::pair{12, 212}, std::pair{212, 37}, std::pair{312, 212}, std::pair{487, 37}}) {
+    const uint32_t p = Picture(x, y), got = At(frame, x, y);
+    for (int shift : {0, 8, 16}) {
+      const int want = x < kW / 2 ? std::min(255, int(std::lround(Channel(p, shift) * 1.5))) : Channel(p, shift);
+      EXPECT_NEAR(Channel(got, shift), want, 3) << x << "," << y;
+    }
+  }
+  slide_.firstRender.clear();
+  TQ_ColorShiftFX shift;
+  shift.waveType.value = 0;
+  shift.hueShift.SetValue(50);  // half a turn: red becomes cyan
+  Add(shift);
+  frame = Frame();
+  EXPECT_TRUE(NearRgb(At(frame, 70, 70), 0xFF00FFFF, 3)) << std::hex << At(frame, 70, 70);
+  EXPECT_TRUE(NearRgb(At(frame, 412, 112), Picture(412, 112), 2));
+}
+
+TEST_F(FxPixels, ABlurredDotSpreadsEvenlyAndComesBackAfterADeviceLoss) {
+  picture_.assign(picture_.size(), kBlack);
+  for (int y = 123; y < 127; ++y)
+    for (int x = 248; x < 252; ++x) picture_[size_t(y) * kW + x] = kWhite;
+  renderer_->screenQuad.SetPictureTexture({MakeTexture(kW, kH, picture_), kW, kH, 0.5f});
+  // Where the dot's middle lies as drawn without the blur (the draws keep
+  // Direct3D's half-pixel placement, which moves everything alike).
+  auto centre = [](const std::vector<uint32_t>& frame, int dx, int dy) {
+    double sum = 0, weight = 0;
+    for (int d = -15; d <= 15; ++d) {
+      const int red = Channel(At(frame, 250 + d * dx, 125 + d * dy), 16);
+      sum += (d + 0.5) * red;
+      weight += red;
+    }
+    return sum / weight;
+  };
+  const std::vector<uint32_t> plain = Frame();
+  const double plainX = centre(plain, 1, 0), plainY = centre(plain, 0, 1);
+  TQ_BlureFX blur;
+  blur.radius.value = 20;  // half of it: taps out to 10 pixels
+  Add(blur, false);
+  for (const bool lost : {false, true}) {
+    SCOPED_TRACE(lost ? "after a loss" : "first");
+    if (lost) {
+      device_->SimulateLoss();
+      slide_.OnLostDevice();
+      ASSERT_TRUE(device_->Reset(kW, kH));
+      renderer_->OnResetDevice();
+    }
+    const std::vector<uint32_t> frame = Frame();
+    auto red = [&](int x, int y) { return Channel(At(frame, x, y), 16); };
+    EXPECT_GT(red(250, 125), 10);
+    EXPECT_LT(red(250, 125), 250);  // the dot itself is spread out
+    // Across and down alike, spread to both sides of the dot's middle.
+    for (int d = -15; d <= 15; ++d) EXPECT_NEAR(red(250 + d, 125), red(250, 125 + d), 2) << d;
+    EXPECT_NEAR(centre(frame, 1, 0), plainX, 0.5);
+    EXPECT_NEAR(centre(frame, 0, 1), plainY, 0.5);
+    EXPECT_GT(red(244, 125), 2);
+    EXPECT_GT(red(256, 125), 2);
+    EXPECT_EQ(red(250, 150), 0);  // beyond the taps nothing arrives
+  }
+}
+
+TEST_F(FxPixels, AFlaggedCopyMirrorsAndComesBackAfterADeviceLoss) {
+  TQ_BackgroundCopy mirror;
+  mirror.horizontalFlag.value = 1;
+  Add(mirror);
+  ExpectMoved(Frame(), [](int x, int y) { return std::pair{kW - 1 - x, y}; });
+
+  // A copy of another object's drawing: a move of the whole picture, drawn
+  // before the copy, copied through the copy's own target (made again after
+  // the loss) and mirrored inside the mask.
+  slide_.firstRender.clear();
+  TQ_MoveFX move;
+  move.amount.SetValue(100);
+  TQ_FX_Constructor& copy = Add(mirror);
+  TQ_FX_Constructor& source = Add(move, false);
+  dynamic_cast<TQ_BackgroundCopy&>(copy).sourceObject.value = source.guid;
+  device_->SimulateLoss();
+  slide_.OnLostDevice();
+  ASSERT_TRUE(device_->Reset(kW, kH));
+  renderer_->OnResetDevice();
+  ExpectMoved(
+      Frame(), [](int x, int y) { return std::pair{kW - 1 - x - 10, y}; },
+      [](int x, int y) { return std::pair{x - 10, y}; });
+}
+
+TEST_F(FxPixels, ACopyOfItselfDrawsItsEmptyCopyOnce) {
+  TQ_BackgroundCopy self;
+  TQ_FX_Constructor& copy = Add(self);
+  dynamic_cast<TQ_BackgroundCopy&>(copy).sourceObject.value = copy.guid;
+  const std::vector<uint32_t> frame = Frame();
+  EXPECT_TRUE(NearRgb(At(frame, 100, 100), kBlack, 1));  // inside: the empty copy
+  EXPECT_TRUE(NearRgb(At(frame, 412, 112), Picture(412, 112), 2));
+}
+
+// Parameters that are no number (a band of width 0, a scale of 0) leave no
+// black holes: every pixel is the picture or its change.
+TEST_F(FxPixels, InfiniteAndZeroParametersLeaveNoBrokenPixels) {
+  TQ_SaturationFX grey;  // band width 0: the whole picture
+  grey.waveMode.value = 0;
+  grey.quad.SetCentredRect(kW, kH, kW / 2.0f, kH / 2.0f, 0);  // its grid over the picture
+  Add(grey, false);
+  std::vector<uint32_t> frame = Frame(1.0f);
+  for (const auto& [x, y] : {std::pair{12, 12}, std::pair{237, 137}, std::pair{487, 237}, std::pair{312, 37}}) {
+    const uint32_t p = At(frame, x, y);
+    EXPECT_NEAR(Channel(p, 16), Channel(p, 8), 2) << x << "," << y;
+    EXPECT_NEAR(Channel(p, 8), Channel(p, 0), 2) << x << "," << y;
+    const int luma = (Channel(Picture(x, y), 16) * 299 + Channel(Picture(x, y), 8) * 587 + Channel(Picture(x, y), 0) * 114) / 1000;
+    EXPECT_NEAR(Channel(p, 8), luma, 3) << x << "," << y;
+  }
+  slide_.firstRender.clear();
+  TQ_LightWaveFX band;  // a band count of 0: no band at all
+  band.intensity.SetValue(100);
+  band.lightColour.value = 0x00FFFFFF;
+  band.endPoint.value = {500, 0, 0};
+  TQ_ExpandFX expand;
+  expand.scale.SetValue(0);
+  expand.SetCentre({250, 125, 0});
+  Add(band, false);
+  Add(expand, false);
+  frame = Frame(1.0f);
+  for (int y = 5; y < kH; y += 40)
+    for (int x = 7; x < kW; x += 40) EXPECT_NE(At(frame, x, y) & 0xFFFFFF, 0u) << x << "," << y;
+}
+
+}  // namespace
+}  // namespace zor::test
