@@ -4,6 +4,7 @@
 #include "fx/renderers/bump_renderer_classes.h"
 #include "fx/fx_base_classes.h"
 #include "geom2d/register_classes.h"
+#include "particles/physics/physics_classes.h"
 #include "particles/presets/control_classes.h"
 #include "player/document/texture_source.h"
 #include "player/show/slide_show.h"
@@ -23,6 +24,7 @@ void RegisterAllClasses() {
   RegisterBumpRendererClasses();
   RegisterSpriteClasses();
   RegisterFxBaseClasses();
+  RegisterParticlePhysicsClasses();
   RegisterControlClasses();
 }
 

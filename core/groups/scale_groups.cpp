@@ -50,13 +50,13 @@ void GeometryParams::Save(TQ_IOF_Archive& archive) const {
 
 void TrackParams::Load(TQ_IOF_Archive& archive) {
   SkipMarker(archive);
-  baseValue.LoadNotifying(archive);
-  LoadRaw(archive, baseInt1, baseInt2, baseInt3);
+  speed.LoadNotifying(archive);
+  LoadRaw(archive, pingPong, easing, orientationMode);
 }
 
 void TrackParams::Save(TQ_IOF_Archive& archive) const {
   WriteMarker(archive);
-  SaveAll(archive, baseValue, baseInt1, baseInt2, baseInt3);
+  SaveAll(archive, speed, pingPong, easing, orientationMode);
 }
 
 }  // namespace zor

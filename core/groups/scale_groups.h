@@ -85,20 +85,29 @@ struct TimeFuncParams {
   UINTSclaleTo<float> third{0, 0.01f};
 };
 
-// The track physics' settings.
+// The track physics' settings: how a particle runs along the track. The
+// fixed position and its flag are never stored.
 struct TrackParams {
-  // The base part: marker, u32 base value, three i32.
+  // Marker, u32 speed, i32 ping-pong, i32 easing, i32 orientation mode.
   void Load(TQ_IOF_Archive& archive);
   void Save(TQ_IOF_Archive& archive) const;
 
-  UINTSclaleTo<float> baseValue{50, 1.0f};
-  MediaParamT<int32_t> baseInt1{0};
-  MediaParamT<int32_t> baseInt2{0};
-  MediaParamT<int32_t> baseInt3{0};
-  UINTSclaleTo<float> step{50, 0.1f};
-  MediaParamT<int32_t> int1{0};
-  MediaParamT<int32_t> int2{0};
-  UINTSclaleTo<float> last{0, 0.01f};
+  UINTSclaleTo<float> speed{50, 1.0f};  // path units per second
+  MediaParamT<int32_t> pingPong{0};     // non-zero: back and forth; 0: wraps to the start
+  MediaParamT<int32_t> easing{0};       // 0 linear, 1 cosine, 2 square, 3 smoothstep, 4 smootherstep
+  MediaParamT<int32_t> orientationMode{0};
+  UINTSclaleTo<float> perspectiveDepth{50, 0.1f};
+  MediaParamT<int32_t> reverse{0};  // the perspective path runs from its far end
+  MediaParamT<int32_t> fixedPositionFlag{0};
+  UINTSclaleTo<float> fixedPosition{0, 0.01f};
+};
+
+// The track physics' waits at either end of a run, stored by the physics.
+struct TrackPauseParams {
+  TimeParam startPause;
+  TimeParam endPause;
+  MediaParamT<int32_t> hideDuringStartPause{0};  // alpha 0 while waiting at the start
+  MediaParamT<int32_t> hideDuringEndPause{0};
 };
 
 // The source physics' emission settings.

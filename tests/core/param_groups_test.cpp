@@ -33,7 +33,7 @@ TEST(ParamGroups, Defaults) {
   EXPECT_FLOAT_EQ(paired.firstJitter.spread.result, 1.0f);
   EXPECT_FLOAT_EQ(paired.secondJitter.spread.result, 0.0f);
   const TrackParams track;
-  EXPECT_FLOAT_EQ(track.step.result, 5.0f);
+  EXPECT_FLOAT_EQ(track.perspectiveDepth.result, 5.0f);
   const FlowParams flow;
   EXPECT_FLOAT_EQ(flow.jitter.base.result, 100.0f);
   const VelocityFieldParams field;
@@ -100,7 +100,7 @@ TEST(ParamGroups, RecordsRoundTrip) {
   EXPECT_EQ(test::WrittenBytes([&](TQ_IOF_Archive& a) { p.Save(a); }), paired.Str());
   TrackParams t;
   LoadFrom(t, track);
-  EXPECT_EQ(t.baseInt3.value, 3);
+  EXPECT_EQ(t.orientationMode.value, 3);
   EXPECT_EQ(test::WrittenBytes([&](TQ_IOF_Archive& a) { t.Save(a); }), track.Str());
   FlowParams fl;
   LoadFrom(fl, flow);

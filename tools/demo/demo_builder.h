@@ -69,6 +69,8 @@ bool AddBumpRendererSlides(DemoBuilder& demo);
 bool AddSpriteSlides(DemoBuilder& demo);
 // Image effects: light and colour, copy to pattern, move to bend, masks.
 bool AddFxBaseSlides(DemoBuilder& demo);
+// Particle trees: a slide per point physics kind, layers under a blank node, both blends.
+bool AddParticleTreeSlides(DemoBuilder& demo);
 // Control-engine particle systems: burst, fountain, splash and spray.
 bool AddControlSlides(DemoBuilder& demo);
 

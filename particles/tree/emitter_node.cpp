@@ -1,0 +1,89 @@
+#include "particles/tree/emitter_node.h"
+
+#include "core/io/archive.h"
+#include "core/math/matrix.h"
+#include "core/math/vector.h"
+#include "particles/tree/motion_transforms.h"
+
+namespace zor {
+namespace {
+
+Vec3 CentreOf(const ZOR_VGeom2D& shape) {
+  Vec3 c;
+  shape.GetCentre(c);
+  return c;
+}
+
+}  // namespace
+
+ZOR_PtclSysNode_Emitter::~ZOR_PtclSysNode_Emitter() { ReleaseChildren(); }
+
+void ZOR_PtclSysNode_Emitter::ApplyWorldTransform(Matrix& m) const {
+  ZOR_PtclSys_Node::ApplyWorldTransform(m);
+  if (const ZOR_VGeom2D* shape = GetOrigin()) {
+    const Vec3 c = CentreOf(*shape);
+    m = m * MatrixTranslation(c.x, c.y, c.z);
+  }
+}
+
+void ZOR_PtclSysNode_Emitter::ToLocalPoint(Vec3& p) const {
+  if (const ZOR_VGeom2D* shape = GetOrigin()) p -= CentreOf(*shape);
+  ZOR_PtclSys_Node::ToLocalPoint(p);
+}
+
+void ZOR_PtclSysNode_Emitter::Reset() {
+  if (physics) physics->KillAll();
+  ZOR_PtclSys_Node::Reset();
+}
+
+void ZOR_PtclSysNode_Emitter::SpawnFromParent(const ParticleList* parents) {
+  if (physics) Adopt(physics->CreateParticles(parents, Budget()));
+}
+
+uint32_t ZOR_PtclSysNode_Emitter::Update(float dt, const ParticleList* parents) {
+  if (physics) Adopt(physics->Step(parents, dt, Budget()));
+  return UpdateChildren(dt, parents);
+}
+
+void ZOR_PtclSysNode_Emitter::Adopt(const ParticleList& born) {
+  for (const TQ_SafePtr<PtclSysParticle>& p : born) AttachTransforms(*p);
+  ZOR_PtclSys_Node::SpawnFromParent(&born);
+}
+
+bool ZOR_PtclSysNode_Emitter::UsesDepthSort() const {
+  return ZOR_PtclSys_Node::UsesDepthSort() || (physics && physics->NeedsDepthSort());
+}
+
+uint64_t ZOR_PtclSysNode_Emitter::LiveParticles() const {
+  return (physics ? physics->LiveCount() : 0) + ZOR_PtclSys_Node::LiveParticles();
+}
+
+void ZOR_PtclSysNode_Emitter::AttachTransforms(PtclSysParticle& particle) {
+  ZOR_VGeom2D* parentOrigin = Parent() ? Parent()->GetOrigin() : nullptr;
+  AttachTransform<PtclTr_EffectsVector>(particle, effects, parentOrigin);
+  // By index: a transform's Init may add to the list.
+  for (size_t i = 0; i < particle.transforms.size(); ++i) {
+    ZOR_PtclTransform& t = *particle.transforms[i];
+    t.Init(particle);
+    t.Apply(0, particle);
+  }
+  if (!(particle.flags & PtclSysParticle::kNoKinematic)) AttachTransform<PtclTr_Kinematic>(particle);
+}
+
+bool ZOR_PtclSysNode_Emitter::SaveEmitterLevel(TQ_IOF_Archive& archive, std::u16string_view defaultPhysics) const {
+  archive.WriteLevelHeader(kStoredName, kVersion);
+  SaveItemOr(archive, physics.Get(), defaultPhysics);
+  return ZOR_PtclSys_Node::Save(archive);
+}
+
+bool ZOR_PtclSysNode_Emitter::Save(TQ_IOF_Archive& archive) const {
+  return SaveEmitterLevel(archive, u"ZOR_PtclSysPhys_ConstPntGroup");
+}
+
+void ZOR_PtclSysNode_Emitter::Load(TQ_IOF_Archive& archive, uint32_t) {
+  physics = TQ_SafePtr<ZOR_PtclSys_Physics>(archive.ReadItemAs<ZOR_PtclSys_Physics>());
+  BindCallbacks(GetOrigin());
+  ZOR_PtclSys_Node::Load(archive, archive.ReadLevelHeader());
+}
+
+}  // namespace zor

@@ -1,0 +1,47 @@
+#pragma once
+// A node whose physics makes particles for the particles of its parent node
+// and moves them; each new particle gets the node's transform chain, and the
+// children spawn from the new particles.
+#include "particles/tree/node.h"
+
+namespace zor {
+
+class ZOR_PtclSysNode_Emitter : public ZOR_PtclSys_Node {
+ public:
+  static constexpr std::u16string_view kStoredName = u"ZOR_PtclSysNode_Emitter";
+  static constexpr uint32_t kVersion = 1;
+
+  ZOR_PtclSysNode_Emitter() = default;
+  ~ZOR_PtclSysNode_Emitter() override;
+
+  void ApplyWorldTransform(Matrix& m) const override;
+  void ToLocalPoint(Vec3& p) const override;
+  void Reset() override;
+  void SpawnFromParent(const ParticleList* parents) override;
+  uint32_t Update(float dt, const ParticleList* parents) override;
+  bool UsesDepthSort() const override;
+  ZOR_VGeom2D* GetOrigin() const override { return physics ? physics->OriginShape() : nullptr; }
+  ParticleList* GetParticles() const override { return physics ? physics->Particles() : nullptr; }
+  uint64_t LiveParticles() const override;
+  // The node's effects copies, every transform set up (Init, then Apply with
+  // dt 0), then the kinematics unless the particle moves itself.
+  virtual void AttachTransforms(PtclSysParticle& particle);
+
+  bool Save(TQ_IOF_Archive& archive) const override;
+  // The physics (any physics kind; another kind of object leaves the node
+  // without one), then the node level. A change of the physics' origin
+  // shape makes the subtree start again.
+  void Load(TQ_IOF_Archive& archive, uint32_t version);
+
+  // Empty in a plain emitter; a node without one makes and steps nothing.
+  TQ_SafePtr<ZOR_PtclSys_Physics> physics = TQ_SafePtr<ZOR_PtclSys_Physics>::Null();
+
+ protected:
+  // Transforms for each new particle, then the children's spawn from them.
+  void Adopt(const ParticleList& born);
+  // The emitter level; a node without physics writes a default one of the
+  // class registered under `defaultPhysics`.
+  bool SaveEmitterLevel(TQ_IOF_Archive& archive, std::u16string_view defaultPhysics) const;
+};
+
+}  // namespace zor

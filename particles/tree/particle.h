@@ -1,0 +1,126 @@
+#pragma once
+// The particle record of the node-tree engine, shared with the plant-like
+// trees of the particle controls. Stored settings address its leading 36
+// floats by index (float i, or vector k starting at float 12 + 3k), so their
+// order is part of the file format; FloatAt and VectorAt give checked access.
+#include <cstdint>
+#include <vector>
+
+#include "core/math/types.h"
+#include "core/safe_ptr.h"
+
+namespace zor {
+
+class ZOR_PtclTransform;
+struct PtclSysParticle;
+
+// A node's particles in creation order, each shared with the particles that hang on it.
+using ParticleList = SafePtrVector<PtclSysParticle>;
+
+struct PtclSysParticle {
+  enum Flag : uint32_t {
+    kDead = 0x1,
+    kRelative = 0x2,          // position and size follow the parent's
+    kDiesWithParent = 0x4,
+    kSamplesBackground = 0x8,  // set again every step by the effect that wants it
+    kNoKinematic = 0x10,      // its creator moves it; nodes attach no kinematics
+    kJumped = 0x20,           // jumped during this step; chains drawn through it break
+    kKeepsSizeFactors = 0x40,
+    kTextWaiting = 0x80,
+  };
+  static constexpr uint32_t kFloatCount = 36;
+  static constexpr uint32_t kVectorCount = 8;
+  static constexpr uint32_t kFirstVectorFloat = 12;
+
+  // A zero-filled record with no parent and no transforms, as creators take
+  // it before they set the parent link and call Reset.
+  PtclSysParticle();
+  // A reset particle at `position`.
+  explicit PtclSysParticle(const Vec3& position);
+  PtclSysParticle(const PtclSysParticle&) = delete;
+  PtclSysParticle& operator=(const PtclSysParticle&) = delete;
+  // Frees the transforms first, then lets go of the parent.
+  ~PtclSysParticle();
+
+  // Back to a newborn state (draws random B, then random A); the flags, the
+  // parent link, the transforms and the free values stay.
+  void Reset();
+  // The per-step reset: the step-start matrix is taken, then the per-step
+  // values go back to neutral.
+  void ResetFrame();
+  // One step: inherits its parent's death, runs every transform in order
+  // (one answering false marks it dead, the rest still run), then its
+  // direction and size matrix follow. False once dead.
+  bool Step(float dt);
+
+  // Float i of the indexed block, or null outside it.
+  float* FloatAt(int64_t index);
+  // Vector k of the indexed block, or null outside it.
+  Vec3* VectorAt(int64_t index);
+
+  // Own position (plus the parent's world position when relative) with the
+  // offsets along and across the direction added.
+  Vec3 GetWorldPosition() const;
+  Matrix GetWorldMatrix() const;
+  Vec3 GetWorldOrigin() const;
+  Vec3 GetWorldVelocity() const;
+  float GetWorldScale() const;
+  // Alpha times the parent's world alpha, clamped to 1 at every level.
+  float GetWorldAlpha() const;
+  bool JumpedInChain() const;
+  // Freezes the parent's world matrix in parentMatrix and lets the parent go.
+  void DetachFromParent();
+  // m = m x the size composition of this particle's parent chain.
+  void ComposeParentMatrix(Matrix& m) const;
+
+  bool IsDead() const { return (flags & kDead) != 0; }
+  PtclSysParticle* Parent() const { return parent.Get(); }
+
+  // ---- the indexed block: 12 floats, then 8 vectors ----
+  float life = 0;  // 0 at birth, 1 at the end of a limited life
+  float scale = 0;
+  float alpha = 0;
+  float offsetAlong = 0;
+  float offsetAcross = 0;
+  float age = 0;  // seconds lived
+  float value6 = 0;
+  float randomA = 0;
+  float randomB = 0;
+  float value9 = 0;
+  float value10 = 0;
+  float value11 = 0;
+  Vec3 position;
+  Vec3 velocity;
+  Vec3 acceleration;
+  Vec3 direction;
+  Vec3 colour;  // factors on the node's colour
+  Vec3 translationOffset;
+  Vec3 sizeFactors;
+  Vec3 shapeCoords;
+
+  // ---- the rest ----
+  Matrix rotation;
+  Matrix deformation;
+  Matrix sizeMatrix;
+  Matrix attachMatrix;  // the world matrix when a picture node took the particle
+  Matrix stepStartMatrix;
+  float texRect[4] = {0, 0, 0, 0};     // u0, u1, v0, v1
+  float atlasCell[4] = {0, 0, 0, 0};   // column, 1, row, 1
+  float secondRect[4] = {0, 0, 0, 0};  // u0, u1, v0, v1
+  uint32_t flags = 0;
+  float pictureCell[4] = {0, 0, 0, 0};  // width, height, u, v
+  float lineValues[4] = {0, 0, 0, 0};
+  TQ_SafePtr<PtclSysParticle> parent;
+  Matrix parentMatrix;  // stands for the parent's world matrix when there is none
+  SafePtrVector<ZOR_PtclTransform> transforms;
+
+ private:
+  // The world point of step 7: position (and the parent's when relative)
+  // plus the offsets turned by the direction.
+  Vec3 OwnPoint(bool withParent) const;
+};
+
+// A new zero-filled particle hanging on `parent` (which may hold none), reset.
+TQ_SafePtr<PtclSysParticle> NewChildParticle(const TQ_SafePtr<PtclSysParticle>& parent);
+
+}  // namespace zor

@@ -1,0 +1,32 @@
+#include "particles/tree/render_buffer.h"
+
+#include <span>
+
+#include "platform/device/device.h"
+#include "player/render/slide_renderer.h"
+
+namespace zor {
+
+DoubleTexturedVertexFvf* PtclSysRenderBuffer::WriteQuads(uint32_t quads) {
+  quadCount = quads;
+  if (quadVertices.size() < size_t(quads) * 4) quadVertices.resize(size_t(quads) * 4);
+  return quadVertices.data();
+}
+
+void PtclSysRenderBuffer::Draw(TQ_2D_Light& renderer, RenderEffect& effect, std::string_view technique,
+                               bool wrap) const {
+  if (quadCount == 0) return;
+  if (gfx::Device* device = renderer.Device(); device && wrap) {
+    for (uint32_t s : {0u, 1u}) {
+      device->SetSamplerState(s, gfx::D3DSAMP_ADDRESSU, gfx::D3DTADDRESS_WRAP);
+      device->SetSamplerState(s, gfx::D3DSAMP_ADDRESSV, gfx::D3DTADDRESS_WRAP);
+    }
+  }
+  effect.SetTechnique(technique);
+  LargeBatch batch =
+      LargeBatch::Of<DoubleTexturedVertexFvf>(std::span(quadVertices.data(), size_t(quadCount) * 4));
+  batch.node = &node;
+  renderer.DrawLargeBatch(batch, &effect);
+}
+
+}  // namespace zor

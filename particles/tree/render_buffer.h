@@ -1,0 +1,31 @@
+#pragma once
+// One drawing buffer of a particle tree, owned by its render object and
+// handed out in the order of the geometry walk.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "player/render/mesh_buffers.h"
+#include "player/render/vertex_layouts.h"
+
+namespace zor {
+
+class TQ_2D_Light;
+
+// Sprite quads (four 32-byte vertices each, drawn as triangles 0-1-2 and
+// 2-1-3) written into memory every frame and drawn through the renderer's
+// large-batch service, so that any number of them is drawn whole. The mesh
+// buffer part is there for nodes that fill device buffers themselves.
+struct PtclSysRenderBuffer : IndexedMeshBuffer {
+  // Room for `quads` quads (the memory is kept between frames); the quads
+  // written are the ones drawn.
+  DoubleTexturedVertexFvf* WriteQuads(uint32_t quads);
+  // The written quads, each pass of `technique`; `wrap` sets wrap addressing
+  // on samplers 0 and 1 (left set).
+  void Draw(TQ_2D_Light& renderer, RenderEffect& effect, std::string_view technique, bool wrap) const;
+
+  std::vector<DoubleTexturedVertexFvf> quadVertices;
+  uint32_t quadCount = 0;
+};
+
+}  // namespace zor

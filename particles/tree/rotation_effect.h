@@ -1,0 +1,35 @@
+#pragma once
+// The picture node's fixed random turn of each particle.
+#include "core/jitter/jitter_values.h"
+#include "particles/tree/effect_base.h"
+
+namespace zor {
+
+// Turns each particle by one angle of its own, drawn once between base -
+// spread and base + spread (both stored in degrees).
+class ZOR_PtclSysEffect_Rotation : public ZOR_ParticlSystem_Effect {
+ public:
+  static constexpr std::u16string_view kStoredName = u"ZOR_PtclSysEffect_Rotation";
+  static constexpr uint32_t kVersion = 1;
+
+  // Draws the particle's value.
+  ZOR_PtclSysEffect_Rotation();
+
+  bool Apply(EffectClock& clock, PtclSysParticle& particle) override;
+  bool Save(TQ_IOF_Archive& archive) const override;
+  // u32 base, u32 spread (each notifying), then the effect level.
+  void Load(TQ_IOF_Archive& archive, uint32_t version);
+
+  TQ_SafePtr<JitterValue> angle;
+  float r;
+
+ protected:
+  // Shares the angle; draws the copy's own value.
+  ZOR_PtclSysEffect_Rotation(const ZOR_PtclSysEffect_Rotation& source);
+
+ private:
+  float turn_ = 0;
+  Matrix turning_;  // the turn's matrix, kept while the turn stays
+};
+
+}  // namespace zor
