@@ -28,7 +28,7 @@ void CtrlParticle::InitAt(const Vec3& birth) {
   stateFlags = 0;
   routines.clear();
   routines.reserve(4);  // colour, motion and a force or two: grown once
-  lifeRoutine = TQ_SafePtr<IPR_ConstantAge>::Null();
+  lifeRoutine.Release();  // null, without making and dropping an empty holder
 }
 
 void CtrlParticle::AddRoutine(const TQ_SafePtr<InnerParticleRoutine>& routine, bool applyNow) {
