@@ -1,11 +1,12 @@
 #include "app/composition/register_all_classes.h"
 
 #include "core/param_classes.h"
-#include "fx/renderers/bump_renderer_classes.h"
 #include "fx/fx_base_classes.h"
+#include "fx/renderers/bump_renderer_classes.h"
 #include "fx/renderers/picture_renderer_classes.h"
 #include "geom2d/register_classes.h"
 #include "particles/physics/physics_classes.h"
+#include "particles/presets/control_classes.h"
 #include "player/document/texture_source.h"
 #include "player/show/slide_show.h"
 #include "player/sound/sound_classes.h"
@@ -26,6 +27,7 @@ void RegisterAllClasses() {
   RegisterFxBaseClasses();
   RegisterParticlePhysicsClasses();
   RegisterPictureRendererClasses();
+  RegisterControlClasses();
 }
 
 }  // namespace zor

@@ -31,6 +31,13 @@ void FourScaleParams::SaveSwarm(TQ_IOF_Archive& archive) const {
   Save(archive);
 }
 
+void HarmonicParams::Load(TQ_IOF_Archive& archive) {
+  LoadChanged(archive, amplitude, frequency);
+  kind.LoadRaw(archive);
+}
+
+void HarmonicParams::Save(TQ_IOF_Archive& archive) const { SaveAll(archive, amplitude, frequency, kind); }
+
 void GeometryParams::Load(TQ_IOF_Archive& archive) {
   SkipMarker(archive);
   LoadChanged(archive, g1, g2, g3, g4, g5, g6, g7);

@@ -36,11 +36,28 @@ struct FourScaleParams {
   UINTSclaleTo<float> p4{0, 0.01f};
 };
 
-// An integer and two scaled values; made and stored by their owners.
-struct ThreeScaleParams {
-  MediaParamT<int32_t> mode;
-  UINTSclaleTo<float> first;
-  UINTSclaleTo<float> second;
+struct WobbleDefaults {};
+
+// An oscillation of a particle value: kind 0 none, 1 a cosine, 2 value noise;
+// frequency in radians per second of age (scale 0.1, 50 = 5.0), amplitude as
+// a fraction (scale 0.005, 100 = 0.5). The wobble variant measures its
+// amplitude in pixels (scale 1.0, 50 = 50 px).
+struct HarmonicParams {
+  static constexpr int32_t kNone = 0;
+  static constexpr int32_t kCosine = 1;
+  static constexpr int32_t kNoise = 2;
+
+  HarmonicParams() = default;
+  explicit HarmonicParams(WobbleDefaults) : amplitude(50, 1.0f) {}
+  HarmonicParams(const HarmonicParams&) = default;
+
+  // u32 amplitude and u32 frequency (notifying when changed), i32 kind (raw).
+  void Load(TQ_IOF_Archive& archive);
+  void Save(TQ_IOF_Archive& archive) const;
+
+  MediaParamT<int32_t> kind{kNone};
+  UINTSclaleTo<float> frequency{50, 0.1f};
+  UINTSclaleTo<float> amplitude{100, 0.005f};
 };
 
 // Seven scaled values of a particle source's geometry.

@@ -93,20 +93,29 @@ void IndexedMeshBuffer::DrawWithTechnique24(RenderEffect& effect, std::string_vi
   DrawWithTechnique<SpriteVertex>(effect, technique, false);
 }
 
-void QuadBuffer::Create(int32_t n, int32_t m) {
+bool QuadBuffer::Create(int32_t n, int32_t m) {
   n = std::max(n, 0);
   m = std::max(m, 0);
   vertices.CreateSprite(uint32_t(n));
   primitiveType = gfx::D3DPT_TRIANGLELIST;
   primitiveCount = 0;
-  triangleCount = uint32_t(m / 3);
   indices = CreateIndexBuffer16(uint32_t(m));
+  // A pair the device could not make holds nothing: its old capacity would
+  // have later writers lock a buffer that is not there.
+  if ((n > 0 && !vertices.buffer) || (m > 0 && !indices)) {
+    vertices.Release();
+    vertices.vertexCount = 0;
+    indices.reset();
+    triangleCount = 0;
+    return false;
+  }
+  triangleCount = uint32_t(m / 3);
+  return true;
 }
 
 void QuadBuffer::InitQuads(int32_t quads) {
   const uint32_t q = std::min(uint32_t(std::max(quads, 0)), IndexedMeshBuffer::kMaxQuads);
-  Create(int32_t(4 * q), int32_t(6 * q));
-  triangleCount = 2 * q;
+  if (!Create(int32_t(4 * q), int32_t(6 * q))) return;
   FillQuadIndices(indices.get(), q);
   if (SpriteVertex* v = vertices.Lock<SpriteVertex>()) {
     for (uint32_t i = 0; i < 4 * q; ++i) v[i] = {0, 0, 0, 0, kStripUv[i % 4][0], kStripUv[i % 4][1]};

@@ -44,10 +44,13 @@ struct IndexedMeshBuffer : IndexedQuadMesh {
 
 // Sprite quads in one buffer pair, as the falling-code renderer fills them.
 struct QuadBuffer : IndexedQuadMesh {
-  // n sprite vertices and m indices (negative counts make none), triangle list.
-  void Create(int32_t vertexCount, int32_t indexCount);
+  // n sprite vertices and m indices (negative counts make none), triangle
+  // list. When the device cannot make them the pair holds nothing (no
+  // buffers, no vertices, no triangles) and the answer is false.
+  bool Create(int32_t vertexCount, int32_t indexCount);
   // q quads (at most IndexedMeshBuffer::kMaxQuads) with their indices, every
-  // vertex at the origin in transparent black with its corner's texture coordinates.
+  // vertex at the origin in transparent black with its corner's texture
+  // coordinates; an empty pair when the device cannot make them.
   void InitQuads(int32_t quads);
 };
 
@@ -71,7 +74,7 @@ struct LargeBatch {
 
   template <class V>
   static LargeBatch Of(std::span<const V> vertices, std::span<const uint32_t> indices = {}) {
-    return {nullptr, vertices.data(), uint32_t(vertices.size()), sizeof(V), V::kFvf, indices};
+    return {nullptr, vertices.data(), uint32_t(vertices.size()), sizeof(V), V::kFvf, indices, true};
   }
 };
 

@@ -132,10 +132,20 @@ void TQ_2D_Light::DrawSpriteMesh(const IndexedQuadMesh& mesh, RenderEffect* effe
 
 void TQ_2D_Light::DrawMeshWithTechnique(const IndexedQuadMesh& mesh, RenderEffect& effect,
                                         std::string_view technique, uint32_t triangleCount) {
+  DrawSpritesWithTechnique(mesh, effect, technique, triangleCount, true);
+}
+
+void TQ_2D_Light::DrawMeshWithOwnBlending(const IndexedQuadMesh& mesh, RenderEffect& effect,
+                                         std::string_view technique, uint32_t triangleCount) {
+  DrawSpritesWithTechnique(mesh, effect, technique, triangleCount, false);
+}
+
+void TQ_2D_Light::DrawSpritesWithTechnique(const IndexedQuadMesh& mesh, RenderEffect& effect,
+                                           std::string_view technique, uint32_t triangleCount, bool overrides) {
   gfx::Device* d = Device();
   if (!d || !Prologue(&mesh.node)) return;
   effect.SetTechnique(technique);
-  RunEffectPasses(effect, [this] { ApplyPassOverrides(); }, [&] {
+  RunEffectPasses(effect, [&] { if (overrides) ApplyPassOverrides(); }, [&] {
     d->SetIndices(mesh.indices);
     BindStream<SpriteVertex>(*d, mesh.vertices);
     DrawIndexed(*d, mesh, 0, triangleCount);

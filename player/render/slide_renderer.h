@@ -71,6 +71,11 @@ class TQ_2D_Light : public TQ_IOF_Item {
   virtual void SwitchPass(int32_t& passCount, bool clear);
   virtual void DrawMeshWithTechnique(const IndexedQuadMesh& mesh, RenderEffect& effect, std::string_view technique,
                                      uint32_t triangleCount);
+  // As DrawMeshWithTechnique, with the blending the technique's passes set
+  // alone: for drawing into a target of the caller's own (a glow's blur
+  // source), where the slide's pass states mean nothing.
+  void DrawMeshWithOwnBlending(const IndexedQuadMesh& mesh, RenderEffect& effect, std::string_view technique,
+                               uint32_t triangleCount);
   virtual void DrawEffectQuad(const QuadMesh& mesh, RenderEffect* effect);
   // A batch of any size (32-bit counts and indices) as several draws of at
   // most 65 536 vertices with 16-bit indices (SplitBatch): prologue; object
@@ -124,6 +129,9 @@ class TQ_2D_Light : public TQ_IOF_Item {
  protected:
   // Blend states the pass bits force on what an effect pass selected.
   void ApplyPassOverrides();
+  // An indexed sprite mesh with a named technique, the pass overrides applied or not.
+  void DrawSpritesWithTechnique(const IndexedQuadMesh& mesh, RenderEffect& effect, std::string_view technique,
+                                uint32_t triangleCount, bool overrides);
   // Draws the screen quad with `texture` through the camera.
   void DrawScreenQuad(const TextureRef& texture);
   // Its two halves: the camera's view and projection with the quad's world,

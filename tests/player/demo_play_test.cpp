@@ -48,12 +48,14 @@ class DemoPlay : public testing_support::OffscreenWindowTest {
  protected:
   void SetUp() override {
     OffscreenWindowTest::SetUp();
-    SRand(1);  // the wandering camera draws what a freshly started player draws
     InstallPlayerResources();
     window_ = Window::Create({u"demo", {kW, kH}});
     ASSERT_TRUE(window_);
     app_ = std::make_unique<PlayerApp>();
     if (!app_->Start(window_.get(), nullptr)) GTEST_SKIP() << "no OpenGL device can be made here";
+    // The wandering camera draws from a pinned generator: preparing the
+    // slides draws too (the particle systems' warm-ups), as much as they hold.
+    SRand(1);
   }
   void TearDown() override {
     app_.reset();

@@ -73,5 +73,7 @@ bool AddFxBaseSlides(DemoBuilder& demo);
 bool AddParticleTreeSlides(DemoBuilder& demo);
 // Falling code (over the picture, and over black) and rippling water.
 bool AddPictureRendererSlides(DemoBuilder& demo);
+// Control-engine particle systems: burst, fountain, splash and spray.
+bool AddControlSlides(DemoBuilder& demo);
 
 }  // namespace zor::demo

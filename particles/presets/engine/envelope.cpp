@@ -1,0 +1,15 @@
+#include "particles/presets/engine/envelope.h"
+
+namespace zor {
+
+float Envelope(float c, float a, float b, float s, float e, float base) {
+  if (a > c) return (c / a * (1 - s) + s) * base;
+  if (c > b) {
+    const float span = 1 - b;
+    if (span == 0) return e * base;
+    return ((1 - c) / span * (1 - e) + e) * base;
+  }
+  return base;
+}
+
+}  // namespace zor

@@ -1,0 +1,19 @@
+#pragma once
+// The envelope that shapes a particle's size and opacity over its life and a
+// ribbon's width and alpha along its length.
+#include "core/groups/scale_groups.h"
+
+namespace zor {
+
+// `base` shaped at position c (a fraction, usually 0..1) by the four envelope
+// values a (fade-in end), b (fade-out start), s (start scale), e (end scale):
+// a > c rises from s x base to base; c > b falls from base to e x base;
+// otherwise base. A fade-out that starts at 1 has nowhere to fall: past it
+// the value is the end value.
+float Envelope(float c, float a, float b, float s, float e, float base);
+// The same with the four results of `group`, in member order.
+inline float Envelope(float c, const FourScaleParams& group, float base) {
+  return Envelope(c, group.p1.result, group.p2.result, group.p3.result, group.p4.result, base);
+}
+
+}  // namespace zor

@@ -1,0 +1,115 @@
+#pragma once
+// The stored scene object every control-engine particle system derives from:
+// a settings block, a speed and the live particles. Kinds say where and how
+// many particles are born (Emit) and which routines each runs.
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "core/composite/media_speed_param.h"
+#include "core/params/listeners.h"
+#include "particles/presets/engine/ctrl_particle.h"
+#include "particles/presets/engine/ptcl_sys_settings.h"
+#include "player/show/scene_object.h"
+
+namespace zor {
+
+class TQ_2D_Light;
+class ZOR_ParticleSystemMech;
+
+class ZOR_ParticleSystemCtrl : public TQ_ABObj_Constructor {
+ public:
+  static constexpr std::u16string_view kStoredName = u"ZOR_ParticleSystemCtrl";
+  static constexpr uint32_t kVersion = 5;
+  static constexpr int32_t kKind = 8;
+  // Live particles one system may hold; births beyond are not made.
+  static constexpr size_t kMaxLiveParticles = size_t(1) << 20;
+  // The warm-up before the first frame, in steps of this many seconds.
+  static constexpr float kPreRunStep = 0.1f;
+  // A warm-up of more than this many steps is cut to it: a stored path or
+  // speed can ask for years of warm-up. 600 steps are a minute of the show.
+  static constexpr int32_t kMaxPreRunSteps = 600;
+  // The built-in sprites the shape index of old levels names.
+  static constexpr std::u16string_view kShapeNames[6] = {u"Particle shape 1", u"Particle shape 2",
+                                                         u"Particle shape 3", u"Sphere",
+                                                         u"Bubble",           u"Rain dreop"};
+
+  ZOR_ParticleSystemCtrl();
+  ~ZOR_ParticleSystemCtrl() override;
+
+  // The "ZOR_ParticleSystemCtrl" level (versions 0 to 5), then the base level.
+  void Load(TQ_IOF_Archive& archive, uint32_t version);
+  bool Save(TQ_IOF_Archive& archive) const override;
+
+  int32_t GetKind() const override { return kKind; }
+  // A render object around a copy of this system, attached and warmed up.
+  std::unique_ptr<TQ_ABObj> CreateRenderObject() const override;
+  // Restarting the object restarts its particles (PreRun).
+  void Restart() override { PreRun(); }
+
+  // ---- what the kinds override ----
+  // Off-screen passes needed in a frame: 1 for a screen glow that can be drawn.
+  virtual int32_t UsesScreenGlow() const;
+  // Binds the copy to its render object: textures, effects, the atlas
+  // listener. Kinds then give the render object its buffers.
+  virtual void Attach(ZOR_ParticleSystemMech& mech);
+  // The frame step to local time t.
+  virtual void Update(float t);
+  virtual void Render(TQ_2D_Light& renderer, int32_t& passCounter);
+  virtual std::unique_ptr<ZOR_ParticleSystemCtrl> Clone() const = 0;
+  // The particles born during `step`, already put into the particle list.
+  virtual CtrlParticleList Emit(float step) = 0;
+  // Seconds simulated before the first frame.
+  virtual float PreRunSeconds() const { return 5.0f; }
+  // With a continuous timeline the particles are simulated for
+  // PreRunSeconds in steps of 0.1 s; with any other the system starts empty.
+  virtual void PreRun();
+
+  // ---- shared work ----
+  // Steps the particles, has the kind emit and spreads the newborn over the step.
+  void Simulate(float step);
+  // How many of n births fit under the live-particle bound.
+  int32_t Room(int64_t n) const;
+  // Of `count` particles fired per appearance, how many are due now (`fired`
+  // of them went already): the visibility releases them bit by bit while the
+  // timeline fades in, and a hidden timeline makes the whole count due again.
+  int64_t AppearanceBirths(uint32_t count, int64_t& fired) const;
+  // A life routine of `seconds`, shared by every particle given the same
+  // lifetime: an age limit holds nothing of its particle's own.
+  TQ_SafePtr<IPR_ConstantAge> LifeRoutine(float seconds);
+  // The part of `step` the timeline shows: slowed while it fades, 0 hidden.
+  float VisibleStep(float step) const;
+  // Initialises each newborn with `init`, appends them to the particles and
+  // hands them back.
+  template <class Init>
+  CtrlParticleList Adopt(CtrlParticleList born, Init&& init) {
+    for (const auto& p : born) init(*p);
+    particles.AppendShared(born);
+    return born;
+  }
+  // The sprite textures again, and a new atlas cell for every particle.
+  void OnAtlasChanged();
+  // A kind that never gives birth after its start.
+  static CtrlParticleList EmitNone() { return {}; }
+
+  ZOR_ParticleSystemMech* Mech() const { return mech_; }
+
+  PtclSysSettings settings;
+  MediaSpeedParam speed;  // percent, 100 = 1.0
+  CtrlParticleList particles;
+
+ protected:
+  // Settings and speed; the copy starts without particles, render object or
+  // listeners (its particles' routines would refer to the source's values).
+  ZOR_ParticleSystemCtrl(const ZOR_ParticleSystemCtrl& source);
+
+ private:
+  // Levels 0 to 4: the sprite, effect and look fields in their old flat form.
+  void LoadFlat(TQ_IOF_Archive& archive, uint32_t version);
+
+  ZOR_ParticleSystemMech* mech_ = nullptr;
+  TQ_SafePtr<IPR_ConstantAge> life_ = TQ_SafePtr<IPR_ConstantAge>::Null();
+  ParamCallbackList<ZOR_ParticleSystemCtrl> callbacks_{this};
+};
+
+}  // namespace zor

@@ -1,0 +1,309 @@
+// A control-engine system's quads and draws on the recording back end:
+// vertex positions, texture coordinates and colours, buffer growth, the glow
+// passes in their order and the splitting of batches past 16-bit indices.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "particles/presets/engine/particle_system_mech.h"
+#include "particles/presets/systems/fountain_ptcl_sys.h"
+#include "player/render/slide_renderer.h"
+#include "tests/player/render_fixture.h"
+
+namespace zor::test {
+namespace {
+
+// A recording effect that also writes what it is asked, in order, to a log
+// it shares with others.
+class LoggingEffect final : public RecordingEffect {
+ public:
+  LoggingEffect(std::vector<std::string>& log, std::string name) : log_(log), name_(std::move(name)) {}
+  void SetTechnique(std::string_view technique) override {
+    RecordingEffect::SetTechnique(technique);
+    log_.push_back(name_ + ":" + std::string(technique));
+  }
+  void SetTexture(std::string_view parameter, const TextureRef& texture) override {
+    RecordingEffect::SetTexture(parameter, texture);
+    log_.push_back(name_ + ":" + std::string(parameter));
+  }
+
+ private:
+  std::vector<std::string>& log_;
+  std::string name_;
+};
+
+// A renderer that logs its pass switches into the same log.
+class LoggingRenderer final : public TQ_2D_Light {
+ public:
+  explicit LoggingRenderer(std::vector<std::string>& log) : log_(log) {}
+  void SwitchPass(int32_t& passCount, bool clear) override {
+    log_.push_back(clear ? "switch clearing" : "switch");
+    --passCount;
+  }
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+class ControlQuadsTest : public RecordingRenderTest {
+ protected:
+  void SetUp() override {
+    RecordingRenderTest::SetUp();
+    context_.pictureSize = {800, 600};
+    auto owned = std::make_unique<ZOR_FontainPtclSys>();
+    system_ = owned.get();
+    mech_ = std::make_unique<ZOR_ParticleSystemMech>(std::move(owned));
+    system_->Attach(*mech_);
+    FrameTextureSet frames;
+    frames.textures = {Device().CreateTexture(16, 16, 1, 0, gfx::D3DFMT_A8R8G8B8, gfx::D3DPOOL_MANAGED)};
+    frames.uScale = 0.75f;
+    frames.vScale = 0.5f;
+    frames.aspect = 0.5f;
+    Settings().textures = {frames};
+    effect_ = std::make_shared<LoggingEffect>(log_, "fx");
+    Settings().effect = effect_;
+  }
+
+  PtclSysSettings& Settings() { return system_->settings; }
+  CtrlParticle& Add(const Vec3& at) {
+    TQ_SafePtr<CtrlParticle> p(new CtrlParticle(at));
+    system_->particles.PushBack(p);
+    return *p;
+  }
+  std::vector<SpriteVertex> Vertices() {
+    ParticleQuads& buffer = *mech_->Buffer(0);
+    const std::span<SpriteVertex> v = buffer.Lock();
+    std::vector<SpriteVertex> out(v.begin(), v.begin() + ptrdiff_t(buffer.Count()) * 4);
+    buffer.Unlock();
+    return out;
+  }
+  void Build() { Settings().BuildQuads(system_->particles, *mech_, 10, 0); }
+  // A glow the test can see: its own blur surface over the picture size.
+  void GiveGlow(int32_t mode) {
+    Settings().glowMode.value = mode;
+    Settings().glow = std::make_unique<ZOR_BlurSurface>();
+    Settings().glow->effect = std::make_shared<LoggingEffect>(log_, "blur");
+    Settings().glow->ResizeToScreen();
+  }
+
+  ZOR_FontainPtclSys* system_ = nullptr;
+  std::unique_ptr<ZOR_ParticleSystemMech> mech_;
+  std::shared_ptr<LoggingEffect> effect_;
+  std::vector<std::string> log_;
+};
+
+TEST_F(ControlQuadsTest, QuadCornersCoordinatesAndColour) {
+  CtrlParticle& p = Add({100, 50, 0});
+  p.colour = 0x0000FF;  // red
+  p.atlas = {0.5f, 0.5f, 0.5f, 0.0f};
+  Settings().colours.transparency.SetValue(50);
+  Build();
+  std::vector<SpriteVertex> v = Vertices();
+  ASSERT_EQ(v.size(), 4u);
+  // 10 x 5 pixels around the particle (not stepped: no direction offset yet).
+  const float want[4][2] = {{95, 52.5f}, {95, 47.5f}, {105, 52.5f}, {105, 47.5f}};
+  const float uv[4][2] = {{0.5f, 0.25f}, {0.5f, 0}, {0.875f, 0.25f}, {0.875f, 0}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_FLOAT_EQ(v[i].x, want[i][0]) << i;
+    EXPECT_FLOAT_EQ(v[i].y, want[i][1]) << i;
+    EXPECT_FLOAT_EQ(v[i].u, uv[i][0]) << i;
+    EXPECT_FLOAT_EQ(v[i].v, uv[i][1]) << i;
+    EXPECT_EQ(v[i].colour, 0x7FFF0000u) << i;  // transparency 50: alpha 127
+  }
+  // Mirrored both ways.
+  Settings().mirrorHorizontally.value = 1;
+  Settings().mirrorVertically.value = 1;
+  p.atlas = {};
+  Build();
+  v = Vertices();
+  EXPECT_EQ(v[0].u, 0.75f);
+  EXPECT_EQ(v[0].v, 0.0f);
+  EXPECT_EQ(v[3].u, 0.0f);
+  EXPECT_EQ(v[3].v, 0.5f);
+}
+
+TEST_F(ControlQuadsTest, OrientationAlongTheVelocity) {
+  Settings().orientation.value = 1;
+  const struct {
+    const char* what;
+    Vec3 velocity;
+    float ax, ay;  // the half-width vector: vertex 2 minus the centre, less b
+  } cases[] = {
+      {"straight up the screen: the width points up", {0, -30, 0}, 0, -5},
+      {"to the right: unturned", {30, 0, 0}, 5, 0},
+      {"exactly to the left: unturned as well", {-30, 0, 0}, 5, 0},
+      {"at rest: unturned", {0, 0, 0}, 5, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    system_->particles.Clear();
+    Add({0, 0, 0}).velocity = c.velocity;
+    Build();
+    const std::vector<SpriteVertex> v = Vertices();
+    // vertex 2 = c + a + b, vertex 3 = c + a - b: a is their mean.
+    EXPECT_NEAR((v[2].x + v[3].x) / 2, c.ax, 1e-5);
+    EXPECT_NEAR((v[2].y + v[3].y) / 2, c.ay, 1e-5);
+  }
+}
+
+TEST_F(ControlQuadsTest, BuffersGrowOnlyAndDrawTheirCount) {
+  for (int i = 0; i < 10; ++i) Add({float(i), 0, 0});
+  Build();
+  ParticleQuads& buffer = *mech_->Buffer(0);
+  EXPECT_EQ(buffer.Capacity(), 10u);
+  Add({0, 0, 0});
+  Build();
+  const auto grown = buffer.mesh.vertices.buffer;
+  EXPECT_EQ(buffer.Capacity(), 11u);
+  EXPECT_EQ(grown->Length(), 44 * sizeof(SpriteVertex));
+  EXPECT_EQ(buffer.mesh.indices->Length(), 66 * 2u);
+  const uint16_t* indices = reinterpret_cast<const uint16_t*>(buffer.mesh.indices->Bytes().data());
+  EXPECT_EQ(std::vector<uint16_t>(indices + 54, indices + 66), (std::vector<uint16_t>{36, 37, 38, 38, 37, 39, 40, 41, 42, 42, 41, 43}));
+  system_->particles.Clear();
+  for (int i = 0; i < 5; ++i) Add({0, 0, 0});
+  Build();
+  EXPECT_EQ(buffer.mesh.vertices.buffer, grown);  // kept
+  EXPECT_EQ(buffer.Count(), 5u);
+  TQ_2D_Light renderer;
+  int32_t passes = 0;
+  Device().BeginScene();
+  system_->Render(renderer, passes);
+  ASSERT_EQ(Device().Draws().size(), 1u);
+  EXPECT_EQ(Device().Draws()[0].call.primitive_count, 10u);
+  EXPECT_EQ(effect_->techniques, std::vector<std::string>{"BlendNormal"});
+
+  system_->particles.Clear();
+  Build();  // no particles: no draw of anything
+  EXPECT_EQ(buffer.Count(), 0u);
+  EXPECT_EQ(buffer.mesh.vertices.buffer, grown);
+}
+
+TEST_F(ControlQuadsTest, ABlendModeOtherThanTheTwoDrawsNormally) {
+  Add({0, 0, 0});
+  Build();
+  TQ_2D_Light renderer;
+  int32_t passes = 0;
+  for (int32_t mode : {1, 0, 5, -1}) {
+    Settings().blendMode.value = mode;
+    system_->Render(renderer, passes);
+  }
+  EXPECT_EQ(effect_->techniques, (std::vector<std::string>{"BlendSum", "BlendNormal", "BlendNormal", "BlendNormal"}));
+}
+
+TEST_F(ControlQuadsTest, ScreenGlowPassInOrder) {
+  Add({400, 300, 0});
+  Build();
+  GiveGlow(PtclSysSettings::kScreenGlow);
+  EXPECT_EQ(system_->UsesScreenGlow(), 1);
+  EXPECT_EQ(mech_->NeedsPass(), 1);
+  LoggingRenderer renderer(log_);
+  renderer.passState = TQ_2D_Light::PassFreshTarget;
+  int32_t passes = 1;
+  Device().BeginScene();
+  system_->Render(renderer, passes);
+  EXPECT_EQ(passes, 0);  // as many switches as announced
+  const std::vector<std::string> want = {
+      "switch",          "fx:Texture0",     "fx:BlendNormal",        "blur:Texture",       "blur:GaussianBlurVFirst",
+      "blur:Texture",    "blur:GaussianBlurH", "blur:Texture",        "blur:GaussianBlurV", "blur:Texture",
+      "blur:GaussianBlurH", "blur:Texture",    "blur:GaussianBlurV", "blur:Texture",       "blur:GaussianBlurH",
+      "fx:Texture0",     "fx:Background",   "fx:DrawGlowScreen",     "fx:Texture0",        "fx:BlendNormal"};
+  EXPECT_EQ(log_, want);
+  EXPECT_EQ(effect_->textures[1], Settings().glow->targetA);  // the blurred glow
+  ASSERT_EQ(effect_->arrays.size(), 1u);
+  EXPECT_EQ(effect_->arrays[0].second, (std::vector<float>{1, 1, 0}));  // yellow
+  EXPECT_EQ(effect_->floats.back(), (std::pair<std::string, float>{"GlowBrightness", 2.0f}));
+  // The glow wrote the whole target: the particles after it blend.
+  EXPECT_EQ(renderer.passState & TQ_2D_Light::PassFreshTarget, 0u);
+}
+
+TEST_F(ControlQuadsTest, AGlowThatCannotBeDrawnSwitchesNoPass) {
+  Add({400, 300, 0});
+  Build();
+  const struct {
+    const char* what;
+    std::function<void(PtclSysSettings&)> spoil;
+  } cases[] = {
+      {"no effect", [](PtclSysSettings& s) { s.effect.reset(); }},
+      {"no sprite texture", [](PtclSysSettings& s) { s.textures.clear(); }},
+      {"no blur surface", [](PtclSysSettings& s) { s.glow.reset(); }},
+      {"no blur effect", [](PtclSysSettings& s) { s.glow->effect.reset(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GiveGlow(PtclSysSettings::kScreenGlow);
+    auto effect = Settings().effect;
+    auto textures = Settings().textures;
+    c.spoil(Settings());
+    log_.clear();
+    EXPECT_EQ(mech_->NeedsPass(), 0);
+    LoggingRenderer renderer(log_);
+    int32_t passes = 0;
+    system_->Render(renderer, passes);
+    EXPECT_EQ(passes, 0);
+    EXPECT_EQ(std::count(log_.begin(), log_.end(), "switch"), 0);
+    Settings().effect = effect;
+    Settings().textures = textures;
+  }
+  mech_->SetActive(false);
+  GiveGlow(PtclSysSettings::kScreenGlow);
+  EXPECT_EQ(mech_->NeedsPass(), 0);
+}
+
+TEST_F(ControlQuadsTest, NormalGlowAddsWithoutAPass) {
+  Add({400, 300, 0});
+  Build();
+  GiveGlow(PtclSysSettings::kNormalGlow);
+  EXPECT_EQ(mech_->NeedsPass(), 0);
+  LoggingRenderer renderer(log_);
+  int32_t passes = 0;
+  system_->Render(renderer, passes);
+  EXPECT_NE(std::find(log_.begin(), log_.end(), "fx:DrawGlowNormal"), log_.end());
+  EXPECT_EQ(std::find(log_.begin(), log_.end(), "fx:Background"), log_.end());
+}
+
+TEST_F(ControlQuadsTest, MoreQuadsThanSixteenBitIndicesReachGoThroughTheSplittingService) {
+  constexpr uint32_t kQuads = 20000;
+  for (uint32_t i = 0; i < kQuads; ++i) Add({float(i % 100), float(i / 100), 0});
+  Build();
+  ParticleQuads& buffer = *mech_->Buffer(0);
+  EXPECT_TRUE(buffer.InMemory());
+  EXPECT_EQ(buffer.Count(), kQuads);
+  TQ_2D_Light renderer;
+  int32_t passes = 0;
+  Device().BeginScene();
+  system_->Render(renderer, passes);
+  uint32_t triangles = 0;
+  for (const gfx::RecordedDraw& d : Device().Draws()) {
+    EXPECT_LE(d.call.vertex_count, 65536u);
+    triangles += d.call.primitive_count;
+  }
+  EXPECT_EQ(Device().Draws().size(), 2u);
+  EXPECT_EQ(triangles, 2 * kQuads);
+  // Fewer particles later draw fewer quads from the same memory.
+  system_->particles.Clear();
+  Add({0, 0, 0});
+  Build();
+  EXPECT_TRUE(buffer.InMemory());
+  EXPECT_EQ(buffer.Count(), 1u);
+}
+
+TEST_F(ControlQuadsTest, NoDeviceNoBuffer) {
+  CurrentDeviceRecord().device = nullptr;
+  QuadBuffer pair;
+  pair.InitQuads(8);
+  EXPECT_EQ(pair.triangleCount, 0u);  // nothing was made, so nothing is held
+  EXPECT_EQ(pair.vertices.vertexCount, 0);
+  Add({0, 0, 0});
+  Build();
+  EXPECT_EQ(mech_->Buffer(0)->Capacity(), 0u);
+  EXPECT_EQ(mech_->Buffer(0)->Count(), 0u);
+  EXPECT_FALSE(mech_->PrepareBuffer(0, 3));
+  EXPECT_FALSE(mech_->PrepareBuffer(4, 3));  // no such buffer
+}
+
+}  // namespace
+}  // namespace zor::test

@@ -1,0 +1,270 @@
+// The control particle's step protocol and the general routines, conditions
+// and actions, stepped by hand.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "core/colour/colour_params.h"
+#include "core/random.h"
+#include "particles/presets/engine/colour_routine.h"
+#include "particles/presets/engine/interaction.h"
+#include "particles/presets/engine/life_routines.h"
+#include "particles/presets/engine/motion_routines.h"
+#include "particles/presets/engine/value_routines.h"
+
+namespace zor::test {
+namespace {
+
+using Holder = TQ_SafePtr<CtrlParticle>;
+
+// A routine answering by a test's rule, counting its calls.
+class ProbeRoutine final : public InnerParticleRoutine {
+ public:
+  explicit ProbeRoutine(std::function<bool(CtrlParticle&)> rule) : rule(std::move(rule)) {}
+  bool Apply(float, CtrlParticle& p) override {
+    ++calls;
+    return rule(p);
+  }
+  std::function<bool(CtrlParticle&)> rule;
+  int calls = 0;
+};
+
+TQ_SafePtr<InnerParticleRoutine> Shared(InnerParticleRoutine* routine) { return TQ_SafePtr<InnerParticleRoutine>(routine); }
+
+TEST(CtrlParticleStep, UnsetValuesAndDirectionAtRest) {
+  CtrlParticle p({3, 4, 0});
+  EXPECT_EQ(p.params[CtrlParticle::kRandomA], 1.0f);
+  EXPECT_EQ(p.params[4], 0.0f);
+  EXPECT_EQ(p.params[6], 0.0f);
+  EXPECT_EQ(p.colour, 0xFFFFFFu);  // white until a colour routine sets it
+  EXPECT_EQ(p.LifeLimit(), 1.0f);
+  EXPECT_TRUE(p.Step(0.1f));  // no life routine: never dies of age
+  EXPECT_EQ(p.direction, (Vec3{0, 1, 0}));
+  EXPECT_EQ(p.normal, (Vec3{-1, 0, 0}));
+  EXPECT_EQ(p.QuadCentre(), (Vec3{2, 5, 0}));  // one pixel along direction and normal
+}
+
+TEST(CtrlParticleStep, LifeRoutineFirstThenRoutinesUntilOneEnds) {
+  const struct {
+    const char* what;
+    bool lifeEnds;
+    bool bEnds;
+    int aCalls, cCalls;
+    bool alive;
+  } cases[] = {
+      {"all live", false, false, 1, 1, true},
+      {"B ends: C not applied", false, true, 1, 0, false},
+      {"life ends: nothing else runs", true, false, 0, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CtrlParticleList list;
+    Holder p(new CtrlParticle({0, 0, 0}));
+    p->SetLifeRoutine(TQ_SafePtr<IPR_ConstantAge>(new IPR_ConstantAge(c.lifeEnds ? -1.0f : 10.0f)));
+    auto* a = new ProbeRoutine([](CtrlParticle& q) {
+      q.factors[3] *= 2;
+      return true;
+    });
+    auto* b = new ProbeRoutine([&](CtrlParticle&) { return !c.bEnds; });
+    auto* cc = new ProbeRoutine([](CtrlParticle&) { return true; });
+    for (auto* r : {a, b, cc}) p->AddRoutine(Shared(r), false);
+    p->factors[3] = 7;
+    const TQ_SafePtr<InnerParticleRoutine> keepC = p->routines[2];
+    list.PushBack(p);
+    list.StepAll(0.5f);
+    EXPECT_EQ(list.Count(), c.alive ? 1u : 0u);
+    EXPECT_EQ(a->calls, c.aCalls);
+    EXPECT_EQ(cc->calls, c.cCalls);
+    if (c.aCalls) {
+      EXPECT_EQ(p->factors[3], 2.0f);  // reset to 1 before the routines
+    }
+  }
+}
+
+TEST(CtrlParticleStep, ListKeepsOrderAndClearingLeavesOtherHoldersAlone) {
+  CtrlParticleList list;
+  std::vector<Holder> held;
+  for (int i = 0; i < 5; ++i) {
+    Holder p(new CtrlParticle({float(i), 0, 0}));
+    p->SetLifeRoutine(TQ_SafePtr<IPR_ConstantAge>(new IPR_ConstantAge(i % 2 ? 0.1f : 1.0f)));
+    held.push_back(p);
+    list.PushBack(p);
+  }
+  list.StepAll(0.5f);
+  ASSERT_EQ(list.Count(), 3u);
+  EXPECT_EQ(list[0].position.x, 0);
+  EXPECT_EQ(list[1].position.x, 2);
+  EXPECT_EQ(list[2].position.x, 4);
+  list.Clear();
+  EXPECT_TRUE(list.Empty());
+  EXPECT_EQ(held[2].UseCount(), 1);
+  EXPECT_EQ(held[2]->position.x, 2);
+}
+
+TEST(Routines, AgeKinematicsAndForces) {
+  CtrlParticle p({0, 0, 0});
+  IPR_ConstantAge age(2.0f);
+  EXPECT_TRUE(age.Apply(1.0f, p));
+  EXPECT_TRUE(age.Apply(1.0f, p));  // alive at exactly 2
+  EXPECT_FALSE(age.Apply(0.01f, p));
+
+  CtrlParticle k({0, 0, 0});
+  k.velocity = {10, 0, 0};
+  k.constantAcceleration = {0, 100, 0};
+  k.AddRoutine(IPR_Kinematic::Shared(), false);
+  k.Step(0.1f);
+  EXPECT_NEAR(k.position.x, 1.0f, 1e-6);
+  EXPECT_NEAR(k.position.y, 0.5f, 1e-6);
+  EXPECT_NEAR(k.velocity.y, 10.0f, 1e-5);
+
+  // Forces stand before the integration to act in the same step.
+  CtrlParticle d({0, 0, 0});
+  d.velocity = {10, 0, 0};
+  d.AddRoutine(Shared(new IPR_AirResist(0.5f)), false);
+  d.AddRoutine(Shared(new IPR_Wind({0, 4, 0}, 0.25f)), false);
+  d.AddRoutine(IPR_Kinematic::Shared(), false);
+  d.Step(1.0f);
+  EXPECT_EQ(d.stepAcceleration, (Vec3{-5 - 2.5f, 1, 0}));
+  EXPECT_NEAR(d.velocity.x, 2.5f, 1e-6);
+  EXPECT_NEAR(d.position.x, 10 - 3.75f, 1e-5);
+}
+
+TEST(Routines, RampsAndOscillations) {
+  CtrlParticle p({0, 0, 0});
+  IPR_IncrementM ramp(CtrlParticle::kSizeFactor, 1, 0, 2, 4);
+  const std::pair<float, float> table[] = {{1, 1}, {2, 1}, {3, 0.5f}, {4, 0}, {5, 0}};
+  for (auto [age, factor] : table) {
+    p.params[0] = age;
+    p.factors[1] = 1;
+    ramp.Apply(0, p);
+    EXPECT_FLOAT_EQ(p.factors[1], factor) << "age " << age;
+  }
+  // 3 units at -2 per second of age, then no more.
+  CtrlParticle q({0, 0, 0});
+  IPR_Increment inc(CtrlParticle::kParams + 3, 3, -2);
+  for (float age : {0.5f, 1.0f, 2.5f, 4.0f}) {
+    q.params[0] = age;
+    inc.Apply(0, q);
+  }
+  EXPECT_FLOAT_EQ(q.factors[3], 1 - 3.0f);
+
+  HarmonicParams flat;
+  flat.kind.value = HarmonicParams::kCosine;
+  flat.amplitude.SetValue(0);
+  CtrlParticle h({0, 0, 0});
+  SRand(5);
+  CreateHarmonicRoutine(flat, CtrlParticle::kOpacityFactor, h);
+  ASSERT_EQ(h.routines.size(), 1u);
+  for (int i = 0; i < 3; ++i) {
+    h.Step(0.3f);
+    EXPECT_EQ(h.factors[2], 1.0f);
+  }
+  HarmonicParams none{WobbleDefaults{}};
+  const uint32_t before = RandState();
+  CreateHarmonicRoutineAlt(none, CtrlParticle::kForwardOffset, h);
+  EXPECT_EQ(h.routines.size(), 1u);
+  EXPECT_EQ(RandState(), before);  // kind 0 draws nothing
+}
+
+TEST(Routines, HarmonicAndNoiseFactorsStayInTheirSwing) {
+  for (int32_t kind : {HarmonicParams::kCosine, HarmonicParams::kNoise}) {
+    SCOPED_TRACE(testing::Message() << "kind " << kind);
+    HarmonicParams osc;
+    osc.kind.value = kind;
+    CtrlParticle p({0, 0, 0});
+    SRand(9);
+    CreateHarmonicRoutine(osc, CtrlParticle::kSizeFactor, p);
+    ASSERT_EQ(p.routines.size(), 1u);
+    EXPECT_NE(p.factors[1], 1.0f);  // applied at once
+    float lo = 10, hi = -10;
+    for (int i = 0; i < 200; ++i) {
+      p.params[0] += 0.05f;
+      p.Step(0.05f);
+      lo = std::min(lo, p.factors[1]);
+      hi = std::max(hi, p.factors[1]);
+    }
+    EXPECT_GE(lo, kind == HarmonicParams::kCosine ? -1e-6f : -1.25f);
+    EXPECT_LE(hi, kind == HarmonicParams::kCosine ? 1.0f + 1e-6f : 2.25f);
+    EXPECT_GT(hi - lo, 0.2f);
+  }
+}
+
+TEST(Routines, ColourByModeAndPosition) {
+  ColorListParams colours;
+  colours.colours.value = {0x000010, 0x000020, 0x000030, 0x000040, 0x000050};
+  colours.mode.value = 2;
+  const struct {
+    const char* what;
+    std::vector<uint32_t> list;
+    int32_t mode;
+    float age, limit;
+    uint32_t want;
+  } cases[] = {
+      {"mode 2 at 0.6: index 2", {0x10, 0x20, 0x30, 0x40, 0x50}, 2, 0.6f, 1, 0x30},
+      {"mode 2 at 0.625: a half goes to the even index 2", {0x10, 0x20, 0x30, 0x40, 0x50}, 2, 0.625f, 1, 0x30},
+      {"mode 2 at 0.875: index 4", {0x10, 0x20, 0x30, 0x40, 0x50}, 2, 0.875f, 1, 0x50},
+      {"mode 1 halfway", {0x000000, 0x2040FF}, 1, 0.5f, 1, 0x10207F},
+      {"mode 1 past its life stays at the second colour", {0x000000, 0x0000FF}, 1, 3.0f, 1, 0x0000FF},
+      {"mode 1 with no life length starts at the first", {0x000040, 0x0000FF}, 1, 1.0f, 0, 0x000040},
+      {"mode 1 with one colour uses it", {0x00AA00}, 1, 0.5f, 1, 0x00AA00},
+      {"mode 0 with no colour: white", {}, 0, 0.5f, 1, 0xFFFFFF},
+      {"mode 2 with no colour keeps the colour", {}, 2, 0.5f, 1, 0x123456},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    colours.colours.value = c.list;
+    colours.mode.value = c.mode;
+    CtrlParticle p({0, 0, 0});
+    p.colour = 0x123456;
+    p.SetLifeRoutine(TQ_SafePtr<IPR_ConstantAge>(new IPR_ConstantAge(c.limit)));
+    p.params[0] = c.age;
+    IPR_Color routine(&colours, 0.9f);
+    routine.Apply(0, p);
+    EXPECT_EQ(p.colour, c.want);
+  }
+  colours.colours.value = {0x10, 0x20, 0x30};
+  colours.mode.value = 2;
+  colours.randomPosition.value = 1;  // the particle's own phase
+  CtrlParticle p({0, 0, 0});
+  IPR_Color(&colours, 0.9f).Apply(0, p);
+  EXPECT_EQ(p.colour, 0x30u);
+}
+
+TEST(Routines, InteractionConditionsAndPaths) {
+  MediaQuad rect;
+  rect.SetCentredRect(100, 50, 200, 100, 0);
+  TQ_SafePtr<RoutineCondition> outside(new PRC_CrossQuad(rect));
+  auto die = TQ_SafePtr<RoutineAction>(new PRA_Die);
+  for (auto [y, dies] : {std::pair{100.0f, false}, {130.0f, true}}) {
+    CtrlParticle p({200, y, 0});
+    p.AddRoutine(Shared(new IPR_InteractionRoutine(outside, die)), false);
+    EXPECT_EQ(p.Step(0.1f), !dies) << "y " << y;
+  }
+  PRC_OR none;
+  EXPECT_FALSE(none.Test(0, CtrlParticle({0, 0, 0})));
+
+  TQ_SafePtr<PathCursor> single(new PathCursor(CurveSamples(1)));
+  CtrlParticle onOne({0, 0, 0});
+  onOne.AddRoutine(Shared(new IPR_IndexedPathPoint(single, nullptr)), false);
+  EXPECT_FALSE(onOne.Step(0.1f));
+
+  CurveSamples line = PolylineSamples({{0, 0, 0}, {100, 0, 0}});
+  TQ_SafePtr<PathCursor> path(new PathCursor(line));
+  UINTSclaleTo<float> speed{50, 1.0f};
+  MediaParamT<uint32_t> lateral{4};
+  IPR_PathTracker tracker(path, &lateral, &speed, 2.0f);
+  EXPECT_FLOAT_EQ(tracker.GetLimit(), 100.0f);
+  CtrlParticle walker({0, 0, 0});
+  walker.params[CtrlParticle::kLateral] = 0.5f;
+  EXPECT_TRUE(tracker.Apply(0.5f, walker));  // 50 px along, 2 px aside
+  EXPECT_NEAR(walker.position.x, 50, 1e-4);
+  EXPECT_NEAR(walker.position.y, -2, 1e-4);
+  EXPECT_FALSE(tracker.Apply(1.0f, walker));
+  IPR_ConstPath byPath(path, &speed);
+  EXPECT_FLOAT_EQ(byPath.GetLimit(), 100.0f);
+}
+
+}  // namespace
+}  // namespace zor::test
