@@ -27,7 +27,10 @@ for fuzzer in "${fuzzers[@]}"; do
   corpus=$(mktemp -d)
   seeds=fuzz/corpus/${name#fuzz_}
   echo "== $name for $each s"
-  "$fuzzer" -max_total_time="$each" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  # A legal project may fill a particle system to its cap of 1 048 576 at its
+  # start: up to a minute for one input under the sanitizers, slow but not a
+  # hang, so one input may take two before it counts as one.
+  "$fuzzer" -max_total_time="$each" -timeout=120 -rss_limit_mb=2048 -print_final_stats=1 \
     "$corpus" $([ -d "$seeds" ] && echo "$seeds") 2>&1 | tail -n 12
   rm -rf "$corpus"
 done

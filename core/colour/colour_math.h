@@ -4,6 +4,15 @@
 
 namespace zor {
 
+// A channel nominally in 0..1 as a byte: 255 from 1 up, 0 from 0 down and for
+// NaN, otherwise rounded to nearest. Inline: quads by the thousand use it each
+// frame.
+inline uint8_t UnitToByte(float x) {
+  if (x >= 1.0f) return 255;
+  if (!(x > 0.0f)) return 0;
+  return uint8_t(x * 255.0f + 0.5f);
+}
+
 // Colours are 0x00BBGGRR: red in the lowest byte, the top byte 0.
 struct RgbaF {
   float r = 0, g = 0, b = 0, a = 1;

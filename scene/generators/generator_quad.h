@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/colour/colour_math.h"
 #include "core/colour/colour_params.h"
 #include "core/math/types.h"
 #include "core/math/vector.h"
@@ -18,17 +19,10 @@ using GeneratorQuad = std::array<SpriteVertex, 4>;
 // Every generator writes thousands of quads a frame: the builders and the
 // packing are inline.
 
-// A component in [0, 1] as a byte: 255 from 1 up, 0 from 0 down, otherwise
-// rounded to nearest.
-inline uint8_t ColourByte(float x) {
-  if (x >= 1.0f) return 255;
-  if (!(x > 0.0f)) return 0;
-  return uint8_t(x * 255.0f + 0.5f);
-}
 // ARGB from four components in [0, 1].
 inline uint32_t PackColour(float r, float g, float b, float a) {
-  return uint32_t(ColourByte(a)) << 24 | uint32_t(ColourByte(r)) << 16 | uint32_t(ColourByte(g)) << 8 |
-         uint32_t(ColourByte(b));
+  return uint32_t(UnitToByte(a)) << 24 | uint32_t(UnitToByte(r)) << 16 | uint32_t(UnitToByte(g)) << 8 |
+         uint32_t(UnitToByte(b));
 }
 // A colour's red, green and blue (alpha 0): the part of its packed colour
 // that does not change with the opacity.
@@ -37,7 +31,7 @@ inline uint32_t PackedRgb(const TransparentColorParam& colour) {
   return PackColour(float(c & 0xFF) / 255.0f, float(c >> 8 & 0xFF) / 255.0f, float(c >> 16 & 0xFF) / 255.0f, 0.0f);
 }
 // Packed red, green and blue with an opacity in [0, 1].
-inline uint32_t WithAlpha(uint32_t rgb, float alpha) { return rgb | uint32_t(ColourByte(alpha)) << 24; }
+inline uint32_t WithAlpha(uint32_t rgb, float alpha) { return rgb | uint32_t(UnitToByte(alpha)) << 24; }
 // A colour's red, green and blue with an opacity in [0, 1].
 inline uint32_t PackColour(const TransparentColorParam& colour, float alpha) {
   return WithAlpha(PackedRgb(colour), alpha);

@@ -1,18 +1,14 @@
 #include "particles/presets/engine/quad_colour.h"
 
-namespace zor {
+#include "core/colour/colour_math.h"
 
-uint8_t QuadColourByte(float k) {
-  if (k >= 1) return 255;
-  if (!(k > 0)) return 0;
-  return uint8_t(unsigned(k * 255 + 0.5f));
-}
+namespace zor {
 
 void WriteQuadColor(uint32_t colour, SpriteVertex* quad, float opacity) {
   // A channel c of 0..255 comes back as c itself (c / 255 x 255 + 0.5 truncates
   // to c for every c), so only the opacity needs the rule.
   const uint32_t r = colour & 0xFF, g = colour >> 8 & 0xFF, b = colour >> 16 & 0xFF;
-  const uint32_t a = QuadColourByte(opacity / 255);
+  const uint32_t a = UnitToByte(opacity / 255);
   const uint32_t argb = a << 24 | r << 16 | g << 8 | b;
   for (int i = 0; i < 4; ++i) quad[i].colour = argb;
 }

@@ -40,7 +40,7 @@ TEST(FxDemo, TheEmbeddedProjectHoldsEveryEffect) {
   std::set<std::type_index> found;
   for (const auto& slide : show->slides)
     for (const auto& object : slide->firstObjects)
-      if (object) found.insert(typeid(*object));
+      if (const auto* o = object.get()) found.insert(typeid(*o));
   const std::type_index wanted[] = {
       typeid(TQ_LightFX),        typeid(TQ_LightFX_II),  typeid(TQ_LightWaveFX),  typeid(TQ_ColorShiftFX),
       typeid(TQ_SaturationWaveFX), typeid(TQ_SaturationFX), typeid(TQ_DayToNight),  typeid(TQ_BackgroundCopy),

@@ -145,7 +145,7 @@ TEST(QuadColour, BytesAndPacking) {
     uint8_t want;
   } bytes[] = {{1.0f, 255}, {2.0f, 255}, {0.0f, 0}, {-1.0f, 0}, {std::numeric_limits<float>::quiet_NaN(), 0},
                {0.5f, 128}, {127.6f / 255, 128}};
-  for (const auto& b : bytes) EXPECT_EQ(QuadColourByte(b.k), b.want) << b.k;
+  for (const auto& b : bytes) EXPECT_EQ(UnitToByte(b.k), b.want) << b.k;
 
   const struct {
     float opacity;

@@ -62,7 +62,7 @@ TEST_F(GeneratorDraw, ColoursPackAsBytes) {
     float x;
     uint8_t byte;
   } bytes[] = {{1.0f, 255}, {2.0f, 255}, {0.0f, 0}, {-1.0f, 0}, {NAN, 0}, {0.5f, 128}, {127.6f / 255.0f, 128}};
-  for (const auto& c : bytes) EXPECT_EQ(ColourByte(c.x), c.byte) << c.x;
+  for (const auto& c : bytes) EXPECT_EQ(UnitToByte(c.x), c.byte) << c.x;
   TransparentColorParam colour;
   colour.colour.value = 0x00102080;  // red 0x80, green 0x20, blue 0x10
   EXPECT_EQ(PackColour(colour, 0.5f), 0x80802010u);
