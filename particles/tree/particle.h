@@ -62,6 +62,9 @@ struct PtclSysParticle {
   // offsets along and across the direction added.
   Vec3 GetWorldPosition() const;
   Matrix GetWorldMatrix() const;
+  // The world matrix with `parentWorld` standing for the parent's (or for
+  // parentMatrix): loops over many children of one parent take it once.
+  Matrix GetWorldMatrix(const Matrix& parentWorld) const;
   Vec3 GetWorldOrigin() const;
   Vec3 GetWorldVelocity() const;
   float GetWorldScale() const;
