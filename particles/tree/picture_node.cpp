@@ -161,8 +161,9 @@ void ZOR_PtclSysNode_Picture::WriteSprites(PtclSysRenderBuffer& buffer) {
   const PtclSysParticle* runParent = nullptr;
   Matrix parentWorld;
   float parentAlpha = 1;
-  for (const TQ_SafePtr<PtclSysParticle>& holder : *particles) {
-    const PtclSysParticle& p = *holder;
+  for (size_t i = 0; i < particles->size(); ++i) {
+    PrefetchParticle(*particles, i + kPrefetchDistance);
+    const PtclSysParticle& p = *(*particles)[i];
     const PtclSysParticle* parent = p.Parent();
     if (parent && parent != runParent) {
       runParent = parent;
