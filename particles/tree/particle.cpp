@@ -150,6 +150,10 @@ Vec3 PtclSysParticle::OwnPoint(bool withParent) const {
 Vec3 PtclSysParticle::GetWorldPosition() const { return OwnPoint(true); }
 
 Matrix PtclSysParticle::GetWorldMatrix() const {
+  return GetWorldMatrix(parent ? parent->GetWorldMatrix() : parentMatrix);
+}
+
+Matrix PtclSysParticle::GetWorldMatrix(const Matrix& parentWorld) const {
   // scaling x deformation x rotation x translation, written out: the scaling
   // scales rows, the translation adds to the last row (the products are the
   // same sums without their zero terms).
@@ -162,7 +166,7 @@ Matrix PtclSysParticle::GetWorldMatrix() const {
     row[1] += row[3] * t.y;
     row[2] += row[3] * t.z;
   }
-  return Product(m, parent ? parent->GetWorldMatrix() : parentMatrix);
+  return Product(m, parentWorld);
 }
 
 Vec3 PtclSysParticle::GetWorldOrigin() const { return Vec3TransformCoord(Vec3{}, GetWorldMatrix()); }

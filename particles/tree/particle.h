@@ -62,6 +62,9 @@ struct PtclSysParticle {
   // offsets along and across the direction added.
   Vec3 GetWorldPosition() const;
   Matrix GetWorldMatrix() const;
+  // The world matrix with `parentWorld` standing for the parent's (or for
+  // parentMatrix): loops over many children of one parent take it once.
+  Matrix GetWorldMatrix(const Matrix& parentWorld) const;
   Vec3 GetWorldOrigin() const;
   Vec3 GetWorldVelocity() const;
   float GetWorldScale() const;
@@ -119,6 +122,19 @@ struct PtclSysParticle {
   // plus the offsets turned by the direction.
   Vec3 OwnPoint(bool withParent) const;
 };
+
+// Asks the cache for the record of list[i], if there is one, ahead of a
+// loop reaching it: records are scattered on the heap and a step or a sprite
+// reads most of each, so a loop over thousands waits on memory otherwise.
+// How many records ahead: far enough to cover a memory fetch, near enough
+// that the lines are still there when the loop arrives.
+inline constexpr size_t kPrefetchDistance = 8;
+inline void PrefetchParticle(const ParticleList& list, size_t i) {
+  if (i >= list.size()) return;
+  if (const PtclSysParticle* p = list[i].Get())
+    for (size_t at = 0; at < sizeof(PtclSysParticle); at += 64)
+      __builtin_prefetch(reinterpret_cast<const char*>(p) + at);
+}
 
 // A new zero-filled particle hanging on `parent` (which may hold none), reset.
 TQ_SafePtr<PtclSysParticle> NewChildParticle(const TQ_SafePtr<PtclSysParticle>& parent);

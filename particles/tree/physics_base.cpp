@@ -39,6 +39,7 @@ void ZOR_PtclSysPhys_Points::KillAll() {
 ParticleList ZOR_PtclSysPhys_Points::Step(const ParticleList*, float dt, ParticleBudget&) {
   size_t kept = 0;
   for (size_t i = 0; i < particles.size(); ++i) {
+    PrefetchParticle(particles, i + kPrefetchDistance);
     if (!particles[i]->Step(dt)) continue;
     if (kept != i) particles[kept] = std::move(particles[i]);
     ++kept;

@@ -156,15 +156,26 @@ void ZOR_PtclSysNode_Picture::WriteSprites(PtclSysRenderBuffer& buffer) {
   const Vec2 view = context ? context->viewSize : Vec2{};
 
   DoubleTexturedVertexFvf* v = buffer.WriteQuads(uint32_t(particles->size()));
-  for (const TQ_SafePtr<PtclSysParticle>& holder : *particles) {
-    const PtclSysParticle& p = *holder;
-    const Matrix world = p.GetWorldMatrix();
+  // Siblings come in runs under one parent, which nothing moves while the
+  // sprites are written: its world matrix and alpha are taken once a run.
+  const PtclSysParticle* runParent = nullptr;
+  Matrix parentWorld;
+  float parentAlpha = 1;
+  for (size_t i = 0; i < particles->size(); ++i) {
+    PrefetchParticle(*particles, i + kPrefetchDistance);
+    const PtclSysParticle& p = *(*particles)[i];
+    const PtclSysParticle* parent = p.Parent();
+    if (parent && parent != runParent) {
+      runParent = parent;
+      parentWorld = parent->GetWorldMatrix();
+      parentAlpha = parent->GetWorldAlpha();
+    }
+    const Matrix world = p.GetWorldMatrix(parent ? parentWorld : p.parentMatrix);
     const Corners at =
         QuadCorners(Vec3TransformCoord(anchor, world),
                     Vec3TransformNormal(axisX * (sprite * p.sizeFactors.x / 2), world),
                     Vec3TransformNormal(axisY * (sprite * p.sizeFactors.y / 2), world));
-    const PtclSysParticle* parent = p.Parent();
-    const float alpha = std::min(1.0f, parent ? p.alpha * parent->GetWorldAlpha() : p.alpha);
+    const float alpha = std::min(1.0f, parent ? p.alpha * parentAlpha : p.alpha);
     const uint32_t argb = ChannelByte(alpha * nodeAlpha) << 24 | ChannelByte(red * p.colour.x) << 16 |
                           ChannelByte(green * p.colour.y) << 8 | ChannelByte(blue * p.colour.z);
     float u0 = (p.atlasCell[0] + p.texRect[0]) * cu, u1 = (p.atlasCell[0] + p.texRect[1]) * cu;
