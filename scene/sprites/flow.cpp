@@ -140,7 +140,8 @@ bool TQ_FlowConstructor::MoveSprite(SpriteRecord& sprite, const FrameValues& f) 
 
 void TQ_FlowConstructor::UpdateSprite(SpriteRecord& sprite) { TQ_FlowConstructor::UpdateSprites({&sprite, 1}); }
 
-void TQ_FlowConstructor::UpdateSprites(std::span<SpriteRecord> sprites) {
+// Flattened so that the step of a sprite is written into the loop, not called.
+[[gnu::flatten]] void TQ_FlowConstructor::UpdateSprites(std::span<SpriteRecord> sprites) {
   const FrameValues f = ReadFrameValues();
   bool waited = false;
   for (SpriteRecord& sprite : sprites) waited = MoveSprite(sprite, f) || waited;
