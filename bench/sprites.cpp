@@ -3,9 +3,12 @@
 // is the baseline: a loop that moves as many points and writes their quads,
 // without any of the field's rules. BM_FlowField reports "x_plain", its time
 // over the baseline's (the goal is 4 or less), and "allocs_per_frame" (the
-// goal is 0).
+// goal is 0). The machine is shared, so the two take turns in short blocks
+// and the ratio is the median of the blocks' ratios: a change of load then
+// weighs on both sides alike.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -42,19 +45,18 @@ using namespace zor;
 
 constexpr uint32_t kSprites = 16000;
 constexpr float kFrame = 1.0f / 60.0f;
-double plain_seconds = 0;
+// Frames of each side in one turn.
+constexpr int kBlockFrames = 20;
 
-void BM_PlainQuads(benchmark::State& state) {
-  struct Point {
-    float x, y, vx, vy;
-  };
-  std::vector<Point> points(kSprites);
-  for (uint32_t i = 0; i < kSprites; ++i) points[i] = {float(i % 400), float(i % 300), 30.0f, -20.0f};
-  std::vector<SpriteVertex> quads(4 * kSprites);
-  const double start = test::CpuSeconds();
-  for (auto _ : state) {
-    SpriteVertex* v = quads.data();
-    for (Point& p : points) {
+// As many points as sprites, moved and written as quads with no rules.
+class PlainQuads {
+ public:
+  PlainQuads() : points_(kSprites), quads_(4 * kSprites) {
+    for (uint32_t i = 0; i < kSprites; ++i) points_[i] = {float(i % 400), float(i % 300), 30.0f, -20.0f};
+  }
+  void Frame() {
+    SpriteVertex* v = quads_.data();
+    for (Point& p : points_) {
       p.x += p.vx * kFrame;
       p.y += p.vy * kFrame;
       if (p.x > 400) p.x -= 400;
@@ -64,10 +66,21 @@ void BM_PlainQuads(benchmark::State& state) {
       *v++ = {p.x + 5, p.y + 5, 0, 0xFFFFFFFF, 1, 1};
       *v++ = {p.x + 5, p.y - 5, 0, 0xFFFFFFFF, 1, 0};
     }
-    benchmark::DoNotOptimize(quads.data());
+    benchmark::DoNotOptimize(quads_.data());
     benchmark::ClobberMemory();
   }
-  plain_seconds = (test::CpuSeconds() - start) / double(state.iterations());
+
+ private:
+  struct Point {
+    float x, y, vx, vy;
+  };
+  std::vector<Point> points_;
+  std::vector<SpriteVertex> quads_;
+};
+
+void BM_PlainQuads(benchmark::State& state) {
+  PlainQuads plain;
+  for (auto _ : state) plain.Frame();
 }
 
 void BM_FlowField(benchmark::State& state) {
@@ -96,18 +109,38 @@ void BM_FlowField(benchmark::State& state) {
   TQ_SpriteArrayObj object(field.Clone());
   float t = 0;
   for (int i = 0; i < 600; ++i) object.Update(t += kFrame);  // sprites spread over every edge state
-  const uint64_t allocated = allocations.load();
-  const double start = test::CpuSeconds();
+  PlainQuads plain;
+  std::vector<double> ratios;
+  ratios.reserve(1 << 16);
+  uint64_t allocated = 0;
+  int64_t frames = 0;
+  double flow_seconds = 0;
+  // One iteration is one turn; its time is the flow's frames of the turn.
   for (auto _ : state) {
-    object.Update(t += kFrame);
-    benchmark::DoNotOptimize(object.Geometry().Vertices().data());
+    const uint64_t allocations_before = allocations.load();
+    const double start = test::CpuSeconds();
+    for (int i = 0; i < kBlockFrames; ++i) {
+      object.Update(t += kFrame);
+      benchmark::DoNotOptimize(object.Geometry().Vertices().data());
+    }
+    const double middle = test::CpuSeconds();
+    allocated += allocations.load() - allocations_before;
+    for (int i = 0; i < kBlockFrames; ++i) plain.Frame();
+    const double end = test::CpuSeconds();
+    state.SetIterationTime(middle - start);
+    flow_seconds += middle - start;
+    if (ratios.size() < ratios.capacity() && end > middle) ratios.push_back((middle - start) / (end - middle));
+    frames += kBlockFrames;
   }
-  const double seconds = (test::CpuSeconds() - start) / double(state.iterations());
-  state.counters["allocs_per_frame"] = double(allocations.load() - allocated) / double(state.iterations());
-  if (plain_seconds > 0) state.counters["x_plain"] = seconds / plain_seconds;
+  state.counters["frame_us"] = flow_seconds * 1e6 / double(frames);
+  state.counters["allocs_per_frame"] = double(allocated) / double(frames);
+  if (!ratios.empty()) {
+    std::nth_element(ratios.begin(), ratios.begin() + ptrdiff_t(ratios.size() / 2), ratios.end());
+    state.counters["x_plain"] = ratios[ratios.size() / 2];
+  }
 }
 
 BENCHMARK(BM_PlainQuads)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FlowField)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FlowField)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

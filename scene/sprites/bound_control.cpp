@@ -63,10 +63,7 @@ void TQ_BoundControl::StartWait(SpriteRecord& s, float t) const {
   s.waiting = 1;
 }
 
-bool TQ_BoundControl::Apply(SpriteRecord& s, const TQ_BaseSpriteProp& owner) const {
-  if (s.edgeState != side_ && s.edgeState != -1) return false;  // another rule's
-  const MediaRectangle& r = owner.viewRect;
-  const Edges e{float(r.left.value), float(r.right.value), float(r.top.value), float(r.bottom.value)};
+bool TQ_BoundControl::Take(SpriteRecord& s, const Edges& e, const TQ_BaseSpriteProp& owner) const {
   if (s.edgeState == side_) {
     ClampInside(s, e, owner.ViewTime(), owner.ViewStep());
     return true;

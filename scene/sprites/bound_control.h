@@ -28,15 +28,25 @@ class TQ_BoundControl final : public TQ_IOF_Item {
   bool Save(TQ_IOF_Archive& archive) const override;
   void Load(TQ_IOF_Archive& archive, uint32_t version);
 
+  // The view rectangle's edges in pixels.
+  struct Edges {
+    float left, right, top, bottom;
+  };
+  static Edges EdgesOf(const MediaRectangle& r) {
+    return {float(r.left.value), float(r.right.value), float(r.top.value), float(r.bottom.value)};
+  }
+
   // True when the rule takes the sprite this frame (the rules after it then
-  // leave it alone).
-  bool Apply(SpriteRecord& sprite, const TQ_BaseSpriteProp& owner) const;
+  // leave it alone); `e` are the edges of the owner's view rectangle.
+  bool Apply(SpriteRecord& sprite, const Edges& e, const TQ_BaseSpriteProp& owner) const {
+    if (sprite.edgeState != side_ && sprite.edgeState != -1) return false;  // another rule's
+    return Take(sprite, e, owner);
+  }
   // Whether any rule could act on a sprite: one it handles already, or one
   // reaching over an edge of the rectangle (which every rule's test implies).
-  static bool MayApply(const SpriteRecord& s, const MediaRectangle& r) {
+  static bool MayApply(const SpriteRecord& s, const Edges& e) {
     const float x = s.position.x, y = s.position.y, w = s.halfWidth, h = s.halfHeight;
-    return s.edgeState != -1 || float(r.left.value) > x - w || x + w > float(r.right.value) ||
-           float(r.top.value) > y - h || y + h > float(r.bottom.value);
+    return s.edgeState != -1 || e.left > x - w || x + w > e.right || e.top > y - h || y + h > e.bottom;
   }
   Side GetSide() const { return side_; }
 
@@ -48,14 +58,12 @@ class TQ_BoundControl final : public TQ_IOF_Item {
   MediaParamT<uint32_t> maxWait{0};
 
  private:
-  // The view rectangle's edges in pixels.
-  struct Edges {
-    float left, right, top, bottom;
-  };
   bool FullyOutside(const SpriteRecord& s, const Edges& e) const;
   bool ReachesOver(const SpriteRecord& s, const Edges& e) const;
   // The sprite's coordinate across this edge: x for left and right, y for top and bottom.
   bool Horizontal() const { return side_ == kLeft || side_ == kRight; }
+  // Apply for a sprite that is this rule's or no rule's.
+  bool Take(SpriteRecord& s, const Edges& e, const TQ_BaseSpriteProp& owner) const;
   // A wait of a uniform draw between the two wait times, from time t.
   void StartWait(SpriteRecord& s, float t) const;
   // The rule's handling of a sprite it took in an earlier frame.

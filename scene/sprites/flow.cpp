@@ -97,32 +97,55 @@ void TQ_FlowConstructor::InitSprite(SpriteRecord& sprite) {
   ShapeSprite(sprite);
 }
 
-void TQ_FlowConstructor::UpdateSprite(SpriteRecord& sprite) {
-  const float k = wobbleAmplitude.result, e = sprite.extra, s = sprite.sizeFactor, dt = ViewStep();
+TQ_FlowConstructor::FrameValues TQ_FlowConstructor::ReadFrameValues() const {
+  const float rate = wobbleRate.result;
+  return {wobbleAmplitude.result,
+          ViewStep(),
+          ViewTime(),
+          rate,
+          rate > 0.0f ? 1.0f / rate : 0.0f,
+          TQ_BoundControl::EdgesOf(viewRect),
+          orientation.value,
+          transparency.Alpha(),
+          colour.value};
+}
+
+bool TQ_FlowConstructor::MoveSprite(SpriteRecord& sprite, const FrameValues& f) const {
+  const float k = f.wobble, e = sprite.extra, s = sprite.sizeFactor, dt = f.dt;
   const float vx = (side.x * e * k + flow.x * sprite.direction.x) * s;
   const float vy = (side.y * e * k + flow.y * sprite.direction.y) * s;
   if (!sprite.waiting) {
     sprite.position.x += dt * vx;
     sprite.position.y += dt * vy;
   }
-  if (TQ_BoundControl::MayApply(sprite, viewRect))
+  if (TQ_BoundControl::MayApply(sprite, f.edges))
     for (const TQ_BoundControl& rule : bounds)
-      if (rule.Apply(sprite, *this)) break;
-  changed = changed || sprite.waiting;
-  if (orientation.value == kMirroredX) {
+      if (rule.Apply(sprite, f.edges, *this)) break;
+  const bool waits = sprite.waiting != 0;
+  if (f.orientation == kMirroredX) {
     sprite.axisA = {vx < 0.0f ? -1.0f : 1.0f, 0.0f, 0.0f};
     sprite.axisB = {0.0f, 1.0f, 0.0f};
-  } else if (orientation.value == kMirroredY) {
+  } else if (f.orientation == kMirroredY) {
     sprite.axisA = {1.0f, 0.0f, 0.0f};
     sprite.axisB = {0.0f, vy < 0.0f ? -1.0f : 1.0f, 0.0f};
   }
   // A rate of 0 never draws the wobble again.
-  const float t = ViewTime(), rate = wobbleRate.result;
-  if (rate > 0.0f && t - sprite.timer > 1.0f / rate) {
-    sprite.timer = t;
+  if (f.rate > 0.0f && f.t - sprite.timer > f.period) {
+    sprite.timer = f.t;
     if (sprites::RandOdd()) sprite.extra = sprites::RandBetween(-1.0f, 1.0f);
   }
-  sprite.colour = SpriteColour(sprite.fade);
+  sprite.colour = sprites::SpriteColour(f.alpha, sprite.fade, f.colorref);
+  return waits;
+}
+
+void TQ_FlowConstructor::UpdateSprite(SpriteRecord& sprite) { TQ_FlowConstructor::UpdateSprites({&sprite, 1}); }
+
+// Flattened so that the step of a sprite is written into the loop, not called.
+[[gnu::flatten]] void TQ_FlowConstructor::UpdateSprites(std::span<SpriteRecord> sprites) {
+  const FrameValues f = ReadFrameValues();
+  bool waited = false;
+  for (SpriteRecord& sprite : sprites) waited = MoveSprite(sprite, f) || waited;
+  changed = changed || waited;
 }
 
 uint32_t TQ_FlowConstructor::GetSpriteCount() const {

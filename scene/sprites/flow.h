@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 
 #include "core/math/types.h"
@@ -31,11 +32,12 @@ class TQ_FlowConstructor : public TQ_ParticleSystemCtrl {
   bool NeedsNewDumpGroup(uint32_t frames) const override { return changed; }
   void InitSprite(SpriteRecord& sprite) override;
   void UpdateSprite(SpriteRecord& sprite) override;
+  void UpdateSprites(std::span<SpriteRecord> sprites) override;
   // In fade mode 0 the timeline's value thins the field out (below 2
   // sprites it does not).
   uint32_t GetSpriteCount() const override;
   // In fade mode 1 the timeline's value fades the sprites.
-  uint32_t ModulateColor(uint32_t argb) const override { return FadeModeColor(argb); }
+  float AlphaFactor() const override { return FadeModeFactor(); }
 
   // Size, colour and (upright or turned) axes of a sprite.
   void ShapeSprite(SpriteRecord& sprite) const;
@@ -59,6 +61,18 @@ class TQ_FlowConstructor : public TQ_ParticleSystemCtrl {
 
  protected:
   TQ_FlowConstructor(const TQ_FlowConstructor& source);
+
+  // What moving a sprite reads of the field: the same for every sprite of a
+  // frame, so read once.
+  struct FrameValues {
+    float wobble, dt, t, rate, period;
+    TQ_BoundControl::Edges edges;
+    int32_t orientation;
+    uint32_t alpha, colorref;
+  };
+  FrameValues ReadFrameValues() const;
+  // The flow's step of one sprite; true when the sprite waits at an edge.
+  bool MoveSprite(SpriteRecord& sprite, const FrameValues& f) const;
 
  private:
   void OnAngleChanged(uint32_t degrees);

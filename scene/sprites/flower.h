@@ -21,7 +21,7 @@ class TQ_FlowerConstructor final : public TQ_StatObjConstructor {
   std::unique_ptr<TQ_ParticleSystemCtrl> Clone() const override;
 
   void UpdateSprite(SpriteRecord& sprite) override;
-  uint32_t ModulateColor(uint32_t argb) const override { return FadeModeColor(argb); }
+  float AlphaFactor() const override { return FadeModeFactor(); }
 
   // Degrees.
   float swayAmplitude = 1.5f;

@@ -25,7 +25,7 @@ class TQ_GrassConstructor final : public TQ_ParticleSystemCtrl {
   // travel and the blade stands as it is.
   void UpdateSprite(SpriteRecord& sprite) override;
   // The flow's rule: in fade mode 1 the timeline's value fades the blades.
-  uint32_t ModulateColor(uint32_t argb) const override { return FadeModeColor(argb); }
+  float AlphaFactor() const override { return FadeModeFactor(); }
 
   // Degrees.
   float swayAmplitude = 3.0f;

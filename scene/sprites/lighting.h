@@ -26,7 +26,7 @@ class TQ_LightingConstructor final : public TQ_ParticleSystemCtrl {
   void InitSprite(SpriteRecord& sprite) override;
   void UpdateSprite(SpriteRecord& sprite) override;
   // The timeline does not fade the flashes.
-  uint32_t ModulateColor(uint32_t argb) const override { return argb; }
+  float AlphaFactor() const override { return 1.0f; }
 
   // Hundredths of a second.
   MediaParamT<uint32_t> minDarkTime{100};

@@ -38,15 +38,22 @@ void TQ_RainConstructor::InitSprite(SpriteRecord& sprite) {
   }
 }
 
-void TQ_RainConstructor::UpdateSprite(SpriteRecord& sprite) {
-  // The flow sees a streak at full alpha; what it would do to the fade is
-  // not kept.
-  const float fade = sprite.fade;
-  sprite.fade = 1.0f;
-  TQ_FlowConstructor::UpdateSprite(sprite);
-  sprite.fade = fade;
-  PulseFade(sprite);
-  sprite.colour = SpriteColour(sprite.fade);
+void TQ_RainConstructor::UpdateSprite(SpriteRecord& sprite) { UpdateSprites({&sprite, 1}); }
+
+void TQ_RainConstructor::UpdateSprites(std::span<SpriteRecord> sprites) {
+  const FrameValues f = ReadFrameValues();
+  bool waited = false;
+  for (SpriteRecord& sprite : sprites) {
+    // The flow sees a streak at full alpha; what it would do to the fade is
+    // not kept.
+    const float fade = sprite.fade;
+    sprite.fade = 1.0f;
+    waited = MoveSprite(sprite, f) || waited;
+    sprite.fade = fade;
+    PulseFade(sprite);
+    sprite.colour = SpriteColour(sprite.fade);
+  }
+  changed = changed || waited;
 }
 
 }  // namespace zor

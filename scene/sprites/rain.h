@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 
 #include "core/math/types.h"
@@ -26,6 +27,7 @@ class TQ_RainConstructor final : public TQ_FlowConstructor {
   bool NeedsNewDumpGroup(uint32_t frames) const override { return frames > 1; }
   void InitSprite(SpriteRecord& sprite) override;
   void UpdateSprite(SpriteRecord& sprite) override;
+  void UpdateSprites(std::span<SpriteRecord> sprites) override;
 
  private:
   TQ_RainConstructor(const TQ_RainConstructor& source) = default;

@@ -57,7 +57,7 @@ void ParticleGeomArray::OnCountChanged(uint32_t count) {
 void ParticleGeomArray::Step(float t) {
   owner_->AdvanceViewClock(t);
   owner_->spriteSpeed.Advance(t);
-  for (SpriteRecord& sprite : sprites_) owner_->UpdateSprite(sprite);
+  owner_->UpdateSprites(sprites_);
 }
 
 void ParticleGeomArray::FillVertices() {
@@ -80,6 +80,9 @@ void ParticleGeomArray::FillVertices() {
     atlasSecond = float(atlas_frame_ + 1) / frames;
     if (flipH) std::swap(atlasFirst, atlasSecond);
   }
+  // A factor of 1 leaves every alpha as it is.
+  const float alphaFactor = owner.AlphaFactor();
+  const bool scalesAlpha = alphaFactor != 1.0f;
   SpriteVertex* v = vertices_.data();
   for (const SpriteRecord& s : sprites_) {
     const Vec3 a = s.axisA * s.halfWidth, b = s.axisB * s.halfHeight;
@@ -94,7 +97,7 @@ void ParticleGeomArray::FillVertices() {
       std::swap(uFirst, uSecond);
     }
     const float uv[4][2] = {{uFirst, vSecond}, {uFirst, vFirst}, {uSecond, vSecond}, {uSecond, vFirst}};
-    const uint32_t colour = owner.ModulateColor(s.colour);
+    const uint32_t colour = scalesAlpha ? sprites::ScaleAlpha(s.colour, alphaFactor) : s.colour;
     for (int k = 0; k < 4; ++k, ++v) *v = {corners[k].x, corners[k].y, corners[k].z, colour, uv[k][0], uv[k][1]};
   }
 }

@@ -101,10 +101,6 @@ bool TQ_BaseSpriteProp::Save(TQ_IOF_Archive& archive) const {
   return true;
 }
 
-uint32_t TQ_BaseSpriteProp::ModulateColor(uint32_t argb) const {
-  return sprites::ScaleAlpha(argb, TimelineValue());
-}
-
 uint32_t TQ_BaseSpriteProp::LiveSpriteCount() const { return std::min(count.value, sprites::kMaxLiveSprites); }
 
 float TQ_BaseSpriteProp::TimelineValue() const {

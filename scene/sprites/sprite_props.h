@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -50,17 +51,22 @@ class TQ_BaseSpriteProp : public TQ_ViewObjCtrl {
   virtual void InitSprite(SpriteRecord& sprite) {}
   // Advances one sprite by one frame.
   virtual void UpdateSprite(SpriteRecord& sprite) {}
+  // Advances every sprite by one frame, in list order.
+  virtual void UpdateSprites(std::span<SpriteRecord> sprites) {
+    for (SpriteRecord& sprite : sprites) UpdateSprite(sprite);
+  }
   virtual uint32_t NextAtlasFrame(uint32_t frame) { return (frame + 1) % AtlasFrames(); }
   // The sprites drawn.
   virtual uint32_t GetSpriteCount() const { return count.value; }
-  // The vertex colour of a sprite colour: alpha times the timeline's value.
-  virtual uint32_t ModulateColor(uint32_t argb) const;
+  // What the vertex alpha is multiplied by: the timeline's value. The same
+  // for every sprite of a frame, so it is read once per frame.
+  virtual float AlphaFactor() const { return TimelineValue(); }
+  // The vertex colour of a sprite colour: its alpha times AlphaFactor.
+  uint32_t ModulateColor(uint32_t argb) const { return sprites::ScaleAlpha(argb, AlphaFactor()); }
 
-  // The rule of flows and swaying fields: in fade mode 1 the alpha times the
-  // timeline's value, otherwise the colour as it is.
-  uint32_t FadeModeColor(uint32_t argb) const {
-    return timing.timeMode.value == kFadeModeAlpha ? sprites::ScaleAlpha(argb, TimelineValue()) : argb;
-  }
+  // The rule of flows and swaying fields: in fade mode 1 the timeline's
+  // value, otherwise 1 (the colour as it is).
+  float FadeModeFactor() const { return timing.timeMode.value == kFadeModeAlpha ? TimelineValue() : 1.0f; }
   // The atlas frame count; a stored 0 counts as one frame, the picture whole.
   uint32_t AtlasFrames() const { return atlasFrameCount != 0 ? atlasFrameCount : 1; }
   // The sprites a field makes: the count, at most kMaxLiveSprites.
