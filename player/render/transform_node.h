@@ -22,6 +22,9 @@ struct TransformNode {
   std::unique_ptr<TransformSource> transformSource;
   bool clockwiseFront = true;
   std::vector<TransformNode*> children;
+  // The bounding sphere of the mesh the node shows (0 when it shows none).
+  float radius = 0.0f;
+  Vec3 center;
 
   void Init();
   // world = the source's result or local, times parent when given; then every child.
