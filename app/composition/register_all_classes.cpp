@@ -11,6 +11,7 @@
 #include "player/show/slide_show.h"
 #include "player/sound/sound_classes.h"
 #include "scene/generators/generator_classes.h"
+#include "scene/objects3d/object3d_classes.h"
 #include "scene/sprites/sprite_classes.h"
 
 namespace zor {
@@ -28,6 +29,7 @@ void RegisterAllClasses() {
   RegisterParticlePhysicsClasses();
   RegisterPictureRendererClasses();
   RegisterControlClasses();
+  RegisterObject3dClasses();
 }
 
 }  // namespace zor
