@@ -174,7 +174,7 @@ Image Bolt(int seed, float r, float g, float b) {
   return img;
 }
 
-// Clock face with hour ticks; hands on transparent, pointing to ten past ten.
+// Clock face with hour ticks, twelve at the top.
 Image ClockFace() {
   Image img(256, 256);
   for (int y = 0; y < 256; ++y)
@@ -188,19 +188,16 @@ Image ClockFace() {
     }
   return img;
 }
+// One hand filling the picture: the clock stretches it over a thin quad, tip
+// at the top (v = 0), a short tail at the bottom.
 Image ClockHands() {
-  Image img(256, 256);
-  const auto hand = [&](float angle, float length, float width) {
-    for (int y = 0; y < 256; ++y)
-      for (int x = 0; x < 256; ++x) {
-        const float dx = x - 127.5f, dy = y - 127.5f;
-        const float along = dx * std::sin(angle) - dy * std::cos(angle);
-        const float across = dx * std::cos(angle) + dy * std::sin(angle);
-        if (along > -10 && along < length && std::fabs(across) < width) img.At(x, y) = 0xFF202020;
-      }
-  };
-  hand(10 / 12.0f * 2 * kPi, 60, 4);
-  hand(2 / 12.0f * 2 * kPi, 100, 2.5f);
+  Image img(32, 256);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 32; ++x) {
+      const float v = (y + 0.5f) / 256, across = std::fabs(x + 0.5f - 16) / 16;
+      const float width = v < 0.15f ? v / 0.15f : 1.0f;  // a pointed tip
+      img.At(x, y) = across < width ? 0xFF202020 : 0;
+    }
   return img;
 }
 
@@ -227,8 +224,10 @@ Image SoundIcon() {
   return img;
 }
 
-// .X text meshes: a body (stretched octahedron), a wing (a quad at the body's side)
-// and a clock (a square face).
+// .X text meshes in the units the 3D objects draw as pixels: a butterfly body
+// (a stretched octahedron along z, about 120 long), a wing (a quad in the xz
+// plane reaching 80 out along x, flapping about the body's axis) and a clock
+// quad 100 across in the xz plane (turned to face the viewer), v = 0 at +z.
 std::string XMeshText(const std::vector<std::array<float, 5>>& vertices, const std::vector<std::array<int, 3>>& faces) {
   std::string s = "xof 0303txt 0032\nMesh {\n " + std::to_string(vertices.size()) + ";\n";
   for (size_t i = 0; i < vertices.size(); ++i)
@@ -245,12 +244,13 @@ std::string XMeshText(const std::vector<std::array<float, 5>>& vertices, const s
   return s + " }\n}\n";
 }
 std::string BodyMesh() {
-  return XMeshText({{0, 1, 0, 0.5f, 0}, {0, -1, 0, 0.5f, 1}, {0.15f, 0, 0, 1, 0.5f}, {-0.15f, 0, 0, 0, 0.5f},
-                    {0, 0, 0.15f, 0.5f, 0.5f}, {0, 0, -0.15f, 0.5f, 0.5f}},
+  return XMeshText({{0, 0, 60, 0.5f, 0}, {0, 0, -60, 0.5f, 1}, {8, 0, 0, 1, 0.5f}, {-8, 0, 0, 0, 0.5f},
+                    {0, 8, 0, 0.5f, 0.5f}, {0, -8, 0, 0.5f, 0.5f}},
                    {{0, 2, 4}, {0, 4, 3}, {0, 3, 5}, {0, 5, 2}, {1, 4, 2}, {1, 3, 4}, {1, 5, 3}, {1, 2, 5}});
 }
-std::string QuadMesh(float x0, float x1, float y0, float y1) {
-  return XMeshText({{x0, y1, 0, 0, 0}, {x1, y1, 0, 1, 0}, {x0, y0, 0, 0, 1}, {x1, y0, 0, 1, 1}}, {{0, 1, 2}, {2, 1, 3}});
+// A quad in the xz plane: u along x, v from z1 (0) to z0 (1).
+std::string FlatQuadMesh(float x0, float x1, float z0, float z1) {
+  return XMeshText({{x0, 0, z1, 0, 0}, {x1, 0, z1, 1, 0}, {x0, 0, z0, 0, 1}, {x1, 0, z0, 1, 1}}, {{0, 1, 2}, {2, 1, 3}});
 }
 
 bool WriteText(const std::string& path, const std::string& text) {
@@ -299,7 +299,7 @@ int main(int argc, char** argv) {
     }
   }
   const std::vector<std::pair<std::string, std::string>> meshes = {
-      {"butterfly_body", BodyMesh()}, {"butterfly_wing", QuadMesh(0, 1, -0.6f, 0.6f)}, {"clock", QuadMesh(-1, 1, -1, 1)}};
+      {"butterfly_body", BodyMesh()}, {"butterfly_wing", FlatQuadMesh(0, 80, -45, 45)}, {"clock", FlatQuadMesh(-50, 50, -50, 50)}};
   for (const auto& [name, text] : meshes) {
     const std::string path = dir + "/" + name + ".x";
     if (!WriteText(path, text) || !ReadsBack(path, true)) {
