@@ -75,5 +75,7 @@ bool AddParticleTreeSlides(DemoBuilder& demo);
 bool AddPictureRendererSlides(DemoBuilder& demo);
 // Control-engine particle systems: burst, fountain, splash and spray.
 bool AddControlSlides(DemoBuilder& demo);
+// 3D objects: butterflies, a clock and falling leaves (objects3d_slides.cpp).
+bool AddObject3dSlides(DemoBuilder& demo);
 
 }  // namespace zor::demo

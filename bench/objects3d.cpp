@@ -1,0 +1,154 @@
+// 2 000 falling copies and 200 butterflies stepped frame after frame: their
+// animators and world matrices through the node trees, as the render objects
+// do. BM_PlainMatrices is the baseline: a flat loop building as many matrices
+// with the same products, without nodes or animators. BM_Objects3d reports
+// "x_plain", its time over the baseline's (the goal is 2 or less), and
+// "allocs_per_frame" (the goal is 0). The two take turns in short blocks and
+// the ratio is the median of the blocks' ratios, steady under a changing load.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "app/composition/register_all_classes.h"
+#include "core/random.h"
+#include "player/document/doc_res_manager.h"
+#include "scene/objects3d/angles.h"
+#include "scene/objects3d/butterfly.h"
+#include "scene/objects3d/falling_objects.h"
+#include "tests/support/cpu_time.h"
+
+namespace {
+
+std::atomic<uint64_t> allocations{0};
+
+}  // namespace
+
+// Every allocation of the program is counted here; the frees that go with
+// them are the C library's, which the compiler cannot see pair up.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace zor;
+using namespace zor::objects3d;
+
+constexpr uint32_t kCopies = 2000, kButterflies = 200;
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kBlockFrames = 20;
+
+// As many matrices as the objects build, with the same products, in flat arrays.
+class PlainMatrices {
+ public:
+  PlainMatrices() : leaves_(kCopies), bodies_(kButterflies), wings_(2 * kButterflies) {
+    for (uint32_t i = 0; i < kCopies; ++i) leaves_[i].x = float(i % 800), leaves_[i].y = float(i % 450);
+  }
+  void Frame() {
+    for (Leaf& l : leaves_) {
+      l.y += 40 * 0.1f * kFrame * 50;
+      for (float& a : l.angles) a += 7 * kFrame * 40;
+      l.world = Scaling(2) * RotationX(l.angles[0]) * RotationZ(l.angles[1]) * RotationY(l.angles[2]) *
+                (MatrixTranslation(0, 0, 50) * RotationY(l.angles[3])) * RotationX(l.angles[4]) *
+                MatrixTranslation(l.x, l.y, 0);
+    }
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+      Body& b = bodies_[i];
+      b.flap += kFrame * 700;
+      b.x += kFrame * 50;
+      Matrix w = RotationY(b.heading) * local_;
+      w = RotationX(10) * RotationX(5) * w;
+      w = RotationZ(b.flap * 0.1f) * w;
+      w = MatrixTranslation(0, b.flap, 0) * w * MatrixTranslation(b.x, b.y, 0);
+      b.world = Scaling(1) * w;
+      wings_[2 * i] = wingLocal_ * RotationZ(b.flap) * b.world;
+      wings_[2 * i + 1] = wingLocal_ * (RotationZ(b.flap) * MatrixScaling(-1, 1, 1)) * b.world;
+    }
+  }
+
+ private:
+  struct Leaf {
+    float x = 0, y = 0, angles[5] = {1, 2, 3, 4, 5};
+    Matrix world;
+  };
+  struct Body {
+    float flap = 0, heading = 30, x = 0, y = 0;
+    Matrix world;
+  };
+  std::vector<Leaf> leaves_;
+  std::vector<Body> bodies_;
+  std::vector<Matrix> wings_;
+  Matrix local_ = Scaling(0.5f) * RotationY(90), wingLocal_ = Scaling(1);
+};
+
+void BM_PlainMatrices(benchmark::State& state) {
+  PlainMatrices plain;
+  for (auto _ : state) plain.Frame();
+}
+
+void BM_Objects3d(benchmark::State& state) {
+  RegisterAllClasses();
+  TQ_DocResManager document;
+  document.ViewSettings().pictureWidth = 800;
+  document.ViewSettings().pictureHeight = 450;
+  document.MakeCurrent();
+  SRand(1);
+  TQ_3D_in_2D_array_Constructor leaves;
+  leaves.count.value = kCopies;
+  leaves.params.size.value = 30;
+  leaves.params.drift.value = 40;
+  leaves.params.driftChangeRate.value = 20;
+  leaves.params.direction.SetAngle(270);
+  auto leafArray = leaves.CreateRenderObject();
+  // Without a loaded mesh the copies would all be at scale 0; give them extent.
+  for (TransformNode* copy : static_cast<TQ_3D_in_2D_array&>(*leafArray).Part().node.children) copy->radius = 10;
+  TQ_ButterflyConstructor butterflies;
+  butterflies.count.value = kButterflies;
+  auto butterflyArray = butterflies.CreateRenderObject();
+  float t = 0;
+  PlainMatrices plain;
+  std::vector<double> ratios;
+  ratios.reserve(1 << 16);
+  uint64_t allocated = 0;
+  int64_t frames = 0;
+  double seconds = 0;
+  for (auto _ : state) {
+    const uint64_t allocations_before = allocations.load();
+    const double start = test::CpuSeconds();
+    for (int i = 0; i < kBlockFrames; ++i) {
+      t += kFrame;
+      leafArray->Update(t);
+      butterflyArray->Update(t);
+    }
+    const double middle = test::CpuSeconds();
+    allocated += allocations.load() - allocations_before;
+    for (int i = 0; i < kBlockFrames; ++i) plain.Frame();
+    const double end = test::CpuSeconds();
+    state.SetIterationTime(middle - start);
+    seconds += middle - start;
+    if (ratios.size() < ratios.capacity() && end > middle) ratios.push_back((middle - start) / (end - middle));
+    frames += kBlockFrames;
+  }
+  state.counters["frame_us"] = seconds * 1e6 / double(frames);
+  state.counters["allocs_per_frame"] = double(allocated) / double(frames);
+  if (!ratios.empty()) {
+    std::nth_element(ratios.begin(), ratios.begin() + ptrdiff_t(ratios.size() / 2), ratios.end());
+    state.counters["x_plain"] = ratios[ratios.size() / 2];
+  }
+  SetCurrentDocument(nullptr);
+}
+
+BENCHMARK(BM_PlainMatrices)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Objects3d)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
