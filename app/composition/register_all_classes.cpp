@@ -5,6 +5,7 @@
 #include "fx/renderers/bump_renderer_classes.h"
 #include "fx/renderers/picture_renderer_classes.h"
 #include "geom2d/register_classes.h"
+#include "particles/physics/draw_classes.h"
 #include "particles/physics/physics_classes.h"
 #include "particles/presets/control_classes.h"
 #include "player/document/texture_source.h"
@@ -30,6 +31,7 @@ void RegisterAllClasses() {
   RegisterPictureRendererClasses();
   RegisterControlClasses();
   RegisterObject3dClasses();
+  RegisterParticleDrawClasses();
 }
 
 }  // namespace zor

@@ -74,7 +74,7 @@ class ZOR_PtclSysNode_Picture : public ZOR_PtclSysNode_Emitter {
 
  protected:
   // The node's own sprites into the buffer; none without a picture.
-  void WriteSprites(PtclSysRenderBuffer& buffer);
+  virtual void WriteSprites(PtclSysRenderBuffer& buffer);
   // The texture of the current frame, or none.
   TextureRef FrameTexture() const;
   bool HasFrames() const;

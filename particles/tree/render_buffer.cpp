@@ -9,13 +9,15 @@ namespace zor {
 
 DoubleTexturedVertexFvf* PtclSysRenderBuffer::WriteQuads(uint32_t quads) {
   quadCount = quads;
+  meshIndices.clear();
+  meshVertexCount = 0;
   if (quadVertices.size() < size_t(quads) * 4) quadVertices.resize(size_t(quads) * 4);
   return quadVertices.data();
 }
 
 void PtclSysRenderBuffer::Draw(TQ_2D_Light& renderer, RenderEffect& effect, std::string_view technique,
                                bool wrap) const {
-  if (quadCount == 0) return;
+  if (quadCount == 0 && meshIndices.empty()) return;
   if (gfx::Device* device = renderer.Device(); device && wrap) {
     for (uint32_t s : {0u, 1u}) {
       device->SetSamplerState(s, gfx::D3DSAMP_ADDRESSU, gfx::D3DTADDRESS_WRAP);
@@ -24,7 +26,9 @@ void PtclSysRenderBuffer::Draw(TQ_2D_Light& renderer, RenderEffect& effect, std:
   }
   effect.SetTechnique(technique);
   LargeBatch batch =
-      LargeBatch::Of<DoubleTexturedVertexFvf>(std::span(quadVertices.data(), size_t(quadCount) * 4));
+      meshIndices.empty()
+          ? LargeBatch::Of<DoubleTexturedVertexFvf>(std::span(quadVertices.data(), size_t(quadCount) * 4))
+          : LargeBatch::Of<DoubleTexturedVertexFvf>(std::span(quadVertices.data(), meshVertexCount), meshIndices);
   batch.node = &node;
   renderer.DrawLargeBatch(batch, &effect);
 }

@@ -26,6 +26,10 @@ struct PtclSysRenderBuffer : IndexedMeshBuffer {
 
   std::vector<DoubleTexturedVertexFvf> quadVertices;
   uint32_t quadCount = 0;
+  // A triangle list over the first meshVertexCount vertices instead of quads
+  // (bands); WriteQuads drops it.
+  std::vector<uint32_t> meshIndices;
+  uint32_t meshVertexCount = 0;
 };
 
 }  // namespace zor

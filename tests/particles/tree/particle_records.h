@@ -3,9 +3,11 @@
 // physics and effect ends with, and small whole records to nest.
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string_view>
 
 #include "core/math/types.h"
+#include "core/io/stored_item.h"
 #include "tests/support/byte_fixture.h"
 
 namespace zor::test {
@@ -130,6 +132,16 @@ inline ByteFixture& RadialGlowBlock(ByteFixture& f, int32_t enabled = 0) {
 inline ByteFixture& ShadowBlock(ByteFixture& f, int32_t enabled = 0) {
   f.I32(1).I32(1).I32(1).I32(enabled).Wide(u"Shadow").U32(50).U32(0).I32(0).U32(50);
   return ConstGraph(f).U32(10).U32(0).U32(315);
+}
+
+// One whole object read from the bytes, kept when it is a T (null otherwise).
+template <class T>
+std::unique_ptr<T> ReadAs(const ByteFixture& f) {
+  std::unique_ptr<ZOR_IOF_Item> item = LoadWhole<ZOR_IOF_Item>(f.Str());
+  T* wanted = dynamic_cast<T*>(item.get());
+  if (!wanted) return nullptr;
+  item.release();
+  return std::unique_ptr<T>(wanted);
 }
 
 }  // namespace zor::test

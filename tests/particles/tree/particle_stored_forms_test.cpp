@@ -27,12 +27,9 @@ using test::ByteFixture;
 
 template <class T>
 std::unique_ptr<T> Read(const ByteFixture& f) {
-  std::unique_ptr<ZOR_IOF_Item> item = test::LoadWhole<ZOR_IOF_Item>(f.Str());
-  T* wanted = dynamic_cast<T*>(item.get());
-  EXPECT_NE(wanted, nullptr);
-  if (!wanted) return nullptr;
-  item.release();
-  return std::unique_ptr<T>(wanted);
+  std::unique_ptr<T> read = test::ReadAs<T>(f);
+  EXPECT_NE(read, nullptr);
+  return read;
 }
 
 // ---- the picture node ----

@@ -1,0 +1,225 @@
+// Ribbons of the wide-line node and the chains the curve and trace physics
+// generate: point counts, window cuts, index pattern and guards.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "core/random.h"
+#include "particles/tree/curve_physics.h"
+#include "particles/tree/fractal_curve.h"
+#include "particles/tree/line_mesh.h"
+#include "particles/tree/line_node.h"
+#include "particles/tree/perlin_curve.h"
+#include "particles/tree/random_curve.h"
+#include "particles/tree/trace_line.h"
+#include "particles/tree/wide_line_segment.h"
+
+namespace zor {
+namespace {
+
+TEST(Ribbons, IntersectLines2D) {
+  Vec3 at;
+  EXPECT_FALSE(IntersectLines2D({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, at));
+  ASSERT_TRUE(IntersectLines2D({0, 0, 0}, {2, 2, 0}, {0, 2, 0}, {2, 0, 0}, at));
+  EXPECT_FLOAT_EQ(at.x, 1);
+  EXPECT_FLOAT_EQ(at.y, 1);
+  EXPECT_FLOAT_EQ(at.z, 0);
+}
+
+TEST(Ribbons, PlainSegmentGivesItsTwoEnds) {
+  ZOR_StraightWidehtLine segment;
+  Ribbon ribbon;
+  float length = 30;
+  LineNodeMesh::Build(segment, ribbon, length);
+  ASSERT_EQ(ribbon.size(), 2u);
+  EXPECT_FLOAT_EQ(ribbon[0].position.x, 30);
+  EXPECT_FLOAT_EQ(ribbon[1].position.x, 130);
+  EXPECT_FLOAT_EQ(ribbon[1].along, 130);
+  EXPECT_FLOAT_EQ(ribbon[0].width, 25);
+  EXPECT_FLOAT_EQ(ribbon[0].alpha, 1);
+  EXPECT_FLOAT_EQ(length, 130);
+}
+
+TEST(Ribbons, TwoPointsMakeFiveVerticesAndFourTriangles) {
+  Ribbon ribbon(2);
+  ribbon[0].position = {0, 0, 0};
+  ribbon[1].position = {10, 0, 0};
+  ribbon[1].along = 10;
+  ribbon[0].width = ribbon[1].width = 4;
+  std::vector<DoubleTexturedVertexFvf> vertices;
+  std::vector<uint32_t> indices;
+  uint32_t count = 7;  // after another ribbon
+  LineNodeMesh::BuildSegments(MatrixIdentity(), {1, 1, 1, 1}, 0.5f, ribbon, vertices, count, indices);
+  EXPECT_EQ(count, 12u);
+  EXPECT_EQ(indices, (std::vector<uint32_t>{7, 10, 9, 7, 9, 8, 8, 9, 11, 9, 10, 11}));
+  // Edge vertices at +-2 across, the centre between the points.
+  EXPECT_FLOAT_EQ(vertices[7].y, 2);
+  EXPECT_FLOAT_EQ(vertices[8].y, -2);
+  EXPECT_FLOAT_EQ(vertices[9].x, 5);
+  EXPECT_FLOAT_EQ(vertices[9].tu0, 0.5f);
+  EXPECT_FLOAT_EQ(vertices[9].tv0, 2.5f);
+  EXPECT_FLOAT_EQ(vertices[11].tu0, 1);
+  EXPECT_EQ(vertices[7].colour, 0xFFFFFFFFu);
+
+  // A colour above 1 is clamped, not wrapped to its low bits.
+  ribbon[0].alpha = 3;
+  vertices.clear();
+  indices.clear();
+  count = 0;
+  LineNodeMesh::BuildSegments(MatrixIdentity(), {1, 0.5f, 1, 1}, 1, ribbon, vertices, count, indices);
+  EXPECT_EQ(vertices[0].colour >> 24, 255u);
+  EXPECT_EQ((vertices[0].colour >> 8) & 0xFF, 127u);
+
+  Ribbon one(1);
+  count = 0;
+  indices.clear();
+  LineNodeMesh::BuildSegments(MatrixIdentity(), {}, 1, one, vertices, count, indices);
+  EXPECT_EQ(count, 0u);
+  EXPECT_TRUE(indices.empty());
+}
+
+TEST(WideLine, ClipModesCutTheWindow) {
+  ZOR_PtclSysNode_Line node;
+  node.polyline.resize(2);
+  node.polyline[1].position.x = 100;
+  node.polyline[1].along = 100;
+  node.polylineLength = 100;
+  struct Case {
+    int32_t mode;
+    float s;
+    std::vector<float> xs;
+  };
+  for (const Case& c : {Case{0, 0.5f, {0, 100}}, Case{1, 0.5f, {0, 50}}, Case{1, 1.5f, {50, 100}},
+                        Case{1, 0, {0, 0}}, Case{2, 0.5f, {0, 50}}, Case{2, 1, {0, 100}}, Case{7, 0.5f, {0, 100}}}) {
+    SCOPED_TRACE(testing::Message() << c.mode << " " << c.s);
+    node.clipMode.value = c.mode;
+    const Ribbon kept = node.ClipPolyline(c.s);
+    std::vector<float> xs;
+    for (const RibbonPoint& p : kept) xs.push_back(p.position.x);
+    EXPECT_EQ(xs, c.xs);
+  }
+  // A zero-length step is cut at its first record, with no division.
+  node.polyline.insert(node.polyline.begin() + 1, node.polyline[1]);
+  node.polyline[0].position.x = 100;
+  node.clipMode.value = 1;
+  const Ribbon kept = node.ClipPolyline(0.5f);
+  for (const RibbonPoint& p : kept) EXPECT_TRUE(std::isfinite(p.position.x));
+}
+
+size_t ChainSize(ZOR_PtclSysPhys_PntStripes& physics) {
+  PtclSysParticle owner;
+  return physics.GenerateStripe(owner)->particles.size();
+}
+
+TEST(CurvePhysics, ChainSizesAndGuards) {
+  SRand(3);
+  ZOR_PtclSysPhys_LineCurv line;
+  ZOR_PtclSysPhys_FractalCurv fractal;
+  ZOR_PtclSysPhys_RandomCurv walk;
+  ZOR_PtclSysPhys_PerlinCurv perlin;
+  struct Case {
+    const char* what;
+    MediaParamT<uint32_t>* count;
+    ZOR_PtclSysPhys_PntStripes* physics;
+    uint32_t value;
+    size_t points;
+  };
+  for (const Case& c : {Case{"segments", &line.segmentCount, &line, 10, 11},
+                        Case{"no segments", &line.segmentCount, &line, 0, 2},
+                        Case{"all bits", &line.segmentCount, &line, UINT32_MAX, 0},
+                        Case{"depth 0", &fractal.depth, &fractal, 0, 2},
+                        Case{"depth 1", &fractal.depth, &fractal, 1, 3},
+                        Case{"depth 30", &fractal.depth, &fractal, 30, 65537},
+                        Case{"walk 1", &walk.walkPoints, &walk, 1, 2},
+                        Case{"walk 0", &walk.walkPoints, &walk, 0, 2},
+                        Case{"octaves 0", &perlin.octaves, &perlin, 0, 7}}) {
+    SCOPED_TRACE(c.what);
+    c.count->value = c.value;
+    EXPECT_EQ(ChainSize(*c.physics), c.points);
+  }
+  // Huge noise settings stay within the chain cap.
+  perlin.octaves.value = UINT32_MAX;
+  perlin.frequency.value = UINT32_MAX;
+  perlin.detail.value = UINT32_MAX;
+  EXPECT_LE(ChainSize(perlin), size_t(kMaxChainPoints));
+}
+
+TEST(CurvePhysics, FractalPointsSitBetweenTheirNeighbours) {
+  SRand(5);
+  ZOR_PtclSysPhys_FractalCurv fractal;
+  fractal.depth.value = 1;
+  fractal.amplitude.SetValue(0);
+  PtclSysParticle owner;
+  const auto chain = fractal.GenerateStripe(owner);
+  ASSERT_EQ(chain->particles.size(), 3u);
+  EXPECT_FLOAT_EQ(chain->particles[1]->position.x, 0.5f);
+  EXPECT_FLOAT_EQ(chain->particles[1]->position.y, 0);
+}
+
+TEST(CurvePhysics, WalkOfOnePointRunsStraight) {
+  ZOR_PtclSysPhys_RandomCurv walk;
+  walk.walkPoints.value = 1;
+  const std::vector<Vec3> points = walk.MakeWalk();
+  EXPECT_EQ(points, (std::vector<Vec3>{{0, 0, 0}, {1, 0, 0}}));
+}
+
+TEST(CurvePhysics, OwnersGoWithTheirParents) {
+  ZOR_PtclSysPhys_LineCurv line;
+  ParticleList parents;
+  parents.emplace_back(new PtclSysParticle(Vec3{}));
+  parents.emplace_back(new PtclSysParticle(Vec3{}));
+  ParticleBudget budget;
+  const ParticleList owners = line.CreateParticles(&parents, budget);
+  ASSERT_EQ(owners.size(), 2u);
+  EXPECT_EQ(line.stripes.size(), 2u);
+  EXPECT_EQ(owners[0]->Parent(), parents[0].Get());
+  parents[0]->flags |= PtclSysParticle::kDead;
+  line.Step(nullptr, 0.1f, budget);
+  ASSERT_EQ(line.stripes.size(), 1u);
+  EXPECT_EQ(line.stripes[0].owner->Parent(), parents[1].Get());
+}
+
+TEST(TraceNode, TrailPinsEveryThreePixelsAndFadesAfterItsOwner) {
+  ZOR_PtclSysPhys_TraceLine trace;
+  TQ_SafePtr<PtclSysParticle> owner(new PtclSysParticle(Vec3{0, 0, 0}));
+  owner->scale = owner->alpha = 1;
+  trace.AddStripe(owner);
+  ParticleBudget budget;
+  const auto points = [&] { return trace.stripes[0].chain->particles.size(); };
+  trace.Step(nullptr, 0.01f, budget);
+  trace.Step(nullptr, 0.01f, budget);
+  EXPECT_EQ(points(), 2u);  // standing still: a head on the owner
+  owner->position = {2, 0, 0};
+  trace.Step(nullptr, 0.01f, budget);
+  EXPECT_EQ(points(), 2u);  // the head follows
+  EXPECT_FLOAT_EQ(trace.stripes[0].chain->particles.back()->position.x, 2);
+  owner->position = {3, 0, 0};
+  trace.Step(nullptr, 0.01f, budget);
+  EXPECT_EQ(points(), 3u);  // 3 pixels from the point before: pinned
+  owner->flags |= PtclSysParticle::kDead;
+  // The trail lives one second after its owner, then the stripe goes.
+  for (int i = 0; i < 90; ++i) trace.Step(nullptr, 0.01f, budget);
+  ASSERT_EQ(trace.stripes.size(), 1u);
+  for (int i = 0; i < 20; ++i) trace.Step(nullptr, 0.01f, budget);
+  EXPECT_TRUE(trace.stripes.empty());
+}
+
+TEST(TraceNode, AJumpStartsANewTrailVisitedInTheSameStep) {
+  ZOR_PtclSysPhys_TraceLine trace;
+  TQ_SafePtr<PtclSysParticle> owner(new PtclSysParticle(Vec3{0, 0, 0}));
+  owner->scale = owner->alpha = 1;
+  trace.AddStripe(owner);
+  ParticleBudget budget;
+  trace.Step(nullptr, 0.01f, budget);
+  owner->flags |= PtclSysParticle::kJumped;
+  trace.Step(nullptr, 0.01f, budget);
+  ASSERT_EQ(trace.stripes.size(), 2u);
+  EXPECT_FALSE(trace.stripes[0].owner);
+  EXPECT_EQ(trace.stripes[1].owner.Get(), owner.Get());
+  // The new trail is visited in the same step: it has its first point.
+  EXPECT_EQ(trace.stripes[1].chain->particles.size(), 1u);
+}
+
+}  // namespace
+}  // namespace zor

@@ -1,0 +1,150 @@
+// The object group: members made once per group render object, listed,
+// drawn, advanced and moved by the group as its expanded flag says.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "particles/physics/object_group.h"
+#include "particles/physics/root_point.h"
+#include "core/math/vector.h"
+
+namespace zor {
+namespace {
+
+// A member that records what the group does to it.
+class Probe final : public TQ_ABObj_Constructor {
+ public:
+  Probe() = default;
+  std::unique_ptr<TQ_ABObj> CreateRenderObject() const override;
+
+  int* made = nullptr;  // counts render objects made
+
+ private:
+  Probe(const Probe& other) : TQ_ABObj_Constructor(other), made(other.made) {}
+};
+
+class ProbeObj final : public TQ_ABObj {
+ public:
+  explicit ProbeObj(std::unique_ptr<TQ_ABObj_Constructor> c) : TQ_ABObj(std::move(c)) {}
+  void Update(float t) override { updates.push_back(t); }
+  void SetOriginOffset(float x, float y, float z) override { offset = {x, y, z}; }
+  int32_t NeedsPass() const override { return 1; }
+
+  std::vector<float> updates;
+  Vec3 offset{-1, -1, -1};
+};
+
+std::unique_ptr<TQ_ABObj> Probe::CreateRenderObject() const {
+  if (made) ++*made;
+  return std::make_unique<ProbeObj>(std::unique_ptr<TQ_ABObj_Constructor>(new Probe(*this)));
+}
+
+Guid GuidOf(uint8_t n) {
+  Guid g;
+  g.data1 = n;
+  return g;
+}
+
+struct GroupSlide {
+  explicit GroupSlide(int members, bool expanded = false) {
+    group.guid = GuidOf(100);
+    group.expanded.value = expanded;
+    for (int i = 0; i < members; ++i) {
+      auto* p = new Probe;
+      p->guid = GuidOf(uint8_t(i + 1));
+      p->made = &made;
+      group.memberObjects.emplace_back(p);
+    }
+  }
+  ZOR_Group_Obj& Make() {
+    group.GetOrCreateRenderObject(list, sharing);
+    return static_cast<ZOR_Group_Obj&>(*list.back());
+  }
+  ProbeObj& Member(ZOR_Group_Obj& g, size_t i) { return static_cast<ProbeObj&>(*g.Group().members[i]); }
+
+  int made = 0;
+  ZOR_Group_Constructor group;
+  RenderObjList list;
+  GuidSharingMap sharing;
+};
+
+TEST(ObjectGroup, CollapsedGroupListsDrawsAndAdvancesItsMembers) {
+  GroupSlide slide(3);
+  ZOR_Group_Obj& g = slide.Make();
+  ASSERT_EQ(slide.list.size(), 1u);  // only the group in the slide's list
+  ASSERT_EQ(g.Group().members.size(), 3u);
+  EXPECT_TRUE(g.Group().memberObjects.empty());
+  for (size_t i = 0; i < 3; ++i)
+    EXPECT_EQ(static_cast<TQ_ABObj&>(*g.Group().members[i]).Constructor().parentGroup, GuidOf(100));
+  std::vector<SlideDrawItem*> drawList;
+  EXPECT_TRUE(g.ExpandIntoDrawList(drawList));
+  ASSERT_EQ(drawList.size(), 3u);
+  EXPECT_EQ(drawList[2], g.Group().members[2].Get());
+  EXPECT_EQ(g.NeedsPass(), 3);
+  EXPECT_EQ(g.MemberCount(), 0);
+  g.Update(0.5f);
+  EXPECT_EQ(slide.Member(g, 0).updates.size(), 1u);
+  EXPECT_EQ(slide.Member(g, 0).offset, (Vec3{0, 0, 0}));
+}
+
+TEST(ObjectGroup, ExpandedGroupOnlyMovesItsMembers) {
+  GroupSlide slide(2, true);
+  ZOR_Group_Obj& g = slide.Make();
+  g.Group().groupNode->pathMode.value = 0;
+  auto* root = dynamic_cast<ZOR_PtclSysPhys_RootPnt*>(g.Group().groupNode->physics.Get());
+  ASSERT_NE(root, nullptr);
+  root->offset.value = g.Group().groupNode->pivot + Vec3{5, 6, 0};
+  std::vector<SlideDrawItem*> drawList;
+  EXPECT_TRUE(g.ExpandIntoDrawList(drawList));
+  EXPECT_TRUE(drawList.empty());
+  EXPECT_EQ(g.NeedsPass(), 0);
+  EXPECT_EQ(g.MemberCount(), 2);
+  g.Update(0.5f);
+  EXPECT_TRUE(slide.Member(g, 1).updates.empty());
+  EXPECT_EQ(slide.Member(g, 1).offset, (Vec3{5, 6, 0}));
+}
+
+TEST(ObjectGroup, SharedGroupMakesItsMembersOnce) {
+  GroupSlide slide(2);
+  slide.Make();
+  ZOR_Group_Obj& again = slide.Make();  // the same group in a second place
+  EXPECT_EQ(slide.made, 2);
+  EXPECT_EQ(slide.list[0].Get(), slide.list[1].Get());
+  EXPECT_EQ(again.Group().members.size(), 2u);
+}
+
+TEST(ObjectGroup, SetGroupMembersStopsAtTheFirstObjectOutsideAGroup) {
+  GroupSlide slide(3);
+  ZOR_Group_Obj& g = slide.Make();
+  RenderObjList range = g.Group().members;
+  static_cast<TQ_ABObj&>(*range[2]).Constructor().parentGroup = Guid{};
+  EXPECT_TRUE(g.SetGroupMembers(range));
+  EXPECT_EQ(g.Group().members.size(), 2u);
+}
+
+TEST(ObjectGroup, SpliceMembersTogglesBetweenTheListAndTheGroup) {
+  GroupSlide slide(2);
+  ZOR_Group_Obj& g = slide.Make();
+  slide.list.push_back(slide.list[0]);  // something after the group
+  g.SpliceMembers(0, slide.list);       // collapsed: the members join the list
+  EXPECT_TRUE(g.Group().expanded.value);
+  ASSERT_EQ(slide.list.size(), 4u);
+  EXPECT_EQ(slide.list[1].Get(), g.Group().members[0].Get());
+  g.SpliceMembers(0, slide.list);  // expanded: they leave it again
+  EXPECT_FALSE(g.Group().expanded.value);
+  EXPECT_EQ(slide.list.size(), 2u);
+}
+
+TEST(ObjectGroup, CopiesShareTheirMembersAndFreeThemOnce) {
+  auto group = std::make_unique<ZOR_Group_Constructor>();
+  group->memberObjects.emplace_back(new Probe);
+  auto copy = group->Clone();
+  EXPECT_EQ(copy->memberObjects[0].Get(), group->memberObjects[0].Get());
+  EXPECT_EQ(copy->groupNode.Get(), group->groupNode.Get());
+  group.reset();
+  copy.reset();  // under the address sanitizer: nothing freed twice
+}
+
+}  // namespace
+}  // namespace zor
