@@ -107,7 +107,8 @@ TQ_FlowConstructor::FrameValues TQ_FlowConstructor::ReadFrameValues() const {
           TQ_BoundControl::EdgesOf(viewRect),
           orientation.value,
           transparency.Alpha(),
-          colour.value};
+          colour.value,
+          SpriteColour(1.0f)};
 }
 
 bool TQ_FlowConstructor::MoveSprite(SpriteRecord& sprite, const FrameValues& f) const {
@@ -134,7 +135,8 @@ bool TQ_FlowConstructor::MoveSprite(SpriteRecord& sprite, const FrameValues& f) 
     sprite.timer = f.t;
     if (sprites::RandOdd()) sprite.extra = sprites::RandBetween(-1.0f, 1.0f);
   }
-  sprite.colour = sprites::SpriteColour(f.alpha, sprite.fade, f.colorref);
+  // Most sprites are fully faded in: their colour is the frame's own.
+  sprite.colour = sprite.fade == 1.0f ? f.fullColour : sprites::SpriteColour(f.alpha, sprite.fade, f.colorref);
   return waits;
 }
 

@@ -68,7 +68,7 @@ class TQ_FlowConstructor : public TQ_ParticleSystemCtrl {
     float wobble, dt, t, rate, period;
     TQ_BoundControl::Edges edges;
     int32_t orientation;
-    uint32_t alpha, colorref;
+    uint32_t alpha, colorref, fullColour;
   };
   FrameValues ReadFrameValues() const;
   // The flow's step of one sprite; true when the sprite waits at an edge.
