@@ -18,8 +18,7 @@
 #include "player/device/device_record.h"
 #include "player/render/render_context.h"
 #include "player/show/slide_show.h"
-#include "tests/support/picture_fixtures.h"
-#include "tests/support/project_writer.h"
+#include "tests/particles/presets/seed_project.h"
 
 namespace zor::test {
 namespace {
@@ -83,26 +82,7 @@ std::unique_ptr<TQ_ABObj_Constructor> Seed(const std::string& name) {
   return spray;
 }
 
-std::string SeedProject(const std::string& name) {
-  TQ_DocResManager document;
-  TQ_SlideShow_Light show;
-  const std::vector<uint8_t> dot = EncodePicture(PictureFile::Png, 4, 4, std::vector<uint32_t>(16, 0xFFFFFFFF), true);
-  const std::vector<uint8_t> picture = EncodePicture(PictureFile::Png, 8, 8, std::vector<uint32_t>(64, 0xFF204080), false);
-  TQ_SafePtr<TQ_SlideContainer> slide = PictureSlide(document, {u"back.png", 10}, picture);
-  ImageFrameList& frames = document.GetFrameList({u"dot.png", 11});
-  frames.resize(1);
-  frames[0].data.Allocate(uint32_t(dot.size()));
-  std::copy(dot.begin(), dot.end(), frames[0].data.Data());
-  document.GetImageTextures({u"dot.png", 11}, 1);  // as loaded: its frames are written with the project
-  EmbeddedFile effect;
-  effect.path = u"particles.fx";
-  effect.bytes = {'f', 'x'};
-  effect.size = 2;
-  AppendRecordCopy(document.GetLinkFiles({u"particles.fx", 12}), effect);
-  slide->firstObjects.push_back(Seed(name));
-  show.slides.push_back(slide);
-  return SaveProject(show, document);
-}
+std::string SeedProject(const std::string& name) { return SeedProjectHolding(Seed(name)); }
 
 TEST(ControlSeedProjects, LoadAndPlay) {
   gfx::RecordingDevice device(64, 64);
