@@ -75,5 +75,8 @@ bool AddParticleTreeSlides(DemoBuilder& demo);
 bool AddPictureRendererSlides(DemoBuilder& demo);
 // Control-engine particle systems: burst, fountain, splash and spray.
 bool AddControlSlides(DemoBuilder& demo);
+// Ready-made control kinds: presets, flight, wandering sprites, fireflies,
+// vortex, stream, static and path objects, rays and rain.
+bool AddPresetSlides(DemoBuilder& demo);
 
 }  // namespace zor::demo
