@@ -149,20 +149,7 @@ TEST(KindSeedProjects, LoadAndPlay) {
     const std::string bytes = SeedProjectHolding(make());
     if (const char* folder = std::getenv("ZOR_WRITE_SEEDS"))
       std::ofstream(std::string(folder) + "/control_" + name, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-    std::unique_ptr<ShowRoot> root = LoadProjectBytes({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
-    ASSERT_TRUE(root);
-    root->PrepareSlides();
-    root->SetFitMode(1);
-    device.ClearLog();
-    for (float t : {0.0f, 0.5f, 1.0f, 3.0f}) {
-      root->Update(t);
-      root->Render();
-    }
-    size_t quads = 0;
-    for (const gfx::RecordedDraw& d : device.Draws())
-      if (d.state.fvf == SpriteVertex::kFvf) quads += d.call.primitive_count / 2;
-    EXPECT_GT(quads, 0u) << "the kind drew its quads";
-    root.reset();
+    EXPECT_GT(PlayedSpriteQuads(bytes, device), 0) << "the kind drew its quads";
   }
   CurrentDeviceRecord() = DeviceRecord{};
 }
