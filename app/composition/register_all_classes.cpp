@@ -8,6 +8,7 @@
 #include "particles/physics/draw_classes.h"
 #include "particles/physics/physics_classes.h"
 #include "particles/presets/control_classes.h"
+#include "particles/presets/preset_classes.h"
 #include "player/document/texture_source.h"
 #include "player/show/slide_show.h"
 #include "player/sound/sound_classes.h"
@@ -32,6 +33,7 @@ void RegisterAllClasses() {
   RegisterControlClasses();
   RegisterObject3dClasses();
   RegisterParticleDrawClasses();
+  RegisterPresetClasses();
 }
 
 }  // namespace zor

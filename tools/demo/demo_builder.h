@@ -77,5 +77,8 @@ bool AddPictureRendererSlides(DemoBuilder& demo);
 bool AddControlSlides(DemoBuilder& demo);
 // 3D objects: butterflies, a clock and falling leaves (objects3d_slides.cpp).
 bool AddObject3dSlides(DemoBuilder& demo);
+// Ready-made control kinds: presets, flight, wandering sprites, fireflies,
+// vortex, stream, static and path objects, rays and rain.
+bool AddPresetSlides(DemoBuilder& demo);
 
 }  // namespace zor::demo

@@ -1,7 +1,9 @@
 #pragma once
 // The particle of the control engine: a plain record that its routines move,
 // age, colour and end, and the list a system keeps its live particles in.
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "core/math/types.h"
@@ -129,6 +131,16 @@ class CtrlParticleList {
   void StepAll(float dt);
   // Releases every particle, first to last.
   void Clear();
+  // Orders the particles by key(particle) ascending, equal keys keeping their
+  // order; a key that is not a number sorts last.
+  template <class Key>
+  void StableSortBy(Key&& key) {
+    const auto safe = [&](const Holder& p) {
+      const float k = key(*p);
+      return k == k ? k : std::numeric_limits<float>::infinity();
+    };
+    std::stable_sort(items_.begin(), items_.end(), [&](const Holder& a, const Holder& b) { return safe(a) < safe(b); });
+  }
 
   size_t Count() const { return items_.size(); }
   bool Empty() const { return items_.empty(); }

@@ -18,8 +18,7 @@
 #include "player/device/device_record.h"
 #include "player/render/render_context.h"
 #include "player/show/slide_show.h"
-#include "tests/support/picture_fixtures.h"
-#include "tests/support/project_writer.h"
+#include "tests/particles/presets/seed_project.h"
 
 namespace zor::test {
 namespace {
@@ -83,26 +82,7 @@ std::unique_ptr<TQ_ABObj_Constructor> Seed(const std::string& name) {
   return spray;
 }
 
-std::string SeedProject(const std::string& name) {
-  TQ_DocResManager document;
-  TQ_SlideShow_Light show;
-  const std::vector<uint8_t> dot = EncodePicture(PictureFile::Png, 4, 4, std::vector<uint32_t>(16, 0xFFFFFFFF), true);
-  const std::vector<uint8_t> picture = EncodePicture(PictureFile::Png, 8, 8, std::vector<uint32_t>(64, 0xFF204080), false);
-  TQ_SafePtr<TQ_SlideContainer> slide = PictureSlide(document, {u"back.png", 10}, picture);
-  ImageFrameList& frames = document.GetFrameList({u"dot.png", 11});
-  frames.resize(1);
-  frames[0].data.Allocate(uint32_t(dot.size()));
-  std::copy(dot.begin(), dot.end(), frames[0].data.Data());
-  document.GetImageTextures({u"dot.png", 11}, 1);  // as loaded: its frames are written with the project
-  EmbeddedFile effect;
-  effect.path = u"particles.fx";
-  effect.bytes = {'f', 'x'};
-  effect.size = 2;
-  AppendRecordCopy(document.GetLinkFiles({u"particles.fx", 12}), effect);
-  slide->firstObjects.push_back(Seed(name));
-  show.slides.push_back(slide);
-  return SaveProject(show, document);
-}
+std::string SeedProject(const std::string& name) { return SeedProjectHolding(Seed(name)); }
 
 TEST(ControlSeedProjects, LoadAndPlay) {
   gfx::RecordingDevice device(64, 64);
@@ -114,20 +94,7 @@ TEST(ControlSeedProjects, LoadAndPlay) {
     const std::string bytes = SeedProject(name);
     if (const char* folder = std::getenv("ZOR_WRITE_SEEDS"))
       std::ofstream(std::string(folder) + "/" + name, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-    std::unique_ptr<ShowRoot> root = LoadProjectBytes({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
-    ASSERT_TRUE(root);
-    root->PrepareSlides();
-    root->SetFitMode(1);
-    device.ClearLog();
-    for (float t : {0.0f, 0.5f, 1.0f, 3.0f}) {
-      root->Update(t);
-      root->Render();
-    }
-    size_t quads = 0;
-    for (const gfx::RecordedDraw& d : device.Draws())
-      if (d.state.fvf == SpriteVertex::kFvf) quads += d.call.primitive_count / 2;
-    EXPECT_GT(quads, 0u) << "the system drew its particles";
-    root.reset();
+    EXPECT_GT(PlayedSpriteQuads(bytes, device), 0) << "the system drew its particles";
   }
   CurrentDeviceRecord() = DeviceRecord{};
 }

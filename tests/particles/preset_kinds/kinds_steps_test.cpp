@@ -1,0 +1,365 @@
+// The kinds' steps and quads on the recording back end: flight scaling,
+// vortex arms, ray bands and edge fades, rain merging and sliding, the
+// static object's spin and fade, the path object's mirroring, and a row
+// for each fault the kinds guard against.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "core/math/transform.h"
+#include "core/math/vector.h"
+#include "core/random.h"
+#include "particles/presets/engine/particle_system_mech.h"
+#include "particles/presets/kinds/path_object.h"
+#include "particles/presets/kinds/rain_on_glass.h"
+#include "particles/presets/kinds/ray_of_light.h"
+#include "particles/presets/kinds/static_object.h"
+#include "particles/presets/kinds/through_space_ctrl.h"
+#include "particles/presets/kinds/vortex_ptcl_sys.h"
+#include "tests/particles/presets/control_fixture.h"
+#include "tests/player/render_fixture.h"
+
+namespace zor::test {
+namespace {
+
+constexpr float kPi = 3.1415927f;
+
+uint8_t AlphaOf(const SpriteVertex& v) { return uint8_t(v.colour >> 24); }
+
+void GiveTimeline(ZOR_ParticleSystemCtrl& system, int32_t state = kStateVisible, float value = 1.0f) {
+  auto timeline = std::make_unique<SetTimeline>();
+  timeline->state = state;
+  timeline->value = value;
+  system.timing.SetTimeline(std::move(timeline));
+}
+
+// A kind attached to a render object with a 16 x 16 picture (half as high
+// as wide in its quads) on the recording device.
+template <class Kind>
+class KindTest : public RecordingRenderTest {
+ protected:
+  void SetUp() override {
+    RecordingRenderTest::SetUp();
+    SRand(1);
+    auto owned = std::make_unique<Kind>();
+    kind_ = owned.get();
+    kind_->keepGuid = true;
+    mech_ = std::make_unique<ZOR_ParticleSystemMech>(std::move(owned));
+    kind_->Attach(*mech_);
+    FrameTextureSet frames;
+    frames.textures = {Device().CreateTexture(16, 16, 1, 0, gfx::D3DFMT_A8R8G8B8, gfx::D3DPOOL_MANAGED)};
+    frames.width = 16;
+    frames.height = 8;
+    frames.aspect = 0.5f;
+    kind_->settings.textures = {frames};
+    kind_->settings.particleSize.value = 10;
+  }
+  CtrlParticle& Add(const Vec3& at) {
+    TQ_SafePtr<CtrlParticle> p(new CtrlParticle(at));
+    kind_->particles.PushBack(p);
+    return *p;
+  }
+  std::vector<SpriteVertex> Vertices() {
+    ParticleQuads& buffer = *mech_->Buffer(0);
+    const std::span<SpriteVertex> v = buffer.Lock();
+    std::vector<SpriteVertex> out(v.begin(), v.begin() + ptrdiff_t(buffer.Count()) * 4);
+    buffer.Unlock();
+    return out;
+  }
+
+  Kind* kind_ = nullptr;
+  std::unique_ptr<ZOR_ParticleSystemMech> mech_;
+};
+
+// ---- flight ----
+
+using FlightTest = KindTest<ZOR_ThroughSpaceCtrl>;
+
+TEST_F(FlightTest, DepthScalesAboutTheFocusAndDepthZeroIsEmpty) {
+  kind_->focus.value = {200, 100, 0};
+  Add({300, 200, 0.5f});
+  Add({300, 200, 0.0f});
+  kind_->Update(0);
+  const std::vector<SpriteVertex> v = Vertices();
+  ASSERT_EQ(v.size(), 8u);
+  // Centre (400, 300) at twice the size: half-axes (10, 0) and (0, 5).
+  EXPECT_FLOAT_EQ(v[0].x, 390);
+  EXPECT_FLOAT_EQ(v[0].y, 305);
+  EXPECT_FLOAT_EQ(v[3].x, 410);
+  EXPECT_FLOAT_EQ(v[3].y, 295);
+  for (int j = 4; j < 8; ++j) {
+    EXPECT_FLOAT_EQ(v[size_t(j)].x, 300);
+    EXPECT_FLOAT_EQ(v[size_t(j)].y, 200);
+    EXPECT_EQ(AlphaOf(v[size_t(j)]), 0);
+  }
+}
+
+TEST_F(FlightTest, ReverseFlightAppendsForwardInserts) {
+  for (bool reverse : {false, true}) {
+    SCOPED_TRACE(reverse ? "reverse" : "forward");
+    kind_->particles.Clear();
+    kind_->reverseFlight = reverse;
+    kind_->area.rect.SetCentredRect(100, 100, 50, 50, 0);
+    kind_->births.rate.SetValue(50);  // 10 a second
+    GiveTimeline(*kind_);
+    Add({-1, -1, 1});
+    const CtrlParticleList born = kind_->Emit(1.0f);
+    ASSERT_NEAR(double(born.Count()), 10, 1);
+    const CtrlParticle& marker = kind_->particles[reverse ? 0 : born.Count()];
+    EXPECT_EQ(marker.position.x, -1);
+    EXPECT_FLOAT_EQ(born[0].position.z, reverse ? 0.0f : 1.0f);
+    EXPECT_FLOAT_EQ(born[0].velocity.z, reverse ? 0.2f : -0.2f);
+  }
+}
+
+// ---- vortex ----
+
+using VortexTest = KindTest<ZOR_VortexPtclSys>;
+
+TEST_F(VortexTest, ArmsSpreadBirthsAndNoArmsIsOne) {
+  const struct {
+    uint32_t arms;
+    std::vector<float> angles;
+  } cases[] = {{3, {30, 150, 270}}, {0, {30}}};
+  kind_->radialSpeed.SetValue(10);
+  kind_->direction.SetValue(30);
+  kind_->travelDistance.value = 100;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.arms << " arms");
+    kind_->arms.value = c.arms;
+    std::vector<int> seen(c.angles.size());
+    for (int i = 0; i < 60; ++i) {
+      CtrlParticle& p = Add({0, 0, 0});
+      kind_->InitParticle(p);
+      EXPECT_NEAR(Vec3Length(p.velocity), 20.0f, 1e-3);
+      float angle = std::atan2(-p.velocity.y, p.velocity.x) * 180 / kPi;
+      if (angle < 0) angle += 360;
+      size_t k = 0;
+      while (k < c.angles.size() && std::fabs(angle - c.angles[k]) > 0.01f) ++k;
+      ASSERT_LT(k, c.angles.size()) << angle;
+      ++seen[k];
+    }
+    for (int n : seen) EXPECT_GT(n, 0);
+  }
+}
+
+TEST_F(VortexTest, SwirlAboutTheCentreAndNothingOnIt) {
+  kind_->radialSpeed.SetValue(5);  // 10 px/s
+  kind_->swirl.SetValue(100);      // 1 rad/s
+  IPR_VortexVel swirl(kind_->centre.point, kind_->radialSpeed, kind_->swirl, kind_->swirlDirection);
+  CtrlParticle& out = Add({10, 0, 0});
+  swirl.Apply(0.1f, out);
+  EXPECT_FLOAT_EQ(out.velocity.x, 10);
+  EXPECT_FLOAT_EQ(out.velocity.y, 10);  // - T x (0, -10)
+  CtrlParticle& centre = Add({0, 0, 0});
+  centre.velocity = {3, 4, 0};
+  swirl.Apply(0.1f, centre);
+  EXPECT_EQ(centre.velocity, (Vec3{3, 4, 0}));
+}
+
+// ---- ray of light ----
+
+using RayTest = KindTest<TQ_RayOfLight>;
+
+TEST_F(RayTest, EdgeFactorTable) {
+  const struct {
+    uint32_t fade;
+    float u, h;
+  } cases[] = {{10, 0.01f, 0.2f}, {10, 0.5f, 1}, {10, 0.99f, 0.2f}, {0, -0.1f, 0}, {0, 0.5f, 1}, {0, 1.1f, 0}, {0, 0, 1}};
+  for (const auto& c : cases) {
+    kind_->edgeFade.SetValue(c.fade);
+    EXPECT_NEAR(kind_->EdgeFactor(c.u), c.h, 1e-5) << c.fade << " " << c.u;
+  }
+}
+
+TEST_F(RayTest, TenRaysThirtyQuadsDarkAtBothEnds) {
+  kind_->rayQuad.SetCentredRect(100, 300, 50, 150, 0);
+  kind_->rayCount.value = 10;
+  kind_->rayLife.SetValue(50);
+  kind_->rayWidth.SetValue(20);
+  kind_->fadeIn.SetValue(20);
+  kind_->fadeOut.SetValue(20);
+  kind_->Emit(0);
+  for (const auto& ray : kind_->particles) ray->params[CtrlParticle::kRandomB] = 1;
+  kind_->Update(0);
+  const std::vector<SpriteVertex> v = Vertices();
+  ASSERT_EQ(v.size(), 30u * 4);
+  for (size_t r = 0; r < 10; ++r) {
+    const SpriteVertex* q = &v[r * 12];
+    for (int j = 0; j < 4; ++j) EXPECT_EQ(AlphaOf(q[j]), 255);
+    EXPECT_EQ(AlphaOf(q[4]), 255);
+    EXPECT_EQ(AlphaOf(q[5]), 0);
+    EXPECT_EQ(AlphaOf(q[8]), 0);
+    EXPECT_EQ(AlphaOf(q[9]), 255);
+    // The start edge is 20 wide, the band runs down from y 0 to y 300.
+    EXPECT_NEAR(q[7].x - q[5].x, 20, 1e-3);
+    EXPECT_FLOAT_EQ(q[5].y, 0);
+    EXPECT_FLOAT_EQ(q[8].y, 300);
+  }
+}
+
+TEST_F(RayTest, RaysDieAtTwiceTheStep) {
+  kind_->rayCount.value = 4;
+  kind_->rayLife.SetValue(50);  // 5 s, no spread
+  kind_->Emit(0);
+  const CtrlParticle* first = kind_->particles.begin()->Get();
+  kind_->Update(0);
+  for (int frame = 1; frame <= 24; ++frame) kind_->Update(float(frame) * 0.1f);
+  EXPECT_EQ(kind_->particles.begin()->Get(), first);  // 4.8 s of age
+  kind_->Update(2.5f);
+  kind_->Update(2.6f);
+  EXPECT_NE(kind_->particles.begin()->Get(), first);
+  EXPECT_EQ(kind_->particles.Count(), 4u);
+}
+
+// ---- rain ----
+
+using RainTest = KindTest<TQ_RainOnGlass>;
+
+CtrlParticle& Resting(CtrlParticle& p, float size) {
+  p.params[CtrlParticle::kRandomA] = size;
+  p.params[CtrlParticle::kRandomB] = 1;
+  return p;
+}
+
+TEST_F(RainTest, TouchingDropsFlowIntoTheLowerOne) {
+  const struct {
+    float upper, lower, merged;
+  } cases[] = {{0.6f, 0.6f, 0.756f}, {1.0f, 1.2f, 1.3f}};
+  for (const auto& c : cases) {
+    kind_->particles.Clear();
+    CtrlParticle& p = Resting(Add({100, 100, 0}), c.upper);
+    CtrlParticle& q = Resting(Add({101, 104, 0}), c.lower);
+    kind_->MergePass();
+    EXPECT_EQ(p.stateFlags, kRainMerging);
+    EXPECT_TRUE(p.Step(0.05f));
+    EXPECT_NEAR(p.params[CtrlParticle::kRandomB], 0.5f, 1e-5);
+    EXPECT_NEAR(p.position.y, 102, 1e-4);
+    EXPECT_FALSE(p.Step(0.05f));  // the time left reached exactly: merged
+    EXPECT_NEAR(q.params[CtrlParticle::kRandomA], c.merged, 1e-3);
+    EXPECT_EQ(q.stateFlags, kRainSliding);
+  }
+}
+
+TEST_F(RainTest, MergeAtNoTimeLeftIsNoNaN) {
+  CtrlParticle& q = Resting(Add({0, 0, 0}), 0.6f);
+  IPR_RainMerge merge(*kind_->particles.begin());
+  merge.timeLeft = 0;
+  CtrlParticle& p = Resting(Add({0, 1, 0}), 0.6f);
+  EXPECT_FALSE(merge.Apply(0, p));
+  EXPECT_FALSE(std::isnan(q.params[CtrlParticle::kRandomA]));
+}
+
+TEST_F(RainTest, SlidingTable) {
+  const struct {
+    const char* what;
+    float size, vy;
+    float accelerationY, velocityY;
+  } cases[] = {
+      {"large runs freely", 1.2f, 10, 100, 10},
+      {"small held back", 0.6f, 10, 100 - 10 * 20 / 0.216f, 10},
+      {"against the force stops", 0.6f, -10, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    IPR_RainDynamic slide({0, 100, 0}, 20, 100);
+    CtrlParticle& p = Add({0, 0, 0});
+    p.stateFlags = kRainSliding;
+    p.params[CtrlParticle::kRandomA] = c.size;
+    p.velocity = {0, c.vy, 0};
+    slide.Apply(0, p);
+    EXPECT_NEAR(p.constantAcceleration.y, c.accelerationY, 0.01f);
+    EXPECT_FLOAT_EQ(p.velocity.y, c.velocityY);
+  }
+}
+
+TEST_F(RainTest, RestingDropsTurnByWholeDegreesRunningOnesNot) {
+  kind_->settings.angleSpread.value = 10;
+  kind_->fallDirection.SetValue(270);
+  int running = 0;
+  for (int i = 0; i < 200; ++i) {
+    CtrlParticle& p = Add({50, 50, 0});
+    kind_->InitDrop(p);
+    EXPECT_EQ(p.stateFlags & kRainFalling, kRainFalling);
+    const float degrees = std::asin(p.matrix.m[0][1]) * 180 / kPi;
+    if (p.stateFlags & kRainSliding) {
+      ++running;
+      EXPECT_EQ(p.matrix, Matrix{});
+      continue;
+    }
+    EXPECT_NEAR(degrees, std::round(degrees), 1e-3);
+    EXPECT_LE(std::fabs(degrees), 10.001f);
+  }
+  EXPECT_GT(running, 0);
+}
+
+// ---- static and path objects ----
+
+using StaticTest = KindTest<ZOR_StaticObject>;
+
+TEST_F(StaticTest, SpinClampedAndFadedWithTheTimeline) {
+  kind_->placement.SetCentredRect(100, 50, 200, 100, 0);
+  kind_->spinSpeed.SetValue(25);  // 10 degrees a second
+  GiveTimeline(*kind_, kStateAppearing, 0.5f);
+  kind_->Update(0);
+  kind_->Update(1.0f);  // one second, at most 0.2 s of it
+  EXPECT_FLOAT_EQ(kind_->spinAngle, 2.0f);
+  EXPECT_NEAR(AlphaOf(Vertices()[0]), 128, 1);
+  // The turn is about the centre of corners 0 and 3.
+  const Matrix& world = mech_->Buffer(0)->mesh.node.world;
+  const Vec3 centre = Vec3TransformCoord({200, 100, 0}, world);
+  EXPECT_NEAR(centre.x, 200, 1e-3);
+  EXPECT_NEAR(centre.y, 100, 1e-3);
+  kind_->spinDirection.value = 1;
+  kind_->Update(1.1f);
+  EXPECT_FLOAT_EQ(kind_->spinAngle, 1.0f);
+  kind_->spinSpeed.SetValue(0);
+  kind_->Update(1.2f);
+  EXPECT_EQ(kind_->spinAngle, 0.0f);
+}
+
+TEST_F(StaticTest, QuadVerticesFromTheCorners) {
+  kind_->placement.SetCentredRect(100, 50, 200, 100, 0);
+  kind_->WriteQuad();
+  const std::vector<SpriteVertex> v = Vertices();
+  ASSERT_EQ(v.size(), 4u);
+  const float want[4][2] = {{150, 125}, {150, 75}, {250, 125}, {250, 75}};
+  for (int j = 0; j < 4; ++j) {
+    EXPECT_FLOAT_EQ(v[size_t(j)].x, want[j][0]);
+    EXPECT_FLOAT_EQ(v[size_t(j)].y, want[j][1]);
+  }
+}
+
+using PathTest = KindTest<ZOR_SigleObjectPath>;
+
+TEST_F(PathTest, PingPongAndMirrorLeftInModeTwo) {
+  kind_->path.nodes.emplace_back(new DX_SmartPnt(0, 0));
+  kind_->path.nodes.emplace_back(new DX_SmartPnt(10, 0));
+  kind_->path.Rebuild();
+  kind_->pathSpeed.SetValue(40);  // 4 px per update
+  kind_->mode.value = ZOR_SigleObjectPath::kMirrorLeft;
+  const float centres[] = {4, 8, 8, 4, 0, 4};
+  const bool mirrored[] = {false, false, true, true, false, false};
+  for (int i = 0; i < 6; ++i) {
+    kind_->Update(float(i));
+    const std::vector<SpriteVertex> v = Vertices();
+    ASSERT_EQ(v.size(), 4u);
+    EXPECT_NEAR((v[0].x + v[3].x) / 2, centres[i], 1e-4) << i;
+    EXPECT_EQ(v[0].x > v[3].x, mirrored[i]) << i;
+  }
+}
+
+TEST_F(PathTest, NoPathDrawsNothing) {
+  for (int points : {0, 1, 2}) {
+    kind_->path.nodes.clear();
+    for (int i = 0; i < points; ++i) kind_->path.nodes.emplace_back(new DX_SmartPnt(5, 5));  // no length
+    kind_->path.Rebuild();
+    kind_->Update(0);
+    EXPECT_EQ(mech_->Buffer(0)->Count(), 0u) << points;
+  }
+}
+
+}  // namespace
+}  // namespace zor::test
