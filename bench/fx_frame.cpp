@@ -1,5 +1,8 @@
 // One slide frame at 1280x720 with five full-screen image effects (blur,
-// rotation, colour shift, light II, radial wave), each in a pass of its own.
+// rotation, colour shift, light II, radial wave), each in a pass of its own;
+// the "water_fire" cases take water, waterfall (16 layers), fire, cloud and
+// bump instead, and "waterfall_16_vs_1" times the waterfall at 16 layers
+// against 1 ("gl_ratio").
 //
 // BM_FxFramePlayerCpu runs it on the recording device, which draws nothing,
 // frame by frame against the same slide without the effects: "effects_us"
@@ -30,6 +33,11 @@
 #include "fx/effects/light_fx_ii.h"
 #include "fx/effects/radial_wave_fx.h"
 #include "fx/effects/rotation_fx.h"
+#include "fx/water_fire/bump_fx.h"
+#include "fx/water_fire/cloud_fx.h"
+#include "fx/water_fire/fire_fx.h"
+#include "fx/water_fire/water_fx.h"
+#include "fx/water_fire/waterfall_fx.h"
 #include "platform/device/device.h"
 #include "platform/device/recording/recording_device.h"
 #include "platform/effects/effect_registry.h"
@@ -60,6 +68,8 @@ using namespace zor;
 
 constexpr int kWidth = 1280, kHeight = 720;
 constexpr int kEffects = 5;
+
+using Effects = std::vector<std::unique_ptr<TQ_FX_Constructor>>;
 
 // A slide over a 1024 x 512 picture with the given image effects, each
 // drawing through our effect of its family.
@@ -108,7 +118,7 @@ struct Slide {
   TQ_2D_Light* renderer = nullptr;
 };
 
-std::vector<std::unique_ptr<TQ_FX_Constructor>> FiveEffects() {
+Effects FiveEffects() {
   std::vector<std::unique_ptr<TQ_FX_Constructor>> effects;
   auto blur = std::make_unique<TQ_BlureFX>();
   blur->radius.value = 8;
@@ -128,6 +138,38 @@ std::vector<std::unique_ptr<TQ_FX_Constructor>> FiveEffects() {
   return effects;
 }
 
+// A waterfall over the whole picture with `layers` layers and its noise pass.
+std::unique_ptr<TQ_FX_Constructor> Waterfall(uint32_t layers) {
+  auto fall = std::make_unique<TQ_WaterfallFX>();
+  fall->quad.SetCentredRect(1024, 512, 512, 256, 0);
+  fall->layerCount.value = layers;
+  fall->noiseAmplitude.SetValue(50);
+  return fall;
+}
+
+Effects FiveWaterFire() {
+  Effects effects;
+  effects.push_back(std::make_unique<TQ_WaterFX>());
+  effects.push_back(Waterfall(16));
+  effects.push_back(std::make_unique<TQ_FireFX>());
+  effects.push_back(std::make_unique<TQ_CloudFX>());
+  effects.push_back(std::make_unique<TQ_BumpFX>());
+  for (const auto& fx : effects) fx->quad.SetCentredRect(1024, 512, 512, 256, 0);
+  return effects;
+}
+
+Effects Waterfall16() {
+  Effects effects;
+  effects.push_back(Waterfall(16));
+  return effects;
+}
+
+Effects Waterfall1() {
+  Effects effects;
+  effects.push_back(Waterfall(1));
+  return effects;
+}
+
 std::vector<std::unique_ptr<TQ_FX_Constructor>> FiveCopies() {
   std::vector<std::unique_ptr<TQ_FX_Constructor>> copies;
   for (int i = 0; i < kEffects; ++i) {
@@ -138,10 +180,10 @@ std::vector<std::unique_ptr<TQ_FX_Constructor>> FiveCopies() {
   return copies;
 }
 
-void BM_FxFramePlayerCpu(benchmark::State& state) {
+void BM_FxFramePlayerCpu(benchmark::State& state, Effects (*make)()) {
   RegisterAllClasses();
   gfx::RecordingDevice device(kWidth, kHeight);
-  Slide effects(device, FiveEffects());
+  Slide effects(device, make());
   Slide plain(device, {});
   double effectsSeconds = 0, plainSeconds = 0;
   float t = 0;
@@ -167,15 +209,16 @@ void BM_FxFramePlayerCpu(benchmark::State& state) {
   state.counters["ratio"] = effectsSeconds / plainSeconds;
   state.counters["us_per_effect"] = (effectsSeconds - plainSeconds) * 1e6 / frames / kEffects;
 }
-BENCHMARK(BM_FxFramePlayerCpu);
+BENCHMARK_CAPTURE(BM_FxFramePlayerCpu, base, FiveEffects);
+BENCHMARK_CAPTURE(BM_FxFramePlayerCpu, water_fire, FiveWaterFire);
 
-void BM_FxFrameGl(benchmark::State& state) {
+void BM_FxFrameGl(benchmark::State& state, Effects (*make)(), Effects (*baseline)()) {
   RegisterAllClasses();
   const test::OffscreenGlWindow w(kWidth, kHeight);
   const std::unique_ptr<gfx::Device> device = bench::GlDeviceOrSkip(w, state);
   if (!device) return;
-  Slide effects(*device, FiveEffects());
-  Slide copies(*device, FiveCopies());
+  Slide effects(*device, make());
+  Slide copies(*device, baseline());
   double effectsSeconds = 0, copiesSeconds = 0;
   int64_t extraAllocations = 0;
   float t = 0;
@@ -203,6 +246,8 @@ void BM_FxFrameGl(benchmark::State& state) {
   state.counters["gl_ratio"] = effectsSeconds / copiesSeconds;
   state.counters["allocs_per_frame"] = double(extraAllocations) / frames;
 }
-BENCHMARK(BM_FxFrameGl)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FxFrameGl, base, FiveEffects, FiveCopies)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FxFrameGl, water_fire, FiveWaterFire, FiveCopies)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FxFrameGl, waterfall_16_vs_1, Waterfall16, Waterfall1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

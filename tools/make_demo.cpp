@@ -139,6 +139,7 @@ int main(int argc, char** argv) {
   made = made && demo::AddBumpRendererSlides(demo);
   made = made && demo::AddSpriteSlides(demo);
   made = made && demo::AddFxBaseSlides(demo);
+  made = made && demo::AddFxWaterFireSlides(demo);
   made = made && demo::AddParticleTreeSlides(demo);
   made = made && demo::AddPictureRendererSlides(demo);
   made = made && demo::AddControlSlides(demo);

@@ -2,6 +2,7 @@
 
 #include "core/param_classes.h"
 #include "fx/fx_base_classes.h"
+#include "fx/fx_water_fire_classes.h"
 #include "fx/renderers/bump_renderer_classes.h"
 #include "fx/renderers/picture_renderer_classes.h"
 #include "geom2d/register_classes.h"
@@ -28,6 +29,7 @@ void RegisterAllClasses() {
   RegisterBumpRendererClasses();
   RegisterSpriteClasses();
   RegisterFxBaseClasses();
+  RegisterFxWaterFireClasses();
   RegisterParticlePhysicsClasses();
   RegisterPictureRendererClasses();
   RegisterControlClasses();

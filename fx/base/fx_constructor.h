@@ -67,7 +67,7 @@ class TQ_FX_Constructor : public TQ_ABObj_Constructor {
   const TextureRef& GetMaskTexture() const { return mask_texture_; }
   // Fills the quad grid (when it has buffers) from the effect quad, texture
   // coordinates over the current document's view.
-  void UpdateMaskQuad();
+  virtual void UpdateMaskQuad();
 
   // The shared waveform at phase + effect time: 2 triangle, 3 sine, 4 noise,
   // 5 two sines; 0 for any other type.

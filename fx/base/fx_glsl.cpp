@@ -16,6 +16,8 @@ bool Finite(float v) { return !isnan(v) && !isinf(v); }
 // A parameter that is no number (an infinite divide, say) moves nothing.
 float Safe(float v) { return Finite(v) ? v : 0.0; }
 vec2 Safe(vec2 v) { return vec2(Safe(v.x), Safe(v.y)); }
+vec3 Safe(vec3 v) { return vec3(Safe(v.xy), Safe(v.z)); }
+vec4 Safe(vec4 v) { return vec4(Safe(v.xy), Safe(v.zw)); }
 
 float Coverage(vec2 uv) {
   if (zor_bound_Mask < 0.5) return 1.0;

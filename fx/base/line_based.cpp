@@ -10,9 +10,14 @@
 namespace zor {
 namespace {
 
-// The line through a and b as (a, b, c) scaled to a unit normal.
+// The line through a and b as (a, b, c), its normal as long as b - a.
+std::array<float, 3> RawLineThrough(Vec2 a, Vec2 b) {
+  return {a.y - b.y, b.x - a.x, a.x * b.y - a.y * b.x};
+}
+
+// The same scaled to a unit normal.
 std::array<float, 3> LineThrough(Vec2 a, Vec2 b) {
-  const float la = a.y - b.y, lb = b.x - a.x, lc = a.x * b.y - a.y * b.x;
+  const auto [la, lb, lc] = RawLineThrough(a, b);
   const float length = DivisorSize(std::sqrt(la * la + lb * lb));
   return {la / length, lb / length, lc / length};
 }
@@ -41,7 +46,11 @@ void TQ_LineBased::CreateDeviceObjects(const TextureRef& mask) {
   UpdateLine(DocumentViewSize());
 }
 
-void TQ_LineBased::UpdateLine(Vec2 view) {
+void TQ_LineBased::UpdateLine(Vec2 view) { UpdateEquations(view, false); }
+
+void TQ_LineBased::UpdateLineFromCenter(Vec2 view) { UpdateEquations(view, true); }
+
+void TQ_LineBased::UpdateEquations(Vec2 view, bool rawPerpendicular) {
   const Vec3 p = mode.value == kOverPicture ? centre.value : OffsetCentre();
   const Vec4& d = lineDirection.direction;
   const Vec4& n = lineDirection.normal;
@@ -50,7 +59,7 @@ void TQ_LineBased::UpdateLine(Vec2 view) {
   const Vec2 b{(p.x + d.x) / view.x, (p.y - d.y) / view.y};
   const Vec2 c{(p.x + n.x) / view.x, (p.y - n.y) / view.y};
   line = LineThrough(a, b);
-  perpendicular = LineThrough(a, c);
+  perpendicular = rawPerpendicular ? RawLineThrough(a, c) : LineThrough(a, c);
 }
 
 void TQ_LineBased::SetLineParams(TQ_2D_Light& renderer) {

@@ -26,6 +26,9 @@ class TQ_LineBased : public TQ_CentralBased {
   // The equations for a view of `view` pixels, through the centre (moved by
   // the offset except in mode 0, where the grid itself moves).
   void UpdateLine(Vec2 view);
+  // The same, but the perpendicular keeps the length the normal has in
+  // texture coordinates (for effects that measure along the line by it).
+  void UpdateLineFromCenter(Vec2 view);
   // SetCenterParam, then "Ln", "Lt", "t" and "n".
   void SetLineParams(TQ_2D_Light& renderer);
 
@@ -37,6 +40,9 @@ class TQ_LineBased : public TQ_CentralBased {
  protected:
   TQ_LineBased() = default;
   TQ_LineBased(const TQ_LineBased& source);
+
+ private:
+  void UpdateEquations(Vec2 view, bool rawPerpendicular);
 };
 
 }  // namespace zor

@@ -69,6 +69,8 @@ bool AddBumpRendererSlides(DemoBuilder& demo);
 bool AddSpriteSlides(DemoBuilder& demo);
 // Image effects: light and colour, copy to pattern, move to bend, masks.
 bool AddFxBaseSlides(DemoBuilder& demo);
+// Waves to waterfall, perspective to Ostrel, fire to bump.
+bool AddFxWaterFireSlides(DemoBuilder& demo);
 // Particle trees: a slide per point physics kind, layers under a blank node, both blends.
 bool AddParticleTreeSlides(DemoBuilder& demo);
 // Falling code (over the picture, and over black) and rippling water.

@@ -23,6 +23,7 @@
 #include "fx/effects/rotation_fx.h"
 #include "fx/effects/saturation_fx.h"
 #include "tools/demo/demo_builder.h"
+#include "tools/demo/fx_slide_kit.h"
 
 namespace zor::demo {
 namespace {
@@ -32,7 +33,7 @@ using tools::Image;
 using tools::Mix;
 using tools::Smooth;
 
-constexpr int kW = 640, kH = 360;
+constexpr int kW = kFxSlideW, kH = kFxSlideH;
 
 // Tiles of warm and cool colours with a ring in each, so that every bend and
 // turn shows.
@@ -102,41 +103,6 @@ Image StarTile() {
     }
   return img;
 }
-
-class FxSlides {
- public:
-  explicit FxSlides(DemoBuilder& demo) : demo_(demo) {}
-
-  TQ_SlideContainer* Slide(const char16_t* name, const char16_t* file, const Image& picture) {
-    return demo_.AddPictureSlide(name, file, picture, {1.0f, 5.0f, 1.0f});
-  }
-  // The entry standing for a compiled effect of a class without a resource id.
-  LinkKey Entry(const char16_t* file) {
-    const std::string text = "effect";
-    return demo_.Carry(file, std::vector<uint8_t>(text.begin(), text.end()));
-  }
-  // Files `mask` under the effect's mask GUID; false when it cannot be encoded.
-  bool Mask(TQ_FX_Constructor& fx, const char16_t* name, const Image& mask) {
-    const std::string narrow(name, name + std::char_traits<char16_t>::length(name));
-    std::vector<uint8_t> png = demo_.Png(mask, narrow);
-    if (png.empty()) return false;
-    fx.maskName = name;
-    demo_.Document().StoreGuidPicture({fx.maskGuid, fx.maskName, fx.maskFlag}, CarriedFile(name, std::move(png)));
-    return true;
-  }
-  // The effect quad over the whole picture, for effects that draw on their grid.
-  static void WholePicture(TQ_FX_Constructor& fx) { fx.quad.SetCentredRect(kW, kH, kW / 2.0f, kH / 2.0f, 0); }
-
-  template <class T>
-  T& Put(TQ_SlideContainer& slide, std::unique_ptr<T> fx, const char16_t* name) {
-    T& kept = *fx;
-    fx->name = name;
-    slide.firstObjects.push_back(std::move(fx));
-    return kept;
-  }
-
-  DemoBuilder& demo_;
-};
 
 // Effects over the whole picture stack in passes of their own (mode 1 or 2):
 // one in mode 0 would draw the plain picture over what came before it. The

@@ -1,4 +1,4 @@
-// The embedded demo project carries every image effect of this family.
+// The embedded demo project carries every image effect the project reads.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -19,6 +19,15 @@
 #include "fx/effects/radial_wave_fx.h"
 #include "fx/effects/rotation_fx.h"
 #include "fx/effects/saturation_fx.h"
+#include "fx/water_fire/bump_fx.h"
+#include "fx/water_fire/cloud_fx.h"
+#include "fx/water_fire/fire_fx.h"
+#include "fx/water_fire/heat_distortion.h"
+#include "fx/water_fire/ostrel_fx.h"
+#include "fx/water_fire/perspective_fx.h"
+#include "fx/water_fire/water_fx.h"
+#include "fx/water_fire/waterfall_fx.h"
+#include "fx/water_fire/waves_fx.h"
 #include "platform/resources/resource_pack.h"
 #include "player/app/player_app.h"
 #include "player/app/project_loader.h"
@@ -46,7 +55,10 @@ TEST(FxDemo, TheEmbeddedProjectHoldsEveryEffect) {
       typeid(TQ_SaturationWaveFX), typeid(TQ_SaturationFX), typeid(TQ_DayToNight),  typeid(TQ_BackgroundCopy),
       typeid(TQ_EraseLayerFX),   typeid(TQ_BlureFX),     typeid(TQ_PatternBrush), typeid(TQ_PatternBrushC),
       typeid(TQ_MoveFX),         typeid(TQ_ExpandFX),    typeid(TQ_RadialWaveFX), typeid(TQ_RotationFX),
-      typeid(TQ_BendFX)};
+      typeid(TQ_BendFX),         typeid(TQ_WavesFX),     typeid(TQ_WaterFX),      typeid(TQ_WaterfallFX),
+      typeid(TQ_PerspectiveFX),  typeid(TQ_StretchFX),   typeid(TQ_OstrelLinear), typeid(TQ_OstrelRadial),
+      typeid(TQ_OstrelVortical), typeid(TQ_FireFX),      typeid(TQ_CloudFX),      typeid(TQ_HeatDistortion),
+      typeid(TQ_BumpFX)};
   for (const std::type_index& type : wanted) EXPECT_TRUE(found.contains(type)) << type.name();
 }
 

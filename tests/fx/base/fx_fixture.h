@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -65,6 +66,40 @@ std::unique_ptr<T> ReadStored(const std::string& bytes) {
   return std::unique_ptr<T>(dynamic_cast<T*>(object.release()));
 }
 
+// One stored object: its bytes, what reading them must give, and what Save
+// writes back (the same bytes unless given).
+struct StoredCase {
+  const char* what;
+  std::function<void(ByteFixture&)> bytes;
+  std::function<void(TQ_ABObj_Constructor&)> check;
+  std::function<void(ByteFixture&)> written = nullptr;
+};
+
+template <class T>
+T& As(TQ_ABObj_Constructor& object) {
+  return dynamic_cast<T&>(object);
+}
+
+inline void Centre(ByteFixture& f, float x, float y, float z) { f.Level(u"TQ_CentralBased", 1).F32(x).F32(y).F32(z); }
+
+// Reads each case through the registry, checks it, compares what Save
+// writes back, and insists that every cut of the bytes refuses the load.
+inline void RunCases(const std::vector<StoredCase>& cases) {
+  for (const StoredCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ByteFixture stored;
+    c.bytes(stored);
+    auto object = ReadStored<TQ_ABObj_Constructor>(stored.Str());
+    ASSERT_TRUE(object);
+    c.check(*object);
+    ByteFixture written;
+    (c.written ? c.written : c.bytes)(written);
+    EXPECT_EQ(Saved(*object), written.Str());
+    for (size_t cut = 0; cut < stored.Size(); ++cut)
+      EXPECT_ANY_THROW(LoadWhole<TQ_ABObj_Constructor>(stored.Str().substr(0, cut))) << "cut at " << cut;
+  }
+}
+
 // A recording effect that also keeps which texture each name got.
 class NamedRecordingEffect : public RecordingEffect {
  public:
@@ -73,6 +108,7 @@ class NamedRecordingEffect : public RecordingEffect {
     named.emplace_back(std::string(name), texture);
     RecordingEffect::SetTexture(name, texture);
   }
+  void SetMatrix(std::string_view name, const Matrix& value) override { matrices.emplace_back(std::string(name), value); }
   // The last floats set under `name` (by SetFloat or SetFloatArray), empty when never.
   std::vector<float> Last(const std::string& name) const {
     for (auto it = arrays.rbegin(); it != arrays.rend(); ++it)
@@ -93,9 +129,11 @@ class NamedRecordingEffect : public RecordingEffect {
     vectors.clear();
     textures.clear();
     named.clear();
+    matrices.clear();
   }
 
   std::vector<std::pair<std::string, TextureRef>> named;
+  std::vector<std::pair<std::string, Matrix>> matrices;
 };
 
 // A recording device with a slide renderer over a 1000 x 500 picture mapped

@@ -30,15 +30,6 @@ namespace {
 
 const Guid kSourceGuid{0x11111111, 0x2222, 0x3333, {4, 4, 5, 5, 6, 6, 7, 7}};
 
-// One stored object: its bytes, what reading them must give, and what Save
-// writes back (the same bytes unless given).
-struct StoredCase {
-  const char* what;
-  std::function<void(ByteFixture&)> bytes;
-  std::function<void(TQ_ABObj_Constructor&)> check;
-  std::function<void(ByteFixture&)> written = nullptr;
-};
-
 void ExpectBaseFields(const TQ_FX_Constructor& fx, uint32_t version) {
   SCOPED_TRACE(testing::Message() << "base level version " << version);
   EXPECT_FLOAT_EQ(fx.speed.result, 7.0f);
@@ -70,13 +61,6 @@ FxLevelValues WrittenFrom(uint32_t version) {
   if (version < 4) v.phase = 0;
   return v;
 }
-
-template <class T>
-T& As(TQ_ABObj_Constructor& object) {
-  return dynamic_cast<T&>(object);
-}
-
-void Centre(ByteFixture& f, float x, float y, float z) { f.Level(u"TQ_CentralBased", 1).F32(x).F32(y).F32(z); }
 
 std::vector<StoredCase> BaseCases() {
   std::vector<StoredCase> cases;
@@ -385,22 +369,6 @@ std::vector<StoredCase> GeometryCases() {
        [](TQ_ABObj_Constructor& o) { EXPECT_EQ(As<TQ_BendFX>(o).waveType.value, int32_t(0x80000002u)); },
        [=](ByteFixture& f) { bend(f, 2, int32_t(0x80000002u)); }},
   };
-}
-
-void RunCases(const std::vector<StoredCase>& cases) {
-  for (const StoredCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    ByteFixture stored;
-    c.bytes(stored);
-    auto object = ReadStored<TQ_ABObj_Constructor>(stored.Str());
-    ASSERT_TRUE(object);
-    c.check(*object);
-    ByteFixture written;
-    (c.written ? c.written : c.bytes)(written);
-    EXPECT_EQ(Saved(*object), written.Str());
-    for (size_t cut = 0; cut < stored.Size(); ++cut)
-      EXPECT_ANY_THROW(LoadWhole<TQ_ABObj_Constructor>(stored.Str().substr(0, cut))) << "cut at " << cut;
-  }
 }
 
 TEST(FxStoredForm, BaseLevelByVersion) { RunCases(BaseCases()); }

@@ -1,0 +1,184 @@
+// The water, stretch, fire and bump effects drawn by our shaders on the
+// headless OpenGL device over the checker, through the left-half mask.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "fx/water_fire/bump_fx.h"
+#include "fx/water_fire/fire_fx.h"
+#include "fx/water_fire/perspective_fx.h"
+#include "fx/water_fire/water_fx.h"
+#include "fx/water_fire/waves_fx.h"
+#include "player/document/doc_res_manager.h"
+#include "tests/fx/base/fx_pixels_fixture.h"
+
+namespace zor::test {
+namespace {
+
+// Next to a checker edge or the red block's, where the draws' half-pixel
+// placement mixes neighbours.
+bool NearEdge(int x, int y) {
+  auto near = [](int v, int edge) { return std::abs(v - edge) < 3; };
+  const bool block = (near(x, 50) || near(x, 90)) && y > 46 && y < 94;
+  return x % 25 < 3 || x % 25 > 22 || y % 25 < 3 || y % 25 > 22 || block || ((near(y, 50) || near(y, 90)) && x > 46 && x < 94);
+}
+
+// The pixels drawn with a current document whose view is the picture, so that
+// quads, grids and lines in view pixels land on picture pixels.
+class FxWaterFirePixels : public FxPixels {
+ protected:
+  void SetUp() override {
+    FxPixels::SetUp();
+    document_.MakeCurrent();
+    document_.ViewSettings().pictureWidth = kW;
+    document_.ViewSettings().pictureHeight = kH;
+  }
+  void TearDown() override {
+    FxPixels::TearDown();
+    SetCurrentDocument(nullptr);
+  }
+  // One grey level over a 64 x 64 texture.
+  TextureRef Flat(uint8_t level) {
+    const uint32_t grey = 0xFF000000u | uint32_t(level) * 0x010101u;
+    return MakeTexture(64, 64, std::vector<uint32_t>(64 * 64, grey));
+  }
+
+  TQ_DocResManager document_;
+};
+
+TEST_F(FxWaterFirePixels, WavesDisplaceOnlyInsideByAtMostTheirAmplitude) {
+  for (const int32_t mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    slide_.firstRender.clear();
+    TQ_WavesFX waves;
+    waves.mode.value = mode;
+    waves.amplitude.SetValue(200);  // 0.05 of the picture across the waves: 12.5 rows
+    Add(waves);
+    const std::vector<uint32_t> frame = Frame();
+    int widest = 0;
+    // Mid-square columns (the draws keep a half-pixel placement), away from
+    // the red block, whose green does not count rows.
+    for (int y = 20; y < kH - 20; y += 3)
+      for (int x = 12; x < kW; x += 25) {
+        if (x > 35 && x < 105) continue;
+        // Green counts rows, red columns: the waves move along y alone.
+        const int rows = (Channel(At(frame, x, y), 8) - Channel(Picture(x, y), 8)) * (kH - 1) / 255;
+        EXPECT_NEAR(Channel(At(frame, x, y), 16), Channel(Picture(x, y), 16), 3) << x << "," << y;
+        if (x > kW / 2 && !NearEdge(x, y)) {
+          EXPECT_TRUE(NearRgb(At(frame, x, y), Picture(x, y), 2)) << x << "," << y;
+        }
+        EXPECT_LE(std::abs(rows), 14) << x << "," << y;
+        widest = std::max(widest, std::abs(rows));
+      }
+    EXPECT_GE(widest, 8);
+  }
+}
+
+TEST_F(FxWaterFirePixels, StretchMovesARowAwayFromItsLineByItsAmplitude) {
+  for (const int32_t mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    slide_.firstRender.clear();
+    TQ_StretchFX stretch;
+    stretch.mode.value = mode;
+    stretch.quad.SetCentredRect(float(kW), float(kH), kW / 2.0f, kH / 2.0f, 0);
+    stretch.SetCentre({kW / 2.0f, kH / 2.0f, 0});
+    stretch.waveType.value = 1;
+    stretch.maximum.SetValue(50);  // distances grow by half
+    Add(stretch);
+    const std::vector<uint32_t> frame = Frame();
+    // A row 45 from the line shows the row 30 from it; outside the mask rows stay.
+    for (int x = 12; x < kW; x += 25)
+      for (int side : {-1, 1}) {
+        const int y = kH / 2 + side * 45, from = kH / 2 + side * 30;
+        EXPECT_TRUE(NearRgb(At(frame, x, y), Picture(x, x < kW / 2 ? from : y), 4))
+            << x << "," << y << ": " << std::hex << At(frame, x, y);
+      }
+  }
+}
+
+TEST_F(FxWaterFirePixels, BumpOverAFlatReliefChangesNothingAndAReliefLights) {
+  for (const bool flat : {true, false}) {
+    SCOPED_TRACE(flat ? "flat" : "ramp");
+    slide_.firstRender.clear();
+    TQ_BumpFX bump;
+    bump.quad.SetCentredRect(kW / 2.0f, float(kH), kW / 4.0f, kH / 2.0f, 0);  // the left half
+    bump.animationMode.value = 0;
+    bump.waveType.value = 0;
+    auto& fx = dynamic_cast<TQ_BumpFX&>(Add(bump, false));
+    std::vector<uint32_t> relief(64 * 64, 0xFF808080u);
+    if (!flat)
+      for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) relief[size_t(y) * 64 + x] = 0xFF000000u | uint32_t(x * 4) * 0x010101u;
+    fx.bumpTextures.textures = {MakeTexture(64, 64, relief)};
+    fx.bumpTextures.width = fx.bumpTextures.height = 64;
+    const std::vector<uint32_t> frame = Frame();
+    int changed = 0;
+    for (int y = 5; y < kH - 5; y += 5)
+      for (int x = 5; x < kW - 5; x += 5) {
+        if (NearEdge(x, y)) continue;
+        const bool same = NearRgb(At(frame, x, y), Picture(x, y), 1);
+        if (flat || x > kW / 2 + 2) {
+          EXPECT_TRUE(same) << x << "," << y << ": " << std::hex << At(frame, x, y);
+        }
+        changed += same ? 0 : 1;
+      }
+    if (!flat) {
+      EXPECT_GT(changed, 100);
+    }
+  }
+}
+
+TEST_F(FxWaterFirePixels, FireStaysWithinItsTintsAndQuadAndKeepsTheSlideInAPass) {
+  for (const int32_t mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    slide_.firstRender.clear();
+    TQ_FireFX fire;
+    fire.mode.value = mode;
+    fire.quad.SetCentredRect(150, 150, 150, 125, 0);  // x 75..225, y 50..200
+    auto& fx = dynamic_cast<TQ_FireFX&>(Add(fire, false));
+    fx.patternTexture = Flat(255);
+    fx.noiseTexture = Flat(128);
+    const std::vector<uint32_t> frame = Frame(1);
+    int lit = 0;
+    for (int y = 2; y < kH; y += 4)
+      for (int x = 2; x < kW; x += 4) {
+        if (NearEdge(x, y)) continue;
+        const uint32_t got = At(frame, x, y), was = Picture(x, y);
+        const bool inside = x > 77 && x < 223 && y > 52 && y < 198, outside = x < 73 || x > 227 || y < 48 || y > 202;
+        if (outside) {
+          EXPECT_TRUE(NearRgb(got, was, 2)) << x << "," << y << ": " << std::hex << got;
+        }
+        if (!inside) continue;
+        // Over the picture the flame mixes towards red-to-yellow: red never
+        // falls, blue never rises.
+        EXPECT_GE(Channel(got, 16) + 2, Channel(was, 16)) << x << "," << y;
+        EXPECT_LE(Channel(got, 0), Channel(was, 0) + 2) << x << "," << y;
+        lit += NearRgb(got, was, 2) ? 0 : 1;
+      }
+    EXPECT_GT(lit, 50);
+  }
+}
+
+TEST_F(FxWaterFirePixels, WaterWithAnInfiniteSurfaceTermLeavesNoBrokenPixel) {
+  for (const uint32_t surface : {10000u, 20000u, 0u}) {
+    SCOPED_TRACE(surface);
+    slide_.firstRender.clear();
+    TQ_WaterFX water;
+    water.surfaceFactor.SetValue(surface);
+    Add(water);
+    const std::vector<uint32_t> frame = Frame();
+    for (int y = 3; y < kH; y += 6)
+      for (int x = 3; x < kW; x += 6) {
+        if (NearEdge(x, y)) continue;
+        if (x > kW / 2 + 2) {
+          EXPECT_TRUE(NearRgb(At(frame, x, y), Picture(x, y), 2)) << x << "," << y;
+        }
+        EXPECT_NE(At(frame, x, y) & 0xFFFFFF, 0u) << x << "," << y;
+      }
+  }
+}
+
+}  // namespace
+}  // namespace zor::test

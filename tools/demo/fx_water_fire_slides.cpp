@@ -1,0 +1,191 @@
+// The demo's water, shape and fire slides: waves to waterfall, perspective to
+// Ostrel, fire to bump, with masks and drawing modes mixed. The slide walks
+// its list from the end, so the first object is drawn last.
+#include <cmath>
+#include <memory>
+
+#include "fx/water_fire/bump_fx.h"
+#include "fx/water_fire/cloud_fx.h"
+#include "fx/water_fire/fire_fx.h"
+#include "fx/water_fire/heat_distortion.h"
+#include "fx/water_fire/ostrel_fx.h"
+#include "fx/water_fire/perspective_fx.h"
+#include "fx/water_fire/water_fx.h"
+#include "fx/water_fire/waterfall_fx.h"
+#include "fx/water_fire/waves_fx.h"
+#include "tools/demo/demo_builder.h"
+#include "tools/demo/fx_slide_kit.h"
+
+namespace zor::demo {
+namespace {
+
+using tools::Argb;
+using tools::Image;
+using tools::Mix;
+using tools::Smooth;
+
+constexpr int kW = kFxSlideW, kH = kFxSlideH;
+
+// White inside the rectangle, soft at its edges.
+Image Box(float x0, float y0, float x1, float y1) {
+  Image img(kW, kH);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const float inside = Smooth(x0, x0 + 20, float(x)) * Smooth(x1, x1 - 20, float(x)) *
+                           Smooth(y0, y0 + 20, float(y)) * Smooth(y1, y1 - 20, float(y));
+      img.At(x, y) = tools::Grey(inside);
+    }
+  return img;
+}
+
+// A rock face with a bright channel down its middle, for the waterfall.
+Image Cliff() {
+  Image img(kW, kH);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const float rock = tools::Fractal(x, y, 256, 16, 4, 21);
+      const float channel = Smooth(90, 60, std::fabs(x - 320.0f));
+      const float r = Mix(0.3f + 0.2f * rock, 0.85f, channel), g = Mix(0.28f + 0.2f * rock, 0.92f, channel);
+      img.At(x, y) = Argb(1, r, g, Mix(0.25f + 0.15f * rock, 1.0f, channel));
+    }
+  return img;
+}
+
+// Soft white puffs on black, repeating, for the clouds.
+Image Puffs() { return tools::Noise(256, 6, 4, 31); }
+
+// Raised rounded studs, for the bump relief.
+Image Studs() {
+  Image img(256, 256);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) {
+      const float fx = (x % 32 - 15.5f) / 16, fy = (y % 32 - 15.5f) / 16;
+      img.At(x, y) = tools::Grey(Smooth(0.8f, 0.3f, std::hypot(fx, fy)));
+    }
+  return img;
+}
+
+bool WaterSlide(FxSlides& s) {
+  TQ_SlideContainer* slide = s.Slide(u"Water", u"fx_cliff.png", Cliff());
+  if (!slide) return false;
+  auto fall = std::make_unique<TQ_WaterfallFX>();
+  fall->effectFile.SetKey(s.Entry(u"waterfall.fx"));
+  fall->quad.SetCentredRect(200, kH, 320, kH / 2.0f, 0);
+  fall->angle.value = 270;  // down the picture
+  fall->amount.SetValue(40);
+  fall->layerCount.value = 12;
+  fall->translucency.SetValue(40);
+  fall->threshold.SetValue(300);
+  fall->noiseAmplitude.SetValue(60);
+  fall->noisePicture.SetKey({u"common_res.dll", TQ_FireFX::kNoisePictureId});
+  fall->baseColour.value = 0x00302010;
+  fall->speed.SetValue(40);
+  auto pool = std::make_unique<TQ_WaterFX>();
+  pool->mode.value = TQ_FX_Constructor::kOwnPass;
+  pool->waterColour.value = 0x00F0D8B0;
+  pool->lightHeight.SetValue(15);
+  auto waves = std::make_unique<TQ_WavesFX>();
+  waves->angle.value = 20;
+  waves->amplitude.SetValue(40);
+  if (!s.Mask(*pool, u"pool.png", Box(0, 270, kW, kH)) || !s.Mask(*waves, u"sky.png", Box(0, 0, kW, 120)))
+    return false;
+  s.Put(*slide, std::move(pool), u"Pool");
+  s.Put(*slide, std::move(fall), u"Waterfall");
+  s.Put(*slide, std::move(waves), u"Shimmering sky");
+  return true;
+}
+
+bool ShapeSlide(FxSlides& s) {
+  TQ_SlideContainer* slide = s.Slide(u"Shapes", u"fx_shapes.png", tools::Landscape());
+  if (!slide) return false;
+  auto sway = std::make_unique<TQ_PerspectiveFX>();
+  sway->effectFile.SetKey(s.Entry(u"perspective.fx"));
+  FxSlides::WholePicture(*sway);
+  sway->SetCentre({kW / 2.0f, kH / 2.0f, 0});
+  sway->lineDirection.SetValue(90);
+  sway->waveType.value = 3;
+  sway->maximum.SetValue(150);
+  sway->minimum.SetValue(150);
+  sway->strength.SetValue(1);
+  sway->speed.SetValue(60);
+  auto stretch = std::make_unique<TQ_StretchFX>();
+  stretch->effectFile.SetKey(s.Entry(u"stretch.fx"));
+  stretch->mode.value = TQ_FX_Constructor::kRendererPass;
+  stretch->SetCentre({160, 180, 0});
+  stretch->waveType.value = 3;
+  stretch->maximum.SetValue(20);
+  stretch->minimum.SetValue(20);
+  auto linear = std::make_unique<TQ_OstrelLinear>();
+  linear->effectFile.SetKey(s.Entry(u"ostrel_linear.fx"));
+  FxSlides::WholePicture(*linear);
+  linear->angle.value = 30;
+  linear->amount.SetValue(8);
+  auto radial = std::make_unique<TQ_OstrelRadial>();
+  radial->effectFile.SetKey(s.Entry(u"ostrel_radial.fx"));
+  radial->mode.value = TQ_FX_Constructor::kOwnPass;
+  radial->SetCentre({480, 120, 0});
+  radial->amplitude.SetValue(3);
+  auto vortex = std::make_unique<TQ_OstrelVortical>();
+  vortex->effectFile.SetKey(s.Entry(u"ostrel_vortical.fx"));
+  FxSlides::WholePicture(*vortex);
+  vortex->SetCentre({480, 270, 0});
+  vortex->ellipseAngle.value = 30;
+  vortex->ellipseDeformation.SetValue(600);
+  vortex->amplitude.SetValue(60);
+  if (!s.Mask(*stretch, u"left.png", Box(0, 0, 320, kH)) || !s.Mask(*linear, u"middle.png", Box(220, 80, 420, 280)) ||
+      !s.Mask(*radial, u"corner.png", Box(380, 0, kW, 200)) || !s.Mask(*vortex, u"whirl.png", Box(380, 180, kW, kH)))
+    return false;
+  s.Put(*slide, std::move(vortex), u"Whirl");
+  s.Put(*slide, std::move(radial), u"Rings");
+  s.Put(*slide, std::move(linear), u"Ripple");
+  s.Put(*slide, std::move(stretch), u"Stretch");
+  s.Put(*slide, std::move(sway), u"Sway");
+  return true;
+}
+
+bool FireSlide(FxSlides& s) {
+  TQ_SlideContainer* slide = s.Slide(u"Fire", u"fx_fire.png", tools::Landscape());
+  if (!slide) return false;
+  auto fire = std::make_unique<TQ_FireFX>();
+  fire->quad.SetCentredRect(360, 200, 180, 260, 0);
+  fire->textureLength.SetValue(50);
+  auto clouds = std::make_unique<TQ_CloudFX>();
+  clouds->effectFile.SetKey(s.Entry(u"clouds.fx"));
+  clouds->mode.value = TQ_FX_Constructor::kOwnPass;
+  clouds->cloudPicture.SetKey(s.demo_.CarryPicture(u"puffs.png", Puffs()));
+  clouds->firstColour.value = 0x00806050;
+  clouds->secondColour.value = 0x00FFFFFF;
+  clouds->threshold.SetValue(60);
+  clouds->angle.value = 180;
+  clouds->speed.SetValue(30);
+  clouds->scroll.height.SetValue(2);
+  auto heat = std::make_unique<TQ_HeatDistortion>();
+  heat->effectFile.SetKey(s.Entry(u"heat.fx"));
+  FxSlides::WholePicture(*heat);
+  heat->strength.SetValue(60);
+  heat->shimmer.SetValue(200);
+  heat->bumpScale.SetValue(60);
+  auto bump = std::make_unique<TQ_BumpFX>();
+  bump->effectFile.SetKey(s.Entry(u"bump.fx"));
+  bump->quad.SetCentredRect(240, 160, 500, 260, 0);
+  bump->bumpPicture.SetKey(s.demo_.CarryPicture(u"studs.png", Studs()));
+  bump->strength.SetValue(40);
+  bump->waveType.value = 2;
+  if (clouds->cloudPicture.path.empty() || bump->bumpPicture.path.empty()) return false;
+  if (!s.Mask(*clouds, u"clouds.png", Box(0, 0, kW, 140)) || !s.Mask(*heat, u"heat.png", Box(0, 120, 360, kH)))
+    return false;
+  s.Put(*slide, std::move(bump), u"Studs");
+  s.Put(*slide, std::move(fire), u"Fire");
+  s.Put(*slide, std::move(heat), u"Heat");
+  s.Put(*slide, std::move(clouds), u"Clouds");
+  return true;
+}
+
+}  // namespace
+
+bool AddFxWaterFireSlides(DemoBuilder& demo) {
+  FxSlides s(demo);
+  return WaterSlide(s) && ShapeSlide(s) && FireSlide(s);
+}
+
+}  // namespace zor::demo
