@@ -7,6 +7,7 @@
 #include "geom2d/register_classes.h"
 #include "particles/physics/physics_classes.h"
 #include "particles/presets/control_classes.h"
+#include "particles/presets/line_classes.h"
 #include "player/document/texture_source.h"
 #include "player/show/slide_show.h"
 #include "player/sound/sound_classes.h"
@@ -28,6 +29,7 @@ void RegisterAllClasses() {
   RegisterParticlePhysicsClasses();
   RegisterPictureRendererClasses();
   RegisterControlClasses();
+  RegisterLineClasses();
 }
 
 }  // namespace zor
