@@ -142,6 +142,7 @@ int main(int argc, char** argv) {
   made = made && demo::AddParticleTreeSlides(demo);
   made = made && demo::AddPictureRendererSlides(demo);
   made = made && demo::AddControlSlides(demo);
+  made = made && demo::AddLineSlides(demo);
 
   // The closing slide stays.
   made = made && demo.AddPictureSlide(u"Rings", u"rings.png", Rings(800, 450),

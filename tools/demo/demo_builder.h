@@ -75,5 +75,7 @@ bool AddParticleTreeSlides(DemoBuilder& demo);
 bool AddPictureRendererSlides(DemoBuilder& demo);
 // Control-engine particle systems: burst, fountain, splash and spray.
 bool AddControlSlides(DemoBuilder& demo);
+// Lines along paths, path and trace systems and the field.
+bool AddLineSlides(DemoBuilder& demo);
 
 }  // namespace zor::demo
