@@ -194,7 +194,9 @@ void ZOR_ShootingLine::Update(float t) {
   });
   // A streak without a tail has no length to show.
   if (tail <= 0) quads = 0;
-  const uint32_t total = uint32_t(std::min<uint64_t>(quads, UINT32_MAX));
+  // Streak quads share the bound of live particles: a path of many samples
+  // times many streaks would otherwise ask for a buffer beyond any file's size.
+  const uint32_t total = uint32_t(std::min<uint64_t>(quads, kMaxLiveParticles));
   if (!mech || mech->BufferCount() < 2 || !mech->PrepareBuffer(1, total) || total == 0) return;
   ParticleQuads& buffer = *mech->Buffer(1);
   const std::span<SpriteVertex> vertices = buffer.Lock();
