@@ -10,6 +10,7 @@
 #include "particles/physics/physics_classes.h"
 #include "particles/presets/control_classes.h"
 #include "particles/presets/preset_classes.h"
+#include "particles/presets/line_classes.h"
 #include "player/document/texture_source.h"
 #include "player/show/slide_show.h"
 #include "player/sound/sound_classes.h"
@@ -36,6 +37,7 @@ void RegisterAllClasses() {
   RegisterObject3dClasses();
   RegisterParticleDrawClasses();
   RegisterPresetClasses();
+  RegisterLineClasses();
 }
 
 }  // namespace zor

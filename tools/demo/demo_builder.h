@@ -82,5 +82,7 @@ bool AddObject3dSlides(DemoBuilder& demo);
 // Ready-made control kinds: presets, flight, wandering sprites, fireflies,
 // vortex, stream, static and path objects, rays and rain.
 bool AddPresetSlides(DemoBuilder& demo);
+// Lines along paths, path and trace systems and the field.
+bool AddLineSlides(DemoBuilder& demo);
 
 }  // namespace zor::demo

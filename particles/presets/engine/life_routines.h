@@ -2,6 +2,7 @@
 // Life routines that limit a particle by the distance it travels, and the
 // routines that carry a particle along a sampled path.
 #include <cstdint>
+#include <memory>
 
 #include "core/params/scaled_number.h"
 #include "core/safe_ptr.h"
@@ -11,12 +12,16 @@
 namespace zor {
 
 // A sampled path with the walker over it, shared by the routines that walk it.
+// Cursors of their own over one sampling share its samples: a system that
+// gives every particle a cursor keeps one copy of the path.
 struct PathCursor {
-  explicit PathCursor(CurveSamples path) : samples(std::move(path)) {}
+  explicit PathCursor(CurveSamples path) : PathCursor(std::make_shared<const CurveSamples>(std::move(path))) {}
+  explicit PathCursor(std::shared_ptr<const CurveSamples> path) : shared(std::move(path)) {}
   PathCursor(const PathCursor&) = delete;
   PathCursor& operator=(const PathCursor&) = delete;
 
-  CurveSamples samples;
+  std::shared_ptr<const CurveSamples> shared;
+  const CurveSamples& samples = *shared;
   CurveWalker walker{samples};
 };
 

@@ -1,0 +1,44 @@
+#pragma once
+// A ribbon that grows from the start of its path while the object fades in
+// and shrinks while it fades out, like a stroke being drawn.
+#include <cstdint>
+#include <string_view>
+
+#include "particles/presets/lines/line_ctrl.h"
+
+namespace zor {
+
+class ZOR_GrovingLine : public ZOR_StaticLineCtrl {
+ public:
+  static constexpr std::u16string_view kStoredName = u"ZOR_GrovingLine";
+  static constexpr uint32_t kVersion = 2;
+
+  ZOR_GrovingLine() = default;
+
+  // Version 2; version 1 lacks the shrink mode (0).
+  void Load(TQ_IOF_Archive& archive, uint32_t version);
+  bool Save(TQ_IOF_Archive& archive) const override;
+
+  std::unique_ptr<ZOR_ParticleSystemCtrl> Clone() const override;
+  // Follows the timeline's visibility: 0 .. L x value from the path start
+  // (with shrink mode, L - L x value .. L while disappearing).
+  void Update(float t) override;
+  // The static envelope behind the head, then the grow envelope along the path.
+  float WidthAt(float x) const override;
+  float AlphaAt(float x) const override;
+
+  FourScaleParams growWidthEnvelope;
+  FourScaleParams growAlphaEnvelope;
+  MediaParamT<int32_t> shrinkMode;
+  float headLength = 0;
+  int32_t lastState = 1;  // hidden
+
+ protected:
+  ZOR_GrovingLine(const ZOR_GrovingLine& source) = default;
+
+ private:
+  // Envelope(x / L) on `base`, then Envelope((headLength - x) / L).
+  float Shaped(float x, const FourScaleParams& own, const FourScaleParams& grow, float base) const;
+};
+
+}  // namespace zor

@@ -1,0 +1,169 @@
+// Whole projects holding one line kind or path system each, written through
+// the classes' own Save, read back through the loader and played for a few
+// frames. They are the fuzz seeds of fuzz/corpus/project/: run with
+// ZOR_WRITE_SEEDS=<folder> to write them there.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "core/timing/random_timeline.h"
+#include "particles/presets/lines/field_ptcl_sys.h"
+#include "particles/presets/lines/growing_line.h"
+#include "particles/presets/lines/particle_path.h"
+#include "particles/presets/lines/particle_trace.h"
+#include "particles/presets/lines/sliding_line.h"
+#include "particles/presets/lines/tears.h"
+#include "particles/presets/lines/waving_line.h"
+#include "platform/device/recording/recording_device.h"
+#include "player/app/project_loader.h"
+#include "player/device/device_record.h"
+#include "player/render/render_context.h"
+#include "player/show/slide_show.h"
+#include "tests/particles/lines/line_fixture.h"
+#include "tests/support/picture_fixtures.h"
+#include "tests/support/project_writer.h"
+
+namespace zor::test {
+namespace {
+
+void Look(PtclSysSettings& s) {
+  s.spriteLinks.value.links.push_back(std::make_unique<TQ_ImageFileLink>(LinkKey{u"dot.png", 11}));
+  s.effectLink.SetKey({u"particles.fx", 12});
+  s.particleSize.value = 6;
+}
+
+void Course(SplinePath& path) {
+  for (Vec2 p : {Vec2{4, 4}, Vec2{30, 20}, Vec2{60, 8}}) path.AddPoint(DX_SmartPnt(p.x, p.y), nullptr);
+}
+
+void LineLook(PtclSysSettings& line, PtclSysSettings& head, LineWidthParams& width) {
+  Look(line);
+  Look(head);
+  width.width.SetValue(4);
+  line.glowMode.value = PtclSysSettings::kScreenGlow;
+  line.blendMode.value = 1;
+  head.glowMode.value = PtclSysSettings::kScreenGlow;
+}
+
+std::unique_ptr<TQ_ABObj_Constructor> Seed(const std::string& name) {
+  if (name == "growing_line" || name == "sliding_line") {
+    std::unique_ptr<ZOR_StaticLineCtrl> line;
+    if (name == "growing_line") line = std::make_unique<ZOR_GrovingLine>();
+    else line = std::make_unique<ZOR_SlidingLine>();
+    if (auto* sliding = dynamic_cast<ZOR_SlidingLine*>(line.get())) sliding->length.value = 20;
+    Course(line->path);
+    LineLook(line->line, line->settings, line->widthParams);
+    line->showHead.value = 1;
+    if (name == "sliding_line") line->timing.SetValue(ZOR_SmartTiming::kRandom);
+    return line;
+  }
+  if (name == "shooting_line" || name == "tears") {
+    std::unique_ptr<ZOR_ShootingLine> line;
+    if (name == "tears") line = std::make_unique<ZOR_Tears>();
+    else line = std::make_unique<ZOR_ShootingLine>();
+    Course(line->path);
+    LineLook(line->line, line->settings, line->widthParams);
+    line->counter.minInterval.value = 0.1f;
+    line->counter.maxInterval.value = 0.2f;
+    line->headSpeed.SetValue(40);
+    line->tailLength.value = 20;
+    line->spread.value = 3;
+    line->showHeads.value = 1;
+    return line;
+  }
+  if (name == "waving_line") {
+    auto line = std::make_unique<ZOR_WavingLine>();
+    LineLook(line->line, line->settings, line->widthParams);
+    line->start.value = {4, 4, 0};
+    line->end.value = {60, 30, 0};
+    line->amplitude.value = 10;
+    line->showHead.value = 1;
+    return line;
+  }
+  if (name == "particle_path") {
+    auto path = std::make_unique<ZOR_ParticlePath>();
+    Look(path->settings);
+    Course(path->path);
+    path->pathSpeed.SetValue(40);
+    path->amplitude.value = 5;
+    path->rampInEnd.SetValue(20);
+    path->rampOutStart.SetValue(80);
+    return path;
+  }
+  if (name == "particle_trace") {
+    auto trace = std::make_unique<ZOR_ParticleTrace>();
+    Look(trace->settings);
+    Course(trace->path);
+    trace->count.value = 10;
+    trace->lifetime.SetValue(100);
+    trace->radius.value = 2;
+    trace->dropSpeed.SetValue(10);
+    trace->timing.SetValue(ZOR_SmartTiming::kRandom);
+    return trace;
+  }
+  auto field = std::make_unique<ZOR_FieldPtclSys>();
+  Look(field->settings);
+  for (int i = 0; i < 6; ++i) {
+    field->emitter.slots->positions.push_back({{float(8 * i), 20, 0}, nullptr});
+    field->emitter.slots->free.push_back(i);
+  }
+  field->occupancy.SetValue(50);
+  field->lifetime.SetValue(50);
+  field->driftSpeed.SetValue(5);
+  return field;
+}
+
+std::string SeedProject(const std::string& name) {
+  TQ_DocResManager document;
+  TQ_SlideShow_Light show;
+  const std::vector<uint8_t> dot = EncodePicture(PictureFile::Png, 4, 4, std::vector<uint32_t>(16, 0xFFFFFFFF), true);
+  const std::vector<uint8_t> picture = EncodePicture(PictureFile::Png, 8, 8, std::vector<uint32_t>(64, 0xFF204080), false);
+  TQ_SafePtr<TQ_SlideContainer> slide = PictureSlide(document, {u"back.png", 10}, picture);
+  ImageFrameList& frames = document.GetFrameList({u"dot.png", 11});
+  frames.resize(1);
+  frames[0].data.Allocate(uint32_t(dot.size()));
+  std::copy(dot.begin(), dot.end(), frames[0].data.Data());
+  document.GetImageTextures({u"dot.png", 11}, 1);
+  EmbeddedFile effect;
+  effect.path = u"particles.fx";
+  effect.bytes = {'f', 'x'};
+  effect.size = 2;
+  AppendRecordCopy(document.GetLinkFiles({u"particles.fx", 12}), effect);
+  slide->firstObjects.push_back(Seed(name));
+  show.slides.push_back(slide);
+  return SaveProject(show, document);
+}
+
+TEST(LineSeedProjects, LoadAndPlay) {
+  gfx::RecordingDevice device(64, 64);
+  RenderContext context;
+  context.MakeCurrent();
+  for (const std::string name : {"growing_line", "sliding_line", "shooting_line", "tears", "waving_line",
+                                 "particle_path", "particle_trace", "field_system"}) {
+    SCOPED_TRACE(name);
+    CurrentDeviceRecord().device = &device;
+    const std::string bytes = SeedProject(name);
+    if (const char* folder = std::getenv("ZOR_WRITE_SEEDS"))
+      std::ofstream(std::string(folder) + "/" + name, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    std::unique_ptr<ShowRoot> root = LoadProjectBytes({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+    ASSERT_TRUE(root);
+    root->PrepareSlides();
+    root->SetFitMode(1);
+    device.ClearLog();
+    for (float t : {0.0f, 0.5f, 1.0f, 2.0f, 3.0f, 4.0f}) {
+      root->Update(t);
+      root->Render();
+    }
+    size_t quads = 0;
+    for (const gfx::RecordedDraw& d : device.Draws())
+      if (d.state.fvf == SpriteVertex::kFvf) quads += d.call.primitive_count / 2;
+    EXPECT_GT(quads, 0u) << "the object drew";
+    root.reset();
+  }
+  CurrentDeviceRecord() = DeviceRecord{};
+}
+
+}  // namespace
+}  // namespace zor::test

@@ -1,0 +1,401 @@
+// Line kinds stepped frame by frame on a scripted timeline: which stretch of
+// the path each draws, when heads restart, when streaks and particles are
+// born, and the bounds that keep hostile values finite.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+
+#include "core/random.h"
+#include "core/timing/timeline_state.h"
+#include "particles/presets/engine/value_routines.h"
+#include "particles/presets/lines/field_ptcl_sys.h"
+#include "particles/presets/lines/growing_line.h"
+#include "particles/presets/lines/particle_path.h"
+#include "particles/presets/lines/particle_trace.h"
+#include "particles/presets/lines/path_steps.h"
+#include "particles/presets/lines/shooting_line.h"
+#include "particles/presets/lines/sliding_line.h"
+#include "particles/presets/lines/waving_line.h"
+#include "tests/particles/lines/line_fixture.h"
+
+namespace zor::test {
+namespace {
+
+// Ends within a few seconds (a loop that never ends would hang the test).
+template <class F>
+bool FinishesWithin(F&& f, int seconds = 20) {
+  auto done = std::async(std::launch::async, std::forward<F>(f));
+  return done.wait_for(std::chrono::seconds(seconds)) == std::future_status::ready;
+}
+
+class LineSteps : public LineRenderTest {
+ protected:
+  void SetUp() override {
+    LineRenderTest::SetUp();
+    SRand(1);
+  }
+  // The x of the ribbon's first and last sections along a horizontal path.
+  std::pair<float, float> Stretch() {
+    const std::vector<SpriteVertex> v = Vertices(0);
+    if (v.empty()) return {-1, -1};
+    return {v[1].x, v[v.size() - 4].x};
+  }
+  float t_ = 0;
+  void Frame(ZOR_ParticleSystemCtrl& system) {
+    t_ += 0.05f;
+    system.Update(t_);
+  }
+};
+
+TEST_F(LineSteps, GrowingLineFollowsTheVisibility) {
+  auto owned = std::make_unique<ZOR_GrovingLine>();
+  StraightPath(owned->path, {0, 0, 0}, {100, 0, 0});
+  owned->shrinkMode.value = 1;
+  ScriptTimeline& timeline = Script(*owned, kStateHidden, 0, 4);
+  ZOR_GrovingLine& line = Attach(std::move(owned));
+  const struct {
+    int32_t state;
+    float value;
+    float from, to;  // -1: no ribbon
+    bool restarted;
+  } frames[] = {
+      {kStateHidden, 0, -1, -1, false},          {kStateAppearing, 0.5f, 0, 50, true},
+      {kStateVisible, 1, 0, 100, false},         {kStateDisappearing, 0.25f, 75, 100, false},
+      {kStateHidden, 0, -1, -1, false},          {kStateAppearing, 0.1f, 0, 10, true},
+  };
+  for (const auto& f : frames) {
+    SCOPED_TRACE(testing::Message() << "state " << f.state << " value " << f.value);
+    timeline.state = f.state;
+    timeline.value = f.value;
+    const TQ_SafePtr<IPR_ConstantAge> before = line.Head()->lifeRoutine;  // kept: a new one lives elsewhere
+    Frame(line);
+    const auto [from, to] = Stretch();
+    if (f.from < 0) {
+      EXPECT_EQ(QuadCount(0), 0u);
+    } else {
+      EXPECT_NEAR(from, f.from, 1e-3);
+      EXPECT_NEAR(to, f.to, 1e-3);
+    }
+    EXPECT_EQ(line.Head()->lifeRoutine.Get() != before.Get(), f.restarted);
+  }
+  // The restart gave the head an age clock of one cycle that never ends it.
+  auto* age = dynamic_cast<IPR_HeadAge*>(line.Head()->lifeRoutine.Get());
+  ASSERT_NE(age, nullptr);
+  EXPECT_EQ(age->GetLimit(), 4.0f);
+  EXPECT_TRUE(age->Apply(100, *line.Head()));
+}
+
+TEST_F(LineSteps, SlidingLinePingPongsOverTwoPhases) {
+  auto owned = std::make_unique<ZOR_SlidingLine>();
+  StraightPath(owned->path, {0, 0, 0}, {100, 0, 0});
+  owned->length.value = 20;
+  owned->pingPong.value = 1;
+  ScriptTimeline& timeline = Script(*owned, kStateHidden, 0, 6);
+  ZOR_SlidingLine& line = Attach(std::move(owned));
+  const struct {
+    int32_t state;
+    float progress;
+    float from, to;
+  } frames[] = {
+      {kStateHidden, 0, -1, -1},      // arms
+      {kStateVisible, 0.5f, 60, 40},  // first phase: from the last node
+      {kStateAppearing, 0, -1, -1},   // arms again
+      {kStateVisible, 0.5f, 40, 60},  // second phase: from the first node
+  };
+  for (const auto& f : frames) {
+    SCOPED_TRACE(testing::Message() << "state " << f.state);
+    timeline.state = f.state;
+    timeline.progress = f.progress;
+    Frame(line);
+    if (f.from < 0) continue;
+    const auto [from, to] = Stretch();
+    EXPECT_NEAR(from, f.from, 1e-3);
+    EXPECT_NEAR(to, f.to, 1e-3);
+  }
+  // The head's clock: the time it spends on the path.
+  EXPECT_NEAR(line.Head()->LifeLimit(), 100 * 6 / 120.0f, 1e-4);
+
+  // At progress 1 the segment has left the path: nothing to see, factor B 0.
+  timeline.progress = 1;
+  line.Head()->params[CtrlParticle::kRandomB] = 0.7f;
+  Frame(line);
+  for (const SpriteVertex& v : Vertices(0)) EXPECT_NEAR(v.x, 100, 1e-3);
+  EXPECT_EQ(line.Head()->params[CtrlParticle::kRandomB], 0.0f);
+}
+
+TEST_F(LineSteps, ShootingLineBirthsNeedTwoNodesAndVisibility) {
+  const struct {
+    const char* what;
+    size_t nodes;
+    float value;
+    bool born;
+  } cases[] = {
+      {"two nodes, shown", 2, 1, true},
+      {"one node", 1, 1, false},
+      {"hidden", 2, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto owned = std::make_unique<ZOR_ShootingLine>();
+    StraightPath(owned->path, {0, 0, 0}, {100, 0, 0});
+    owned->path.nodes.resize(c.nodes);
+    owned->counter.minInterval.value = 0;  // one birth per call
+    owned->counter.maxInterval.value = 0;
+    owned->headSpeed.SetValue(50);
+    owned->tailLength.value = 30;
+    owned->widthParams.width.SetValue(6);
+    Script(*owned, kStateVisible, c.value);
+    ZOR_ShootingLine& line = Attach(std::move(owned));
+    line.Emit(0.1f);
+    EXPECT_EQ(line.particles.Count(), c.born ? 1u : 0u);
+    EXPECT_EQ(line.streaks.size(), c.born ? 1u : 0u);
+  }
+}
+
+TEST_F(LineSteps, ShootingStreaksRunTheirCourse) {
+  auto owned = std::make_unique<ZOR_ShootingLine>();
+  StraightPath(owned->path, {0, 0, 0}, {100, 0, 0});
+  owned->headSpeed.SetValue(100);
+  owned->tailLength.value = 30;
+  owned->widthParams.width.SetValue(6);
+  ScriptTimeline& timeline = Script(*owned, kStateVisible, 1);
+  ZOR_ShootingLine& line = Attach(std::move(owned));
+  line.counter.minInterval.value = 0;
+  line.counter.maxInterval.value = 0;
+  line.Update(0);
+  line.Update(0.1f);  // one streak, its front 10 px along
+  timeline.value = 0;
+  line.counter.minInterval.value = 100;  // no more
+  line.counter.maxInterval.value = 100;
+  line.counter.next = line.counter.elapsed + 100;
+  ASSERT_EQ(line.streaks.size(), 1u);
+  EXPECT_GE(QuadCount(1), 1u);
+  float lastFront = 0;
+  for (int frame = 0; frame < 30 && !line.streaks.empty(); ++frame) {
+    line.Update(0.2f + 0.2f * float(frame));
+    if (line.streaks.empty()) break;
+    const std::vector<SpriteVertex> v = Vertices(1);
+    ASSERT_FALSE(v.empty());
+    // The ribbon never reaches past the path's end.
+    for (const SpriteVertex& vertex : v) EXPECT_LE(vertex.x, 100.001f);
+    lastFront = v[v.size() - 4].x;
+  }
+  EXPECT_NEAR(lastFront, 100, 1e-3);
+  EXPECT_TRUE(line.streaks.empty());  // expired once the back passed the end
+  EXPECT_EQ(line.particles.Count(), 0u);
+}
+
+TEST_F(LineSteps, ShootingLineFaultsStayBounded) {
+  auto owned = std::make_unique<ZOR_ShootingLine>();
+  StraightPath(owned->path, {0, 0, 0}, {100, 0, 0});
+  owned->counter.minInterval.value = 0;
+  owned->counter.maxInterval.value = 0;
+  owned->widthParams.width.SetValue(6);  // speed 0, tail 0
+  Script(*owned, kStateVisible, 1);
+  ZOR_ShootingLine& line = Attach(std::move(owned));
+  EXPECT_FALSE(std::isfinite(line.PreRunSeconds()));
+  EXPECT_TRUE(FinishesWithin([&] { line.PreRun(); }));
+  EXPECT_TRUE(FinishesWithin([&] {
+    for (int i = 1; i <= 5; ++i) line.Update(0.1f * float(i));
+  }));
+  EXPECT_GE(line.streaks.size(), 1u);  // heads that never cross keep their streaks
+  EXPECT_EQ(QuadCount(1), 0u);         // a tail of 0 has no length to show
+}
+
+TEST_F(LineSteps, WavingLineStraightCutAndEmpty) {
+  const struct {
+    const char* what;
+    Vec3 end;
+    uint32_t amplitude;
+    bool full;  // 100 quads
+  } cases[] = {
+      {"amplitude 0: straight, 100 quads", {200, 0, 0}, 0, true},
+      {"large amplitude: cut at the length", {200, 0, 0}, 150, false},
+      {"start = end: nothing", {0, 0, 0}, 10, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto owned = std::make_unique<ZOR_WavingLine>();
+    owned->end.value = c.end;
+    owned->amplitude.value = c.amplitude;
+    owned->widthParams.width.SetValue(10);
+    ZOR_WavingLine& line = Attach(std::move(owned));
+    GivePicture(line.line, 1.0f);
+    line.Update(0);
+    line.Update(0.2f);
+    line.Update(0.4f);
+    line.Update(0.6f);
+    const std::vector<SpriteVertex> v = Vertices(0);
+    if (line.length == 0) {
+      EXPECT_EQ(QuadCount(0), 0u);
+      continue;
+    }
+    if (c.full) {
+      ASSERT_EQ(QuadCount(0), 100u);
+      EXPECT_NEAR(v[1].v, 0, 1e-5);
+      EXPECT_NEAR(v[v.size() - 4].v, 20, 1e-3);  // L / (width x aspect)
+      EXPECT_NEAR(v[v.size() - 4].y, 5, 1e-3);
+    } else {
+      ASSERT_GT(QuadCount(0), 0u);
+      EXPECT_LT(QuadCount(0), 100u);
+      EXPECT_NEAR(v[v.size() - 4].v, 20, 1e-3);  // ends at the arc length L
+    }
+    // The head hangs at the ribbon's end.
+    const SpriteVertex& a = v[v.size() - 4];
+    const SpriteVertex& b = v[v.size() - 2];
+    EXPECT_NEAR(line.particles[0].position.x, (a.x + b.x) / 2, 1e-3);
+    EXPECT_NEAR(line.particles[0].position.y, (a.y + b.y) / 2, 1e-3);
+  }
+}
+
+// The two ramps a path particle gets, found among its routines.
+std::vector<IPR_IncrementM*> Ramps(CtrlParticle& p) {
+  std::vector<IPR_IncrementM*> out;
+  for (auto& r : p.routines)
+    if (auto* ramp = dynamic_cast<IPR_IncrementM*>(r.Get())) out.push_back(ramp);
+  return out;
+}
+
+TEST_F(LineSteps, ParticlePathRampsAndSpeedFactor) {
+  const struct {
+    uint32_t rampIn, rampOut, spread;
+    float a, c;
+  } cases[] = {{20, 80, 0, 0.1f, 0.3f}, {50, 50, 40, 0, 0}, {80, 20, 100, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "ramps " << c.rampIn << " " << c.rampOut);
+    auto owned = std::make_unique<ZOR_ParticlePath>();
+    StraightPath(owned->path, {0, 0, 0}, {100, 0, 0});
+    owned->startAmplitude.SetValue(10);
+    owned->endAmplitude.SetValue(30);
+    owned->rampInEnd.SetValue(c.rampIn);
+    owned->rampOutStart.SetValue(c.rampOut);
+    owned->speedSpread.SetValue(c.spread);
+    Script(*owned, kStateVisible, 1);
+    ZOR_ParticlePath& path = Attach(std::move(owned));
+    for (int i = 0; i < 20; ++i) {
+      CtrlParticle p(Vec3{});
+      path.AddRoutines(p);
+      const std::vector<IPR_IncrementM*> ramps = Ramps(p);
+      ASSERT_EQ(ramps.size(), 2u);
+      EXPECT_FLOAT_EQ(ramps[0]->from, c.a);
+      EXPECT_FLOAT_EQ(ramps[0]->t2, float(c.rampIn));
+      EXPECT_FLOAT_EQ(ramps[1]->to, c.c);
+      EXPECT_FLOAT_EQ(ramps[1]->t1, float(c.rampOut));
+      auto* tracker = dynamic_cast<IPR_PathTracker*>(p.lifeRoutine.Get());
+      ASSERT_NE(tracker, nullptr);
+      EXPECT_GE(tracker->speedFactor, 1.0f);
+      EXPECT_LE(tracker->speedFactor, 1.0f + float(c.spread) / 100);
+      if (c.spread == 0) EXPECT_EQ(tracker->speedFactor, 1.0f);
+    }
+  }
+}
+
+TEST_F(LineSteps, ParticlePathFillsAndEmptiesItsPath) {
+  auto owned = std::make_unique<ZOR_ParticlePath>();
+  StraightPath(owned->path, {0, 0, 0}, {100, 0, 0});
+  owned->pathSpeed.SetValue(100);
+  owned->amplitude.value = 10;
+  Script(*owned, kStateVisible, 1);
+  ZOR_ParticlePath& path = Attach(std::move(owned));
+  path.PreRun();  // one second of births, 20 a second
+  EXPECT_NEAR(double(path.particles.Count()), 20, 2);
+  for (const auto& p : path.particles) EXPECT_LE(p->position.x, 100.5f);
+  // At speed 0 nothing crosses: no warm-up, and no particle leaves.
+  path.pathSpeed.SetValue(0);
+  EXPECT_TRUE(FinishesWithin([&] { path.PreRun(); }));
+}
+
+TEST_F(LineSteps, TraceDropsOncePerCycle) {
+  const struct {
+    const char* what;
+    uint32_t count;
+    float cycle;
+    std::vector<size_t> dropped;  // after each half-second frame
+  } cases[] = {
+      {"11 drops a cycle of 1 s", 11, 1, {5, 10, 15}},
+      {"a cycle shorter than a frame", 11, 0.25f, {20, 40, 60}},
+      {"count 1: none", 1, 1, {0, 0, 0}},
+      {"no cycle: none", 11, 0, {0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto owned = std::make_unique<ZOR_ParticleTrace>();
+    StraightPath(owned->path, {0, 0, 0}, {100, 0, 0});
+    owned->count.value = c.count;
+    owned->lifetime.SetValue(1000);
+    Script(*owned, kStateVisible, 1, c.cycle);
+    ZOR_ParticleTrace& trace = Attach(std::move(owned));
+    for (size_t expected : c.dropped) {
+      trace.Emit(0.5f);
+      EXPECT_NEAR(double(trace.particles.Count()), double(expected), 1);
+    }
+    if (c.count <= 1 || c.cycle == 0) EXPECT_EQ(trace.walker->walker.distanceInSegment, 0.0f);
+  }
+}
+
+TEST_F(LineSteps, TraceWithAHugeCountEnds) {
+  auto owned = std::make_unique<ZOR_ParticleTrace>();
+  StraightPath(owned->path, {0, 0, 0}, {100, 0, 0});
+  owned->count.value = 4000000000u;
+  Script(*owned, kStateVisible, 1, 1);
+  ZOR_ParticleTrace& trace = Attach(std::move(owned));
+  trace.walker = TQ_SafePtr<PathCursor>(new PathCursor(CurveSamples(trace.path.samples)));
+  trace.travelled = 1e6f;  // far beyond what spacings of 2.5e-8 can bring down
+  EXPECT_TRUE(FinishesWithin([&] { trace.Emit(0.5f); }));
+  EXPECT_LE(trace.particles.Count(), size_t(ZOR_ParticleTrace::kMaxDropsPerFrame) + 1);
+  // A drop at a point without direction leaves unturned.
+  trace.dropSpeed.SetValue(10);
+  trace.SpawnAt({0, 0, 0}, {0, 0, 0});
+  EXPECT_EQ(trace.particles[trace.particles.Count() - 1].velocity, (Vec3{0, 0, 10}));
+}
+
+TEST_F(LineSteps, FieldKeepsItsShareFilled) {
+  auto owned = std::make_unique<ZOR_FieldPtclSys>();
+  for (int i = 0; i < 7; ++i) owned->emitter.slots->positions.push_back({{float(i), 0, 0}, nullptr});
+  for (int i = 0; i < 7; ++i) owned->emitter.slots->free.push_back(i);
+  owned->occupancy.SetValue(50);
+  Script(*owned, kStateVisible, 1);
+  ZOR_FieldPtclSys& field = Attach(std::move(owned));
+  field.PreRun();  // continuous: filled at once
+  EXPECT_EQ(field.particles.Count(), 3u);
+  EXPECT_EQ(field.emitter.slots->free.size(), 4u);
+  // Lifetime 0: every particle dies in its step and its place is refilled.
+  for (int frame = 0; frame < 5; ++frame) {
+    field.Simulate(0.1f);
+    EXPECT_EQ(field.particles.Count(), 3u);
+    EXPECT_EQ(field.emitter.slots->free.size(), 4u);
+  }
+  field.occupancy.SetValue(0);
+  field.PreRun();
+  EXPECT_EQ(field.particles.Count(), 0u);
+  EXPECT_EQ(field.emitter.slots->free.size(), 7u);
+}
+
+TEST_F(LineSteps, FieldGoesWithItsParticles) {
+  // The particles' death routines give their places back while the field
+  // goes: under ASan this catches a write into freed places.
+  auto field = std::make_unique<ZOR_FieldPtclSys>();
+  for (int i = 0; i < 4; ++i) field->emitter.slots->positions.push_back({{float(i), 0, 0}, nullptr});
+  for (int i = 0; i < 4; ++i) field->emitter.slots->free.push_back(i);
+  field->occupancy.SetValue(100);
+  field->lifetime.SetValue(100);
+  Script(*field, kStateVisible, 1);
+  std::unique_ptr<ZOR_ParticleSystemCtrl> copy = field->Clone();
+  copy->Simulate(0.1f);
+  EXPECT_EQ(copy->particles.Count(), 4u);
+  EXPECT_EQ(field->emitter.slots->free.size(), 4u);  // the copy's places are its own
+  copy.reset();
+  field.reset();
+}
+
+TEST(PathSteps, SamplesOfALongPathAreBounded) {
+  EXPECT_EQ(BoundedPathSteps(2, 100), 100);
+  EXPECT_EQ(BoundedPathSteps(0, 100), 100);
+  EXPECT_EQ(BoundedPathSteps(1001, 100), 65);
+  EXPECT_EQ(BoundedPathSteps(1000000, 100), 1);
+  EXPECT_LE(size_t(BoundedPathSteps(5001, 100)) * 5000, kMaxPathSamples);
+}
+
+}  // namespace
+}  // namespace zor::test
