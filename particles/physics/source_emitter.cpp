@@ -16,13 +16,15 @@ int32_t ZOR_PSGeometry_Emitter::EmitCount(float dt, float t) const {
   if (elapsed < 0) return 0;
   const float interval = duration.value / float(count.value);
   const float phase = FloatFmod(elapsed, duration.value + pause.value);
-  // Taken in double and bounded before any conversion: stored times and
-  // counts may make the quotients huge, infinite or no number at all.
+  // Truncated and subtracted in double, bounded before any conversion:
+  // stored times and counts may make the quotients huge, infinite or no
+  // number at all.
+  const auto instants = [interval](float time) { return std::trunc(double(time / interval)); };
   double due = 0;
   if (duration.value > phase + dt)
-    due = std::trunc(double(phase + dt) / interval) - std::trunc(double(phase) / interval);
+    due = instants(phase + dt) - instants(phase);
   else if (duration.value > phase)
-    due = std::trunc(double(duration.value) / interval) - std::trunc(double(phase) / interval);
+    due = instants(duration.value) - instants(phase);
   if (!(due > 0)) return 0;
   const double most = std::min<double>(count.value, kMaxPerStep);
   return int32_t(std::min(due, most));
