@@ -1,7 +1,6 @@
 #include "particles/physics/point_emitter.h"
 
 #include "core/io/archive.h"
-#include "particles/tree/motion_transforms.h"
 
 namespace zor {
 
@@ -23,9 +22,7 @@ ParticleList ZOR_PSGeomEmit_Point::Emit(float dt, const TQ_SafePtr<PtclSysPartic
     p->position = TurnedByParent(p->position, *parent);
     p->direction = TurnedByParent(direction, *parent);
     p->velocity = p->direction * DrawSpeed();
-    AttachTransform<PtclTr_StandardForces>(*p, forces, size);
-    AttachTransform<PtclTr_Kinematic>(*p);
-    AttachBirthFactors(*p, *parent);
+    AttachForcedMotion(*this, forces, *p, *parent);
   }
   return Keep(std::move(made));
 }

@@ -8,7 +8,6 @@
 #include "core/math/transform.h"
 #include "core/random.h"
 #include "particles/physics/sector_emitter.h"
-#include "particles/tree/motion_transforms.h"
 
 namespace zor {
 
@@ -28,9 +27,7 @@ ParticleList ZOR_PSGeomEmit_Rect::Emit(float dt, const TQ_SafePtr<PtclSysParticl
     }
     p->direction = TurnedByParent(direction, *parent);
     p->velocity = p->direction * DrawSpeed();
-    AttachTransform<PtclTr_StandardForces>(*p, forces, size);
-    AttachTransform<PtclTr_Kinematic>(*p);
-    AttachBirthFactors(*p, *parent);
+    AttachForcedMotion(*this, forces, *p, *parent);
   }
   return Keep(std::move(made));
 }

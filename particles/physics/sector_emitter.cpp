@@ -2,7 +2,6 @@
 
 #include "core/io/archive.h"
 #include "particles/physics/point_emitter.h"
-#include "particles/tree/motion_transforms.h"
 
 namespace zor {
 
@@ -22,9 +21,7 @@ ParticleList ZOR_PSGeomEmit_Sector::Emit(float dt, const TQ_SafePtr<PtclSysParti
     p->direction = TurnedByParent(DrawSectorDirection(sector), *parent);
     p->velocity = p->direction * DrawSpeed();
     if (ZOR_VFigure* f = figure.Figure()) f->RandomPoint(p->position);
-    AttachTransform<PtclTr_StandardForces>(*p, forces, size);
-    AttachTransform<PtclTr_Kinematic>(*p);
-    AttachBirthFactors(*p, *parent);
+    AttachForcedMotion(*this, forces, *p, *parent);
   }
   return Keep(std::move(made));
 }

@@ -3,6 +3,7 @@
 #include "core/groups/group_io.h"
 #include "core/io/archive.h"
 #include "core/math/vector.h"
+#include "particles/tree/motion_transforms.h"
 
 namespace zor {
 
@@ -39,6 +40,13 @@ bool PtclTr_StandardForces::Apply(float, PtclSysParticle& particle) {
     particle.acceleration += particle.direction * (0.02f * k * q);
   }
   return true;
+}
+
+void AttachForcedMotion(const ZOR_PSGeometry_Emitter& emitter, const ForceParams& forces, PtclSysParticle& particle,
+                        const PtclSysParticle& parent) {
+  AttachTransform<PtclTr_StandardForces>(particle, forces, emitter.size);
+  AttachTransform<PtclTr_Kinematic>(particle);
+  emitter.AttachBirthFactors(particle, parent);
 }
 
 }  // namespace zor

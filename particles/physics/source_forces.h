@@ -5,6 +5,7 @@
 
 #include "core/jitter/jitter_values.h"
 #include "core/params/scaled_number.h"
+#include "particles/physics/source_emitter.h"
 #include "particles/tree/transform.h"
 
 namespace zor {
@@ -35,5 +36,10 @@ class PtclTr_StandardForces final : public ZOR_PtclTransform {
   const ForceParams* forces;
   const JitterValue* size;  // its spread weighs the quadratic drag of mode 1
 };
+
+// The motion of the point, sector and rect emitters' particles: the forces,
+// the kinematics, then the birth factors at the parent's life.
+void AttachForcedMotion(const ZOR_PSGeometry_Emitter& emitter, const ForceParams& forces, PtclSysParticle& particle,
+                        const PtclSysParticle& parent);
 
 }  // namespace zor
