@@ -21,6 +21,7 @@
 #include "geom2d/shapes/shape.h"
 #include "particles/physics/draw_classes.h"
 #include "particles/physics/physics_classes.h"
+#include "particles/physics/source_classes.h"
 
 namespace zor {
 namespace {
@@ -119,6 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RegisterParameterClasses();
   RegisterParticlePhysicsClasses();
   RegisterParticleDrawClasses();
+  RegisterParticleSourceClasses();
   const uint8_t plan = data[0];
   ++data;
   --size;

@@ -8,6 +8,7 @@
 #include "geom2d/register_classes.h"
 #include "particles/physics/draw_classes.h"
 #include "particles/physics/physics_classes.h"
+#include "particles/physics/source_classes.h"
 #include "particles/presets/control_classes.h"
 #include "particles/presets/preset_classes.h"
 #include "particles/presets/line_classes.h"
@@ -38,6 +39,7 @@ void RegisterAllClasses() {
   RegisterParticleDrawClasses();
   RegisterPresetClasses();
   RegisterLineClasses();
+  RegisterParticleSourceClasses();
 }
 
 }  // namespace zor
