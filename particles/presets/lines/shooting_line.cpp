@@ -119,9 +119,11 @@ CtrlParticleList ZOR_ShootingLine::Emit(float step) {
   if (path.nodes.size() < 2 || !walker) return {};
   const ZOR_Timing* timeline = Timeline();
   const int32_t due = counter.BirthCount((timeline ? timeline->GetValue() : 0.0f) * step);
-  // Heads and streaks both stay under the bound of live particles.
-  const int64_t streakRoom = int64_t(kMaxLiveParticles) - int64_t(streaks.size());
-  const int32_t n = int32_t(std::min<int64_t>(Room(due), std::max<int64_t>(streakRoom, 0)));
+  // A birth is three particles, the head and its streak's two ends, and all
+  // of them share the bound of live particles.
+  const int64_t live = int64_t(particles.Count()) + 2 * int64_t(streaks.size());
+  const int64_t room = std::max<int64_t>(int64_t(kMaxLiveParticles) - live, 0) / 3;
+  const int32_t n = int32_t(std::min<int64_t>(Room(due), room));
   const Vec3 start = path.nodes.front()->value;
   for (int32_t i = 0; i < n; ++i) {
     TQ_SafePtr<CtrlParticle> head(new CtrlParticle(start));
