@@ -6,6 +6,7 @@
 #include "fx/renderers/picture_renderer_classes.h"
 #include "geom2d/register_classes.h"
 #include "particles/physics/physics_classes.h"
+#include "particles/physics/kind_classes.h"
 #include "particles/presets/control_classes.h"
 #include "player/document/texture_source.h"
 #include "player/show/slide_show.h"
@@ -26,6 +27,7 @@ void RegisterAllClasses() {
   RegisterSpriteClasses();
   RegisterFxBaseClasses();
   RegisterParticlePhysicsClasses();
+  RegisterParticleKindClasses();
   RegisterPictureRendererClasses();
   RegisterControlClasses();
 }
