@@ -20,6 +20,7 @@
 #include "geom2d/register_classes.h"
 #include "geom2d/shapes/shape.h"
 #include "particles/physics/physics_classes.h"
+#include "particles/physics/kind_classes.h"
 
 namespace zor {
 namespace {
@@ -117,6 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1 || !kRegistered || !RegisterGeom2dClasses()) return 0;
   RegisterParameterClasses();
   RegisterParticlePhysicsClasses();
+  RegisterParticleKindClasses();
   const uint8_t plan = data[0];
   ++data;
   --size;
