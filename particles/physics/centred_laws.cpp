@@ -20,7 +20,7 @@ float DrawWay() { return Rand() % 2 == 0 ? 1.0f : -1.0f; }
 ZOR_PtclSysMLaw_Centred::ZOR_PtclSysMLaw_Centred() { speed.jitter.base.SetValue(50); }
 
 float ZOR_PtclSysMLaw_Centred::DrawSpeed() const {
-  return JitterRef(speed.jitter).At(RandUnit()) * speed.graph.EvaluateFresh(0);
+  return DrawGraphedSpeed(speed);
 }
 
 Vec3 ZOR_PtclSysMLaw_Centred::CentreOf(const ZOR_VGeom2D* shape) const {

@@ -12,7 +12,7 @@ namespace zor {
 ZOR_PtclSysMLaw_Kinematic::ZOR_PtclSysMLaw_Kinematic() { speed.jitter.base.SetValue(100); }
 
 float ZOR_PtclSysMLaw_Kinematic::DrawSpeed() const {
-  return JitterRef(speed.jitter).At(RandUnit()) * speed.graph.EvaluateFresh(0);
+  return DrawGraphedSpeed(speed);
 }
 
 bool ZOR_PtclSysMLaw_Kinematic::Save(TQ_IOF_Archive& archive) const {

@@ -10,6 +10,7 @@
 #include "core/math/vector.h"
 #include "core/random.h"
 #include "particles/tree/matrix_product.h"
+#include "particles/tree/motion_law.h"
 #include "particles/tree/value_transforms.h"
 
 namespace zor {
@@ -248,7 +249,7 @@ ParticleList ZOR_PtclSysPhys_CrawlingText::Step(const ParticleList* parents, flo
           break;
       }
     } else {
-      const float s = JitterRef(speed.jitter).At(RandUnit()) * speed.graph.EvaluateFresh(0);
+      const float s = DrawGraphedSpeed(speed);
       crawlOffset += (wrapMode == 1 ? 1.0f : -1.0f) * s * dt;
     }
   }

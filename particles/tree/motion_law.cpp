@@ -2,6 +2,8 @@
 
 #include "core/io/archive.h"
 #include "core/io/registry.h"
+#include "core/random.h"
+#include "particles/tree/transform.h"
 
 namespace zor {
 
@@ -38,6 +40,10 @@ void ZOR_PtclSys_MotionLaw::Load(TQ_IOF_Archive& archive, uint32_t version) {
 
 std::unique_ptr<ZOR_PtclSys_MotionLaw> ReadMotionLawByName(TQ_IOF_Archive& archive) {
   return archive.ReadItemAs<ZOR_PtclSys_MotionLaw>();
+}
+
+float DrawGraphedSpeed(const GraphedJitterValue& speed) {
+  return JitterRef(speed.jitter).At(RandUnit()) * speed.graph.EvaluateFresh(0);
 }
 
 std::unique_ptr<ZOR_PtclSys_MotionLaw> CreateMotionLawByName(std::u16string_view name) {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/io/stored_item.h"
+#include "core/jitter/jitter_values.h"
 #include "core/params/undo_ctrl.h"
 #include "core/safe_ptr.h"
 #include "geom2d/shapes/shape.h"
@@ -49,6 +50,10 @@ class ZOR_PtclSys_MotionLaw : public ZOR_IOF_Item {
 // One law through the item registry: [name][version][fields]. A known object
 // of another family is freed and null answered; an unknown name refuses the stream.
 std::unique_ptr<ZOR_PtclSys_MotionLaw> ReadMotionLawByName(TQ_IOF_Archive& archive);
+
+// A speed drawn from its jitter and graph: base x (r (1 - s) + s) x the
+// graph at 0, r a new draw.
+float DrawGraphedSpeed(const GraphedJitterValue& speed);
 
 // A new law of the class registered under `name`, or null.
 std::unique_ptr<ZOR_PtclSys_MotionLaw> CreateMotionLawByName(std::u16string_view name);
