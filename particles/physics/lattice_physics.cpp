@@ -44,7 +44,7 @@ void ZOR_PtclSysPhys_Lattice::Emit(EmitterRecord& record, ParticleList&, Particl
   while (record.accumulated >= 1) {
     // A pass makes at least one particle: never more passes than live particles.
     if (passes.size() >= ParticleBudget::kMaxLive) {
-      record.accumulated -= std::floor(record.accumulated);
+      record.accumulated = 0;
       return;
     }
     passes.push_back({PassLength(), 0, record.parent});
@@ -54,7 +54,7 @@ void ZOR_PtclSysPhys_Lattice::Emit(EmitterRecord& record, ParticleList&, Particl
 
 bool ZOR_PtclSysPhys_Lattice::MakeCell(const LatticePass& pass, uint64_t i, uint64_t j, ParticleList& out,
                                        ParticleBudget& budget) {
-  if (!budget.Take()) return false;
+  if (!TakePlace(budget)) return false;
   TQ_SafePtr<PtclSysParticle> p = NewChildParticle(pass.parent);
   ZOR_PtclSysPhys_LifeLimit::InitParticle(*p);
   float u = static_cast<float>((2.0 * double(i) + 1) / (2.0 * double(cellsU.value)));

@@ -65,10 +65,16 @@ void ZOR_PtclSysPhys_Source::Advance(EmitterRecord& record, float dt) const {
   record.timeLeft = std::max(0.0f, record.timeLeft - dt);
 }
 
+bool ZOR_PtclSysPhys_Source::TakePlace(ParticleBudget& budget) {
+  if (made_this_step_ >= kMaxMadePerStep || !budget.Take()) return false;
+  ++made_this_step_;
+  return true;
+}
+
 void ZOR_PtclSysPhys_Source::Emit(EmitterRecord& record, ParticleList& out, ParticleBudget& budget) {
   while (record.accumulated >= 1) {
-    if (!budget.Take()) {  // no room: the surplus is not owed later either
-      record.accumulated -= std::floor(record.accumulated);
+    if (!TakePlace(budget)) {  // no room: the surplus is not owed later either
+      record.accumulated = 0;
       return;
     }
     TQ_SafePtr<PtclSysParticle> p = NewChildParticle(record.parent);
@@ -81,6 +87,7 @@ void ZOR_PtclSysPhys_Source::Emit(EmitterRecord& record, ParticleList& out, Part
 
 ParticleList ZOR_PtclSysPhys_Source::Step(const ParticleList* parents, float dt, ParticleBudget& budget) {
   ZOR_PtclSysPhys_Points::Step(parents, dt, budget);
+  made_this_step_ = 0;
   ParticleList made;
   size_t kept = 0;
   for (size_t i = 0; i < records.size(); ++i) {

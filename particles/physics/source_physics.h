@@ -30,6 +30,8 @@ class ZOR_PtclSysPhys_Source : public ZOR_PtclSysPhys_LifeLimit {
  public:
   static constexpr std::u16string_view kStoredName = u"ZOR_PtclSysPhys_Source";
   static constexpr uint32_t kVersion = 4;
+  // Particles one step may make; what a step owes beyond is not made.
+  static constexpr uint64_t kMaxMadePerStep = 65536;
 
   ZOR_PtclSysPhys_Source();
   ~ZOR_PtclSysPhys_Source() override;
@@ -60,6 +62,13 @@ class ZOR_PtclSysPhys_Source : public ZOR_PtclSysPhys_LifeLimit {
   ChronoWrap<MediaParamT<uint32_t>> count{10u};
   EmissionParams emission;  // mode: reserved; first: emitting time; second: pause; third: delay
   std::vector<EmitterRecord> records;
+
+ protected:
+  // A place for one more particle in this step and in the system.
+  bool TakePlace(ParticleBudget& budget);
+
+ private:
+  uint64_t made_this_step_ = 0;
 };
 
 // A source whose particles also get a motion law, centred on the origin shape.

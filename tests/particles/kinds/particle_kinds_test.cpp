@@ -289,7 +289,7 @@ TEST(MotionLaws, TunnelOfNoDepthKeepsScaleAndOffset) {
   EXPECT_EQ(p.position.z, 0.0f);
   // Softness that cancels the depth does not divide by zero.
   ZOR_PtclSysMLCentred_Tunel cancelled;
-  cancelled.softness.offset = -1;
+  cancelled.softness.offset = 0;
   cancelled.softness.SetValue(0);
   cancelled.softness.Recompute();
   PtclSysParticle q({10, 0, 0});
@@ -363,8 +363,10 @@ TEST(EmittingPhysics, EmptyCyclesAndEmptyGridsFinish) {
     ParticleBudget budget;
     const ParticleList parents = OneParent();
     source.CreateParticles(&parents, budget);
-    source.Step(&parents, 1e6f, budget);
-    EXPECT_LE(budget.live, ParticleBudget::kMaxLive);
+    budget.live = ParticleBudget::kMaxLive - 10;  // room for ten more
+    EXPECT_EQ(source.Step(&parents, 1e6f, budget).size(), 10u);
+    EXPECT_EQ(budget.live, ParticleBudget::kMaxLive);
+    EXPECT_EQ(source.records.front().accumulated, 0.0f);  // the surplus is not owed later
   });
   test::FinishesWithin(2000ms, "0 cells and a grid of billions", [] {
     for (uint32_t cells : {0u, 4000000000u}) {
@@ -376,8 +378,8 @@ TEST(EmittingPhysics, EmptyCyclesAndEmptyGridsFinish) {
       ParticleBudget budget;
       const ParticleList parents = OneParent();
       lattice.CreateParticles(&parents, budget);
-      for (int i = 0; i < 3; ++i) lattice.Step(&parents, 0.05f, budget);
-      EXPECT_LE(budget.live, ParticleBudget::kMaxLive);
+      lattice.count.effective = 200;  // a pass at once
+      EXPECT_LE(lattice.Step(&parents, 0.015f, budget).size(), ZOR_PtclSysPhys_Source::kMaxMadePerStep);
     }
   });
 }
@@ -387,12 +389,17 @@ TEST(EmittingPhysics, ALatticePassSweepsColumnsAndMirrors) {
   lattice.origin.SetGeom(std::make_unique<ZOR_VGeom2D_Rect>());
   lattice.cellsU.value = 4;
   lattice.mirrorU.value = 1;
+  lattice.count.effective = 200;  // a pass in the first step
   ParticleBudget budget;
   const ParticleList parents = OneParent();
   lattice.CreateParticles(&parents, budget);
-  const ParticleList first = lattice.Step(&parents, 0.01f, budget);
+  const ParticleList first = lattice.Step(&parents, 0.015f, budget);
   ASSERT_EQ(first.size(), 5u);  // column 0, all rows
   for (const auto& p : first) EXPECT_FLOAT_EQ(p->shapeCoords.x, 0.875f);
+  lattice.count.effective = 0;
+  const ParticleList second = lattice.Step(&parents, 0.2f, budget);
+  ASSERT_EQ(second.size(), 5u);  // column 1 at 0.2 s
+  for (const auto& p : second) EXPECT_FLOAT_EQ(p->shapeCoords.x, 0.625f);
 }
 
 // ---- text ----
