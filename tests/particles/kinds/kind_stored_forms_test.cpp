@@ -568,7 +568,7 @@ TEST(ParticleStoredForms, CrawlingTextExplodingPictureAndTheirNodes) {
                      auto& e = As<ZOR_PtclSysPhys_ExplodingPic>(i);
                      EXPECT_FLOAT_EQ(e.burstMax.result, 0.6f);
                      EXPECT_EQ(e.fragmentCount.value, 12u);
-                     EXPECT_FLOAT_EQ(e.fragmentSpeed.base.result, 500.0f);
+                     EXPECT_FLOAT_EQ(e.fragmentSpeed.base.result, 600.0f);
                      EXPECT_FLOAT_EQ(e.spinner->speed->base.result, 300.0f);
                      EXPECT_EQ(e.spinner->direction.mode->value, 2);
                    }});
