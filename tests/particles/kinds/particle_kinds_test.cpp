@@ -503,6 +503,7 @@ TEST(ExplodingPicture, ABurstMakesCountFragmentsPerParentThenReassembles) {
 
 TEST(ExplodingPicture, AFragmentDrawsSizeDirectionSpeedLifeThenItsSpin) {
   ZOR_PtclSysPhys_ExplodingPic pic;
+  PtclSysParticle p({0, 0, 0});  // a new record draws values of its own
   const uint32_t seed = 4321;
   SRand(seed);
   const float size = RandUnit();
@@ -512,7 +513,6 @@ TEST(ExplodingPicture, AFragmentDrawsSizeDirectionSpeedLifeThenItsSpin) {
   const float spinR = RandUnit();
   const float sign = Rand() % 2 == 0 ? 1.0f : -1.0f;
   SRand(seed);
-  PtclSysParticle p({0, 0, 0});
   pic.SetUpFragment(p);
   EXPECT_EQ(RandState(), StateAfter(seed, 7));
   ASSERT_EQ(p.transforms.size(), 3u);
