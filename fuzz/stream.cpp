@@ -20,6 +20,7 @@
 #include "geom2d/register_classes.h"
 #include "geom2d/shapes/shape.h"
 #include "particles/physics/draw_classes.h"
+#include "particles/physics/kind_classes.h"
 #include "particles/physics/physics_classes.h"
 #include "particles/physics/source_classes.h"
 
@@ -121,6 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RegisterParticlePhysicsClasses();
   RegisterParticleDrawClasses();
   RegisterParticleSourceClasses();
+  RegisterParticleKindClasses();
   const uint8_t plan = data[0];
   ++data;
   --size;

@@ -7,6 +7,7 @@
 #include "fx/renderers/picture_renderer_classes.h"
 #include "geom2d/register_classes.h"
 #include "particles/physics/draw_classes.h"
+#include "particles/physics/kind_classes.h"
 #include "particles/physics/physics_classes.h"
 #include "particles/physics/source_classes.h"
 #include "particles/presets/control_classes.h"
@@ -33,6 +34,7 @@ void RegisterAllClasses() {
   RegisterFxBaseClasses();
   RegisterFxWaterFireClasses();
   RegisterParticlePhysicsClasses();
+  RegisterParticleKindClasses();
   RegisterPictureRendererClasses();
   RegisterControlClasses();
   RegisterObject3dClasses();

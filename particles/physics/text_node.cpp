@@ -1,0 +1,67 @@
+#include "particles/physics/text_node.h"
+
+#include <algorithm>
+
+#include "core/colour/colour_math.h"
+#include "core/io/archive.h"
+#include "core/math/transform.h"
+#include "core/math/vector.h"
+#include "particles/physics/text_physics.h"
+#include "particles/tree/particle_system.h"
+#include "particles/tree/render_buffer.h"
+
+namespace zor {
+
+void ZOR_PtclSysNodePic_2DText::LoadResources(TQ_ABObj_Constructor& owner) {
+  ZOR_PtclSysNode_Picture::LoadResources(owner);
+  if (auto* text = dynamic_cast<ZOR_PtclSysPhys_Text*>(physics.Get())) text->BindOwnerNode(owner.timing);
+}
+
+void ZOR_PtclSysNodePic_2DText::BuildGeometry(ZOR_PtclSys_Obj& object, uint32_t& index) {
+  if (childrenOrder.value == 0) ZOR_PtclSys_Node::BuildGeometry(object, index);
+  samplingFlag &= ~1u;  // text never shows the picture composed so far
+  if (PtclSysRenderBuffer* buffer = object.Buffer(index)) WriteGlyphs(*buffer, GetParticles());
+  ++index;
+  options.BuildRadialGlow(object, index, GetParticles(), float(size.value));
+  if (childrenOrder.value == 1) ZOR_PtclSys_Node::BuildGeometry(object, index);
+}
+
+void ZOR_PtclSysNodePic_2DText::WriteGlyphs(PtclSysRenderBuffer& buffer, const ParticleList* particles) const {
+  const uint32_t n = particles ? uint32_t(particles->size()) : 0;
+  DoubleTexturedVertexFvf* v = buffer.WriteQuads(n);
+  const uint32_t rgb = colour.colour.value;
+  const float red = float(rgb & 0xFF) / 255, green = float((rgb >> 8) & 0xFF) / 255,
+              blue = float((rgb >> 16) & 0xFF) / 255;
+  const float opacity = float(colour.transparency.Alpha()) / 255;
+  for (uint32_t i = 0; i < n; ++i, v += 4) {
+    const PtclSysParticle& p = *(*particles)[i];
+    const Matrix world = p.GetWorldMatrix();
+    const float w = p.sizeFactors.x, h = p.sizeFactors.y;
+    const float from = p.lineValues[2], to = p.lineValues[3];
+    const Vec3 o = Vec3TransformCoord({from * w, 0, 0}, world);
+    const Vec3 ex = Vec3TransformNormal({(to - from) * w, 0, 0}, world);
+    const Vec3 ey = Vec3TransformNormal({0, h, 0}, world);
+    const float u0 = p.texRect[0], u1 = p.texRect[1], v0 = p.texRect[2], v1 = p.texRect[3];
+    const float ua = u0 + from * (u1 - u0), ub = u0 + to * (u1 - u0);
+    // A world alpha below 0 (or none at all) draws transparent, never wraps.
+    float alpha = p.alpha * (p.Parent() ? p.Parent()->GetWorldAlpha() : 1.0f);
+    alpha = std::min(1.0f, alpha) * opacity;
+    const uint32_t argb = uint32_t(UnitToByte(alpha)) << 24 | uint32_t(UnitToByte(red * p.colour.x)) << 16 |
+                          uint32_t(UnitToByte(green * p.colour.y)) << 8 | UnitToByte(blue * p.colour.z);
+    const Vec3 corners[4] = {o + ey, o, o + ex + ey, o + ex};
+    const float uv[4][2] = {{ua, v1}, {ua, v0}, {ub, v1}, {ub, v0}};
+    for (int k = 0; k < 4; ++k)
+      v[k] = {{corners[k].x, corners[k].y, corners[k].z, argb, uv[k][0], uv[k][1], uv[k][0], uv[k][1]}};
+  }
+}
+
+bool ZOR_PtclSysNodePic_2DText::Save(TQ_IOF_Archive& archive) const {
+  archive.WriteLevelHeader(kStoredName, kVersion);
+  return ZOR_PtclSysNode_Picture::Save(archive);
+}
+
+void ZOR_PtclSysNodePic_2DText::Load(TQ_IOF_Archive& archive, uint32_t) {
+  ZOR_PtclSysNode_Picture::Load(archive, archive.ReadLevelHeader());
+}
+
+}  // namespace zor

@@ -1,0 +1,530 @@
+// Behaviour of the effect kinds, motion laws, emitting, text and exploding
+// physics: the edge cases where a wrong rule shows, and the draws each
+// per-particle copy and fragment takes, in order.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+
+#include "core/math/vector.h"
+#include "core/random.h"
+#include "geom2d/shapes/figure_shapes.h"
+#include "particles/physics/centred_laws.h"
+#include "particles/physics/exploding_picture.h"
+#include "particles/physics/lattice_physics.h"
+#include "particles/physics/motion_laws.h"
+#include "particles/physics/text_physics.h"
+#include "particles/tree/angle_effects.h"
+#include "particles/tree/colour_effects.h"
+#include "particles/tree/force_effects.h"
+#include "particles/tree/multiplicator_effects.h"
+#include "particles/tree/time_func_effects.h"
+#include "tests/support/bounded_run.h"
+
+namespace zor {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The state after `draws` more draws from the state `from`.
+uint32_t StateAfter(uint32_t from, int draws) {
+  SRand(from);
+  for (int i = 0; i < draws; ++i) Rand();
+  return RandState();
+}
+
+// ---- effects ----
+
+TEST(ParticleEffects, PulsationScalesItsTargetAndIgnoresOneOutsideTheRecord) {
+  struct Case {
+    uint32_t target, amplitude;
+    float clockTotal, expected;  // the scale after one apply (the cosine at phase 0)
+  };
+  // f x= 1 - (w + 1) A / 2 with w = cos(total x 2.5).
+  const Case cases[] = {
+      {1, 0, 0, 1.0f},       // amplitude 0 leaves it
+      {1, 100, 0, 0.0f},     // A = 1 reaches 0 at w = 1
+      {1, 50, 0, 0.5f},      // A = 0.5 halves it at w = 1
+      {36, 100, 0, 1.0f},    // a float index outside the record: nothing
+      {1u << 31, 100, 0, 1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    ZOR_PtclSysEffect<ZOR_PtclSysEffect_Pulsation> pulse;
+    pulse.target = c.target;
+    pulse.function->second.SetValue(c.amplitude);
+    PtclSysParticle p({0, 0, 0});
+    EffectClock clock;
+    clock.total = c.clockTotal;
+    pulse.ZOR_PtclSysEffect_Pulsation::Apply(clock, p);
+    EXPECT_NEAR(p.scale, c.expected, 1e-6f);
+  }
+}
+
+TEST(ParticleEffects, MultiplicatorTargetsOutsideTheRecordAndOtherModesChangeNothing) {
+  struct Case {
+    uint32_t target, mode;
+    float a, b;
+  };
+  const Case cases[] = {{36, 0, 0, 0}, {8, 1, 1, 1}, {0xFFFFFFFF, 1, 1, 1}, {1, 7, 1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    ZOR_PtclSysEffect<ZOR_PtclSysEff_VariatorMF> m;
+    m.factor->base.SetValue(300);
+    m.target = c.target, m.mode = c.mode, m.blendA = c.a, m.blendB = c.b;
+    PtclSysParticle p({1, 2, 3});
+    EffectClock clock;
+    m.ZOR_PtclSysEff_Multiplicator::Apply(clock, p);
+    EXPECT_EQ(p.scale, 1.0f);
+    EXPECT_EQ(p.shapeCoords, Vec3{});
+    EXPECT_EQ(p.position, (Vec3{1, 2, 3}));
+  }
+  // In pair mode the blends weigh the factor per component.
+  ZOR_PtclSysEffect<ZOR_PtclSysEff_VariatorMF> m;
+  m.factor->base.SetValue(300);  // 3.0, no spread
+  m.target = 0, m.mode = 1, m.blendA = 1, m.blendB = 0.5f;
+  PtclSysParticle p({1, 2, 3});
+  EffectClock clock;
+  m.ZOR_PtclSysEff_Multiplicator::Apply(clock, p);
+  EXPECT_FLOAT_EQ(p.position.x, 3.0f);
+  EXPECT_FLOAT_EQ(p.position.y, 4.0f);
+  EXPECT_FLOAT_EQ(p.position.z, 3.0f);
+}
+
+TEST(ParticleEffects, WithoutAParentOrGradientTheGradientKindsChangeNothing) {
+  PtclSysParticle p({10, 0, 0});
+  p.colour = {0.25f, 0.5f, 0.75f};
+  EffectClock clock;
+  ZOR_PtclSysEffect<ZOR_PtclSysEff_ColorGradient> colour;
+  colour.ZOR_PtclSysEff_ColorGradient::Apply(clock, p);
+  EXPECT_EQ(p.colour, (Vec3{0.25f, 0.5f, 0.75f}));
+  ZOR_PtclSysEffect<ZOR_PtclSysEff_Gradient> gradient;
+  gradient.target = 1;
+  gradient.ZOR_PtclSysEff_Gradient::Apply(clock, p);
+  EXPECT_EQ(p.scale, 1.0f);
+  gradient.gradient.SetGradient(nullptr);
+  ZOR_PtclSysEffect<ZOR_PtclSysEff_Graph> graph;
+  graph.graph.SetGraph(TQ_SafePtr<ZOR_VGraph>(), nullptr);
+  graph.target = 1;
+  graph.ZOR_PtclSysEff_Graph::Apply(clock, p);
+  EXPECT_EQ(p.scale, 1.0f);
+}
+
+TEST(ParticleEffects, VibrationKeepsItsDirectionWhenTheStepMatrixHasNoScale) {
+  ZOR_PtclSysEffect<ZOR_PtclSysEffect_Vibration> shake;
+  shake.directionMode.value = 1;
+  PtclSysParticle p({0, 0, 0});
+  p.stepStartMatrix = MatrixScaling(0, 0, 0);  // a pulse brought the scale to 0
+  EffectClock clock;                            // w = cos(0) = 1
+  shake.ZOR_PtclSysEffect_Vibration::Apply(clock, p);
+  // Direction 90 degrees: (0, -1, 0), amplitude 50.
+  EXPECT_NEAR(p.translationOffset.x, 0, 1e-4f);
+  EXPECT_NEAR(p.translationOffset.y, -50, 1e-4f);
+  EXPECT_TRUE(std::isfinite(p.translationOffset.y));
+}
+
+TEST(ParticleEffects, ForcesPushAlongYAndAgainstTheMotion) {
+  EffectClock clock;
+  ZOR_PtclSysEffect<ZOR_PtclSysEffect_ForceGravitation> gravity;
+  gravity.strength->SetValue(10);
+  PtclSysParticle p({0, 0, 0});
+  gravity.ZOR_PtclSysEffect_ForceGravitation::Apply(clock, p);
+  EXPECT_NEAR(p.acceleration.x, 0, 1e-5f);
+  EXPECT_NEAR(p.acceleration.y, 10, 1e-5f);
+  ZOR_PtclSysEffect<ZOR_PtclSysEffect_ForceDrag> drag;
+  drag.coefficient->SetValue(100);  // k = -0.01
+  PtclSysParticle still({0, 0, 0});
+  drag.ZOR_PtclSysEffect_ForceDrag::Apply(clock, still);
+  EXPECT_EQ(still.acceleration, Vec3{});
+  PtclSysParticle moving({0, 0, 0});
+  moving.velocity = {10, 0, 0};
+  drag.ZOR_PtclSysEffect_ForceDrag::Apply(clock, moving);
+  EXPECT_FLOAT_EQ(moving.acceleration.x, -1.0f);  // k |v| v
+}
+
+TEST(ParticleEffects, ScrollTexAdvancesOnTheEffectClockAndWrapsNever) {
+  const struct {
+    int32_t mode;
+    float rect[4];
+  } cases[] = {{0, {-1, 0, 0, 1}}, {1, {1, 2, 0, 1}}, {2, {0, 1, -1, 0}}, {3, {0, 1, 1, 2}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    ZOR_PtclSysEffect<ZOR_PtclSysEffect_ScrollTex> scroll;
+    scroll.directionMode->value = c.mode;
+    PtclSysParticle p({0, 0, 0});
+    EffectClock clock;
+    clock.step = 0.2f;
+    for (int i = 0; i < 10; ++i) scroll.ZOR_PtclSysEffect_ScrollTex::Apply(clock, p);  // 2 s at 0.5 widths/s
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(p.texRect[k], c.rect[k], 1e-5f);
+  }
+}
+
+TEST(ParticleEffects, CopiesDrawTheirValuesInFieldOrder) {
+  // Each copy takes exactly these draws, in this order.
+  const uint32_t seed = 1234;
+  struct Case {
+    const char* kind;
+    std::function<void()> copy;
+    int draws;
+  };
+  ZOR_PtclSysEffect<ZOR_PtclSysEffect_Pulsation> pulse;
+  ZOR_PtclSysEffect<ZOR_PtclSysEffect_ColorV> colour;
+  ZOR_PtclSysEffect<ZOR_PtclSysEffect_AngleBase> angle;
+  ZOR_PtclSysEffect<ZOR_PtclSysEffect_AngleDyn> graph;
+  ZOR_PtclSysEffect<ZOR_PtclSysEffect_Spin> spin;
+  ZOR_PtclSysEffect<ZOR_PtclSysEff_VariatorMF> variator;
+  const Case cases[] = {
+      {"pulse phase", [&] { pulse.Clone(); }, 1},   {"colour r", [&] { colour.Clone(); }, 1},
+      {"angle r", [&] { angle.Clone(); }, 1},       {"graph sign", [&] { graph.Clone(); }, 1},
+      {"spin r, sign", [&] { spin.Clone(); }, 2},   {"variator r", [&] { variator.Clone(); }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    SRand(seed);
+    c.copy();
+    EXPECT_EQ(RandState(), StateAfter(seed, c.draws));
+  }
+  // Spin takes r first, then the sign from the next draw.
+  SRand(seed);
+  const float r = RandUnit();
+  const float sign = Rand() % 2 == 0 ? 1.0f : -1.0f;
+  SRand(seed);
+  auto copy = spin.Copy();
+  EXPECT_EQ(copy->r, r);
+  EXPECT_EQ(copy->direction.sign, sign);
+  EXPECT_EQ(copy->speed.Get(), spin.speed.Get());  // settings shared
+}
+
+TEST(ParticleEffects, SpinTurnsBySpeedTimesTime) {
+  ZOR_PtclSysEffect<ZOR_PtclSysEffect_Spin> spin;  // speed 100, no spread
+  spin.direction.mode->value = 0;
+  PtclSysParticle p({0, 0, 0});
+  p.life = 1;
+  EffectClock clock;
+  spin.ZOR_PtclSysEffect_Angle::Apply(clock, p);  // t = life: 100 degrees over the whole life
+  const float turned = std::atan2(p.rotation.m[0][1], p.rotation.m[0][0]);
+  EXPECT_NEAR(turned, 100 * 0.017453292f, 1e-4f);
+  spin.timeSource = true;
+  clock.total = 0.5f;
+  PtclSysParticle q({0, 0, 0});
+  spin.ZOR_PtclSysEffect_Angle::Apply(clock, q);  // 100 degrees a second of effect time
+  EXPECT_NEAR(std::atan2(q.rotation.m[0][1], q.rotation.m[0][0]), 50 * 0.017453292f, 1e-4f);
+}
+
+// ---- motion laws ----
+
+TEST(MotionLaws, LawsWithoutAShapeOrCentreLeaveTheParticleUsable) {
+  // The motion-law effect hands no shape: laws that need one place nothing,
+  // the centred ones turn about the centre offset.
+  std::vector<std::unique_ptr<ZOR_PtclSys_MotionLaw>> laws;
+  laws.push_back(std::make_unique<ZOR_PtclSysMLaw_Normal>());
+  laws.push_back(std::make_unique<ZOR_PtclSysMLaw_Loop>());
+  laws.push_back(std::make_unique<ZOR_PtclSysMLaw_Radial>());
+  laws.push_back(std::make_unique<ZOR_PtclSysMLaw_Spiral>());
+  laws.push_back(std::make_unique<ZOR_PtclSysMLCentred_Tunel>());
+  for (auto& law : laws) {
+    ZOR_PtclSysEffect<ZOR_PtclSysEffect_MotionLaw> effect;
+    effect.law = TQ_SafePtr<ZOR_PtclSys_MotionLaw>(std::move(law));
+    PtclSysParticle p({3, 4, 0});
+    EXPECT_TRUE(effect.InitForParticle(p));
+    EXPECT_FALSE(p.IsDead());
+    for (int i = 0; i < 5; ++i) p.Step(0.1f);
+    EXPECT_TRUE(std::isfinite(p.position.x) && std::isfinite(p.position.y) && std::isfinite(p.position.z));
+  }
+}
+
+TEST(MotionLaws, VectorRangeZeroGoesExactlyInTheStoredDirection) {
+  ZOR_PtclSysMLaw_Vector law;
+  law.direction.SetValue(90);
+  for (int i = 0; i < 3; ++i) {
+    PtclSysParticle p({0, 0, 0});
+    law.AttachTransform(p, TQ_SafePtr<ZOR_VGeom2D>());
+    EXPECT_NEAR(p.velocity.x, 0, 1e-3f);
+    EXPECT_NEAR(p.velocity.y, -100, 1e-3f);  // 90 degrees is up the screen
+  }
+}
+
+TEST(MotionLaws, EachLawTakesItsDraws) {
+  const uint32_t seed = 99;
+  auto shape = TQ_SafePtr<ZOR_VGeom2D>(std::make_unique<ZOR_VGeom2D_Rect>());
+  struct Case {
+    const char* law;
+    std::unique_ptr<ZOR_PtclSys_MotionLaw> made;
+    int draws;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"vector: place u v, turn, speed", std::make_unique<ZOR_PtclSysMLaw_Vector>(), 4});
+  cases.push_back({"normal: u v, turn, speed", std::make_unique<ZOR_PtclSysMLaw_Normal>(), 4});
+  cases.push_back({"field: place, seed", std::make_unique<ZOR_PtclSysMLaw_VelocityField>(), 3});
+  cases.push_back({"loop: u v, seed", std::make_unique<ZOR_PtclSysMLaw_Loop>(), 3});
+  cases.push_back({"radial: place, speed", std::make_unique<ZOR_PtclSysMLaw_Radial>(), 3});
+  cases.push_back({"spiral: place, seed, way", std::make_unique<ZOR_PtclSysMLaw_Spiral>(), 4});
+  cases.push_back({"tunnel: place, way", std::make_unique<ZOR_PtclSysMLCentred_Tunel>(), 3});
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.law);
+    PtclSysParticle p({0, 0, 0});
+    SRand(seed);
+    c.made->AttachTransform(p, shape);
+    EXPECT_EQ(RandState(), StateAfter(seed, c.draws));
+  }
+  // The tunnel draws its speed anew at every step.
+  ZOR_PtclSysMLCentred_Tunel tunnel;
+  PtclSysParticle p({10, 0, 0});
+  tunnel.AttachTransform(p, shape);
+  SRand(seed);
+  p.transforms.back()->Apply(0.1f, p);
+  EXPECT_EQ(RandState(), StateAfter(seed, 1));
+}
+
+TEST(MotionLaws, TunnelOfNoDepthKeepsScaleAndOffset) {
+  ZOR_PtclSysMLCentred_Tunel tunnel;  // depth 0
+  PtclSysParticle p({10, 0, 0});
+  tunnel.AttachTransform(p, TQ_SafePtr<ZOR_VGeom2D>());
+  EXPECT_TRUE(p.flags & PtclSysParticle::kNoKinematic);
+  p.life = 0.5f;
+  p.transforms.back()->Apply(0.1f, p);
+  EXPECT_EQ(p.scale, 1.0f);
+  EXPECT_EQ(p.translationOffset, Vec3{});
+  EXPECT_EQ(p.position.z, 0.0f);
+  // Softness that cancels the depth does not divide by zero.
+  ZOR_PtclSysMLCentred_Tunel cancelled;
+  cancelled.softness.offset = 0;
+  cancelled.softness.SetValue(0);
+  cancelled.softness.Recompute();
+  PtclSysParticle q({10, 0, 0});
+  cancelled.AttachTransform(q, TQ_SafePtr<ZOR_VGeom2D>());
+  q.transforms.back()->Apply(0.1f, q);
+  EXPECT_TRUE(std::isfinite(q.scale));
+}
+
+// ---- emitting physics ----
+
+ParticleList OneParent() {
+  ParticleList parents;
+  parents.emplace_back(std::make_unique<PtclSysParticle>(Vec3{}));
+  return parents;
+}
+
+TEST(EmittingPhysics, ASourceEmitsItsCountOverTheEmittingTime) {
+  struct Case {
+    uint32_t count;
+    float emitting, pause, delay;
+    std::vector<int> perHalfSecond;  // particles made in each half second
+  };
+  const Case cases[] = {
+      {10, 1, 0, 0, {5, 5, 5, 5}},
+      {4, 2, 1, 0.5f, {0, 1, 1, 1, 1, 0, 0, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    ZOR_PtclSysPhys_Source source;
+    source.count.value = c.count;
+    source.count.effective = float(c.count);
+    source.emission.first.value = c.emitting;
+    source.emission.second.value = c.pause;
+    source.emission.third.value = c.delay;
+    source.lifetime.jitter.base.SetValue(1000);
+    ParticleBudget budget;
+    const ParticleList parents = OneParent();
+    source.CreateParticles(&parents, budget);
+    for (size_t half = 0; half < c.perHalfSecond.size(); ++half) {
+      size_t made = 0;
+      for (int i = 0; i < 10; ++i) made += source.Step(&parents, 0.05f, budget).size();
+      EXPECT_NEAR(double(made), c.perHalfSecond[half], 1.0) << "half second " << half;
+    }
+  }
+}
+
+TEST(EmittingPhysics, AStepAcrossTheEndOfEmittingOwesOnlyTheEmittingPart) {
+  ZOR_PtclSysPhys_Source source;
+  source.emission.second.value = 1;
+  EmitterRecord record;
+  record.state = EmitterRecord::kEmitting;
+  record.timeLeft = 0.05f;
+  source.Advance(record, 0.2f);
+  EXPECT_NEAR(record.accumulated, 10 * 0.05f, 1e-5f);
+  EXPECT_EQ(record.state, EmitterRecord::kPausing);
+  EXPECT_NEAR(record.timeLeft, 0.85f, 1e-5f);
+}
+
+TEST(EmittingPhysics, EmptyCyclesAndEmptyGridsFinish) {
+  test::FinishesWithin(2000ms, "an all-zero cycle", [] {
+    ZOR_PtclSysPhys_Source source;
+    source.emission.first.value = 0;
+    ParticleBudget budget;
+    const ParticleList parents = OneParent();
+    source.CreateParticles(&parents, budget);
+    EXPECT_TRUE(source.Step(&parents, 1e30f, budget).empty());
+  });
+  test::FinishesWithin(2000ms, "a tiny cycle in a huge step", [] {
+    ZOR_PtclSysPhys_Source source;
+    source.emission.first.value = 1e-30f;
+    ParticleBudget budget;
+    const ParticleList parents = OneParent();
+    source.CreateParticles(&parents, budget);
+    budget.live = ParticleBudget::kMaxLive - 10;  // room for ten more
+    EXPECT_EQ(source.Step(&parents, 1e6f, budget).size(), 10u);
+    EXPECT_EQ(budget.live, ParticleBudget::kMaxLive);
+    EXPECT_EQ(source.records.front().accumulated, 0.0f);  // the surplus is not owed later
+  });
+  test::FinishesWithin(2000ms, "0 cells and a grid of billions", [] {
+    for (uint32_t cells : {0u, 4000000000u}) {
+      ZOR_PtclSysPhys_Lattice lattice;
+      lattice.origin.SetGeom(std::make_unique<ZOR_VGeom2D_Rect>());
+      lattice.cellsU.value = cells;
+      lattice.cellsV.value = cells;
+      EXPECT_GE(lattice.PassLength(), 0.0f);
+      ParticleBudget budget;
+      const ParticleList parents = OneParent();
+      lattice.CreateParticles(&parents, budget);
+      lattice.count.effective = 200;  // a pass at once
+      EXPECT_LE(lattice.Step(&parents, 0.015f, budget).size(), ZOR_PtclSysPhys_Source::kMaxMadePerStep);
+    }
+  });
+}
+
+TEST(EmittingPhysics, ALatticePassSweepsColumnsAndMirrors) {
+  ZOR_PtclSysPhys_Lattice lattice;  // 5 x 5, a column every 0.2 s
+  lattice.origin.SetGeom(std::make_unique<ZOR_VGeom2D_Rect>());
+  lattice.cellsU.value = 4;
+  lattice.mirrorU.value = 1;
+  lattice.count.effective = 200;  // a pass in the first step
+  ParticleBudget budget;
+  const ParticleList parents = OneParent();
+  lattice.CreateParticles(&parents, budget);
+  const ParticleList first = lattice.Step(&parents, 0.015f, budget);
+  ASSERT_EQ(first.size(), 5u);  // column 0, all rows
+  for (const auto& p : first) EXPECT_FLOAT_EQ(p->shapeCoords.x, 0.875f);
+  lattice.count.effective = 0;
+  const ParticleList second = lattice.Step(&parents, 0.2f, budget);
+  ASSERT_EQ(second.size(), 5u);  // column 1 at 0.2 s
+  for (const auto& p : second) EXPECT_FLOAT_EQ(p->shapeCoords.x, 0.625f);
+}
+
+// ---- text ----
+
+GlyphPointRecord Glyph(std::initializer_list<GlyphPoint> points, float width = 100) {
+  GlyphPointRecord g;
+  g.points = points;
+  g.width = width;
+  return g;
+}
+
+TEST(TextPhysics, QuadsAreClippedToTheShapeAndDroppedPointsStillCount) {
+  ZOR_PtclSysPhys_Text text;
+  auto rect = std::make_unique<ZOR_VGeom2D_Rect>();
+  rect->width.SetValue(100);
+  rect->height.SetValue(100);  // bounds -50..50 about the origin
+  text.origin.SetGeom(std::move(rect));
+  text.keyMap[1] = {0.2f, 0, 0.6f, 1};
+  text.glyphs = {Glyph({{1, -55, 0, 20, 10, true}, {1, 60, 0, 20, 10, true}, {1, 0, 0, 0, 10, true}})};
+  ParticleBudget budget;
+  const ParticleList parents = OneParent();
+  const ParticleList made = text.CreateParticles(&parents, budget);
+  // The first is cut to 15 wide, its u range shortened by a quarter from the
+  // left; the second lies outside; the third has no width but lies inside.
+  ASSERT_EQ(made.size(), 2u);
+  EXPECT_FLOAT_EQ(made[0]->position.x, -50);
+  EXPECT_FLOAT_EQ(made[0]->sizeFactors.x, 15);
+  EXPECT_FLOAT_EQ(made[0]->texRect[0], 0.3f);
+  EXPECT_FLOAT_EQ(made[0]->texRect[1], 0.6f);
+  EXPECT_EQ(budget.live, 2u);
+}
+
+TEST(TextPhysics, WithoutAnOriginTextSitsAtZeroUnclipped) {
+  ZOR_PtclSysPhys_Text text;
+  text.glyphs = {Glyph({{1, 1000, 5, 20, 10, false}})};
+  ParticleBudget budget;
+  const ParticleList parents = OneParent();
+  const ParticleList made = text.CreateParticles(&parents, budget);
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(made[0]->position, (Vec3{1000, 5, 0}));
+}
+
+TEST(TextPhysics, FadesFollowTheTimelineInPointOrder) {
+  ZOR_SmartTiming timing;
+  timing.SetValue(ZOR_SmartTiming::kRandom);
+  ZOR_PtclSysPhys_Text text;
+  text.appearOff.value = 0;
+  text.appearTime.SetValue(50);
+  text.BindOwnerNode(timing);
+  std::initializer_list<GlyphPoint> ten = {{1, 0, 0, 1, 1, true}, {1, 0, 0, 1, 1, false}, {1, 0, 0, 1, 1, true},
+                                          {1, 0, 0, 1, 1, true}, {1, 0, 0, 1, 1, true},  {1, 0, 0, 1, 1, true},
+                                          {1, 0, 0, 1, 1, true}, {1, 0, 0, 1, 1, true},  {1, 0, 0, 1, 1, true},
+                                          {1, 0, 0, 1, 1, true}};
+  text.glyphs = {Glyph(ten)};
+  ParticleBudget budget;
+  const ParticleList parents = OneParent();
+  const ParticleList made = text.CreateParticles(&parents, budget);
+  ASSERT_EQ(made.size(), 10u);
+  ZOR_Timing* line = timing.Current();
+  ASSERT_NE(line, nullptr);
+  line->state = kStateAppearing;
+  line->value = 0.35f;  // points 0 to 3 have started
+  for (const auto& p : made) p->Step(0.25f);
+  for (size_t k = 0; k < made.size(); ++k) EXPECT_FLOAT_EQ(made[k]->life, k <= 3 ? 0.5f : 0.0f) << k;
+}
+
+TEST(TextPhysics, CrawlWithoutLengthOrPeriodLeavesParticlesInPlace) {
+  ZOR_PtclSysPhys_CrawlingText crawl;  // no origin: no length along u
+  crawl.glyphs = {Glyph({{1, 5, 0, 10, 10, true}}, 0)};
+  ParticleBudget budget;
+  const ParticleList parents = OneParent();
+  const ParticleList made = crawl.CreateParticles(&parents, budget);
+  ASSERT_EQ(made.size(), 1u);
+  for (int i = 0; i < 3; ++i) crawl.Step(&parents, 0.1f, budget);
+  EXPECT_EQ(made[0]->position, (Vec3{5, 0, 0}));
+  EXPECT_FALSE(made[0]->IsDead());
+}
+
+// ---- exploding picture ----
+
+TEST(ExplodingPicture, ABurstMakesCountFragmentsPerParentThenReassembles) {
+  ZOR_PtclSysPhys_ExplodingPic pic;  // 1 s assembled, 1 s burst
+  pic.fragmentCount.value = 7;
+  ParticleBudget budget;
+  ParticleList parents = OneParent();
+  parents.emplace_back(std::make_unique<PtclSysParticle>(Vec3{}));
+  EXPECT_EQ(pic.CreateParticles(&parents, budget).size(), 2u);
+  EXPECT_TRUE(pic.Step(&parents, 0.9f, budget).empty());
+  const ParticleList burst = pic.Step(&parents, 0.2f, budget);
+  EXPECT_EQ(burst.size(), 14u);
+  EXPECT_EQ(pic.phase, ZOR_PtclSysPhys_ExplodingPic::kBurst);
+  EXPECT_EQ(burst[0]->Parent(), parents[0].Get());
+  EXPECT_EQ(burst[7]->Parent(), parents[1].Get());
+  const ParticleList whole = pic.Step(&parents, 1.0f, budget);
+  EXPECT_EQ(whole.size(), 2u);
+  EXPECT_EQ(pic.phase, ZOR_PtclSysPhys_ExplodingPic::kAssembled);
+  pic.KillAll();
+  EXPECT_EQ(pic.particles.size(), 0u);
+  EXPECT_EQ(pic.phaseTime, 0.0f);
+}
+
+TEST(ExplodingPicture, AFragmentDrawsSizeDirectionSpeedLifeThenItsSpin) {
+  ZOR_PtclSysPhys_ExplodingPic pic;
+  PtclSysParticle p({0, 0, 0});  // a new record draws values of its own
+  const uint32_t seed = 4321;
+  SRand(seed);
+  const float size = RandUnit();
+  Rand(), Rand();  // the direction's two angles
+  const float speed = RandUnit();
+  const float life = RandUnit();
+  const float spinR = RandUnit();
+  const float sign = Rand() % 2 == 0 ? 1.0f : -1.0f;
+  SRand(seed);
+  pic.SetUpFragment(p);
+  EXPECT_EQ(RandState(), StateAfter(seed, 7));
+  ASSERT_EQ(p.transforms.size(), 3u);
+  EXPECT_NEAR(Vec3Length(p.direction), 1.0f, 1e-5f);
+  EXPECT_NEAR(Vec3Length(p.position), 0.5f, 1e-5f);
+  EXPECT_NEAR(Vec3Length(p.velocity), JitterRef(pic.fragmentSpeed).At(speed), 1e-2f);
+  auto* spin = dynamic_cast<ZOR_PtclSysEffect<ZOR_PtclSysEffect_Spiner>*>(p.transforms[2].Get());
+  ASSERT_NE(spin, nullptr);
+  EXPECT_EQ(spin->r, spinR);
+  EXPECT_EQ(spin->direction.sign, sign);
+  (void)size, (void)life;
+}
+
+}  // namespace
+}  // namespace zor
