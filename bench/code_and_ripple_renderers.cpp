@@ -14,15 +14,13 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <functional>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "bench/gl_bench_device.h"
+#include "bench/support/allocation_count.h"
 #include "core/random.h"
 #include "fx/renderers/matrix_code_light.h"
 #include "fx/renderers/water_ring_light.h"
@@ -31,24 +29,6 @@
 #include "player/device/device_record.h"
 #include "player/document/doc_res_manager.h"
 #include "tests/support/cpu_time.h"
-
-// Allocations are counted by replacing the global allocation functions;
-// the compiler cannot see that they pair malloc with free.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-
-std::atomic<uint64_t> g_allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -82,9 +62,9 @@ void BM_RippleStep(benchmark::State& state) {
   double stepSeconds = 0, baseSeconds = 0;
   uint64_t allocations = 0;
   for (auto _ : state) {
-    const uint64_t before = g_allocations.load();
+    const uint64_t before = bench::AllocationCount();
     stepSeconds += CpuPer(1, step);
-    allocations += g_allocations.load() - before;
+    allocations += bench::AllocationCount() - before;
     baseSeconds += CpuPer(1, constants);
   }
   const double n = double(state.iterations());
@@ -116,9 +96,9 @@ void BM_CodeStep(benchmark::State& state) {
   double stepSeconds = 0, fillSeconds = 0;
   uint64_t allocations = 0;
   for (auto _ : state) {
-    const uint64_t before = g_allocations.load();
+    const uint64_t before = bench::AllocationCount();
     stepSeconds += CpuPer(1, [&] { StepAndFillCode(grid, cursor, cells, look, chunks); });
-    allocations += g_allocations.load() - before;
+    allocations += bench::AllocationCount() - before;
     fillSeconds += CpuPer(1, fillOnly);
   }
   const double n = double(state.iterations());
@@ -197,14 +177,14 @@ void PlayerCpu(benchmark::State& state, const std::function<void(R&)>& setUp) {
     for (auto _ : state) {
       t += 0.02f;
       slide.context.MakeCurrent();
-      const uint64_t before = g_allocations.load();
+      const uint64_t before = bench::AllocationCount();
       subject += CpuPer(1, [&] { slide.Frame(device, t); });
-      allocations += g_allocations.load() - before;
+      allocations += bench::AllocationCount() - before;
       device.ClearLog();
       base.context.MakeCurrent();
-      const uint64_t plainBefore = g_allocations.load();
+      const uint64_t plainBefore = bench::AllocationCount();
       plain += CpuPer(1, [&] { base.Frame(device, t); });
-      plainAllocations += g_allocations.load() - plainBefore;
+      plainAllocations += bench::AllocationCount() - plainBefore;
       device.ClearLog();
     }
   }

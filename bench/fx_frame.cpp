@@ -18,15 +18,13 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "app/composition/register_all_classes.h"
 #include "bench/gl_bench_device.h"
+#include "bench/support/allocation_count.h"
 #include "fx/effects/background_copy.h"
 #include "fx/effects/blure_fx.h"
 #include "fx/effects/color_shift_fx.h"
@@ -45,22 +43,6 @@
 #include "player/render/device_effect.h"
 #include "player/show/slide_container.h"
 #include "tests/support/cpu_time.h"
-
-namespace {
-
-std::atomic<uint64_t> allocations{0};
-
-}  // namespace
-
-// Every allocation of the program is counted. Kept out of line, so that the
-// compiler pairs them with each other and not with malloc and free.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -223,12 +205,12 @@ void BM_FxFrameGl(benchmark::State& state, Effects (*make)(), Effects (*baseline
   int64_t extraAllocations = 0;
   float t = 0;
   auto timed = [&](Slide& slide, int64_t sign) {
-    const uint64_t before = allocations.load();
+    const uint64_t before = bench::AllocationCount();
     const auto start = std::chrono::steady_clock::now();
     slide.Frame(*device, t);
     device->Present();
     glFinish();
-    extraAllocations += sign * int64_t(allocations.load() - before);
+    extraAllocations += sign * int64_t(bench::AllocationCount() - before);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   };
   for (int warm = 0; warm < 3; ++warm) {

@@ -7,12 +7,10 @@
 // "allocs_per_frame", the heap allocations of a frame in its steady state.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "app/composition/register_all_classes.h"
+#include "bench/support/allocation_count.h"
 #include "core/random.h"
 #include "platform/device/recording/recording_device.h"
 #include "player/device/device_record.h"
@@ -20,26 +18,6 @@
 #include "scene/generators/firework.h"
 #include "scene/generators/particles_obj.h"
 #include "tests/support/cpu_time.h"
-
-namespace {
-
-std::atomic<uint64_t> g_allocations{0};
-
-}  // namespace
-
-void* operator new(size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-// The pair that counts is malloc and free underneath, whatever the compiler
-// assumes of a replaced operator new.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpragmas"
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -133,12 +111,12 @@ void BM_PlainQuads(benchmark::State& state) {
 
 void BM_Fireworks(benchmark::State& state) {
   Show& show = TheShow();
-  const uint64_t allocationsBefore = g_allocations.load();
+  const uint64_t allocationsBefore = bench::AllocationCount();
   const double start = test::CpuSeconds();
   for (auto _ : state) show.Frame();
   const double seconds = (test::CpuSeconds() - start) / double(state.iterations());
   state.counters["particles"] = double(show.Particles());
-  state.counters["allocs_per_frame"] = double(g_allocations.load() - allocationsBefore) / double(state.iterations());
+  state.counters["allocs_per_frame"] = double(bench::AllocationCount() - allocationsBefore) / double(state.iterations());
   if (plain_seconds > 0) state.counters["x_plain"] = seconds / plain_seconds;
 }
 

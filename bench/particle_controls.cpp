@@ -8,17 +8,12 @@
 // its buffer has grown; BM_FountainFrame includes them (a particle and its
 // routines per birth); BM_FountainWobbling adds the oscillation and wobble
 // routines to every particle.
-// Allocations are counted by a replaced operator new over malloc; the
-// library's delete frees with free(), which GCC cannot see.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "bench/support/allocation_count.h"
 #include "core/random.h"
 #include "particles/presets/engine/particle_system_mech.h"
 #include "particles/presets/systems/fountain_ptcl_sys.h"
@@ -26,16 +21,6 @@
 #include "player/device/device_record.h"
 #include "player/render/render_context.h"
 #include "tests/support/cpu_time.h"
-
-namespace {
-std::atomic<size_t> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
 
 namespace {
 
@@ -125,9 +110,9 @@ void RunFrames(benchmark::State& state, bool wobbling) {
   size_t allocations = 0;
   const double start = test::CpuSeconds();
   for (auto _ : state) {
-    const size_t before = g_allocations;
+    const size_t before = bench::AllocationCount();
     mech->Update(t += kFrame);
-    allocations += g_allocations - before;
+    allocations += bench::AllocationCount() - before;
   }
   Report(state, test::CpuSeconds() - start, allocations, mech->Owner().particles.Count());
 }
@@ -144,10 +129,10 @@ void BM_FountainStepAndQuads(benchmark::State& state) {
   size_t allocations = 0;
   const double start = test::CpuSeconds();
   for (auto _ : state) {
-    const size_t before = g_allocations;
+    const size_t before = bench::AllocationCount();
     system.particles.StepAll(0.0f);
     system.settings.BuildQuads(system.particles, *mech, system.settings.particleSize.value, 0);
-    allocations += g_allocations - before;
+    allocations += bench::AllocationCount() - before;
   }
   Report(state, test::CpuSeconds() - start, allocations, system.particles.Count());
 }

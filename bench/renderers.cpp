@@ -13,15 +13,13 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <map>
 #include <memory>
-#include <new>
 #include <string>
 
 #include "bench/gl_bench_device.h"
+#include "bench/support/allocation_count.h"
 #include "fx/renderers/fake_lake.h"
 #include "fx/renderers/glass_ball_light.h"
 #include "platform/device/device.h"
@@ -29,23 +27,6 @@
 #include "player/device/device_record.h"
 #include "player/document/doc_res_manager.h"
 #include "tests/support/cpu_time.h"
-
-// Every allocation of the program is counted: operator new and delete are
-// replaced by malloc and free (which GCC, inlining them, takes for a mismatch).
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-namespace {
-std::atomic<uint64_t> allocations{0};
-}  // namespace
-
-void* operator new(size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -173,9 +154,9 @@ void BM_GlFrame(benchmark::State& state) {
   uint64_t allocated = 0;
   const auto wall = std::chrono::steady_clock::now();
   for (auto _ : state) {
-    const uint64_t before = allocations.load();
+    const uint64_t before = bench::AllocationCount();
     slide.Frame(*device, t += 0.02f);
-    allocated += allocations.load() - before;
+    allocated += bench::AllocationCount() - before;
     device->Present();
     glFinish();
   }

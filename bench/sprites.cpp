@@ -9,35 +9,15 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "app/composition/register_all_classes.h"
+#include "bench/support/allocation_count.h"
 #include "player/document/doc_res_manager.h"
 #include "player/render/vertex_layouts.h"
 #include "scene/sprites/flow.h"
 #include "scene/sprites/sprite_array_obj.h"
 #include "tests/support/cpu_time.h"
-
-namespace {
-
-std::atomic<uint64_t> allocations{0};
-
-}  // namespace
-
-// Every allocation of the program is counted here; the frees that go with
-// them are the C library's, which the compiler cannot see pair up.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -117,14 +97,14 @@ void BM_FlowField(benchmark::State& state) {
   double flow_seconds = 0;
   // One iteration is one turn; its time is the flow's frames of the turn.
   for (auto _ : state) {
-    const uint64_t allocations_before = allocations.load();
+    const uint64_t allocations_before = bench::AllocationCount();
     const double start = test::CpuSeconds();
     for (int i = 0; i < kBlockFrames; ++i) {
       object.Update(t += kFrame);
       benchmark::DoNotOptimize(object.Geometry().Vertices().data());
     }
     const double middle = test::CpuSeconds();
-    allocated += allocations.load() - allocations_before;
+    allocated += bench::AllocationCount() - allocations_before;
     for (int i = 0; i < kBlockFrames; ++i) plain.Frame();
     const double end = test::CpuSeconds();
     state.SetIterationTime(middle - start);
