@@ -10,7 +10,7 @@
 #include "core/timing/random_timeline.h"
 #include "particles/presets/systems/fountain_ptcl_sys.h"
 #include "particles/presets/systems/spray_ptcl_sys.h"
-#include "tools/demo/demo_builder.h"
+#include "tools/demo/particle_slide_kit.h"
 
 namespace zor::demo {
 namespace {
@@ -21,18 +21,6 @@ using tools::Mix;
 using tools::Smooth;
 
 constexpr int kW = 640, kH = 360;
-
-// A soft round sprite: white core, falling off to nothing at the rim.
-Image SoftDot(int size) {
-  Image img(size, size);
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      const float d = std::hypot(x - (size - 1) * 0.5f, y - (size - 1) * 0.5f) / (size * 0.5f);
-      const float a = 1 - Smooth(0.0f, 1.0f, d);
-      img.At(x, y) = Argb(a * a, 1, 1, 1);
-    }
-  return img;
-}
 
 // A four-pointed spark, in a 2 x 2 atlas of slightly different arms.
 Image SparkAtlas(int cell) {
@@ -105,30 +93,6 @@ Image Sunset() {
 struct Sprites {
   LinkKey dot, spark, effect;
 };
-
-// A sprite picture filed as the editor files one, a list of frames under its
-// link (a file name of its own); resolving it once makes the project carry
-// the frames.
-LinkKey Sprite(DemoBuilder& demo, const char16_t* file, const std::vector<uint8_t>& png) {
-  const LinkKey key{file, 1};
-  ImageFrameList& frames = demo.Document().GetFrameList(key);
-  frames.resize(1);
-  frames[0].data.Allocate(uint32_t(png.size()));
-  std::copy(png.begin(), png.end(), frames[0].data.Data());
-  demo.Document().GetImageTextures(key, 1);
-  return key;
-}
-
-// The look every demo system shares: the sprite, the effect and a size.
-void Look(PtclSysSettings& s, const LinkKey& sprite, uint32_t columns, const LinkKey& effect, uint32_t size) {
-  s.spriteLinks.value.links.push_back(std::make_unique<TQ_ImageFileLink>(sprite));
-  s.spriteLinks.value.columns = columns;
-  s.spriteLinks.value.rows = columns;
-  s.spriteLinks.value.mainPath = sprite.path;
-  s.spriteLinks.value.mainId = sprite.id;
-  s.effectLink.SetKey(effect);
-  s.particleSize.value = size;
-}
 
 // Shown for 2.5 to 3 s, hidden for 0.5 to 1 s, fading in quickly.
 void RandomTimeline(ZOR_ParticleSystemCtrl& system) {
@@ -243,10 +207,10 @@ std::unique_ptr<ZOR_SprayPtclSys> Spray(const Sprites& sprites) {
 }  // namespace
 
 bool AddControlSlides(DemoBuilder& demo) {
-  const std::vector<uint8_t> dot = demo.Png(SoftDot(32), "dot.png");
+  const std::vector<uint8_t> dot = demo.Png(SoftGlow(32), "dot.png");
   const std::vector<uint8_t> spark = demo.Png(SparkAtlas(32), "spark.png");
   if (dot.empty() || spark.empty()) return false;
-  Sprites sprites{Sprite(demo, u"control_soft_dot.png", dot), Sprite(demo, u"control_spark_atlas.png", spark),
+  Sprites sprites{FileSprite(demo, u"control_soft_dot.png", dot), FileSprite(demo, u"control_spark_atlas.png", spark),
                   demo.Carry(u"particles.fx", {'p', 'a', 'r', 't', 'i', 'c', 'l', 'e', 's'})};
   const SlideTiming timing{1.0f, 5.0f, 1.0f};
   TQ_SlideContainer* night = demo.AddPictureSlide(u"Burst", u"night_sea.png", NightSea(), timing);

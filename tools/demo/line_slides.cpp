@@ -14,7 +14,7 @@
 #include "particles/presets/lines/sliding_line.h"
 #include "particles/presets/lines/tears.h"
 #include "particles/presets/lines/waving_line.h"
-#include "tools/demo/demo_builder.h"
+#include "tools/demo/particle_slide_kit.h"
 
 namespace zor::demo {
 namespace {
@@ -62,16 +62,6 @@ Image Gradient(float r0, float g0, float b0, float r1, float g1, float b1) {
 struct Looks {
   LinkKey stroke, dot, effect;
 };
-
-LinkKey Picture(DemoBuilder& demo, const char16_t* file, const std::vector<uint8_t>& png) {
-  const LinkKey key{file, 1};
-  ImageFrameList& frames = demo.Document().GetFrameList(key);
-  frames.resize(1);
-  frames[0].data.Allocate(uint32_t(png.size()));
-  std::copy(png.begin(), png.end(), frames[0].data.Data());
-  demo.Document().GetImageTextures(key, 1);
-  return key;
-}
 
 void Use(PtclSysSettings& s, const LinkKey& picture, const LinkKey& effect, uint32_t size, uint32_t colour) {
   s.spriteLinks.value.links.push_back(std::make_unique<TQ_ImageFileLink>(picture));
@@ -225,7 +215,7 @@ bool AddLineSlides(DemoBuilder& demo) {
   const std::vector<uint8_t> stroke = demo.Png(Stroke(32, 32), "stroke.png");
   const std::vector<uint8_t> dot = demo.Png(Dot(32), "line_dot.png");
   if (stroke.empty() || dot.empty()) return false;
-  const Looks looks{Picture(demo, u"line_stroke.png", stroke), Picture(demo, u"line_dot.png", dot),
+  const Looks looks{FileSprite(demo, u"line_stroke.png", stroke), FileSprite(demo, u"line_dot.png", dot),
                     demo.Carry(u"lines.fx", {'l', 'i', 'n', 'e', 's'})};
   const SlideTiming timing{1.0f, 6.0f, 1.0f};
   TQ_SlideContainer* dusk = demo.AddPictureSlide(u"Growing and sliding lines", u"line_dusk.png",

@@ -20,7 +20,7 @@
 #include "particles/presets/kinds/static_object.h"
 #include "particles/presets/kinds/through_space_ctrl.h"
 #include "particles/presets/kinds/vortex_ptcl_sys.h"
-#include "tools/demo/demo_builder.h"
+#include "tools/demo/particle_slide_kit.h"
 
 namespace zor::demo {
 namespace {
@@ -32,18 +32,6 @@ using tools::Smooth;
 
 constexpr int kW = 640, kH = 360;
 constexpr float kCx = kW * 0.5f, kCy = kH * 0.5f;
-
-// A soft round sprite, white, falling off to nothing at the rim.
-Image Glow(int size) {
-  Image img(size, size);
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      const float d = std::hypot(x - (size - 1) * 0.5f, y - (size - 1) * 0.5f) / (size * 0.5f);
-      const float a = 1 - Smooth(0.0f, 1.0f, d);
-      img.At(x, y) = Argb(a * a, 1, 1, 1);
-    }
-  return img;
-}
 
 // A shaft of light: bright down the middle, soft at both sides.
 Image Shaft(int w, int h) {
@@ -89,25 +77,9 @@ struct Pictures {
   LinkKey glow, shaft, drops, effect;
 };
 
-LinkKey Sprite(DemoBuilder& demo, const char16_t* file, const std::vector<uint8_t>& png) {
-  const LinkKey key{file, 1};
-  ImageFrameList& frames = demo.Document().GetFrameList(key);
-  frames.resize(1);
-  frames[0].data.Allocate(uint32_t(png.size()));
-  std::copy(png.begin(), png.end(), frames[0].data.Data());
-  demo.Document().GetImageTextures(key, 1);
-  return key;
-}
-
 void Look(PtclSysSettings& s, const LinkKey& sprite, uint32_t columns, const LinkKey& effect, uint32_t size,
           std::vector<uint32_t> colours) {
-  s.spriteLinks.value.links.push_back(std::make_unique<TQ_ImageFileLink>(sprite));
-  s.spriteLinks.value.columns = columns;
-  s.spriteLinks.value.rows = columns;
-  s.spriteLinks.value.mainPath = sprite.path;
-  s.spriteLinks.value.mainId = sprite.id;
-  s.effectLink.SetKey(effect);
-  s.particleSize.value = size;
+  demo::Look(s, sprite, columns, effect, size);
   s.colours.colours.value = std::move(colours);
   s.colours.mode.value = 1;
 }
@@ -280,12 +252,12 @@ std::unique_ptr<TQ_ABObj_Constructor> Rain(const Pictures& p) {
 }  // namespace
 
 bool AddPresetSlides(DemoBuilder& demo) {
-  const std::vector<uint8_t> glow = demo.Png(Glow(32), "preset_glow.png");
+  const std::vector<uint8_t> glow = demo.Png(SoftGlow(32), "preset_glow.png");
   const std::vector<uint8_t> shaft = demo.Png(Shaft(32, 64), "preset_shaft.png");
   const std::vector<uint8_t> drops = demo.Png(DropAtlas(32), "preset_drops.png");
   if (glow.empty() || shaft.empty() || drops.empty()) return false;
-  const Pictures p{Sprite(demo, u"preset_glow.png", glow), Sprite(demo, u"preset_shaft.png", shaft),
-                   Sprite(demo, u"preset_drops.png", drops),
+  const Pictures p{FileSprite(demo, u"preset_glow.png", glow), FileSprite(demo, u"preset_shaft.png", shaft),
+                   FileSprite(demo, u"preset_drops.png", drops),
                    demo.Carry(u"particles.fx", {'p', 'a', 'r', 't', 'i', 'c', 'l', 'e', 's'})};
   using Make = std::function<std::unique_ptr<TQ_ABObj_Constructor>()>;
   const struct {
