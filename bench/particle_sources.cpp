@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "bench/support/plain_kinematics.h"
 #include "core/random.h"
 #include "particles/physics/sector_emitter.h"
 #include "tests/support/cpu_time.h"
@@ -20,25 +21,7 @@ constexpr float kStep = 1.0f / 60;
 
 double plain_seconds = 0;
 
-struct Record {
-  float p[3], v[3], a[3];
-};
-
-void BM_PlainKinematics(benchmark::State& state) {
-  std::vector<Record> records(kParticles, Record{{0, 0, 0}, {10, 5, 0}, {0, 9.8f, 0}});
-  const double start = test::CpuSeconds();
-  for (auto _ : state) {
-    for (Record& r : records)
-      for (int i = 0; i < 3; ++i) {
-        r.p[i] += r.v[i] * kStep + r.a[i] * kStep * kStep / 2;
-        r.v[i] += r.a[i] * kStep;
-      }
-    benchmark::DoNotOptimize(records.data());
-    benchmark::ClobberMemory();
-  }
-  plain_seconds = (test::CpuSeconds() - start) / double(state.iterations());
-  state.SetItemsProcessed(state.iterations() * kParticles);
-}
+void BM_PlainKinematics(benchmark::State& state) { plain_seconds = bench::PlainKinematics(state, kParticles, kStep); }
 
 void SetScaled(UINTSclaleTo<float>& p, uint32_t value) {
   p.SetValue(value);
