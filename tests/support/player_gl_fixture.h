@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "player/device/device_record.h"
 #include "player/document/doc_res_manager.h"
 #include "player/render/render_context.h"
+#include "player/render/slide_renderer.h"
 #include "tests/support/gl_device_fixture.h"
 
 namespace zor::test {
@@ -27,6 +29,19 @@ class PlayerGlTest : public gfx::testing::GlDeviceTest {
     record.targetMultiple = targetMultiple;
     context_.MakeCurrent();
     for (QuadMesh& bar : context_.borderBars) bar.CreateWorldColoredRect({0, 0, 0, 0}, 0xFF000000u);
+  }
+  // `renderer` shows a plain `argb` picture of `width` x `height`, mapped to
+  // the whole back buffer; the picture's texture is returned for the caller to keep.
+  TextureRef ShowPlainPicture(TQ_2D_Light& renderer, int width, int height, uint32_t argb) {
+    TextureRef picture = MakeTexture(uint32_t(width), uint32_t(height),
+                                     std::vector<uint32_t>(size_t(width) * size_t(height), argb));
+    renderer.screenQuad.CreateBuffer();
+    renderer.screenQuad.SetPictureTexture({picture, uint32_t(width), uint32_t(height), 0.5f});
+    renderer.OnResetDevice();
+    QuadRect full;
+    full.SetFullBackBuffer();
+    renderer.MapPicture(full);
+    return picture;
   }
   void TearDown() override {
     SetCurrentDocument(nullptr);

@@ -29,13 +29,7 @@ class ParticlePixels : public test::PlayerGlTest {
     if (IsSkipped()) return;
     OpenPlayerDevice(kW, kH);
     if (HasFatalFailure()) return;
-    picture_ = MakeTexture(kW, kH, std::vector<uint32_t>(size_t(kW) * kH, kGrey));
-    renderer_.screenQuad.CreateBuffer();
-    renderer_.screenQuad.SetPictureTexture({picture_, kW, kH, 0.5f});
-    renderer_.OnResetDevice();
-    QuadRect full;
-    full.SetFullBackBuffer();
-    renderer_.MapPicture(full);
+    picture_ = ShowPlainPicture(renderer_, kW, kH, kGrey);
   }
   void TearDown() override {
     object_.reset();

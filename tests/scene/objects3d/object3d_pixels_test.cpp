@@ -39,13 +39,7 @@ class Object3dPixels : public test::PlayerGlTest {
     document_.ViewSettings().pictureWidth = kW;
     document_.ViewSettings().pictureHeight = kH;
     document_.MakeCurrent();
-    picture_ = MakeTexture(kW, kH, std::vector<uint32_t>(size_t(kW) * kH, 0xFF000000));
-    renderer_.screenQuad.CreateBuffer();
-    renderer_.screenQuad.SetPictureTexture({picture_, kW, kH, 0.5f});
-    renderer_.OnResetDevice();
-    QuadRect full;
-    full.SetFullBackBuffer();
-    renderer_.MapPicture(full);
+    picture_ = ShowPlainPicture(renderer_, kW, kH, 0xFF000000);
   }
   // The document carries `mesh` for the mesh link and a plain white picture
   // for the picture link.

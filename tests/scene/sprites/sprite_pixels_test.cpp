@@ -35,13 +35,7 @@ class SpritePixels : public test::PlayerGlTest {
     if (HasFatalFailure()) return;
     document_.MakeCurrent();
     // A dark grey picture of the window's size, shown whole.
-    picture_ = MakeTexture(kW, kH, std::vector<uint32_t>(size_t(kW) * kH, kGrey));
-    renderer_.screenQuad.CreateBuffer();
-    renderer_.screenQuad.SetPictureTexture({picture_, kW, kH, 0.5f});
-    renderer_.OnResetDevice();
-    QuadRect full;
-    full.SetFullBackBuffer();
-    renderer_.MapPicture(full);
+    picture_ = ShowPlainPicture(renderer_, kW, kH, kGrey);
   }
   // A soft white disc, brightest in the middle.
   TextureRef Disc(int size) {
