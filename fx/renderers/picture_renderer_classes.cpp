@@ -1,6 +1,8 @@
 #include "fx/renderers/picture_renderer_classes.h"
 
 #include "core/io/registry.h"
+#include "fx/renderers/fake_undervater.h"
+#include "fx/renderers/flame_light.h"
 #include "fx/renderers/matrix_code_light.h"
 #include "fx/renderers/water_ring_light.h"
 #include "player/document/view_settings.h"
@@ -10,6 +12,8 @@ namespace zor {
 void RegisterPictureRendererClasses() {
   RegisterStoredClass<TQ_MatrixCodeLight, TQ_2D_Light>();
   RegisterStoredClass<TQ_WaterRingLight, TQ_2D_Light>();
+  RegisterStoredClass<TQ_FlameLight, TQ_2D_Light>();
+  RegisterStoredClass<FakeUndervater, TQ_2D_Light>();
 }
 
 bool AppendPictureBounds(std::vector<RectF>& rects) {
