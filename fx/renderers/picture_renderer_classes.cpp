@@ -5,6 +5,8 @@
 #include "fx/renderers/flame_light.h"
 #include "fx/renderers/matrix_code_light.h"
 #include "fx/renderers/water_ring_light.h"
+#include "fx/water_fire/heat_distortion.h"
+#include "platform/effects/effect_registry.h"
 #include "player/document/view_settings.h"
 
 namespace zor {
@@ -14,6 +16,8 @@ void RegisterPictureRendererClasses() {
   RegisterStoredClass<TQ_WaterRingLight, TQ_2D_Light>();
   RegisterStoredClass<TQ_FlameLight, TQ_2D_Light>();
   RegisterStoredClass<FakeUndervater, TQ_2D_Light>();
+  // The flame's heat layer links the heat shader under an id of its own.
+  RegisterEffectFamily(FlameHeatDistortion::kEffectId, "FlameHeatDistortion", HeatDistortionEffect());
 }
 
 bool AppendPictureBounds(std::vector<RectF>& rects) {

@@ -5,6 +5,7 @@
 
 #include "fx/renderers/fake_undervater.h"
 #include "fx/renderers/flame_light.h"
+#include "platform/effects/effect_registry.h"
 #include "tests/fx/renderers/picture_renderer_fixture.h"
 
 namespace zor::test {
@@ -121,6 +122,14 @@ TEST(FlameHeat, OnlyHeatOneAsksForAPass) {
   }
   FakeUndervater water;
   EXPECT_TRUE(water.NeedsPass());
+}
+
+TEST(FlameHeat, HeatEffectIdCarriesTheDistortTechnique) {
+  const EffectFamily* family = FindEffectFamily(uint32_t(FlameHeatDistortion::kEffectId));
+  ASSERT_NE(family, nullptr);
+  bool found = false;
+  for (const auto& technique : family->description->techniques) found |= technique.name == "BumpmapDistortLow2";
+  EXPECT_TRUE(found);
 }
 
 ByteFixture UnderwaterHead(uint32_t version) {
