@@ -50,7 +50,9 @@ class TQ_FlameLight : public TQ_2D_Light {
   // The fire's phase, the camera, and the heat drift.
   void UpdateCamera(float time) override;
   bool CollectBoundRects(std::vector<RectF>& rects) override;
-  bool NeedsPass() override { return heatOn.value == 1; }
+  // No pass yet: the heat layer that would show the composed slide again is
+  // not drawn, and a pass nobody shows would leave the slide blank.
+  bool NeedsPass() override { return false; }
 
   MediaParamT<int32_t> flameOn{1};
   // 1: heat over the composed slide; any other value: none.

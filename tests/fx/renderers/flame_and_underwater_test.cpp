@@ -1,6 +1,6 @@
 // The flame and underwater renderers: every stored version read, the newest
 // written back, every cut refused; the inner effects read whatever class name
-// they bear; the heat drift and when the renderers ask for a pass.
+// they bear; the heat drift and the underwater renderer's pass.
 #include <gtest/gtest.h>
 
 #include "fx/renderers/fake_undervater.h"
@@ -114,12 +114,7 @@ TEST(FlameHeat, DriftIsClampedAndTimeGoingBackDoesNotJump) {
   }
 }
 
-TEST(FlameHeat, OnlyHeatOneAsksForAPass) {
-  TQ_FlameLight flame;
-  for (int32_t on : {0, 1, 2}) {
-    flame.heatOn.SetValue(on);
-    EXPECT_EQ(flame.NeedsPass(), on == 1) << on;
-  }
+TEST(UnderwaterDraw, AlwaysAsksForAPass) {
   FakeUndervater water;
   EXPECT_TRUE(water.NeedsPass());
 }
