@@ -1,8 +1,12 @@
 #include "fx/renderers/picture_renderer_classes.h"
 
 #include "core/io/registry.h"
+#include "fx/renderers/fake_undervater.h"
+#include "fx/renderers/flame_light.h"
 #include "fx/renderers/matrix_code_light.h"
 #include "fx/renderers/water_ring_light.h"
+#include "fx/water_fire/heat_distortion.h"
+#include "platform/effects/effect_registry.h"
 #include "player/document/view_settings.h"
 
 namespace zor {
@@ -10,6 +14,10 @@ namespace zor {
 void RegisterPictureRendererClasses() {
   RegisterStoredClass<TQ_MatrixCodeLight, TQ_2D_Light>();
   RegisterStoredClass<TQ_WaterRingLight, TQ_2D_Light>();
+  RegisterStoredClass<TQ_FlameLight, TQ_2D_Light>();
+  RegisterStoredClass<FakeUndervater, TQ_2D_Light>();
+  // The flame's heat layer links the heat shader under an id of its own.
+  RegisterEffectFamily(FlameHeatDistortion::kEffectId, "FlameHeatDistortion", HeatDistortionEffect());
 }
 
 bool AppendPictureBounds(std::vector<RectF>& rects) {
