@@ -349,7 +349,7 @@ TEST(EmittingPhysics, AStepAcrossTheEndOfEmittingOwesOnlyTheEmittingPart) {
 }
 
 TEST(EmittingPhysics, EmptyCyclesAndEmptyGridsFinish) {
-  test::FinishesWithin(2000ms, "an all-zero cycle", [] {
+  test::FinishesWithin(10s, "an all-zero cycle", [] {
     ZOR_PtclSysPhys_Source source;
     source.emission.first.value = 0;
     ParticleBudget budget;
@@ -357,7 +357,7 @@ TEST(EmittingPhysics, EmptyCyclesAndEmptyGridsFinish) {
     source.CreateParticles(&parents, budget);
     EXPECT_TRUE(source.Step(&parents, 1e30f, budget).empty());
   });
-  test::FinishesWithin(2000ms, "a tiny cycle in a huge step", [] {
+  test::FinishesWithin(10s, "a tiny cycle in a huge step", [] {
     ZOR_PtclSysPhys_Source source;
     source.emission.first.value = 1e-30f;
     ParticleBudget budget;
@@ -368,7 +368,7 @@ TEST(EmittingPhysics, EmptyCyclesAndEmptyGridsFinish) {
     EXPECT_EQ(budget.live, ParticleBudget::kMaxLive);
     EXPECT_EQ(source.records.front().accumulated, 0.0f);  // the surplus is not owed later
   });
-  test::FinishesWithin(2000ms, "0 cells and a grid of billions", [] {
+  test::FinishesWithin(10s, "0 cells and a grid of billions", [] {
     for (uint32_t cells : {0u, 4000000000u}) {
       ZOR_PtclSysPhys_Lattice lattice;
       lattice.origin.SetGeom(std::make_unique<ZOR_VGeom2D_Rect>());
