@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/support/allocation_count.h"
+#include "bench/support/recording_stage.h"
 #include "core/random.h"
 #include "particles/presets/engine/particle_system_mech.h"
 #include "particles/presets/systems/fountain_ptcl_sys.h"
@@ -29,16 +30,7 @@ using namespace zor;
 constexpr float kFrame = 1.0f / 60;
 double plain_seconds = 0;
 
-// The recording device and render context the fountain draws into.
-struct Stage {
-  Stage() {
-    CurrentDeviceRecord().device = &device;
-    context.MakeCurrent();
-  }
-  ~Stage() { CurrentDeviceRecord() = DeviceRecord{}; }
-  gfx::RecordingDevice device{800, 600};
-  RenderContext context;
-};
+using Stage = bench::RecordingStage;
 
 // A fountain of about 10 000 live particles: 2000 births a second living 5 s.
 std::unique_ptr<ZOR_ParticleSystemMech> Fountain(bool wobbling) {

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <memory>
 
+#include "bench/support/recording_stage.h"
 #include "core/random.h"
 #include "particles/presets/engine/particle_system_mech.h"
 #include "particles/presets/kinds/rain_on_glass.h"
@@ -24,15 +25,7 @@ using namespace zor;
 constexpr float kFrame = 1.0f / 60;
 double baseline_per_drop = 0;
 
-struct Stage {
-  Stage() {
-    CurrentDeviceRecord().device = &device;
-    context.MakeCurrent();
-  }
-  ~Stage() { CurrentDeviceRecord() = DeviceRecord{}; }
-  gfx::RecordingDevice device{800, 600};
-  RenderContext context;
-};
+using Stage = bench::RecordingStage;
 
 // A glass of `drops` resting drops of size 10, about 20 x 20 pixels each.
 std::unique_ptr<ZOR_ParticleSystemMech> Glass(int drops) {

@@ -1,6 +1,6 @@
 #include "fx/fx_base_classes.h"
 
-#include "core/io/registry.h"
+#include "fx/base/fx_registration.h"
 #include "fx/effects/background_copy.h"
 #include "fx/effects/bend_fx.h"
 #include "fx/effects/blure_fx.h"
@@ -19,22 +19,10 @@
 #include "platform/effects/effect_registry.h"
 
 namespace zor {
-namespace {
-
-// Classes without a resource id find their effect by family name alone.
-constexpr uint32_t kNoResource = 0;
-
-template <class... T>
-void RegisterScene() {
-  (RegisterStoredClass<T, TQ_ABObj_Constructor>(), ...);
-}
-
-}  // namespace
-
 void RegisterFxBaseClasses() {
-  RegisterScene<TQ_LightFX, TQ_LightFX_II, TQ_LightWaveFX, TQ_ColorShiftFX, TQ_SaturationWaveFX, TQ_SaturationFX,
-                TQ_DayToNight, TQ_BackgroundCopy, TQ_EraseLayerFX, TQ_BlureFX, TQ_PatternBrush, TQ_PatternBrushC,
-                TQ_MoveFX, TQ_ExpandFX, TQ_RadialWaveFX, TQ_RotationFX, TQ_BendFX>();
+  RegisterSceneClasses<TQ_LightFX, TQ_LightFX_II, TQ_LightWaveFX, TQ_ColorShiftFX, TQ_SaturationWaveFX, TQ_SaturationFX,
+                       TQ_DayToNight, TQ_BackgroundCopy, TQ_EraseLayerFX, TQ_BlureFX, TQ_PatternBrush, TQ_PatternBrushC,
+                       TQ_MoveFX, TQ_ExpandFX, TQ_RadialWaveFX, TQ_RotationFX, TQ_BendFX>();
 
   RegisterEffectFamily(TQ_LightFX::kEffectId, TQ_LightFX::kEffectFamily, LightFxEffect());
   // A band light stored before its light level had a version 2 names effect

@@ -1,6 +1,6 @@
 #include "fx/fx_water_fire_classes.h"
 
-#include "core/io/registry.h"
+#include "fx/base/fx_registration.h"
 #include "fx/water_fire/bump_fx.h"
 #include "fx/water_fire/cloud_fx.h"
 #include "fx/water_fire/fire_fx.h"
@@ -13,22 +13,10 @@
 #include "platform/effects/effect_registry.h"
 
 namespace zor {
-namespace {
-
-// Classes without a resource id find their effect by family name alone.
-constexpr uint32_t kNoResource = 0;
-
-template <class... T>
-void RegisterScene() {
-  (RegisterStoredClass<T, TQ_ABObj_Constructor>(), ...);
-}
-
-}  // namespace
-
 void RegisterFxWaterFireClasses() {
   // "TQ_UnderwaterFX" stays out: only the underwater picture renderer reads it.
-  RegisterScene<TQ_WavesFX, TQ_WaterFX, TQ_WaterfallFX, TQ_PerspectiveFX, TQ_StretchFX, TQ_OstrelLinear,
-                TQ_OstrelRadial, TQ_OstrelVortical, TQ_FireFX, TQ_CloudFX, TQ_HeatDistortion, TQ_BumpFX>();
+  RegisterSceneClasses<TQ_WavesFX, TQ_WaterFX, TQ_WaterfallFX, TQ_PerspectiveFX, TQ_StretchFX, TQ_OstrelLinear,
+                       TQ_OstrelRadial, TQ_OstrelVortical, TQ_FireFX, TQ_CloudFX, TQ_HeatDistortion, TQ_BumpFX>();
 
   RegisterEffectFamily(TQ_WavesFX::kEffectId, TQ_WavesFX::kEffectFamily, WavesEffect());
   RegisterEffectFamily(TQ_UnderwaterFX::kEffectId, TQ_UnderwaterFX::kEffectFamily, UnderwaterEffect());
