@@ -78,9 +78,9 @@ void TQ_FireFX::UpdateMaskQuad() {
   grid.FillBilinear(corners[0], corners[1], corners[2], corners[3]);
 }
 
-void TQ_FireFX::SetPatternParams(TQ_2D_Light& renderer, const QuadGrid& patternGrid) {
+void TQ_FireFX::SetPatternParams(TQ_2D_Light& renderer, const QuadMesh& pattern) {
   const RenderContext& context = renderer.Context();
-  effect->SetMatrix("WorldViewProj", context.WorldViewProj(patternGrid.node.world));
+  effect->SetMatrix("WorldViewProj", context.WorldViewProj(pattern.node.world));
   effect->SetMatrix("ViewProj", context.pictureToTarget * context.projection);
   effect->SetTexture("Noise", noiseTexture);
   effect->SetTexture("Pattern", patternTexture);

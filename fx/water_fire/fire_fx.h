@@ -39,9 +39,10 @@ class TQ_FireFX : public FxKind<TQ_FireFX, TQ_FX_Constructor> {
   // The grid from the quad's corners, the pattern coordinates running to
   // 1 / texture length across.
   void UpdateMaskQuad() override;
-  // "WorldViewProj" (of `grid`), "ViewProj", "Noise", "Pattern" and the
-  // three scrolls "c11", "c12", "c13" for the next draw.
-  void SetPatternParams(TQ_2D_Light& renderer, const QuadGrid& patternGrid);
+  // "WorldViewProj" (of `pattern`, the grid or another quad), "ViewProj",
+  // "Noise", "Pattern" and the three scrolls "c11", "c12", "c13" for the
+  // next draw.
+  void SetPatternParams(TQ_2D_Light& renderer, const QuadMesh& pattern);
   // With clip planes off: the pattern parameters, the tints, "Brightness"
   // and "Density" by visibility, then "Main" on the grid in every mode (over
   // the composed picture in a pass).
