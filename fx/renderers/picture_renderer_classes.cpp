@@ -17,7 +17,7 @@ void RegisterPictureRendererClasses() {
   RegisterStoredClass<TQ_FlameLight, TQ_2D_Light>();
   RegisterStoredClass<FakeUndervater, TQ_2D_Light>();
   // The flame's heat layer links the heat shader under an id of its own.
-  RegisterEffectFamily(FlameHeatDistortion::kEffectId, "FlameHeatDistortion", HeatDistortionEffect());
+  RegisterEffectFamily(FlameHeatDistortion::kEffectId, FlameHeatDistortion::kEffectFamily, HeatDistortionEffect());
 }
 
 bool AppendPictureBounds(std::vector<RectF>& rects) {
