@@ -81,9 +81,12 @@ void TQ_FlameLight::Load(TQ_IOF_Archive& archive, uint32_t version) {
     ReadFileLink(archive, discarded);
     ReadFileLink(archive, discarded);
   } else {
-    // The renderer is fresh from its reader, so reading straight into its
-    // fire leaves every value the stream does not hold at its default.
-    fire.Read(archive, archive.ReadLevelHeader());
+    // The stored fire counts from a plain fire's defaults, which differ from
+    // the renderer's only in the pattern picture: a fire stored without
+    // fields of its own (version 1) keeps the plain fire's pattern.
+    const uint32_t fireVersion = archive.ReadLevelHeader();
+    if (fireVersion < 2) fire.patternPicture.SetKey({u"common_res.dll", TQ_FireFX::kPatternPictureId});
+    fire.Read(archive, fireVersion);
   }
   TQ_2D_Light::Load(archive, archive.ReadLevelHeader());
 }

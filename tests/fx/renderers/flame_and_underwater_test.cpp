@@ -100,6 +100,26 @@ TEST(FlameStoredForm, InnerFireIsReadWhateverItsClassName) {
   EXPECT_EQ(flame->fire.patternPicture.path, u"tongue.png");
 }
 
+// An inner fire of version 1 holds no fields of its own: it counts from a
+// plain fire's defaults, whose pattern is the fire's, not the flame tongue.
+TEST(FlameStoredForm, InnerFireWithoutOwnFieldsKeepsThePlainFirePattern) {
+  TQ_FireFX plain;
+  plain.maskGuid = FixedMaskGuid();
+  const std::string whole = Saved(plain);
+  ByteFixture own;
+  own.Level(TQ_FireFX::kStoredName, TQ_FireFX::kVersion).U32(0).U32(0).I32(0);
+  own.Wide(u"common_res.dll").U32(TQ_FireFX::kPatternPictureId).U32(0);
+  own.Wide(u"common_res.dll").U32(TQ_FireFX::kNoisePictureId).U32(0).U32(0).U32(0).U32(0);
+  ByteFixture v1;
+  v1.Level(TQ_FireFX::kStoredName, 1);
+  const std::string bytes = FlameHead(2).Str() + v1.Str() + whole.substr(own.Size()) + SlideRendererLevel();
+  const auto flame = ReadRenderer<TQ_FlameLight>(bytes);
+  ASSERT_TRUE(flame);
+  EXPECT_EQ(flame->fire.patternPicture.id, TQ_FireFX::kPatternPictureId);
+  EXPECT_EQ(flame->fire.noisePicture.id, TQ_FireFX::kNoisePictureId);
+  EXPECT_EQ(flame->fire.maskGuid, FixedMaskGuid());
+}
+
 TEST(FlameHeat, DriftIsClampedAndTimeGoingBackDoesNotJump) {
   FlameHeatDistortion heat;  // speed 0.05 per second
   struct Step {
