@@ -1,10 +1,16 @@
 // The picture renderers' slides: falling code over the picture and over black
-// with the picture's brightness, and the slide seen through rippling water.
+// with the picture's brightness, the slide seen through rippling water, a
+// hearth burning with heat shimmer over it, and a reef under water with
+// bubbles drawn on it.
 #include <cmath>
 
+#include "fx/renderers/fake_undervater.h"
+#include "fx/renderers/flame_light.h"
 #include "fx/renderers/matrix_code_light.h"
 #include "fx/renderers/water_ring_light.h"
+#include "fx/water_fire/bump_fx.h"
 #include "tools/demo/demo_builder.h"
+#include "tools/demo/fx_slide_kit.h"
 
 namespace zor::demo {
 namespace {
@@ -48,6 +54,50 @@ Image Pebbles(int width, int height) {
   return img;
 }
 
+// A stone hearth at night: dark wall, a soot-black opening, logs on its floor.
+Image Hearth(int width, int height) {
+  Image img(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const float u = float(x) / float(width), v = float(y) / float(height);
+      const bool mortar = (y % 36) < 3 || ((x + (y / 36 % 2) * 30) % 60) < 3;
+      const float stone = 0.16f + 0.08f * Hash(x / 60, y / 36, 91);
+      const bool opening = std::fabs(u - 0.5f) < 0.32f && v > 0.3f;
+      const bool onLog = std::fabs(v - 0.9f - 0.02f * std::sin(u * 20)) < 0.035f && std::fabs(u - 0.5f) < 0.28f;
+      const float glow = opening ? Smooth(0.5f, 1.0f, v) * 0.35f : 0;
+      img.At(x, y) = onLog     ? Argb(1, 0.25f, 0.12f, 0.05f)
+                     : opening ? Argb(1, 0.04f + glow, 0.02f + glow * 0.4f, 0.02f)
+                     : mortar  ? Argb(1, 0.08f, 0.07f, 0.06f)
+                               : Argb(1, stone * 1.1f, stone, stone * 0.9f);
+    }
+  return img;
+}
+
+// A reef seen from above the sand: coral mounds in warm colours over blue.
+Image Reef(int width, int height) {
+  Image img(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const float depth = float(y) / float(height);
+      const float coral = Smooth(0.55f, 0.7f, Fractal(x, y, 256, 6, 3, 93) + 0.25f * depth);
+      const float hue = Hash(x / 64, y / 64, 94);
+      img.At(x, y) = Argb(1, Mix(0.05f, 0.8f * hue + 0.2f, coral), Mix(0.3f + 0.2f * depth, 0.35f, coral),
+                          Mix(0.55f + 0.2f * depth, 0.3f * (1 - hue), coral));
+    }
+  return img;
+}
+
+// Heights of round bubbles in 40-pixel cells.
+Image Bubbles() {
+  Image img(256, 256);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) {
+      const float fx = (x % 40 - 19.5f) / 20, fy = (y % 40 - 19.5f) / 20;
+      img.At(x, y) = tools::Grey(Smooth(0.9f, 0.2f, std::hypot(fx, fy)));
+    }
+  return img;
+}
+
 // The slide's plain renderer replaced by `renderer`, with its picture and camera.
 void Replace(TQ_SlideContainer& slide, std::unique_ptr<TQ_2D_Light> renderer) {
   renderer->pictureLink.SetKey(slide.renderer->pictureLink.Key());
@@ -81,6 +131,35 @@ bool AddPictureRendererSlides(DemoBuilder& demo) {
   water->dropRate.SetValue(90);
   water->refraction.value = 40;
   Replace(*pond, std::move(water));
+
+  TQ_SlideContainer* hearth = demo.AddPictureSlide(u"Hearth", u"hearth.png", Hearth(720, 480), {1.0f, 6.0f, 1.0f});
+  if (!hearth) return false;
+  auto flame = std::make_unique<TQ_FlameLight>();
+  flame->flameSize.value = 10;
+  flame->heat.strength.SetValue(60);  // a stronger shimmer than the default
+  Replace(*hearth, std::move(flame));
+
+  FxSlides fx(demo);
+  TQ_SlideContainer* reef = fx.Slide(u"Reef", u"reef.png", Reef(kFxSlideW, kFxSlideH));
+  if (!reef) return false;
+  const LinkKey bubbles = demo.CarryPicture(u"bubbles.png", Bubbles());
+  const LinkKey bumpEntry = fx.Entry(u"reef_bubbles.fx");
+  if (bubbles.path.empty()) return false;
+  struct Cluster {
+    float x, y;
+    const char16_t* name;
+  };
+  for (const Cluster& c : {Cluster{180, 120, u"Bubbles left"}, Cluster{470, 220, u"Bubbles right"}}) {
+    auto bump = std::make_unique<TQ_BumpFX>();
+    bump->effectFile.SetKey(bumpEntry);
+    bump->quad.SetCentredRect(160, 160, c.x, c.y, 0);
+    bump->bumpPicture.SetKey(bubbles);
+    bump->strength.SetValue(30);
+    fx.Put(*reef, std::move(bump), c.name);
+  }
+  auto under = std::make_unique<FakeUndervater>();
+  under->water.amplitude.SetValue(120);
+  Replace(*reef, std::move(under));
   return true;
 }
 
