@@ -21,6 +21,8 @@
 #include "bench/gl_bench_device.h"
 #include "bench/support/allocation_count.h"
 #include "fx/renderers/fake_lake.h"
+#include "fx/renderers/fake_undervater.h"
+#include "fx/renderers/flame_light.h"
 #include "fx/renderers/glass_ball_light.h"
 #include "platform/device/device.h"
 #include "platform/device/recording/recording_device.h"
@@ -33,8 +35,8 @@ namespace {
 using namespace zor;
 
 constexpr int kWidth = 1280, kHeight = 720;
-enum Kind { kPlain, kSwingingBall, kRollingBall, kLake };
-const char* const kNames[] = {"plain", "swinging_ball", "rolling_ball", "lake"};
+enum Kind { kPlain, kSwingingBall, kRollingBall, kLake, kFlame, kUnderwater };
+const char* const kNames[] = {"plain", "swinging_ball", "rolling_ball", "lake", "flame_with_heat", "underwater"};
 
 TextureRef Solid(gfx::Device& device, uint32_t w, uint32_t h, gfx::D3DFORMAT format) {
   return device.CreateTexture(w, h, 1, 0, format, gfx::D3DPOOL_MANAGED);
@@ -59,7 +61,7 @@ struct Slide {
     document.MakeCurrent();
     const LinkKey picture{u"picture.png", 1};
     File(document, picture, Solid(device, 1024, 512, gfx::D3DFMT_A8R8G8B8), 1024, 512);
-    for (int64_t id : {58, 59, 184})
+    for (int64_t id : {7, 8, 58, 59, 62, 184})
       File(document, {u"common_res.dll", id}, Solid(device, 256, 256, gfx::D3DFMT_A8R8G8B8), 256, 256);
     File(document, {u"common_res.dll", 5}, Solid(device, 512, 256, gfx::D3DFMT_A8R8G8B8), 512, 256);
     switch (kind) {
@@ -88,6 +90,8 @@ struct Slide {
         renderer = std::move(lake);
         break;
       }
+      case kFlame: renderer = std::make_unique<TQ_FlameLight>(); break;
+      case kUnderwater: renderer = std::make_unique<FakeUndervater>(); break;
     }
     renderer->pictureLink.SetKey(picture);
     renderer->CreateDeviceObjects();
@@ -140,7 +144,7 @@ void BM_PlayerCpu(benchmark::State& state) {
     state.counters["us_added"] = us - plain_cpu_us;
   }
 }
-BENCHMARK(BM_PlayerCpu)->DenseRange(kPlain, kLake);
+BENCHMARK(BM_PlayerCpu)->DenseRange(kPlain, kUnderwater);
 
 void BM_GlFrame(benchmark::State& state) {
   const Kind kind = Kind(state.range(0));
@@ -167,6 +171,6 @@ void BM_GlFrame(benchmark::State& state) {
   state.counters["allocs_per_frame"] = double(allocated) / frames;
   if (plain_frame_ms > 0) state.counters["gl_ratio"] = ms / plain_frame_ms;
 }
-BENCHMARK(BM_GlFrame)->DenseRange(kPlain, kLake)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlFrame)->DenseRange(kPlain, kUnderwater)->Unit(benchmark::kMillisecond);
 
 }  // namespace
