@@ -44,7 +44,11 @@ Image Body() {
   return img;
 }
 
-// A flame tongue: hot white core, orange edges, fading to nothing at the top.
+// A flame tongue on black: hot white core, orange edges, fading to nothing at
+// the top. The fire reads the colour's brightness as heat, so everything
+// outside the tongue is black, not merely transparent. The fire pulls its
+// look up and down and repeats it, so the tongue's root fades out too: the
+// bottom row meets the tip's black without a seam.
 Image FlamePattern() {
   Image img(64, 128);
   for (int y = 0; y < 128; ++y)
@@ -52,8 +56,8 @@ Image FlamePattern() {
       const float v = y / 127.0f;  // 0 top, 1 bottom
       const float width = 0.1f + 0.35f * std::sqrt(v);
       const float d = std::fabs(x - 31.5f) / 32.0f / width;
-      const float heat = (1 - Smooth(0.3f, 1.0f, d)) * Smooth(0.0f, 0.6f, v);
-      img.At(x, y) = Argb(heat, 1, Mix(0.35f, 1, heat * heat), heat * heat * heat);
+      const float heat = (1 - Smooth(0.3f, 1.0f, d)) * Smooth(0.0f, 0.55f, v) * (1 - Smooth(0.8f, 1.0f, v));
+      img.At(x, y) = Argb(1, heat, heat * Mix(0.35f, 1, heat * heat), heat * heat * heat);
     }
   return img;
 }
