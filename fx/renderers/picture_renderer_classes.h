@@ -7,7 +7,8 @@
 
 namespace zor {
 
-// Puts the falling-code and water-ring renderers into the slide-renderer registry.
+// Puts the falling-code, water-ring, flame and underwater renderers into the
+// slide-renderer registry, with the flame's heat effect.
 void RegisterPictureRendererClasses();
 
 // What a picture renderer covers: the whole picture as the view settings

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "core/math/transform.h"
 #include "fx/renderers/flame_light.h"
 #include "tests/fx/renderers/renderer_fixtures.h"
 #include "tests/player/render_fixture.h"
@@ -177,6 +178,7 @@ TEST_F(FlameDrawTest, HeatDrawsTheComposedSlideBackThroughTheDistortion) {
     flame_.RenderObjects({}, pass ? 1 : 0);
     d.SetRenderState(gfx::D3DRS_ALPHABLENDENABLE, 0);
     d.SetRenderState(gfx::D3DRS_CULLMODE, gfx::D3DCULL_CW);
+    context_.parallax = MatrixTranslation(5, 7, 0);  // as the last object drawn may leave it
     Device().ClearLog();
     flame_.DrawBorders();
     const auto& draws = Device().Draws();
@@ -191,6 +193,8 @@ TEST_F(FlameDrawTest, HeatDrawsTheComposedSlideBackThroughTheDistortion) {
     EXPECT_EQ(back.call.type, gfx::D3DPT_TRIANGLESTRIP);
     EXPECT_EQ(back.call.primitive_count, 2u);
     EXPECT_EQ(back.state.fvf, WorldTexturedVertex::kFvf);
+    // Back exactly where the slide was composed: no object's depth shifts it.
+    EXPECT_EQ(context_.parallax, Matrix{});
     EXPECT_EQ(back.state.world, context_.WorldOf(Matrix{}));
     EXPECT_EQ(heat->techniques, std::vector<std::string>{"BumpmapDistortLow2"});
     ASSERT_EQ(heat->textures.size(), 2u);  // "Background", then "Bumpmap"
