@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "app/composition/register_all_classes.h"
 #include "bench/gl_bench_device.h"
 #include "bench/support/allocation_count.h"
 #include "fx/renderers/fake_lake.h"
@@ -52,6 +53,7 @@ void File(TQ_DocResManager& document, const LinkKey& link, const TextureRef& tex
 // A slide of the kind, set up as the demo sets it up, with its pictures in the document.
 struct Slide {
   Slide(gfx::Device& device, Kind kind) {
+    RegisterAllClasses();  // the effects the flame and the water draw with
     DeviceRecord& record = CurrentDeviceRecord();
     record.device = &device;
     record.backBufferWidth = kWidth;
