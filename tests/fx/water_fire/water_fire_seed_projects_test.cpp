@@ -79,12 +79,14 @@ TEST(FxWaterFireSeedProjects, LoadAndPlay) {
   for (const std::string name : {"fx_water", "fx_shapes", "fx_fire"}) {
     SCOPED_TRACE(name);
     CurrentDeviceRecord().device = &device;
-    std::unique_ptr<ShowRoot> root = PlaySeed(name, SeedProject(name), device);
-    ASSERT_TRUE(root);
-    auto* show = dynamic_cast<TQ_SlideShow_Light*>(root.get());
-    ASSERT_TRUE(show);
-    EXPECT_EQ(show->slides.at(0)->firstObjects.size(), Seed(name).size());
-    root.reset();
+    const std::string bytes = SeedProject(name);
+    {  // every object read back, before the slides are prepared
+      std::unique_ptr<ShowRoot> read = LoadProjectBytes({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+      auto* show = dynamic_cast<TQ_SlideShow_Light*>(read.get());
+      ASSERT_TRUE(show);
+      EXPECT_EQ(show->slides.at(0)->firstObjects.size(), Seed(name).size());
+    }
+    EXPECT_TRUE(PlaySeed(name, bytes, device));
   }
   CurrentDeviceRecord() = DeviceRecord{};
 }
