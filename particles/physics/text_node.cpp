@@ -45,7 +45,7 @@ void ZOR_PtclSysNodePic_2DText::WriteGlyphs(PtclSysRenderBuffer& buffer, const P
     const float ua = u0 + from * (u1 - u0), ub = u0 + to * (u1 - u0);
     // A world alpha below 0 (or none at all) draws transparent, never wraps.
     float alpha = p.alpha * (p.Parent() ? p.Parent()->GetWorldAlpha() : 1.0f);
-    alpha = std::min(1.0f, alpha) * opacity;
+    alpha = std::min(alpha, 1.0f) * opacity;  // NaN stays NaN, and UnitToByte makes it 0
     const uint32_t argb = uint32_t(UnitToByte(alpha)) << 24 | uint32_t(UnitToByte(red * p.colour.x)) << 16 |
                           uint32_t(UnitToByte(green * p.colour.y)) << 8 | UnitToByte(blue * p.colour.z);
     const Vec3 corners[4] = {o + ey, o, o + ex + ey, o + ex};

@@ -84,5 +84,7 @@ bool AddObject3dSlides(DemoBuilder& demo);
 bool AddPresetSlides(DemoBuilder& demo);
 // Lines along paths, path and trace systems and the field.
 bool AddLineSlides(DemoBuilder& demo);
+// Particle-tree kinds: motion laws, lattice, effects, text, exploding picture.
+bool AddParticleKindSlides(DemoBuilder& demo);
 
 }  // namespace zor::demo

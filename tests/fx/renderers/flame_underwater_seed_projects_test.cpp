@@ -5,8 +5,6 @@
 // ZOR_WRITE_SEEDS=<folder> to write them there.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +17,7 @@
 #include "player/render/render_context.h"
 #include "tests/support/picture_fixtures.h"
 #include "tests/support/project_writer.h"
+#include "tests/support/seed_play.h"
 
 namespace zor::test {
 namespace {
@@ -46,18 +45,9 @@ TEST(FlameUnderwaterSeedProjects, LoadAndPlay) {
   for (const auto& [name, bytes] : seeds) {
     SCOPED_TRACE(name);
     CurrentDeviceRecord().device = &device;
-    if (const char* folder = std::getenv("ZOR_WRITE_SEEDS"))
-      std::ofstream(std::string(folder) + "/" + name, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-    std::unique_ptr<ShowRoot> root = LoadProjectBytes({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+    std::unique_ptr<ShowRoot> root = PlaySeed(name, bytes, device);
     ASSERT_TRUE(root);
-    auto* show = dynamic_cast<TQ_SlideShow_Light*>(root.get());
-    ASSERT_TRUE(show);
-    root->PrepareSlides();
-    root->SetFitMode(1);
-    for (float t : {0.0f, 0.5f, 1.0f, 3.0f}) {
-      root->Update(t);
-      root->Render();
-    }
+    EXPECT_TRUE(dynamic_cast<TQ_SlideShow_Light*>(root.get()));
     root.reset();
   }
   CurrentDeviceRecord() = DeviceRecord{};

@@ -4,8 +4,6 @@
 // with ZOR_WRITE_SEEDS=<folder> to write them there.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +23,7 @@
 #include "player/render/render_context.h"
 #include "tests/support/picture_fixtures.h"
 #include "tests/support/project_writer.h"
+#include "tests/support/seed_play.h"
 
 namespace zor::test {
 namespace {
@@ -81,20 +80,13 @@ TEST(FxWaterFireSeedProjects, LoadAndPlay) {
     SCOPED_TRACE(name);
     CurrentDeviceRecord().device = &device;
     const std::string bytes = SeedProject(name);
-    if (const char* folder = std::getenv("ZOR_WRITE_SEEDS"))
-      std::ofstream(std::string(folder) + "/" + name, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-    std::unique_ptr<ShowRoot> root = LoadProjectBytes({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
-    ASSERT_TRUE(root);
-    auto* show = dynamic_cast<TQ_SlideShow_Light*>(root.get());
-    ASSERT_TRUE(show);
-    EXPECT_EQ(show->slides.at(0)->firstObjects.size(), Seed(name).size());
-    root->PrepareSlides();
-    root->SetFitMode(1);
-    for (float t : {0.0f, 0.5f, 1.0f, 3.0f}) {
-      root->Update(t);
-      root->Render();
+    {  // every object read back, before the slides are prepared
+      std::unique_ptr<ShowRoot> read = LoadProjectBytes({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+      auto* show = dynamic_cast<TQ_SlideShow_Light*>(read.get());
+      ASSERT_TRUE(show);
+      EXPECT_EQ(show->slides.at(0)->firstObjects.size(), Seed(name).size());
     }
-    root.reset();
+    EXPECT_TRUE(PlaySeed(name, bytes, device));
   }
   CurrentDeviceRecord() = DeviceRecord{};
 }

@@ -39,7 +39,9 @@ TEST(ParticleStoredForms, LineCurvAndCurvesLevelVersions) {
     EXPECT_EQ(physics->lineOpacity.jitter.base.value, 5u);
     EXPECT_EQ(physics->visibleFrom.jitter.base.value, curves >= 2 ? 6u : 1u);
     EXPECT_EQ(physics->visibleTo.jitter.base.value, curves >= 2 ? 8u : 1u);
-    if (curves == 2) EXPECT_EQ(test::Saved(*physics), f.Str());
+    if (curves == 2) {
+      EXPECT_EQ(test::Saved(*physics), f.Str());
+    }
   }
 }
 
@@ -51,7 +53,9 @@ TEST(ParticleStoredForms, FractalRandomAndTraceLinePhysics) {
     EXPECT_EQ(fractal->depth.value, 3u);
     EXPECT_FLOAT_EQ(fractal->amplitude.result, 0.1f);
     EXPECT_EQ(fractal->speed.value, version >= 2 ? 80u : 50u);
-    if (version == 2) EXPECT_EQ(test::Saved(*fractal), test::FractalCurv(2, 3, 25, 80).Str());
+    if (version == 2) {
+      EXPECT_EQ(test::Saved(*fractal), test::FractalCurv(2, 3, 25, 80).Str());
+    }
   }
   const auto walk = Read<ZOR_PtclSysPhys_RandomCurv>(test::RandomCurv(4, 10, 30));
   ASSERT_TRUE(walk);
@@ -163,7 +167,9 @@ TEST(ParticleStoredForms, LineNodeVersions) {
     EXPECT_FLOAT_EQ(node->lineSegments.items[1]->width.jitter.base.result, 10.0f);
     EXPECT_EQ(node->clipMode.value, version >= 2 ? 2 : 0);
     EXPECT_FLOAT_EQ(node->textureRepeat.result, version >= 2 ? 4.0f : 2.0f);
-    if (version == 2) EXPECT_EQ(test::Saved(*node), LineNode(2).Str());
+    if (version == 2) {
+      EXPECT_EQ(test::Saved(*node), LineNode(2).Str());
+    }
   }
 }
 

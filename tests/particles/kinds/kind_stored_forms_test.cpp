@@ -5,8 +5,6 @@
 // fuzz seeds.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,6 +27,7 @@
 #include "particles/tree/time_func_effects.h"
 #include "tests/particles/kinds/kind_records.h"
 #include "geom2d/shapes/figure_shapes.h"
+#include "tests/support/seed_play.h"
 
 namespace zor {
 namespace {
@@ -45,11 +44,7 @@ std::unique_ptr<T> Read(const ByteFixture& f) {
   return std::unique_ptr<T>(wanted);
 }
 
-void WriteSeed(const std::string& name, const ByteFixture& f) {
-  const char* folder = std::getenv("ZOR_WRITE_SEEDS");
-  if (!folder) return;
-  std::ofstream(std::string(folder) + "/ptree_" + name, std::ios::binary) << f.Str();
-}
+void WriteSeed(const std::string& name, const ByteFixture& f) { test::WriteSeedIfAsked("ptree_" + name, f.Str()); }
 
 // A record in its newest form: read whole, then written back byte for byte.
 struct NewestCase {

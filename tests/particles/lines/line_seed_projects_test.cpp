@@ -4,8 +4,6 @@
 // ZOR_WRITE_SEEDS=<folder> to write them there.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "core/timing/random_timeline.h"
@@ -22,8 +20,8 @@
 #include "player/render/render_context.h"
 #include "player/show/slide_show.h"
 #include "tests/particles/lines/line_fixture.h"
-#include "tests/support/picture_fixtures.h"
-#include "tests/support/project_writer.h"
+#include "tests/particles/presets/seed_project.h"
+#include "tests/support/seed_play.h"
 
 namespace zor::test {
 namespace {
@@ -115,27 +113,6 @@ std::unique_ptr<TQ_ABObj_Constructor> Seed(const std::string& name) {
   return field;
 }
 
-std::string SeedProject(const std::string& name) {
-  TQ_DocResManager document;
-  TQ_SlideShow_Light show;
-  const std::vector<uint8_t> dot = EncodePicture(PictureFile::Png, 4, 4, std::vector<uint32_t>(16, 0xFFFFFFFF), true);
-  const std::vector<uint8_t> picture = EncodePicture(PictureFile::Png, 8, 8, std::vector<uint32_t>(64, 0xFF204080), false);
-  TQ_SafePtr<TQ_SlideContainer> slide = PictureSlide(document, {u"back.png", 10}, picture);
-  ImageFrameList& frames = document.GetFrameList({u"dot.png", 11});
-  frames.resize(1);
-  frames[0].data.Allocate(uint32_t(dot.size()));
-  std::copy(dot.begin(), dot.end(), frames[0].data.Data());
-  document.GetImageTextures({u"dot.png", 11}, 1);
-  EmbeddedFile effect;
-  effect.path = u"particles.fx";
-  effect.bytes = {'f', 'x'};
-  effect.size = 2;
-  AppendRecordCopy(document.GetLinkFiles({u"particles.fx", 12}), effect);
-  slide->firstObjects.push_back(Seed(name));
-  show.slides.push_back(slide);
-  return SaveProject(show, document);
-}
-
 TEST(LineSeedProjects, LoadAndPlay) {
   gfx::RecordingDevice device(64, 64);
   RenderContext context;
@@ -144,22 +121,10 @@ TEST(LineSeedProjects, LoadAndPlay) {
                                  "particle_path", "particle_trace", "field_system"}) {
     SCOPED_TRACE(name);
     CurrentDeviceRecord().device = &device;
-    const std::string bytes = SeedProject(name);
-    if (const char* folder = std::getenv("ZOR_WRITE_SEEDS"))
-      std::ofstream(std::string(folder) + "/" + name, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-    std::unique_ptr<ShowRoot> root = LoadProjectBytes({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+    std::unique_ptr<ShowRoot> root =
+        PlaySeed(name, SeedProjectHolding(Seed(name)), device, {0.0f, 0.5f, 1.0f, 2.0f, 3.0f, 4.0f});
     ASSERT_TRUE(root);
-    root->PrepareSlides();
-    root->SetFitMode(1);
-    device.ClearLog();
-    for (float t : {0.0f, 0.5f, 1.0f, 2.0f, 3.0f, 4.0f}) {
-      root->Update(t);
-      root->Render();
-    }
-    size_t quads = 0;
-    for (const gfx::RecordedDraw& d : device.Draws())
-      if (d.state.fvf == SpriteVertex::kFvf) quads += d.call.primitive_count / 2;
-    EXPECT_GT(quads, 0u) << "the object drew";
+    EXPECT_GT(DrawnQuads(device, SpriteVertex::kFvf), 0) << "the object drew";
     root.reset();
   }
   CurrentDeviceRecord() = DeviceRecord{};

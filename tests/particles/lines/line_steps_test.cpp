@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <future>
 
 #include "core/random.h"
 #include "core/timing/timeline_state.h"
@@ -18,16 +17,12 @@
 #include "particles/presets/lines/sliding_line.h"
 #include "particles/presets/lines/waving_line.h"
 #include "tests/particles/lines/line_fixture.h"
+#include "tests/support/bounded_run.h"
 
 namespace zor::test {
 namespace {
 
-// Ends within a few seconds (a loop that never ends would hang the test).
-template <class F>
-bool FinishesWithin(F&& f, int seconds = 20) {
-  auto done = std::async(std::launch::async, std::forward<F>(f));
-  return done.wait_for(std::chrono::seconds(seconds)) == std::future_status::ready;
-}
+using namespace std::chrono_literals;
 
 class LineSteps : public LineRenderTest {
  protected:
@@ -195,10 +190,10 @@ TEST_F(LineSteps, ShootingLineFaultsStayBounded) {
   Script(*owned, kStateVisible, 1);
   ZOR_ShootingLine& line = Attach(std::move(owned));
   EXPECT_FALSE(std::isfinite(line.PreRunSeconds()));
-  EXPECT_TRUE(FinishesWithin([&] { line.PreRun(); }));
-  EXPECT_TRUE(FinishesWithin([&] {
+  FinishesWithin(10s, "the pre-run at speed 0", [&] { line.PreRun(); });
+  FinishesWithin(10s, "frames at speed 0", [&] {
     for (int i = 1; i <= 5; ++i) line.Update(0.1f * float(i));
-  }));
+  });
   EXPECT_GE(line.streaks.size(), 1u);  // heads that never cross keep their streaks
   EXPECT_EQ(QuadCount(1), 0u);         // a tail of 0 has no length to show
 }
@@ -286,7 +281,9 @@ TEST_F(LineSteps, ParticlePathRampsAndSpeedFactor) {
       ASSERT_NE(tracker, nullptr);
       EXPECT_GE(tracker->speedFactor, 1.0f);
       EXPECT_LE(tracker->speedFactor, 1.0f + float(c.spread) / 100);
-      if (c.spread == 0) EXPECT_EQ(tracker->speedFactor, 1.0f);
+      if (c.spread == 0) {
+        EXPECT_EQ(tracker->speedFactor, 1.0f);
+      }
     }
   }
 }
@@ -303,7 +300,7 @@ TEST_F(LineSteps, ParticlePathFillsAndEmptiesItsPath) {
   for (const auto& p : path.particles) EXPECT_LE(p->position.x, 100.5f);
   // At speed 0 nothing crosses: no warm-up, and no particle leaves.
   path.pathSpeed.SetValue(0);
-  EXPECT_TRUE(FinishesWithin([&] { path.PreRun(); }));
+  FinishesWithin(10s, "the path's pre-run at speed 0", [&] { path.PreRun(); });
 }
 
 TEST_F(LineSteps, TraceDropsOncePerCycle) {
@@ -330,7 +327,9 @@ TEST_F(LineSteps, TraceDropsOncePerCycle) {
       trace.Emit(0.5f);
       EXPECT_NEAR(double(trace.particles.Count()), double(expected), 1);
     }
-    if (c.count <= 1 || c.cycle == 0) EXPECT_EQ(trace.walker->walker.distanceInSegment, 0.0f);
+    if (c.count <= 1 || c.cycle == 0) {
+      EXPECT_EQ(trace.walker->walker.distanceInSegment, 0.0f);
+    }
   }
 }
 
@@ -342,7 +341,7 @@ TEST_F(LineSteps, TraceWithAHugeCountEnds) {
   ZOR_ParticleTrace& trace = Attach(std::move(owned));
   trace.walker = TQ_SafePtr<PathCursor>(new PathCursor(CurveSamples(trace.path.samples)));
   trace.travelled = 1e6f;  // far beyond what spacings of 2.5e-8 can bring down
-  EXPECT_TRUE(FinishesWithin([&] { trace.Emit(0.5f); }));
+  FinishesWithin(10s, "drops of a huge count", [&] { trace.Emit(0.5f); });
   EXPECT_LE(trace.particles.Count(), size_t(ZOR_ParticleTrace::kMaxDropsPerFrame) + 1);
   // A drop at a point without direction leaves unturned.
   trace.dropSpeed.SetValue(10);

@@ -4,8 +4,6 @@
 // write them there (each named control_<kind>).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <utility>
@@ -26,6 +24,7 @@
 #include "player/device/device_record.h"
 #include "player/render/render_context.h"
 #include "tests/particles/presets/seed_project.h"
+#include "tests/support/seed_play.h"
 
 namespace zor::test {
 namespace {
@@ -146,10 +145,8 @@ TEST(KindSeedProjects, LoadAndPlay) {
   for (const auto& [name, make] : Seeds()) {
     SCOPED_TRACE(name);
     CurrentDeviceRecord().device = &device;
-    const std::string bytes = SeedProjectHolding(make());
-    if (const char* folder = std::getenv("ZOR_WRITE_SEEDS"))
-      std::ofstream(std::string(folder) + "/control_" + name, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-    EXPECT_GT(PlayedSpriteQuads(bytes, device), 0) << "the kind drew its quads";
+    ASSERT_TRUE(PlaySeed("control_" + name, SeedProjectHolding(make()), device));
+    EXPECT_GT(DrawnQuads(device, SpriteVertex::kFvf), 0) << "the kind drew its quads";
   }
   CurrentDeviceRecord() = DeviceRecord{};
 }

@@ -75,7 +75,9 @@ TEST(FlightStoredForm, VersionsTellFlightSpeedAndEnvelopesApart) {
     EXPECT_EQ(flight->settings.frameSpeed.value, c.framesAfter);
     EXPECT_EQ(flight->settings.opacityEnvelope.p1.value, c.fadeIn);
     EXPECT_EQ(flight->settings.opacityEnvelope.p2.value, c.fadeOut);
-    if (c.version == 3) EXPECT_EQ(Saved(*flight), f.Str());
+    if (c.version == 3) {
+      EXPECT_EQ(Saved(*flight), f.Str());
+    }
   }
 }
 
@@ -140,7 +142,9 @@ TEST(FireflyStoredForm, TracerBlocksOfEveryVersion) {
     EXPECT_EQ(t.settings.opacityEnvelope.p1.value, c.fadeIn);
     EXPECT_EQ(t.settings.sizeEnvelope.p2.value, c.shrink);
     EXPECT_EQ(firefly->count.value, 10u);
-    if (c.version == 4) EXPECT_EQ(Saved(*firefly), f.Str());
+    if (c.version == 4) {
+      EXPECT_EQ(Saved(*firefly), f.Str());
+    }
   }
 }
 

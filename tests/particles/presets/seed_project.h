@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/device/recording/recording_device.h"
 #include "player/app/project_loader.h"
 #include "player/show/slide_show.h"
 #include "tests/support/picture_fixtures.h"
@@ -34,24 +33,6 @@ inline std::string SeedProjectHolding(std::unique_ptr<TQ_ABObj_Constructor> obje
   slide->firstObjects.push_back(std::move(object));
   show.slides.push_back(slide);
   return SaveProject(show, document);
-}
-
-// Loads `bytes`, plays four frames on `device` and counts the sprite quads
-// drawn; -1 when the project does not load.
-inline int64_t PlayedSpriteQuads(const std::string& bytes, gfx::RecordingDevice& device) {
-  std::unique_ptr<ShowRoot> root = LoadProjectBytes({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
-  if (!root) return -1;
-  root->PrepareSlides();
-  root->SetFitMode(1);
-  device.ClearLog();
-  for (float t : {0.0f, 0.5f, 1.0f, 3.0f}) {
-    root->Update(t);
-    root->Render();
-  }
-  int64_t quads = 0;
-  for (const gfx::RecordedDraw& d : device.Draws())
-    if (d.state.fvf == SpriteVertex::kFvf) quads += d.call.primitive_count / 2;
-  return quads;
 }
 
 }  // namespace zor::test

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <string>
 
@@ -19,6 +17,7 @@
 #include "player/render/render_context.h"
 #include "player/show/slide_show.h"
 #include "tests/particles/presets/seed_project.h"
+#include "tests/support/seed_play.h"
 
 namespace zor::test {
 namespace {
@@ -91,10 +90,8 @@ TEST(ControlSeedProjects, LoadAndPlay) {
   for (const std::string name : {"burst_system", "fountain_system", "splash_system", "spray_system"}) {
     SCOPED_TRACE(name);
     CurrentDeviceRecord().device = &device;
-    const std::string bytes = SeedProject(name);
-    if (const char* folder = std::getenv("ZOR_WRITE_SEEDS"))
-      std::ofstream(std::string(folder) + "/" + name, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-    EXPECT_GT(PlayedSpriteQuads(bytes, device), 0) << "the system drew its particles";
+    ASSERT_TRUE(PlaySeed(name, SeedProject(name), device));
+    EXPECT_GT(DrawnQuads(device, SpriteVertex::kFvf), 0) << "the system drew its particles";
   }
   CurrentDeviceRecord() = DeviceRecord{};
 }

@@ -144,8 +144,10 @@ TEST(EmitterKinds, FieldPerspective) {
       const float scale = ScaleAfterStep(*p);
       ASSERT_TRUE(std::isfinite(scale));
       ASSERT_TRUE(std::isfinite(p->position.x) && std::isfinite(p->position.y));
-      if (c.flat) EXPECT_FLOAT_EQ(scale, 1.0f);
-      if (c.flat) EXPECT_NEAR(p->position.x, c.width * p->velocity.x, 1e-3f);
+      if (c.flat) {
+        EXPECT_FLOAT_EQ(scale, 1.0f);
+        EXPECT_NEAR(p->position.x, c.width * p->velocity.x, 1e-3f);
+      }
     }
   }
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "core/math/matrix.h"
 #include "core/random.h"
 #include "particles/physics/const_group.h"
+#include "particles/physics/text_node.h"
 #include "particles/tree/atlas_transform.h"
 #include "particles/tree/blank_node.h"
 #include "particles/tree/life_transforms.h"
@@ -366,6 +368,153 @@ TEST_F(PictureNodeTest, AttachedParticlesHangOnTheirParentAndCarryTheNodesTransf
     EXPECT_TRUE(p.flags & PtclSysParticle::kRelative);
     EXPECT_EQ(p.attachMatrix, p.GetWorldMatrix());
   }
+}
+
+// The 2D-text node: one glyph quad per particle, cut to its visible part
+// [from, to] of the quad size w x h, textured over the matching part of its
+// texture range.
+TEST_F(PictureNodeTest, TextQuadsAreCutToTheirVisiblePart) {
+  auto& node = AddPicture(Root(), 1, std::make_unique<ZOR_PtclSysNodePic_2DText>());
+  Build({&node});
+  object_->Update(0);
+  PtclSysParticle& p = FirstParticle(node);
+  const struct {
+    const char* name;
+    float from, to, w, h;
+    float texRect[4];  // u0, u1, v0, v1
+    float x0, x1, ua, ub;
+  } cases[] = {
+      {"whole glyph", 0, 1, 16, 8, {0, 1, 0, 1}, 0, 16, 0, 1},
+      {"last three quarters of a cell", 0.25f, 1, 16, 8, {0.2f, 0.6f, 0.1f, 0.3f}, 4, 16, 0.3f, 0.6f},
+      {"middle half", 0.25f, 0.75f, 40, 10, {0, 0.5f, 0, 1}, 10, 30, 0.125f, 0.375f},
+      {"nothing visible yet", 0, 0, 16, 8, {0, 1, 0, 1}, 0, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    p.position = {100, 50, 0};
+    p.sizeFactors = {c.w, c.h, 1};
+    p.lineValues[2] = c.from;
+    p.lineValues[3] = c.to;
+    std::copy(std::begin(c.texRect), std::end(c.texRect), p.texRect);
+    uint32_t index = 0;
+    node.BuildGeometry(*object_, index);
+    EXPECT_EQ(index, 1u);
+    ASSERT_EQ(BufferOf(0).quadCount, 1u);
+    const Vertex* v = BufferOf(0).quadVertices.data();
+    // O + Ey, O, O + Ex + Ey, O + Ex with (ua, v1), (ua, v0), (ub, v1), (ub, v0).
+    const float want[4][4] = {{100 + c.x0, 50 + c.h, c.ua, c.texRect[3]},
+                              {100 + c.x0, 50, c.ua, c.texRect[2]},
+                              {100 + c.x1, 50 + c.h, c.ub, c.texRect[3]},
+                              {100 + c.x1, 50, c.ub, c.texRect[2]}};
+    for (int k = 0; k < 4; ++k) {
+      EXPECT_NEAR(v[k].x, want[k][0], 1e-4f) << k;
+      EXPECT_NEAR(v[k].y, want[k][1], 1e-4f) << k;
+      EXPECT_NEAR(v[k].tu0, want[k][2], 1e-6f) << k;
+      EXPECT_NEAR(v[k].tv0, want[k][3], 1e-6f) << k;
+      EXPECT_EQ(v[k].tu1, v[k].tu0);
+      EXPECT_EQ(v[k].tv1, v[k].tv0);
+    }
+  }
+  // Turned a quarter, the glyph's width runs up the picture.
+  p.sizeFactors = {16, 8, 1};
+  p.lineValues[2] = 0.25f;
+  p.lineValues[3] = 1;
+  p.rotation = MatrixRotationZ(3.1415927f / 2);
+  uint32_t index = 0;
+  node.BuildGeometry(*object_, index);
+  EXPECT_NEAR(BufferOf(0).quadVertices[1].x, 100, 1e-3f);
+  EXPECT_NEAR(BufferOf(0).quadVertices[1].y, 54, 1e-3f);
+  EXPECT_NEAR(BufferOf(0).quadVertices[3].y, 66, 1e-3f);
+}
+
+TEST_F(PictureNodeTest, TextColourTakesTheNodeColourAndAClampedWorldAlpha) {
+  auto& node = AddPicture(Root(), 1, std::make_unique<ZOR_PtclSysNodePic_2DText>());
+  Build({&node});
+  object_->Update(0);
+  PtclSysParticle& p = FirstParticle(node);
+  PtclSysParticle& parent = *Root().GetParticles()->front();
+  const struct {
+    const char* name;
+    uint32_t colour, transparency;
+    float alpha, parentAlpha;
+    Vec3 factors;
+    uint32_t argb;
+  } cases[] = {
+      {"red in the low byte", 0x0000FF, 0, 1, 1, {1, 1, 1}, 0xFFFF0000},
+      {"half a node, half a parent", 0xFFFFFF, 50, 1, 0.5f, {1, 1, 1}, 0x40FFFFFF},  // 63.5 rounds up
+      {"world alpha below 0", 0xFFFFFF, 0, 1, -2, {1, 1, 1}, 0x00FFFFFF},
+      {"alpha above 1 gives the node's opacity", 0xFFFFFF, 50, 3, 1, {1, 1, 1}, 0x7FFFFFFF},
+      {"no alpha at all", 0xFFFFFF, 0, std::nanf(""), 1, {1, 1, 1}, 0x00FFFFFF},
+      {"factors past a byte", 0x808080, 0, 1, 1, {255, 0.5f, -3}, 0xFFFF4000},
+  };
+  for (const auto& c : cases) {
+    node.colour.colour.value = c.colour;
+    node.colour.transparency.SetValue(c.transparency);
+    p.alpha = c.alpha;
+    p.colour = c.factors;
+    parent.alpha = c.parentAlpha;
+    uint32_t index = 0;
+    node.BuildGeometry(*object_, index);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(BufferOf(0).quadVertices[k].colour, c.argb) << c.name << " " << k;
+  }
+}
+
+TEST_F(PictureNodeTest, TextNodeWithoutTextPhysicsDrawsTheWholePictureOnEachPoint) {
+  // Made without reading, the node keeps the constant group: its particles
+  // have their reset values, a 1 x 1 quad with the whole texture.
+  auto& node = AddPicture(Root(), 3, std::make_unique<ZOR_PtclSysNodePic_2DText>());
+  node.options.radialGlow.enabled.value = 1;
+  Build({&node});
+  object_->Update(0);
+  ASSERT_EQ(object_->BufferCount(), 2u) << "own and radial glow, as a picture node";
+  for (auto& particle : *node.GetParticles()) particle->flags |= PtclSysParticle::kSamplesBackground;
+  uint32_t index = 0;
+  node.BuildGeometry(*object_, index);
+  EXPECT_EQ(index, 2u);
+  EXPECT_EQ(node.samplingFlag & 1, 0u) << "text never samples the background";
+  ASSERT_EQ(BufferOf(0).quadCount, 3u);
+  const Vertex* v = BufferOf(0).quadVertices.data();
+  const Vec3 at = FirstParticle(node).GetWorldPosition();
+  EXPECT_NEAR(v[3].x - v[1].x, 1, 1e-5f);
+  EXPECT_NEAR(v[0].y - v[1].y, 1, 1e-5f);
+  EXPECT_NEAR(v[1].x, at.x, 1e-4f);
+  EXPECT_FLOAT_EQ(v[1].tu0, 0);
+  EXPECT_FLOAT_EQ(v[2].tu0, 1);
+  EXPECT_FLOAT_EQ(v[1].tv0, 0);
+  EXPECT_FLOAT_EQ(v[0].tv0, 1);
+  // Nothing was attached to the points: no rotation copy, no atlas, no age.
+  EXPECT_TRUE(FirstParticle(node).transforms.empty());
+}
+
+TEST_F(PictureNodeTest, TextNodeWithoutParticlesKeepsAnEmptyBufferAndDrawsNothing) {
+  auto& node = AddPicture(Root(), 0, std::make_unique<ZOR_PtclSysNodePic_2DText>());
+  Build({&node});
+  object_->Update(0);
+  ASSERT_EQ(object_->BufferCount(), 1u);
+  uint32_t index = 0;
+  node.BuildGeometry(*object_, index);
+  EXPECT_EQ(index, 1u);
+  EXPECT_EQ(BufferOf(0).quadCount, 0u);
+  Draw();
+  EXPECT_TRUE(Device().Draws().empty());
+}
+
+TEST_F(PictureNodeTest, TwentyThousandGlyphsAreAllDrawnInPiecesAndChildrenKeepTheirPlace) {
+  auto& node = AddPicture(Root(), 20000, std::make_unique<ZOR_PtclSysNodePic_2DText>());
+  auto& child = AddPicture(node);
+  node.childrenOrder.value = 1;
+  Build({&node, &child});
+  object_->Update(0);
+  ASSERT_EQ(object_->BufferCount(), 2u);
+  EXPECT_EQ(BufferOf(0).quadCount, 20000u) << "the glyphs come first when children lie on top";
+  EXPECT_EQ(BufferOf(1).quadCount, 20000u) << "one child sprite per glyph";
+  Draw();
+  size_t triangles = 0;
+  for (const gfx::RecordedDraw& d : Device().Draws()) {
+    EXPECT_LE(d.call.vertex_count, 65536u);
+    triangles += d.indices.size() / 3;
+  }
+  EXPECT_EQ(triangles, 80000u);
 }
 
 class PictureResolveTest : public test::DocumentTest {};

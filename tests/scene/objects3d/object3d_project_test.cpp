@@ -3,8 +3,6 @@
 // ZOR_WRITE_SEEDS set to a folder the projects are written there as fuzz seeds.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +17,7 @@
 #include "scene/objects3d/falling_objects.h"
 #include "tests/support/picture_fixtures.h"
 #include "tests/support/project_writer.h"
+#include "tests/support/seed_play.h"
 
 namespace zor::test {
 namespace {
@@ -98,19 +97,8 @@ TEST(Object3dProject, LoadAndPlay) {
   for (const std::string name : {"butterflies", "clock", "falling_leaves"}) {
     SCOPED_TRACE(name);
     CurrentDeviceRecord().device = &device;
-    const std::string bytes = SeedProject(name);
-    if (const char* folder = std::getenv("ZOR_WRITE_SEEDS"))
-      std::ofstream(std::string(folder) + "/objects3d_" + name, std::ios::binary)
-          .write(bytes.data(), std::streamsize(bytes.size()));
-    std::unique_ptr<ShowRoot> root = LoadProjectBytes({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+    std::unique_ptr<ShowRoot> root = PlaySeed("objects3d_" + name, SeedProject(name), device, {0.0f, 0.5f, 1.0f});
     ASSERT_TRUE(root);
-    root->PrepareSlides();
-    root->SetFitMode(1);
-    device.ClearLog();
-    for (float t : {0.0f, 0.5f, 1.0f}) {
-      root->Update(t);
-      root->Render();
-    }
     size_t meshDraws = 0;
     for (const gfx::RecordedDraw& d : device.Draws())
       if (d.state.fvf == MeshVertex::kFvf) ++meshDraws;
