@@ -84,5 +84,7 @@ bool AddObject3dSlides(DemoBuilder& demo);
 bool AddPresetSlides(DemoBuilder& demo);
 // Lines along paths, path and trace systems and the field.
 bool AddLineSlides(DemoBuilder& demo);
+// Particle-tree looks and lines: glows, radial glow, shadow, wide, curve and trail lines.
+bool AddParticleDrawSlides(DemoBuilder& demo);
 
 }  // namespace zor::demo
