@@ -184,6 +184,9 @@ bool AddParticleDrawSlides(DemoBuilder& demo) {
     auto& trail = Add<ZOR_PtclSysNode_Trace>(sparks, One(), band, 16, 0xFFFFFF);
     trail.enabled.value = 1;
     trail.traceColour.value = 0x60C0FF;
+    Constant(trail.traceLine->lifetime, 12);  // tenths of a second
+    Constant(trail.traceLine->width, 6);
+    Constant(trail.traceLine->opacity, 100);
     trees.push_back(std::move(tree));
     made = made && AddTreesSlide(demo, u"Particle trails: swarm", u"pdraw-trails.png", std::move(trees));
   }
