@@ -44,6 +44,10 @@ void ZOR_PtclSysNode_Line::Render(ZOR_PtclSys_Obj& object, uint32_t& index, TQ_2
   ZOR_PtclSysNode_Picture::Render(object, index, renderer, passCounter);
 }
 
+int32_t ZOR_PtclSysNode_Line::ExtraPassCount() const {
+  return lineSegments.items.empty() ? 0 : ZOR_PtclSysNode_Picture::ExtraPassCount();
+}
+
 Ribbon ZOR_PtclSysNode_Line::ClipPolyline(float s) const {
   const float l = polylineLength;
   float start = 0, end = l, shift = 0;

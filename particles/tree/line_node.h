@@ -21,6 +21,7 @@ class ZOR_PtclSysNode_Line final : public ZOR_PtclSysNodePic_TexDynamic {
   uint32_t Update(float dt, const ParticleList* parents) override;
   void BuildGeometry(ZOR_PtclSys_Obj& object, uint32_t& index) override;
   void Render(ZOR_PtclSys_Obj& object, uint32_t& index, TQ_2D_Light& renderer, int32_t& passCounter) override;
+  int32_t ExtraPassCount() const override;
 
   // The window of the polyline one particle shows (x size factor s).
   Ribbon ClipPolyline(float s) const;

@@ -3,6 +3,7 @@
 // sprite under every particle and a shadow. Their settings and stored blocks
 // live here; what they draw is in options_passes.cpp.
 #include <cstdint>
+#include <memory>
 
 #include "core/colour/colour_params.h"
 #include "core/jitter/jitter_values.h"
@@ -69,6 +70,13 @@ class ZOR_PtclSysOption_RadialGlow : public ZOR_PtclSys_Option {
   TransparentColorParam colour;
   ZOR_AlerterTextureSRC texture;
   int32_t kindValue = 1;  // stored, not read
+  std::shared_ptr<RenderEffect> effect;  // none until the node's resources are loaded
+
+ private:
+  // A new picture is loaded at once once the option draws (its effect found).
+  void ReloadFrames();
+  SmartCalbackCtrl<ZOR_PtclSysOption_RadialGlow> on_texture_{&ZOR_PtclSysOption_RadialGlow::ReloadFrames, this,
+                                                             &texture};
 };
 
 class ZOR_PtclSysOption_Shadow : public ZOR_PtclSys_Option {
@@ -99,17 +107,25 @@ class PtclSysOptions {
   void Save(TQ_IOF_Archive& archive) const;
 
   // ---- what the picture node asks while it steps and draws ----
+  // The effects (the blur for the glow and the shadow, the tree's sprites for
+  // the radial glow), the blur targets and the radial glow's picture.
   void LoadResources();
   // Render buffers the looks take beside the node's own.
   uint32_t ExtraBuffers() const { return radialGlow.Enabled() ? 1 : 0; }
-  // Off-screen passes the glow announces.
+  // On, with the blur effect and both targets.
+  bool GlowDrawable() const;
+  // Off-screen passes the glow announces: one for a drawable glow whose
+  // blend mode is above 0 (the modes that read the picture composed so far).
   int32_t ExtraPasses() const;
   // Fills the radial glow's buffer (taking its index) from the particles.
   void BuildRadialGlow(ZOR_PtclSys_Obj& object, uint32_t& index, const ParticleList* particles, float spriteSize);
-  // Before the node's own draw.
+  // Before the node's own draw, with the node's textures set on its effect.
   void RenderShadow(TQ_2D_Light& renderer, const PtclSysRenderBuffer& buffer, RenderEffect& effect);
-  void RenderGlow(TQ_2D_Light& renderer, int32_t& passCounter, const PtclSysRenderBuffer& buffer,
-                  RenderEffect& effect, bool wrap);
+  // Switches the `announced` passes (whether or not anything draws), then
+  // draws the glow of `buffer` when there is one to draw. A glow that reads
+  // the composed picture draws only in a pass it switched.
+  void RenderGlow(TQ_2D_Light& renderer, int32_t& passCounter, int32_t announced, const PtclSysRenderBuffer* buffer,
+                  RenderEffect* effect, bool wrap);
   // After it: the radial glow's buffer (taking its index).
   void RenderRadialGlow(ZOR_PtclSys_Obj& object, uint32_t& index, TQ_2D_Light& renderer);
 

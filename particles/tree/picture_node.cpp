@@ -208,9 +208,10 @@ void ZOR_PtclSysNode_Picture::Render(ZOR_PtclSys_Obj& object, uint32_t& index, T
   const PtclSysRenderBuffer* buffer = object.Buffer(index);
   ++index;
   const TextureRef frame = FrameTexture();
-  if (buffer && frame && effect) {
+  const bool draws = buffer && frame && effect;
+  std::string technique = blendMode.value == 0 ? "BlendNormal" : "BlendSum";
+  if (draws) {
     effect->SetTexture("Texture0", frame);
-    std::string technique = blendMode.value == 0 ? "BlendNormal" : "BlendSum";
     if (samplingFlag & 1) {
       effect->SetTexture("Texture1", renderer.GetCurrentTarget());
     } else {
@@ -218,7 +219,11 @@ void ZOR_PtclSysNode_Picture::Render(ZOR_PtclSys_Obj& object, uint32_t& index, T
       technique += "_PMTexture";
     }
     options.RenderShadow(renderer, *buffer, *effect);
-    options.RenderGlow(renderer, passCounter, *buffer, *effect, wrap);
+  }
+  // The passes the own glow announced are switched even when nothing draws,
+  // so that the slide's count of passes stays true.
+  options.RenderGlow(renderer, passCounter, OwnGlowPasses(), draws ? buffer : nullptr, effect.get(), wrap);
+  if (draws) {
     buffer->Draw(renderer, *effect, technique, wrap);
     options.RenderRadialGlow(object, index, renderer);
   } else {
@@ -228,8 +233,12 @@ void ZOR_PtclSysNode_Picture::Render(ZOR_PtclSys_Obj& object, uint32_t& index, T
 }
 
 int32_t ZOR_PtclSysNode_Picture::ExtraPassCount() const {
-  return ZOR_PtclSys_Node::ExtraPassCount() + options.ExtraPasses();
+  // Children left undrawn (any other order) switch nothing, so announce nothing.
+  const bool childrenDrawn = childrenOrder.value == 0 || childrenOrder.value == 1;
+  return (childrenDrawn ? ZOR_PtclSys_Node::ExtraPassCount() : 0) + OwnGlowPasses();
 }
+
+int32_t ZOR_PtclSysNode_Picture::OwnGlowPasses() const { return effect ? options.ExtraPasses() : 0; }
 
 bool ZOR_PtclSysNode_Picture::Save(TQ_IOF_Archive& archive) const {
   archive.WriteLevelHeader(kStoredName, kVersion);

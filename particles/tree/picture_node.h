@@ -75,6 +75,9 @@ class ZOR_PtclSysNode_Picture : public ZOR_PtclSysNode_Emitter {
  protected:
   // The node's own sprites into the buffer; none without a picture.
   virtual void WriteSprites(PtclSysRenderBuffer& buffer);
+  // Off-screen passes the node's own glow announces and its Render switches;
+  // none without the node's effect, which the glow draws the sprites with.
+  virtual int32_t OwnGlowPasses() const;
   // The texture of the current frame, or none.
   TextureRef FrameTexture() const;
   bool HasFrames() const;

@@ -17,6 +17,23 @@ DoubleTexturedVertexFvf* PtclSysRenderBuffer::WriteQuads(uint32_t quads) {
 
 void PtclSysRenderBuffer::Draw(TQ_2D_Light& renderer, RenderEffect& effect, std::string_view technique,
                                bool wrap) const {
+  Submit(renderer, effect, technique, wrap, node, true);
+}
+
+void PtclSysRenderBuffer::DrawOffSlide(TQ_2D_Light& renderer, RenderEffect& effect, std::string_view technique,
+                                       bool wrap, const Matrix* shift) const {
+  if (!shift) {
+    Submit(renderer, effect, technique, wrap, node, false);
+    return;
+  }
+  TransformNode moved;
+  moved.world = *shift * node.world;
+  moved.clockwiseFront = node.clockwiseFront;
+  Submit(renderer, effect, technique, wrap, moved, false);
+}
+
+void PtclSysRenderBuffer::Submit(TQ_2D_Light& renderer, RenderEffect& effect, std::string_view technique, bool wrap,
+                                 const TransformNode& world, bool onSlide) const {
   if (quadCount == 0 && meshIndices.empty()) return;
   if (gfx::Device* device = renderer.Device(); device && wrap) {
     for (uint32_t s : {0u, 1u}) {
@@ -29,7 +46,8 @@ void PtclSysRenderBuffer::Draw(TQ_2D_Light& renderer, RenderEffect& effect, std:
       meshIndices.empty()
           ? LargeBatch::Of<DoubleTexturedVertexFvf>(std::span(quadVertices.data(), size_t(quadCount) * 4))
           : LargeBatch::Of<DoubleTexturedVertexFvf>(std::span(quadVertices.data(), meshVertexCount), meshIndices);
-  batch.node = &node;
+  batch.node = &world;
+  batch.passOverrides = onSlide;
   renderer.DrawLargeBatch(batch, &effect);
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/math/matrix.h"
 #include "player/render/mesh_buffers.h"
 #include "player/render/vertex_layouts.h"
 
@@ -23,6 +24,11 @@ struct PtclSysRenderBuffer : IndexedMeshBuffer {
   // The written quads, each pass of `technique`; `wrap` sets wrap addressing
   // on samplers 0 and 1 (left set).
   void Draw(TQ_2D_Light& renderer, RenderEffect& effect, std::string_view technique, bool wrap) const;
+  // As Draw, into a target of the caller's own (a glow's blur source): the
+  // technique's blending alone, the slide's pass states left out, and the
+  // world moved first by `shift` when given.
+  void DrawOffSlide(TQ_2D_Light& renderer, RenderEffect& effect, std::string_view technique, bool wrap,
+                    const Matrix* shift) const;
 
   std::vector<DoubleTexturedVertexFvf> quadVertices;
   uint32_t quadCount = 0;
@@ -30,6 +36,10 @@ struct PtclSysRenderBuffer : IndexedMeshBuffer {
   // (bands); WriteQuads drops it.
   std::vector<uint32_t> meshIndices;
   uint32_t meshVertexCount = 0;
+
+ private:
+  void Submit(TQ_2D_Light& renderer, RenderEffect& effect, std::string_view technique, bool wrap,
+              const TransformNode& world, bool onSlide) const;
 };
 
 }  // namespace zor

@@ -87,6 +87,10 @@ int32_t ZOR_PtclSysNode_Trace::ExtraPassCount() const {
   return TraceEnabled() ? ZOR_PtclSysNode_Picture::ExtraPassCount() : ZOR_PtclSys_Node::ExtraPassCount();
 }
 
+int32_t ZOR_PtclSysNode_Trace::OwnGlowPasses() const {
+  return traceLine ? ZOR_PtclSysNode_Picture::OwnGlowPasses() : 0;
+}
+
 void ZOR_PtclSysNode_Trace::WriteSprites(PtclSysRenderBuffer& buffer) {
   BandWriter bands(buffer);
   if (!traceLine) return;

@@ -43,6 +43,8 @@ class ZOR_PtclSysNode_Trace final : public ZOR_PtclSysNode_Picture, public ZOR_P
 
  protected:
   void WriteSprites(PtclSysRenderBuffer& buffer) override;
+  // No trace physics (a stored one of another family): no glow pass.
+  int32_t OwnGlowPasses() const override;
 
  private:
   // Trails for the particles taken since the last call.

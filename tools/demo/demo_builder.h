@@ -86,5 +86,7 @@ bool AddPresetSlides(DemoBuilder& demo);
 bool AddLineSlides(DemoBuilder& demo);
 // Particle-tree kinds: motion laws, lattice, effects, text, exploding picture.
 bool AddParticleKindSlides(DemoBuilder& demo);
+// Particle-tree looks and lines: glows, radial glow, shadow, wide, curve and trail lines.
+bool AddParticleDrawSlides(DemoBuilder& demo);
 
 }  // namespace zor::demo
