@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "core/math/types.h"
@@ -132,14 +133,22 @@ class CtrlParticleList {
   // Releases every particle, first to last.
   void Clear();
   // Orders the particles by key(particle) ascending, equal keys keeping their
-  // order; a key that is not a number sorts last.
+  // order; a key that is not a number sorts last. Each key is taken once and
+  // the sort runs over (key, place) pairs: comparing through the holders
+  // would visit scattered particles n log n times.
   template <class Key>
   void StableSortBy(Key&& key) {
-    const auto safe = [&](const Holder& p) {
-      const float k = key(*p);
-      return k == k ? k : std::numeric_limits<float>::infinity();
-    };
-    std::stable_sort(items_.begin(), items_.end(), [&](const Holder& a, const Holder& b) { return safe(a) < safe(b); });
+    std::vector<std::pair<float, uint32_t>> keyed(items_.size());
+    for (size_t i = 0; i < items_.size(); ++i) {
+      const float k = key(*items_[i]);
+      keyed[i] = {k == k ? k : std::numeric_limits<float>::infinity(), uint32_t(i)};
+    }
+    // The place breaks ties, which makes the plain sort stable.
+    std::sort(keyed.begin(), keyed.end());
+    std::vector<Holder> sorted;
+    sorted.reserve(items_.size());
+    for (const auto& [k, i] : keyed) sorted.push_back(std::move(items_[i]));
+    items_ = std::move(sorted);
   }
 
   size_t Count() const { return items_.size(); }

@@ -1,6 +1,7 @@
 #include "particles/presets/kinds/rain_on_glass.h"
 
 #include <cmath>
+#include <vector>
 
 #include "core/io/archive.h"
 #include "core/math/matrix.h"
@@ -89,16 +90,27 @@ void TQ_RainOnGlass::MergePass() {
   const float r = DropRadius();
   const size_t n = particles.Count();
   const auto holders = particles.begin();
+  // The drops' boxes side by side: the scan below visits many neighbours per
+  // drop, and reading them from the scattered particles would miss the cache.
+  // A merge changes no position or size, so the boxes hold for the whole pass.
+  struct Box {
+    float top, bottom, left, right;
+  };
+  std::vector<Box> boxes(n);
   for (size_t i = 0; i < n; ++i) {
-    CtrlParticle& p = *holders[std::ptrdiff_t(i)];
+    const CtrlParticle& p = particles[i];
     const float pr = p.params[CtrlParticle::kRandomA] * r;
+    boxes[i] = {p.position.y - pr, p.position.y + pr, p.position.x - pr, p.position.x + pr};
+  }
+  for (size_t i = 0; i < n; ++i) {
+    const Box& a = boxes[i];
     for (size_t j = i + 1; j < n; ++j) {
-      TQ_SafePtr<CtrlParticle> q = holders[std::ptrdiff_t(j)];
-      const float qr = q->params[CtrlParticle::kRandomA] * r;
+      const Box& b = boxes[j];
       // Sorted by top edge: no later drop reaches down to this one.
-      if (q->position.y - qr > p.position.y + pr) break;
-      if (q->position.x - qr > p.position.x + pr || p.position.x - pr > q->position.x + qr) continue;
-      if (!PRA_RainMerge::Shared()->Act(p, q)) break;
+      if (b.top > a.bottom) break;
+      if (b.left > a.right || a.left > b.right) continue;
+      TQ_SafePtr<CtrlParticle> q = holders[std::ptrdiff_t(j)];
+      if (!PRA_RainMerge::Shared()->Act(particles[i], q)) break;
     }
   }
 }

@@ -4,7 +4,9 @@
 // for each fault the kinds guard against.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -250,6 +252,47 @@ TEST_F(RainTest, MergeAtNoTimeLeftIsNoNaN) {
   CtrlParticle& p = Resting(Add({0, 1, 0}), 0.6f);
   EXPECT_FALSE(merge.Apply(0, p));
   EXPECT_FALSE(std::isnan(q.params[CtrlParticle::kRandomA]));
+}
+
+// A crowded glass played for two seconds on a fixed seed: which drops are
+// left, in which order, where, how large and in which state, summed into
+// one hash. The sort and the merge pass are tuned for speed; whatever they
+// do inside, this outcome must not move.
+TEST_F(RainTest, CrowdedGlassPlaysTheSameOnAFixedSeed) {
+  kind_->glass.rect.SetCentredRect(200, 200, 100, 100, 0);
+  kind_->births.rate.SetValue(300);
+  kind_->fallDirection.SetValue(270);
+  kind_->slideForce.SetValue(100);
+  SRand(11);
+  CtrlParticleList born = kind_->glass.Emit(300);
+  for (const auto& p : born) kind_->InitDrop(*p);
+  kind_->particles.AppendShared(born);
+  size_t merging = 0, mostMerging = 0;
+  for (int frame = 0; frame < 120; ++frame) {
+    kind_->Emit(1.0f / 60);
+    merging = 0;
+    for (const auto& p : kind_->particles) merging += (p->stateFlags & kRainMerging) != 0;
+    mostMerging = std::max(mostMerging, merging);
+  }
+  uint64_t hash = 1469598103934665603u;
+  const auto mix = [&hash](const auto& value) {
+    uint8_t bytes[sizeof value];
+    std::memcpy(bytes, &value, sizeof value);
+    for (uint8_t b : bytes) hash = (hash ^ b) * 1099511628211u;
+  };
+  for (const auto& p : kind_->particles) {
+    mix(p->position.x);
+    mix(p->position.y);
+    mix(p->params[CtrlParticle::kRandomA]);
+    mix(p->stateFlags);
+  }
+  // Pinned from a run of the plain stable sort and the particle-by-particle
+  // merge scan.
+  EXPECT_EQ(kind_->particles.Count(), 104u);
+  EXPECT_EQ(merging, 6u);
+  EXPECT_EQ(mostMerging, 141u);
+  EXPECT_EQ(hash, 0x82857833958b5ad9u);
+  EXPECT_GT(mostMerging, 10u) << "the glass is crowded enough to merge";
 }
 
 TEST_F(RainTest, SlidingTable) {

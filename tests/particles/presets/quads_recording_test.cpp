@@ -12,42 +12,11 @@
 #include "particles/presets/engine/particle_system_mech.h"
 #include "particles/presets/systems/fountain_ptcl_sys.h"
 #include "player/render/slide_renderer.h"
+#include "tests/particles/presets/render_log.h"
 #include "tests/player/render_fixture.h"
 
 namespace zor::test {
 namespace {
-
-// A recording effect that also writes what it is asked, in order, to a log
-// it shares with others.
-class LoggingEffect final : public RecordingEffect {
- public:
-  LoggingEffect(std::vector<std::string>& log, std::string name) : log_(log), name_(std::move(name)) {}
-  void SetTechnique(std::string_view technique) override {
-    RecordingEffect::SetTechnique(technique);
-    log_.push_back(name_ + ":" + std::string(technique));
-  }
-  void SetTexture(std::string_view parameter, const TextureRef& texture) override {
-    RecordingEffect::SetTexture(parameter, texture);
-    log_.push_back(name_ + ":" + std::string(parameter));
-  }
-
- private:
-  std::vector<std::string>& log_;
-  std::string name_;
-};
-
-// A renderer that logs its pass switches into the same log.
-class LoggingRenderer final : public TQ_2D_Light {
- public:
-  explicit LoggingRenderer(std::vector<std::string>& log) : log_(log) {}
-  void SwitchPass(int32_t& passCount, bool clear) override {
-    log_.push_back(clear ? "switch clearing" : "switch");
-    --passCount;
-  }
-
- private:
-  std::vector<std::string>& log_;
-};
 
 class ControlQuadsTest : public RecordingRenderTest {
  protected:
