@@ -85,4 +85,8 @@ bool AddPresetSlides(DemoBuilder& demo);
 // Lines along paths, path and trace systems and the field.
 bool AddLineSlides(DemoBuilder& demo);
 
+// Picture text by each transition and fill, 3D text turning and hopping on an
+// arc, and an animated font.
+bool AddPictureTextSlides(DemoBuilder& demo);
+
 }  // namespace zor::demo
