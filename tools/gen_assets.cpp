@@ -14,9 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "core/io/embedded_file.h"
+#include "core/io/stream.h"
 #include "platform/device/png_writer.h"
 #include "platform/media/picture_decoder.h"
 #include "platform/media/x_mesh.h"
+#include "tools/demo/bitmap_font.h"
 #include "tools/picture_draw.h"
 
 namespace {
@@ -269,6 +272,29 @@ bool ReadsBack(const std::string& path, bool mesh) {
   return mesh ? zor::LoadXMesh(bytes).has_value() : zor::DecodePicture(bytes).has_value();
 }
 
+// The animated font's glyph lists: each letter in three colours, one PNG frame
+// each, listed as a module list holds them (the frame delays, then one id
+// record per frame with its bytes).
+bool WriteGlyphList(const std::string& dir, char16_t letter) {
+  const uint32_t colours[3] = {0xFFFFD040, 0xFFFF8030, 0xFFFF4070};
+  zor::TQ_IOF_W list;
+  list.WriteDWord(3);
+  for (int i = 0; i < 3; ++i) list.WriteFloat(0.25f);
+  list.WriteDWord(3);
+  for (int i = 0; i < 3; ++i) {
+    const Image img = zor::demo::TextPicture(std::u16string(1, letter), 8, colours[i], 0, 4);
+    const std::string path = dir + "/glyph_frame.png";
+    if (!zor::gfx::WritePng(path, img.w, img.h, img.argb) || !ReadsBack(path, false)) return false;
+    std::ifstream in(path, std::ios::binary);
+    zor::EmbeddedFile frame;
+    frame.bytes.assign(std::istreambuf_iterator<char>(in), {});
+    frame.size = uint32_t(frame.bytes.size());
+    frame.path = u"glyph.png";
+    list.WriteIdNamedData(frame);
+  }
+  return WriteText(dir + "/glyph_" + char(letter) + ".lst", list.Bytes());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -308,6 +334,12 @@ int main(int argc, char** argv) {
     const std::string path = dir + "/" + name + ".x";
     if (!WriteText(path, text) || !ReadsBack(path, true)) {
       std::cerr << "gen_assets: cannot make " << path << "\n";
+      return 1;
+    }
+  }
+  for (char16_t letter : u"GLOW") {
+    if (letter != 0 && !WriteGlyphList(dir, letter)) {
+      std::cerr << "gen_assets: cannot make the glyph list of " << char(letter) << "\n";
       return 1;
     }
   }

@@ -89,4 +89,8 @@ bool AddParticleKindSlides(DemoBuilder& demo);
 // Particle-tree looks and lines: glows, radial glow, shadow, wide, curve and trail lines.
 bool AddParticleDrawSlides(DemoBuilder& demo);
 
+// Picture text by each transition and fill, 3D text turning and hopping on an
+// arc, and an animated font.
+bool AddPictureTextSlides(DemoBuilder& demo);
+
 }  // namespace zor::demo
