@@ -84,5 +84,8 @@ bool AddObject3dSlides(DemoBuilder& demo);
 bool AddPresetSlides(DemoBuilder& demo);
 // Lines along paths, path and trace systems and the field.
 bool AddLineSlides(DemoBuilder& demo);
+// Plant trees: a tree with leaves, a trail and tendrils; a balloon and a preset;
+// a tree per emitter kind and per source kind (plant_slides.cpp).
+bool AddPlantSlides(DemoBuilder& demo);
 
 }  // namespace zor::demo

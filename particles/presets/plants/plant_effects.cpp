@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "particles/presets/engine/control_effect.h"
 #include "platform/effects/effect_registry.h"
 
 namespace zor {
@@ -14,15 +15,8 @@ using gfx::D3DRS_SRCBLEND;
 
 const std::vector<EffectRenderState> kOver = {
     {D3DRS_ALPHABLENDENABLE, 1}, {D3DRS_SRCBLEND, gfx::D3DBLEND_SRCALPHA}, {D3DRS_DESTBLEND, gfx::D3DBLEND_INVSRCALPHA}};
-const std::vector<EffectRenderState> kAdded = {
-    {D3DRS_ALPHABLENDENABLE, 1}, {D3DRS_SRCBLEND, gfx::D3DBLEND_ONE}, {D3DRS_DESTBLEND, gfx::D3DBLEND_ONE}};
 const std::vector<EffectRenderState> kWhole = {
     {D3DRS_ALPHABLENDENABLE, 0}, {D3DRS_SRCBLEND, gfx::D3DBLEND_ONE}, {D3DRS_DESTBLEND, gfx::D3DBLEND_ZERO}};
-
-constexpr const char* kSprite = R"(
-uniform sampler2D Texture0;
-void main() { o_color = texture(Texture0, v_tex0.xy) * v_diffuse; }
-)";
 
 // The light maps add their light where the picture is.
 constexpr const char* kBalloon = R"(
@@ -35,14 +29,6 @@ void main() {
   vec3 light = texture(Texture1, v_tex0.xy).rgb * LightMapsOpacity.y + texture(Texture2, v_tex0.xy).rgb * LightMapsOpacity.z;
   o_color = vec4(clamp(picture.rgb * LightMapsOpacity.x + light * picture.a, 0.0, 1.0), picture.a);
 }
-)";
-
-constexpr const char* kGlow = R"(
-uniform sampler2D Texture0;
-uniform sampler2D Background;
-uniform vec3 GlowColor;
-uniform float GlowBrightness;
-vec3 Glow() { return texture(Texture0, v_tex0.xy).a * GlowColor * GlowBrightness; }
 )";
 
 // Where the strips are not: what the blur spreads inwards.
@@ -68,27 +54,18 @@ EffectPass Pass(std::string fragment, const std::vector<EffectRenderState>& stat
   return pass;
 }
 
+// The sprite and glow techniques are the control engine's: the same
+// pictures, colours and glows as its particle systems.
 EffectDescription TreeTechniques() {
   EffectDescription d;
-  d.parameters = {{"Texture0", 0, {}},
-                  {"Texture1", 0, {}},
-                  {"Texture2", 0, {}},
-                  {"Background", 0, {}},
-                  {"LightMapsOpacity", 3, {1.0f, 0.0f, 0.0f}},
-                  {"GlowColor", 3, {0.0f, 0.0f, 0.0f}},
-                  {"GlowBrightness", 1, {0.0f}}};
-  d.techniques = {
-      {"BlendNormal", {Pass(kSprite, kOver)}},
-      {"PartyBalloon", {Pass(kBalloon, kOver)}},
-      {"DrawGlowNormal", {Pass(std::string(kGlow) + "void main() { o_color = vec4(Glow(), 1.0); }\n", kAdded)}},
-      {"DrawGlowScreen",
-       {Pass(std::string(kGlow) +
-                 "void main() {\n"
-                 "  vec3 back = texture(Background, v_tex0.xy).rgb;\n"
-                 "  o_color = vec4(1.0 - (1.0 - back) * (1.0 - clamp(Glow(), 0.0, 1.0)), 1.0);\n"
-                 "}\n",
-             kWhole)}},
-  };
+  const EffectDescription& control = *ControlEffect();
+  d.parameters = control.parameters;
+  for (const EffectTechnique& t : control.techniques)
+    if (t.name == "BlendNormal" || t.name == "DrawGlowNormal" || t.name == "DrawGlowScreen") d.techniques.push_back(t);
+  d.parameters.push_back({"Texture1", 0, {}});
+  d.parameters.push_back({"Texture2", 0, {}});
+  d.parameters.push_back({"LightMapsOpacity", 3, {1.0f, 0.0f, 0.0f}});
+  d.techniques.push_back({"PartyBalloon", {Pass(kBalloon, kOver)}});
   return d;
 }
 
