@@ -7,6 +7,7 @@
 
 #include "core/graphs/value_graph.h"
 #include "core/io/registry.h"
+#include "particles/presets/engine/ctrl_particle.h"
 #include "particles/physics/point_source.h"
 #include "particles/physics/source_emitter.h"
 #include "particles/presets/plants/party_balloon.h"
