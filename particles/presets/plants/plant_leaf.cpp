@@ -25,6 +25,14 @@ constexpr std::string_view kBlendTechniques[4] = {"BlendNormal", "BlendNormal_Al
 
 uint32_t TruncatedByte(float x) { return !(x > 0) ? 0 : x >= 255 ? 255 : uint32_t(x); }
 
+// Most particles are neither turned nor scaled: their corners skip the products.
+bool IsIdentity(const Matrix& m) {
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c)
+      if (m.m[r][c] != (r == c ? 1.0f : 0.0f)) return false;
+  return true;
+}
+
 }  // namespace
 
 uint32_t PackPlantColour(float alpha, const Vec3& rgb) {
@@ -124,8 +132,9 @@ void ZOR_PSTree_Leaf::BuildGeometry(ZOR_PtclSys_Mesh& mesh, uint32_t& index) {
   const float cellAspect = float(columns) * aspect / float(rows);
   const float hw = size / 2, hh = size * cellAspect / 2;
   const float angle = float(direction.value % 360) * kDegrees;
-  // M = T x R x Scale(g, 1, 1) x R' = base + (g - 1) x stretch: only the
-  // growth changes from particle to particle.
+  // corner x (T x R x Scale(g, 1, 1) x R') = corner x (T x R x R') + (g - 1)
+  // x corner x stretch: only the growth changes from particle to particle,
+  // so each corner's two parts are found once a frame.
   const Matrix tr = MatrixTranslation(-size * pivotX.result, -size * cellAspect * pivotY.result, 0) *
                     MatrixRotationZ(angle);
   const Matrix back = MatrixRotationZ(-angle);
@@ -133,6 +142,12 @@ void ZOR_PSTree_Leaf::BuildGeometry(ZOR_PtclSys_Mesh& mesh, uint32_t& index) {
   Matrix stretch;
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 4; ++c) stretch.m[r][c] = tr.m[r][0] * back.m[0][c];
+  const Vec3 corners[4] = {{-hw, hh, 0}, {-hw, -hh, 0}, {hw, hh, 0}, {hw, -hh, 0}};
+  Vec3 fixed[4], grown[4];
+  for (int j = 0; j < 4; ++j) {
+    fixed[j] = Vec3TransformCoord(corners[j], base);
+    grown[j] = Vec3TransformNormal(corners[j], stretch) + Vec3{stretch.m[3][0], stretch.m[3][1], stretch.m[3][2]};
+  }
   const float value = growth.jitter.base.result, spread = growth.jitter.spread.result;
   const float alphaByte = AlphaByte();
   float us[4] = {0, 0, pictureU, pictureU}, vs[4] = {pictureV, 0, pictureV, 0};
@@ -140,21 +155,21 @@ void ZOR_PSTree_Leaf::BuildGeometry(ZOR_PtclSys_Mesh& mesh, uint32_t& index) {
     for (float& u : us) u = pictureU - u;
   if (flipVertical.value != 0)
     for (float& v : vs) v = pictureV - v;
-  const Vec3 corners[4] = {{-hw, hh, 0}, {-hw, -hh, 0}, {hw, hh, 0}, {hw, -hh, 0}};
   for (size_t k = 0; k < particles.size(); ++k) {
     PrefetchParticle(particles, k + kPrefetchDistance);
     const PtclSysParticle& p = *particles[k];
     const float alpha = std::min(1.0f, p.GetWorldAlpha()) * alphaByte;
     const float g = growth.graph.EvaluateFresh(p.life) * value * (RandUnit() * (1 - spread) + spread);
-    Matrix m;
-    for (int r = 0; r < 4; ++r)
-      for (int c = 0; c < 4; ++c) m.m[r][c] = base.m[r][c] + (g - 1) * stretch.m[r][c];
-    m = m * MatrixMultiply(p.deformation, p.rotation);
+    const bool turned = !IsIdentity(p.deformation) || !IsIdentity(p.rotation);
+    const Matrix own = turned ? MatrixMultiply(p.deformation, p.rotation) : Matrix{};
+    const bool scaled = !IsIdentity(p.sizeMatrix);
     const Vec3 at = p.GetWorldPosition();
     const uint32_t colour = PackPlantColour(alpha, p.colour);
     SpriteVertex* quad = &out[4 * k];
     for (int j = 0; j < 4; ++j) {
-      const Vec3 world = Vec3TransformCoord(Vec3TransformCoord(corners[j], m) + at, p.sizeMatrix);
+      const Vec3 local = fixed[j] + grown[j] * (g - 1);
+      Vec3 world = (turned ? Vec3TransformCoord(local, own) : local) + at;
+      if (scaled) world = Vec3TransformCoord(world, p.sizeMatrix);
       quad[j] = {world.x, world.y, world.z, colour, p.pictureCell[0] * us[j] + p.pictureCell[2],
                  p.pictureCell[1] * vs[j] + p.pictureCell[3]};
     }
