@@ -149,6 +149,7 @@ int main(int argc, char** argv) {
   made = made && demo::AddParticleKindSlides(demo);
   made = made && demo::AddParticleDrawSlides(demo);
   made = made && demo::AddPictureTextSlides(demo);
+  made = made && demo::AddPlantSlides(demo);
 
   // The closing slide stays.
   made = made && demo.AddPictureSlide(u"Rings", u"rings.png", Rings(800, 450),

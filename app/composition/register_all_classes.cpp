@@ -12,6 +12,7 @@
 #include "particles/physics/source_classes.h"
 #include "particles/presets/control_classes.h"
 #include "particles/presets/line_classes.h"
+#include "particles/presets/plants/plant_classes.h"
 #include "particles/presets/preset_classes.h"
 #include "player/document/texture_source.h"
 #include "player/show/slide_show.h"
@@ -44,6 +45,7 @@ void RegisterAllClasses() {
   RegisterLineClasses();
   RegisterParticleSourceClasses();
   RegisterPictureTextClasses();
+  RegisterPlantClasses();
 }
 
 }  // namespace zor

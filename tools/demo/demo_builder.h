@@ -92,5 +92,8 @@ bool AddParticleDrawSlides(DemoBuilder& demo);
 // Picture text by each transition and fill, 3D text turning and hopping on an
 // arc, and an animated font.
 bool AddPictureTextSlides(DemoBuilder& demo);
+// Plant trees: a tree with leaves, a trail and tendrils; a balloon and a preset;
+// a tree per emitter kind and per source kind (plant_slides.cpp).
+bool AddPlantSlides(DemoBuilder& demo);
 
 }  // namespace zor::demo

@@ -1,0 +1,491 @@
+// The drawing nodes on the recording back end: leaf corners, techniques and
+// glow passes, trace ribbons, curve strips and the inner glow's sequence.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/graphs/value_graph.h"
+#include "core/random.h"
+#include "particles/presets/plants/party_balloon.h"
+#include "particles/presets/plants/plant_curve.h"
+#include "particles/presets/plants/plant_root.h"
+#include "particles/presets/plants/plant_trace.h"
+#include "particles/physics/point_source.h"
+#include "player/render/slide_renderer.h"
+#include "tests/player/render_fixture.h"
+
+namespace zor::test {
+namespace {
+
+class LoggingEffect final : public RecordingEffect {
+ public:
+  LoggingEffect(std::vector<std::string>& log, std::string name) : log_(log), name_(std::move(name)) {}
+  void SetTechnique(std::string_view technique) override {
+    RecordingEffect::SetTechnique(technique);
+    log_.push_back(name_ + ":" + std::string(technique));
+  }
+  void SetTexture(std::string_view parameter, const TextureRef& texture) override {
+    RecordingEffect::SetTexture(parameter, texture);
+    log_.push_back(name_ + ":" + std::string(parameter));
+  }
+
+ private:
+  std::vector<std::string>& log_;
+  std::string name_;
+};
+
+class LoggingRenderer final : public TQ_2D_Light {
+ public:
+  explicit LoggingRenderer(std::vector<std::string>& log) : log_(log) {}
+  void SwitchPass(int32_t& passCount, bool clear) override {
+    log_.push_back(clear ? "switch clearing" : "switch");
+    --passCount;
+  }
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+TQ_SafePtr<PtclSysParticle> ParticleAt(Vec3 at) {
+  TQ_SafePtr<PtclSysParticle> p(new PtclSysParticle(at));
+  p->colour = {255, 0, 0};
+  return p;
+}
+
+class PlantDrawTest : public RecordingRenderTest {
+ protected:
+  void SetUp() override {
+    RecordingRenderTest::SetUp();
+    saved_ = RandState();
+    SRand(1);
+    context_.pictureSize = {800, 600};
+    context_.sourceSize = {800, 600};
+    fx_ = std::make_shared<LoggingEffect>(log_, "fx");
+  }
+  void TearDown() override {
+    SRand(saved_);
+    RecordingRenderTest::TearDown();
+  }
+  // A picture of one frame for the node, and the tree's effect.
+  void Picture(ZOR_PSTree_Leaf& leaf, size_t pictures = 1) {
+    FrameTextureSet frames;
+    frames.textures = {Device().CreateTexture(16, 16, 1, 0, gfx::D3DFMT_A8R8G8B8, gfx::D3DPOOL_MANAGED)};
+    leaf.texture.entries.assign(pictures, frames);
+    leaf.SetTreeEffect(fx_);
+  }
+  void Glow(ZOR_PSTree_Leaf& leaf, int32_t mode) {
+    leaf.glowMode.value = mode;
+    leaf.glow = std::make_unique<ZOR_BlurSurface>();
+    leaf.glow->effect = std::make_shared<LoggingEffect>(log_, "blur");
+    leaf.glow->ResizeToScreen();
+  }
+  std::vector<SpriteVertex> Build(ZOR_PSTree_Node& node) {
+    mesh_.ResizeBuffers(1);
+    uint32_t index = 0;
+    node.BuildGeometry(mesh_, index);
+    EXPECT_EQ(index, 1u);
+    return mesh_.Buffer(0)->vertices;
+  }
+
+  uint32_t saved_ = 0;
+  std::vector<std::string> log_;
+  std::shared_ptr<LoggingEffect> fx_;
+  ZOR_PtclSys_Mesh mesh_{std::make_unique<ZOR_PSTree_Root>()};
+};
+
+TEST_F(PlantDrawTest, LeafCornersFollowPivotGrowthAndDirection) {
+  struct Case {
+    uint32_t pivotX, growth, angle;
+    float corners[4][2];
+  };
+  const Case cases[] = {
+      {50, 100, 0, {{95, 55}, {95, 45}, {105, 55}, {105, 45}}},     // natural size about the centre
+      {0, 100, 0, {{100, 55}, {100, 45}, {110, 55}, {110, 45}}},    // left edge on the particle
+      {0, 200, 0, {{100, 55}, {100, 45}, {120, 55}, {120, 45}}},    // grows to the right
+      {50, 200, 90, {{95, 60}, {95, 40}, {105, 60}, {105, 40}}},    // grows along the turned axis
+  };
+  for (const Case& c : cases) {
+    ZOR_PSTree_Leaf leaf(TQ_SafePtr<ZOR_PtclSys_Geometry>(new ZOR_PSGeometry_Point));
+    leaf.geometry->particles.push_back(ParticleAt({100, 50, 0}));
+    leaf.spriteSize.value = 10;
+    leaf.pivotX.SetValue(c.pivotX);
+    leaf.growth.jitter.base.SetValue(c.growth);
+    leaf.direction.SetValue(c.angle);
+    const std::vector<SpriteVertex> v = Build(leaf);
+    ASSERT_EQ(v.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_NEAR(v[i].x, c.corners[i][0], 1e-4) << c.pivotX << " " << c.growth << " " << c.angle << " " << i;
+      EXPECT_NEAR(v[i].y, c.corners[i][1], 1e-4) << c.pivotX << " " << c.growth << " " << c.angle << " " << i;
+    }
+  }
+}
+
+TEST_F(PlantDrawTest, LeafColourTextureFlipsAndAtlasCell) {
+  ZOR_PSTree_Leaf leaf(TQ_SafePtr<ZOR_PtclSys_Geometry>(new ZOR_PSGeometry_Point));
+  TQ_SafePtr<PtclSysParticle> p = ParticleAt({0, 0, 0});
+  p->pictureCell[0] = p->pictureCell[1] = 0.5f;
+  p->pictureCell[2] = 0.5f;
+  leaf.geometry->particles.push_back(p);
+  leaf.colours.transparency.SetValue(50);
+  leaf.flipHorizontal.value = 1;
+  const std::vector<SpriteVertex> v = Build(leaf);
+  ASSERT_EQ(v.size(), 4u);
+  const float uv[4][2] = {{1.0f, 0.5f}, {1.0f, 0}, {0.5f, 0.5f}, {0.5f, 0}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_FLOAT_EQ(v[i].u, uv[i][0]) << i;
+    EXPECT_FLOAT_EQ(v[i].v, uv[i][1]) << i;
+    EXPECT_EQ(v[i].colour, uint32_t(leaf.colours.transparency.Alpha()) << 24 | 0xFF0000u) << i;
+  }
+}
+
+TEST_F(PlantDrawTest, TechniquePerBlendModeAndPremultipliedPicture) {
+  struct Case {
+    int32_t mode;
+    uint8_t premultiplied;
+    std::string_view technique;
+  };
+  for (const Case& c : {Case{0, 0, "BlendNormal"}, Case{0, 1, "BlendNormal_AlphaPM"}, Case{1, 0, "BlendSum"},
+                        Case{1, 1, "BlendSum"}, Case{7, 0, "BlendNormal"}, Case{-2, 1, "BlendNormal_AlphaPM"}}) {
+    ZOR_PSTree_Leaf leaf;
+    TQ_SafePtr<ZOR_TextureSRC> source(new ZOR_ResIDTex);
+    source->premultiplied = c.premultiplied;
+    leaf.texture.AssignValue(source);
+    leaf.blendMode.value = c.mode;
+    EXPECT_EQ(leaf.BlendTechnique(), c.technique) << c.mode << " " << int(c.premultiplied);
+  }
+}
+
+TEST_F(PlantDrawTest, OneSwitchPerScreenGlowLeafAndNoneForWhatCannotGlow) {
+  ZOR_PSTree_Root root;
+  std::vector<ZOR_PSTree_Leaf*> leaves;
+  for (int32_t mode : {2, 1, 2}) {
+    auto* leaf = new ZOR_PSTree_Leaf(TQ_SafePtr<ZOR_PtclSys_Geometry>(new ZOR_PSGeometry_Point));
+    Picture(*leaf);
+    Glow(*leaf, mode);
+    root.nodes.value.emplace_back(leaf);
+    leaves.push_back(leaf);
+  }
+  auto* balloon = new ZOR_PartyBalloon;
+  balloon->geometry = TQ_SafePtr<ZOR_PtclSys_Geometry>(new ZOR_PSGeometry_Point);
+  balloon->geometry->particles.push_back(ParticleAt({20, 20, 0}));
+  Picture(*balloon, 3);
+  Glow(*balloon, 2);
+  root.nodes.value.emplace_back(balloon);
+  ZOR_PtclSys_Mesh& mesh = *new ZOR_PtclSys_Mesh(root.Clone());
+  std::unique_ptr<ZOR_PtclSys_Mesh> owned(&mesh);
+  mesh.ResizeBuffers(4);
+  mesh.SetActive(true);
+  EXPECT_EQ(mesh.NeedsPass(), 2);
+  LoggingRenderer renderer(log_);
+  int32_t passes = mesh.NeedsPass();
+  for (ZOR_PSTree_Leaf* leaf : leaves) leaf->geometry->particles.push_back(ParticleAt({10, 10, 0}));
+  uint32_t index = 0;
+  for (auto it = root.nodes.value.rbegin(); it != root.nodes.value.rend(); ++it) (*it)->BuildGeometry(mesh, index);
+  log_.clear();
+  mesh.Owner().effect = fx_;
+  mesh.Render(renderer, passes);
+  EXPECT_EQ(passes, 0);
+  EXPECT_EQ(std::count(log_.begin(), log_.end(), "switch"), 2);
+  EXPECT_EQ(std::count(log_.begin(), log_.end(), "fx:DrawGlowScreen"), 2);
+  EXPECT_EQ(std::count(log_.begin(), log_.end(), "fx:DrawGlowNormal"), 1);
+  EXPECT_EQ(std::count(log_.begin(), log_.end(), "fx:PartyBalloon"), 1);
+  // A screen glow: the pass, the glow over the background, then the leaf.
+  const std::vector<std::string> glow = {"switch", "fx:Texture0", "fx:Texture0", "fx:Background", "fx:DrawGlowScreen",
+                                         "fx:Texture0", "fx:BlendNormal"};
+  std::vector<std::string> seen;
+  for (const std::string& entry : log_)
+    if (entry.rfind("blur:", 0) != 0) seen.push_back(entry);
+  ASSERT_GE(seen.size(), glow.size());
+  EXPECT_EQ(std::vector<std::string>(seen.end() - ptrdiff_t(glow.size()), seen.end()), glow);
+  // Without a blur effect, or without the tree's, a glow asks for nothing.
+  leaves[0]->glow->effect.reset();
+  EXPECT_EQ(leaves[0]->ExtraPassCount(), 0);
+  leaves[2]->SetTreeEffect(nullptr);
+  EXPECT_EQ(leaves[2]->ExtraPassCount(), 0);
+}
+
+TEST_F(PlantDrawTest, BalloonNeedsThreePicturesWithFrames) {
+  ZOR_PartyBalloon balloon;
+  mesh_.ResizeBuffers(1);
+  mesh_.Buffer(0)->WriteQuads(1);
+  for (size_t pictures : {2u, 3u}) {
+    Picture(balloon, pictures);
+    fx_->techniques.clear();
+    uint32_t index = 0;
+    int32_t passes = 0;
+    TQ_2D_Light renderer;
+    balloon.lightMap1.SetValue(40);
+    balloon.Render(mesh_, index, fx_, renderer, passes);
+    EXPECT_EQ(index, 1u);
+    EXPECT_EQ(fx_->techniques.size(), pictures == 3 ? 1u : 0u) << pictures;
+  }
+  ASSERT_FALSE(fx_->arrays.empty());
+  EXPECT_EQ(fx_->arrays.back().first, "LightMapsOpacity");
+  ASSERT_EQ(fx_->arrays.back().second.size(), 3u);
+  EXPECT_FLOAT_EQ(fx_->arrays.back().second[0], 1.0f);
+  EXPECT_FLOAT_EQ(fx_->arrays.back().second[1], 0.4f);
+  EXPECT_FLOAT_EQ(fx_->arrays.back().second[2], 0.0f);
+}
+
+TEST_F(PlantDrawTest, LeafPastSixteenBitIndicesIsDrawnWholeInSeveralDraws) {
+  ZOR_PSTree_Leaf leaf(TQ_SafePtr<ZOR_PtclSys_Geometry>(new ZOR_PSGeometry_Point));
+  Picture(leaf);
+  const uint32_t quads = 20000;
+  for (uint32_t i = 0; i < quads; ++i) leaf.geometry->particles.push_back(ParticleAt({float(i % 800), 1, 0}));
+  EXPECT_EQ(Build(leaf).size(), size_t(quads) * 4);
+  auto effect = std::make_shared<RecordingEffect>();
+  uint32_t index = 0;
+  int32_t passes = 0;
+  TQ_2D_Light renderer;
+  leaf.Render(mesh_, index, effect, renderer, passes);
+  uint64_t triangles = 0;
+  for (const auto& draw : Device().Draws()) triangles += draw.call.primitive_count;
+  EXPECT_GE(Device().Draws().size(), 2u);
+  EXPECT_EQ(triangles, uint64_t(quads) * 2);
+}
+
+// ---- trace ----
+
+class TraceTest : public PlantDrawTest {
+ protected:
+  void SetUp() override {
+    PlantDrawTest::SetUp();
+    trace_.geometry = TQ_SafePtr<ZOR_PtclSys_Geometry>(new ZOR_PSGeometry_Point);
+    trace_.spriteSize.value = 32;
+    trace_.lifetime.value = 1000;
+  }
+  const ParticleList& Points(size_t trail = 0) { return trace_.Trails()[trail].points; }
+  ZOR_PSTree_Trace trace_;
+};
+
+TEST_F(TraceTest, NewestPointFollowsItsSourceUntilFivePixelsOn) {
+  TQ_SafePtr<PtclSysParticle> source = ParticleAt({0, 0, 0});
+  trace_.SpawnAt(source);
+  // x of the source each frame, points after it, segment of the newest
+  struct Row {
+    float x;
+    size_t points;
+    float segment;
+  };
+  const Row rows[] = {{0, 2, 0}, {2, 2, 2}, {4, 2, 4}, {6, 3, 6}, {8, 3, 4}, {10, 4, 6}};
+  for (const Row& r : rows) {
+    source->position.x = r.x;
+    trace_.Update(0.001f, {source});
+    ASSERT_EQ(Points().size(), r.points) << r.x;
+    EXPECT_FLOAT_EQ(Points().back()->position.x, r.x);
+    EXPECT_FLOAT_EQ(Points().back()->pictureCell[0], r.segment) << r.x;
+  }
+  EXPECT_EQ(Build(trace_).size(), 3u * 4);
+}
+
+TEST_F(TraceTest, StillSourceDrawsOneDegenerateQuadAndPointsDieOldestFirst) {
+  TQ_SafePtr<PtclSysParticle> source = ParticleAt({5, 5, 0});
+  trace_.lifetime.value = 0.1f;
+  trace_.SpawnAt(source);
+  trace_.Update(0.01f, {source});
+  ASSERT_EQ(Points().size(), 2u);
+  EXPECT_EQ(Build(trace_).size(), 4u);
+  // A moving source lays points each 10 px; with one lifetime they go from the old end.
+  for (int frame = 1; frame <= 12; ++frame) {
+    source->position.x = 5 + 10.0f * frame;
+    trace_.Update(0.02f, {source});
+  }
+  ASSERT_FALSE(Points().empty());
+  float last = -1;
+  for (const auto& p : Points()) {
+    EXPECT_GT(p->position.x, last);
+    last = p->position.x;
+  }
+  EXPECT_GT(Points().front()->position.x, 5);  // the oldest went
+  EXPECT_EQ(Points().back()->position.x, 125);
+  // Its source dead and its points gone, the trail goes.
+  source->flags |= PtclSysParticle::kDead;
+  for (int frame = 0; frame < 10; ++frame) trace_.Update(0.05f, {});
+  EXPECT_TRUE(trace_.Trails().empty());
+  EXPECT_EQ(trace_.PointCount(), 0u);
+}
+
+TEST_F(TraceTest, TextureRunsOnceAlongTheTrailPer1024PixelsAtSize32) {
+  TQ_SafePtr<PtclSysParticle> source = ParticleAt({0, 0, 0});
+  source->velocity = {1, 0, 0};  // stepped points take their direction from it
+  trace_.SpawnAt(source);
+  for (int x = 0; x <= 1024; ++x) {
+    source->position.x = float(x);
+    trace_.Update(0.0001f, {source});
+  }
+  const std::vector<SpriteVertex> v = Build(trace_);
+  ASSERT_GE(v.size(), 4u);
+  EXPECT_NEAR(v[v.size() - 4].v, 1.0f, 0.01f);
+  EXPECT_EQ(v[0].v - v[1].v, v[0].v);  // each trail starts at 0
+  // Half width: the point's scale times the sprite size, across the direction.
+  EXPECT_NEAR(std::abs(v[0].y - v[2].y), 2 * 32 * Points()[1]->scale, 1e-3);
+}
+
+TEST_F(TraceTest, TrailsRunInTheOrderTheirSourcesWereFirstSeen) {
+  std::vector<TQ_SafePtr<PtclSysParticle>> sources;
+  for (int i = 0; i < 8; ++i) sources.push_back(ParticleAt({float(100 * i), 0, 0}));
+  for (int i = 7; i >= 0; --i) trace_.SpawnAt(sources[size_t(i)]);
+  for (int i = 0; i < 8; ++i) trace_.SpawnAt(sources[size_t(i)]);
+  for (size_t t = 0; t < 8; ++t) EXPECT_EQ(trace_.Trails()[t].source.Get(), sources[7 - t].Get());
+  const std::vector<SpriteVertex> v = Build(trace_);
+  ASSERT_EQ(v.size(), 8u * 4);
+  for (size_t t = 0; t < 8; ++t) EXPECT_FLOAT_EQ((v[4 * t].x + v[4 * t + 2].x) / 2, float(100 * (7 - t)));
+}
+
+// ---- curve ----
+
+class CurveTest : public PlantDrawTest {
+ protected:
+  void SetUp() override {
+    PlantDrawTest::SetUp();
+    curve_.bodyLength.value = 100;
+    curve_.startLength.value = 0;
+    curve_.endLength.value = 0;
+    curve_.width.value = 10;
+    owner_ = ParticleAt({0, 0, 0});
+    owner_->colour = {255, 255, 255};
+  }
+  // One stripe through the unit-space points.
+  void Stroke(std::initializer_list<Vec3> points) {
+    TQ_SafePtr<ZOR_PtclSysPhys_Points> chain(new ZOR_PtclSysPhys_Points);
+    for (const Vec3& p : points) chain->particles.push_back(ParticleAt(p));
+    curve_.physics->stripes.push_back({owner_, chain});
+  }
+  const std::vector<uint32_t>& Indices() { return mesh_.Buffer(0)->indices; }
+
+  ZOR_PSTree_Curve curve_;
+  TQ_SafePtr<PtclSysParticle> owner_;
+};
+
+TEST_F(CurveTest, StraightStrokeHasSidesOppositeItsNormalsAndFlatBevels) {
+  Stroke({{0, 0, 0}, {0.5f, 0, 0}, {1, 0, 0}});
+  const std::vector<SpriteVertex> v = Build(curve_);
+  ASSERT_EQ(v.size(), 12u);
+  const float want[4][2] = {{-50, 5}, {-50, 0}, {-50, -5}, {-50, -5}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_FLOAT_EQ(v[i].x, want[i][0]) << i;
+    EXPECT_FLOAT_EQ(v[i].y, want[i][1]) << i;
+  }
+  EXPECT_FLOAT_EQ(v[4].y, 5);
+  EXPECT_FLOAT_EQ(v[6].y, v[7].y);  // the bevel has no area
+  EXPECT_EQ(std::vector<uint32_t>(Indices().begin(), Indices().begin() + 15),
+            (std::vector<uint32_t>{0, 4, 5, 0, 1, 5, 1, 5, 6, 1, 3, 6, 6, 5, 7}));
+  EXPECT_EQ(Indices().size(), 30u);
+  // Texture: across the strip u, along it v up to L / tile = 100 / 10.
+  EXPECT_FLOAT_EQ(v[0].u, 0);
+  EXPECT_FLOAT_EQ(v[1].u, 0.5f);
+  EXPECT_FLOAT_EQ(v[2].u, 1);
+  EXPECT_FLOAT_EQ(v[4].v, 5);
+  EXPECT_FLOAT_EQ(v[8].v, 10);
+}
+
+TEST_F(CurveTest, TurningLeftThenRightFlipsTheCornersBetween) {
+  Stroke({{0, 0, 0}, {0.25f, 0, 0}, {0.5f, 0.25f, 0}, {0.75f, 0, 0}});
+  const std::vector<SpriteVertex> v = Build(curve_);
+  ASSERT_EQ(v.size(), 16u);
+  ASSERT_EQ(Indices().size(), 45u);
+  // Equal flags, then a flip at the third point, then back.
+  EXPECT_EQ(std::vector<uint32_t>(Indices().begin(), Indices().begin() + 3), (std::vector<uint32_t>{0, 4, 5}));
+  EXPECT_EQ(std::vector<uint32_t>(Indices().begin() + 15, Indices().begin() + 30),
+            (std::vector<uint32_t>{4, 10, 9, 4, 5, 9, 5, 9, 8, 5, 7, 8, 10, 9, 11}));
+  EXPECT_EQ(std::vector<uint32_t>(Indices().begin() + 30, Indices().begin() + 33),
+            (std::vector<uint32_t>{8, 14, 13}));
+  EXPECT_FLOAT_EQ(v[8].u, 1);  // the flipped point swaps its edges
+  EXPECT_FLOAT_EQ(v[10].u, 0);
+  for (const SpriteVertex& p : v) EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+}
+
+TEST_F(CurveTest, OverlappingStartAndEndMultiplyTheirProfiles) {
+  curve_.bodyLength.value = 0;
+  curve_.startLength.value = 60;
+  curve_.endLength.value = 60;
+  for (int profile : {ZOR_PSTree_Curve::kStart, ZOR_PSTree_Curve::kEnd}) {
+    auto* half = new ZOR_VGraph_Line;
+    half->SetPoints({{-10, 0.5f}, {10, 0.5f}});
+    curve_.widthProfile[profile].InstallGraph(TQ_SafePtr<ZOR_VGraph>(half));
+  }
+  Stroke({{0, 0, 0}, {0.5f, 0, 0}, {1, 0, 0}});
+  const std::vector<SpriteVertex> v = Build(curve_);
+  ASSERT_EQ(v.size(), 12u);
+  for (int point = 0; point < 3; ++point) EXPECT_FLOAT_EQ(v[4 * point].y, 1.25f) << point;
+}
+
+TEST_F(CurveTest, VisibleRangeAndDegenerateStrokes) {
+  // visible start, visible end, vertices, indices
+  struct Case {
+    float from, to;
+    size_t vertices, indices;
+  };
+  for (const Case& c : {Case{0, 1, 12, 30}, Case{0.25f, 0.75f, 8, 15}, Case{0.6f, 0.4f, 4, 0},
+                        Case{0, -0.1f, 0, 0}, Case{2, 3, 0, 0}}) {
+    curve_.physics->stripes.clear();
+    owner_->lineValues[2] = c.from;
+    owner_->lineValues[3] = c.to;
+    Stroke({{0, 0, 0}, {0.5f, 0, 0}, {1, 0, 0}});
+    const std::vector<SpriteVertex> v = Build(curve_);
+    EXPECT_EQ(v.size(), c.vertices) << c.from << " " << c.to;
+    EXPECT_EQ(Indices().size(), c.indices) << c.from << " " << c.to;
+    if (c.from == 0.25f) {
+      EXPECT_FLOAT_EQ(v[1].x, -25);  // moved onto the visible start
+      EXPECT_FLOAT_EQ(v[5].x, 25);   // and back to its end
+    }
+    if (c.from == 0.6f) {
+      EXPECT_FLOAT_EQ(v[1].x, -10);
+    }
+  }
+  // Coincident points have no normal: they are dropped.
+  curve_.physics->stripes.clear();
+  owner_->lineValues[2] = 0;
+  owner_->lineValues[3] = 1;
+  Stroke({{0, 0, 0}, {0, 0, 0}, {1, 0, 0}});
+  Stroke({{0.5f, 0.5f, 0}});
+  const std::vector<SpriteVertex> v = Build(curve_);
+  EXPECT_EQ(v.size(), 8u);
+  for (const SpriteVertex& p : v) EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.v));
+}
+
+TEST_F(CurveTest, InnerGlowMasksBlursAndLaysBackInsideTheStrips) {
+  Picture(curve_);
+  curve_.innerGlowAmount.value = 20;
+  curve_.innerGlowColour.colour.value = 0x0000FF;
+  curve_.innerGlow = std::make_unique<ZOR_InnerGlowEffect>();
+  auto inner = std::make_shared<LoggingEffect>(log_, "inner");
+  curve_.innerGlow->effect = inner;
+  curve_.innerGlow->amount.value = 20;
+  ASSERT_TRUE(curve_.innerGlow->ResizeToScreen());
+  Stroke({{0, 0, 0}, {1, 0, 0}});
+  Build(curve_);
+  log_.clear();
+  uint32_t index = 0;
+  int32_t passes = 0;
+  TQ_2D_Light renderer;
+  curve_.Render(mesh_, index, fx_, renderer, passes);
+  const std::vector<std::string> want = {
+      "fx:Texture0",          "fx:BlendNormal",       "inner:Texture",        "inner:InnerGlowFirstStep",
+      "inner:Texture",        "inner:GaussianBlurVFirst", "inner:Texture",    "inner:GaussianBlurH"};
+  ASSERT_GE(log_.size(), want.size());
+  EXPECT_EQ(std::vector<std::string>(log_.begin(), log_.begin() + ptrdiff_t(want.size())), want);
+  const std::vector<std::string> tail = {"inner:Mask", "inner:Texture", "inner:MaskedNormalEffect"};
+  EXPECT_EQ(std::vector<std::string>(log_.end() - 3, log_.end()), tail);
+  EXPECT_EQ(std::count(log_.begin(), log_.end(), "inner:GaussianBlurV"), ZOR_PSTree_Curve::kInnerGlowPasses);
+  ASSERT_FALSE(inner->arrays.empty());
+  EXPECT_EQ(inner->arrays.back().first, "Color");
+  EXPECT_EQ(inner->arrays.back().second, (std::vector<float>{1, 0, 0, 1}));
+  // Without its effect, or with amount 0, there is no inner glow.
+  for (int off = 0; off < 2; ++off) {
+    if (off == 0) {
+      curve_.innerGlow->effect.reset();
+    } else {
+      curve_.innerGlowAmount.value = 0;
+    }
+    log_.clear();
+    index = 0;
+    curve_.Render(mesh_, index, fx_, renderer, passes);
+    EXPECT_EQ(log_, (std::vector<std::string>{"fx:Texture0", "fx:BlendNormal"}));
+  }
+}
+
+}  // namespace
+}  // namespace zor::test

@@ -1,0 +1,193 @@
+// The plant-tree slides of the demo: a tree with leaves, a trail and
+// tendrils, a party balloon, a preset, and a tree per source and emitter kind.
+#include <cmath>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "core/graphs/value_graph.h"
+#include "core/io/registry.h"
+#include "particles/presets/engine/ctrl_particle.h"
+#include "particles/physics/point_source.h"
+#include "particles/physics/source_emitter.h"
+#include "particles/presets/plants/party_balloon.h"
+#include "particles/presets/plants/plant_curve.h"
+#include "particles/presets/plants/plant_root.h"
+#include "particles/presets/plants/plant_stem.h"
+#include "particles/presets/plants/plant_trace.h"
+#include "tools/demo/demo_builder.h"
+#include "tools/demo/particle_slide_kit.h"
+
+namespace zor::demo {
+namespace {
+
+using tools::Argb;
+using tools::Image;
+
+constexpr int kW = 800, kH = 450;
+
+// A garden at dusk: a warm sky over dark grass.
+Image Garden(float warmth) {
+  Image img(kW, kH);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const float t = float(y) / (kH - 1);
+      const float grass = tools::Smooth(0.7f, 0.74f, t);
+      img.At(x, y) = Argb(1, tools::Mix(0.35f + 0.3f * warmth * (1 - t), 0.05f, grass),
+                          tools::Mix(0.2f + 0.15f * (1 - t), 0.15f, grass), tools::Mix(0.35f, 0.05f, grass));
+    }
+  return img;
+}
+
+// A balloon's light map: a soft highlight at (cx, cy) of the picture.
+Image Highlight(int size, float cx, float cy, float radius) {
+  Image img(size, size);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const float d = std::hypot(x / float(size) - cx, y / float(size) - cy) / radius;
+      const float v = 1 - tools::Smooth(0.0f, 1.0f, d);
+      img.At(x, y) = Argb(1, v, v, v);
+    }
+  return img;
+}
+
+TQ_SafePtr<ZOR_TextureSRC> Pictures(DemoBuilder& demo, std::initializer_list<std::pair<const char16_t*, Image>> files) {
+  TQ_SafePtr<ZOR_TextureSRC> source(new ZOR_ImgFileTex);
+  source->links.clear();
+  for (const auto& [file, picture] : files) {
+    const std::string narrow(file, file + std::char_traits<char16_t>::length(file));
+    const std::vector<uint8_t> png = demo.Png(picture, narrow);
+    if (png.empty()) return TQ_SafePtr<ZOR_TextureSRC>::Null();
+    source->links.push_back(std::make_unique<TQ_ImageFileLink>(FileSprite(demo, file, png)));
+  }
+  return source;
+}
+
+template <class Node>
+std::unique_ptr<Node> Drawing(const TQ_SafePtr<ZOR_TextureSRC>& picture, uint32_t size, uint32_t from, uint32_t to,
+                              TQ_SafePtr<ZOR_PtclSys_Geometry> geometry = TQ_SafePtr<ZOR_PtclSys_Geometry>::Null()) {
+  auto node = std::make_unique<Node>();
+  node->geometry = geometry ? geometry : TQ_SafePtr<ZOR_PtclSys_Geometry>(new ZOR_PSGeometry_Point);
+  node->texture.AssignValue(picture);
+  node->spriteSize.value = size;
+  node->colours.colours.value = {from, to};
+  node->colours.mode.value = 1;
+  return node;
+}
+
+std::unique_ptr<ZOR_PSTree_Stem> Stem(std::u16string_view kind, uint32_t count, float lifetime) {
+  auto made = CreateByName<ZOR_IOF_Item>(kind);
+  auto* geometry = dynamic_cast<ZOR_PtclSys_Geometry*>(made.get());
+  if (!geometry) return nullptr;
+  made.release();
+  if (auto* emitter = dynamic_cast<ZOR_PSGeometry_Emitter*>(geometry)) {
+    emitter->count.value = count;
+    emitter->lifetime.value = lifetime;
+  }
+  return std::make_unique<ZOR_PSTree_Stem>(TQ_SafePtr<ZOR_PtclSys_Geometry>(geometry));
+}
+
+std::unique_ptr<ZOR_PSTree_Root> Tree(float x, float y) {
+  auto tree = std::make_unique<ZOR_PSTree_Root>();
+  tree->position.value = {x, y, 0};
+  return tree;
+}
+
+bool Slide(DemoBuilder& demo, const char16_t* name, const char16_t* file, float warmth,
+           std::vector<std::unique_ptr<ZOR_PSTree_Root>> trees) {
+  TQ_SlideContainer* slide = demo.AddPictureSlide(name, file, Garden(warmth), {1.0f, 5.0f, 1.0f});
+  if (!slide) return false;
+  for (auto& tree : trees) {
+    tree->name = name;
+    slide->firstObjects.push_back(std::move(tree));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool AddPlantSlides(DemoBuilder& demo) {
+  const TQ_SafePtr<ZOR_TextureSRC> glow = Pictures(demo, {{u"plant-glow.png", SoftGlow(64)}});
+  const TQ_SafePtr<ZOR_TextureSRC> balloonPictures =
+      Pictures(demo, {{u"plant-balloon.png", SoftGlow(96)},
+                      {u"plant-light1.png", Highlight(96, 0.35f, 0.3f, 0.3f)},
+                      {u"plant-light2.png", Highlight(96, 0.65f, 0.7f, 0.4f)}});
+  if (!glow || !balloonPictures) return false;
+  bool made = true;
+  {  // A tree: leaves that grow over their life with a screen glow, a trail and tendrils.
+    auto tree = Tree(kW / 2.0f, kH * 0.7f);
+    auto stem = Stem(u"ZOR_PSGeomEmit_Sector", 8, 3);
+    if (!stem) return false;
+    auto leaves = Drawing<ZOR_PSTree_Leaf>(glow, 24, 0x40FF80, 0x20A0FF);
+    auto grow = TQ_SafePtr<ZOR_VGraph>(new ZOR_VGraph_Line);
+    static_cast<ZOR_VGraph_Line&>(*grow).SetPoints({{0, 0.2f}, {0.5f, 1.5f}, {1, 0.5f}});
+    leaves->growth.graph.InstallGraph(grow);
+    leaves->glowMode.value = ZOR_PSTree_Leaf::kScreenGlow;
+    leaves->glowBlurAmount.value = 40;
+    leaves->glowColour.value = 0x80FFC0;
+    leaves->glowBrightness.SetValue(100);
+    auto trace = Drawing<ZOR_PSTree_Trace>(glow, 3, 0xFFFFFF, 0x2080FF);
+    trace->lifetime.value = 0.8f;
+    trace->blendMode.value = 1;
+    auto curve = Drawing<ZOR_PSTree_Curve>(glow, 8, 0x30C060, 0x60FFA0);
+    curve->innerGlowAmount.value = 30;
+    curve->innerGlowColour.colour.value = 0xFFFFFF;
+    stem->children.value.emplace_back(std::move(leaves));
+    stem->children.value.emplace_back(std::move(trace));
+    stem->children.value.emplace_back(std::move(curve));
+    tree->nodes.value.emplace_back(std::move(stem));
+    std::vector<std::unique_ptr<ZOR_PSTree_Root>> trees;
+    trees.push_back(std::move(tree));
+    made = made && Slide(demo, u"Plants: a tree", u"plant-tree.png", 1.0f, std::move(trees));
+  }
+  {  // A party balloon lit by two light maps, and a preset holding the same tree.
+    std::vector<std::unique_ptr<ZOR_PSTree_Root>> trees;
+    auto tree = Tree(kW * 0.3f, kH / 2.0f);
+    auto balloon = Drawing<ZOR_PartyBalloon>(balloonPictures, 80, 0x4040FF, 0xFF40FF);
+    balloon->lightMap1.SetValue(80);
+    balloon->lightMap2.SetValue(40);
+    tree->nodes.value.emplace_back(std::move(balloon));
+    trees.push_back(std::move(tree));
+    auto preset = std::make_unique<ZOR_PtclSysPreset>();
+    preset->position.value = {kW * 0.7f, kH / 2.0f, 0};
+    auto stem = Stem(u"ZOR_PSGeomEmit_Circular", 12, 2);
+    if (!stem) return false;
+    stem->children.value.emplace_back(Drawing<ZOR_PSTree_Leaf>(glow, 20, 0xFFC040, 0xFF4020));
+    preset->nodes.value.emplace_back(std::move(stem));
+    trees.push_back(std::move(preset));
+    made = made && Slide(demo, u"Plants: balloon and preset", u"plant-balloon-slide.png", 0.6f, std::move(trees));
+  }
+  {  // A tree per emitter kind: each emits on the root, with leaves on what it emits.
+    std::vector<std::unique_ptr<ZOR_PSTree_Root>> trees;
+    const std::u16string_view kinds[] = {u"ZOR_PSGeomEmit_Point",  u"ZOR_PSGeomEmit_Circular", u"ZOR_PSGeomEmit_Sector",
+                                         u"ZOR_PSGeomEmit_Rect",   u"ZOR_PSGeomEmit_Field",    u"ZOR_PSGeomEmit_Stream",
+                                         u"ZOR_PSGeomEmit_Line",   u"ZOR_PSGeomEmit_Path",     u"ZOR_PSGeometry_Trace"};
+    for (size_t i = 0; i < std::size(kinds); ++i) {
+      auto tree = Tree(100 + 150.0f * float(i % 5), 120 + 200.0f * float(i / 5));
+      auto stem = Stem(kinds[i], 10, 2);
+      if (!stem) return false;
+      stem->children.value.emplace_back(Drawing<ZOR_PSTree_Leaf>(glow, 14, 0xFFFFFF, 0x40A0FF));
+      tree->nodes.value.emplace_back(std::move(stem));
+      trees.push_back(std::move(tree));
+    }
+    made = made && Slide(demo, u"Plants: emitters", u"plant-emitters.png", 0.3f, std::move(trees));
+  }
+  {  // A tree per source that makes its particles when spawned.
+    std::vector<std::unique_ptr<ZOR_PSTree_Root>> trees;
+    const std::u16string_view kinds[] = {u"ZOR_PSGeometry_Point", u"ZOR_PSGeometry_Swarm", u"ZOR_PSSource_Group"};
+    for (size_t i = 0; i < std::size(kinds); ++i) {
+      auto object = CreateByName<ZOR_IOF_Item>(kinds[i]);
+      auto* geometry = dynamic_cast<ZOR_PtclSys_Geometry*>(object.get());
+      if (!geometry) return false;
+      object.release();
+      auto tree = Tree(200 + 200.0f * float(i), kH / 2.0f);
+      tree->nodes.value.emplace_back(
+          Drawing<ZOR_PSTree_Leaf>(glow, 30, 0xFF8040, 0xFFFF80, TQ_SafePtr<ZOR_PtclSys_Geometry>(geometry)));
+      trees.push_back(std::move(tree));
+    }
+    made = made && Slide(demo, u"Plants: sources", u"plant-sources.png", 0.8f, std::move(trees));
+  }
+  return made;
+}
+
+}  // namespace zor::demo
