@@ -19,6 +19,7 @@
 #include "scene/generators/generator_classes.h"
 #include "scene/objects3d/object3d_classes.h"
 #include "scene/sprites/sprite_classes.h"
+#include "scene/texts/text_classes.h"
 
 namespace zor {
 
@@ -42,6 +43,7 @@ void RegisterAllClasses() {
   RegisterPresetClasses();
   RegisterLineClasses();
   RegisterParticleSourceClasses();
+  RegisterTextClasses();
 }
 
 }  // namespace zor
