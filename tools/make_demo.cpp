@@ -146,6 +146,7 @@ int main(int argc, char** argv) {
   made = made && demo::AddObject3dSlides(demo);
   made = made && demo::AddPresetSlides(demo);
   made = made && demo::AddLineSlides(demo);
+  made = made && demo::AddTextSlides(demo);
 
   // The closing slide stays.
   made = made && demo.AddPictureSlide(u"Rings", u"rings.png", Rings(800, 450),

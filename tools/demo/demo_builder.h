@@ -84,5 +84,8 @@ bool AddObject3dSlides(DemoBuilder& demo);
 bool AddPresetSlides(DemoBuilder& demo);
 // Lines along paths, path and trace systems and the field.
 bool AddLineSlides(DemoBuilder& demo);
+// Texts: a shadowed text, a scrolling text, a link to another slide and the
+// three text constructors (text_slides.cpp).
+bool AddTextSlides(DemoBuilder& demo);
 
 }  // namespace zor::demo
