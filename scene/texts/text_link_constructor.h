@@ -23,7 +23,7 @@ class TQ_TextLinkConstructor final : public TQ_StaticTextConstructor {
   // Whether the client point, scaled by the view and mapped into the
   // picture, lies within the halved width and height (whole pixels) of the
   // position, edges included.
-  bool HitTest(float x, float y) const;
+  bool HitTest(float x, float y) const override;
   int32_t OnMouseMove(int32_t x, int32_t y) override;
   void OnClick(int32_t x, int32_t y) override;
 
