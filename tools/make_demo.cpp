@@ -150,6 +150,7 @@ int main(int argc, char** argv) {
   made = made && demo::AddParticleDrawSlides(demo);
   made = made && demo::AddPictureTextSlides(demo);
   made = made && demo::AddPlantSlides(demo);
+  made = made && demo::AddTextSlides(demo);
 
   // The closing slide stays.
   made = made && demo.AddPictureSlide(u"Rings", u"rings.png", Rings(800, 450),

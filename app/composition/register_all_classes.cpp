@@ -20,7 +20,7 @@
 #include "scene/generators/generator_classes.h"
 #include "scene/objects3d/object3d_classes.h"
 #include "scene/sprites/sprite_classes.h"
-#include "scene/texts/picture_text_classes.h"
+#include "scene/texts/text_classes.h"
 
 namespace zor {
 
@@ -44,8 +44,8 @@ void RegisterAllClasses() {
   RegisterPresetClasses();
   RegisterLineClasses();
   RegisterParticleSourceClasses();
-  RegisterPictureTextClasses();
   RegisterPlantClasses();
+  RegisterTextClasses();
 }
 
 }  // namespace zor

@@ -95,5 +95,8 @@ bool AddPictureTextSlides(DemoBuilder& demo);
 // Plant trees: a tree with leaves, a trail and tendrils; a balloon and a preset;
 // a tree per emitter kind and per source kind (plant_slides.cpp).
 bool AddPlantSlides(DemoBuilder& demo);
+// Texts: a shadowed text, a scrolling text, a link to another slide and the
+// three text constructors (text_slides.cpp).
+bool AddTextSlides(DemoBuilder& demo);
 
 }  // namespace zor::demo
