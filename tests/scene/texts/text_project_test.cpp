@@ -3,8 +3,6 @@
 // folder the projects are written there as fuzz seeds.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +15,7 @@
 #include "scene/texts/text_link.h"
 #include "scene/texts/text_link_constructor.h"
 #include "tests/particles/presets/seed_project.h"
+#include "tests/support/seed_play.h"
 
 namespace zor::test {
 namespace {
@@ -61,11 +60,8 @@ TEST(TextProject, EachTextLoadsAndPlays) {
   for (const auto& seed : seeds) {
     SCOPED_TRACE(seed.name);
     CurrentDeviceRecord().device = &device;
-    const std::string bytes = SeedProjectHolding(seed.make());
-    if (const char* folder = std::getenv("ZOR_WRITE_SEEDS"))
-      std::ofstream(std::string(folder) + "/" + seed.name, std::ios::binary)
-          .write(bytes.data(), std::streamsize(bytes.size()));
-    EXPECT_GT(PlayedSpriteQuads(bytes, device), 0);
+    ASSERT_TRUE(PlaySeed(seed.name, SeedProjectHolding(seed.make()), device));
+    EXPECT_GT(DrawnQuads(device, SpriteVertex::kFvf), 0) << "the text drew";
   }
   CurrentDeviceRecord() = DeviceRecord{};
 }
