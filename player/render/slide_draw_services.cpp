@@ -67,7 +67,7 @@ void MeshData::BindStreams() const {
   if (!d) return;
   d->SetTexture(0, texture);
   d->SetIndices(indices);
-  BindStream<MeshVertex>(*d, vertices);
+  BindStream<LitTexturedVertex>(*d, vertices);
 }
 
 void TQ_2D_Light::ApplyPassOverrides() {

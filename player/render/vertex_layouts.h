@@ -33,7 +33,8 @@ struct SpriteVertex {
   uint32_t colour;
   float u, v;
 };
-struct MeshVertex {
+// A mesh vertex with its normal (the device-mesh layout of platform/media).
+struct LitTexturedVertex {
   static constexpr uint32_t kFvf = gfx::D3DFVF_XYZ | gfx::D3DFVF_NORMAL | gfx::D3DFVF_TEX1;
   float x, y, z, nx, ny, nz, u, v;
 };
@@ -50,6 +51,6 @@ static_assert(sizeof(ScreenColoredVertex) == 20);
 static_assert(sizeof(ScreenTexturedVertex) == 28);
 static_assert(sizeof(WorldTexturedVertex) == 20);
 static_assert(sizeof(SpriteVertex) == 24);
-static_assert(sizeof(MeshVertex) == 32);
+static_assert(sizeof(LitTexturedVertex) == 32);
 
 }  // namespace zor

@@ -19,7 +19,7 @@ void LoadMeshData(MeshData& part, const TQ_MeshFile& mesh) {
   const LinkKey key = mesh.Key();
   LoadedMesh& record = document->GetLinkMesh(key);
   if (record.Empty()) {
-    constexpr uint32_t kStride = sizeof(MeshVertex);
+    constexpr uint32_t kStride = sizeof(LitTexturedVertex);
     const EmbeddedFileList& stored = document->GetLinkFiles(key);
     if (!stored.empty() && stored.front().HasBytes()) {
       record = LoadedMesh::LoadXFromMemory(BytesOf(stored.front()), kStride);
@@ -47,8 +47,8 @@ void SetBuffers(MeshData& part, const LoadedMesh& record) {
 }
 
 LoadedMesh LoadEmbeddedMesh(ResourceCache& cache, const EmbeddedFile& record) {
-  if (record.HasBytes()) return LoadedMesh::LoadXFromMemory(BytesOf(record), sizeof(MeshVertex));
-  return cache.GetMesh(record, sizeof(MeshVertex));
+  if (record.HasBytes()) return LoadedMesh::LoadXFromMemory(BytesOf(record), sizeof(LitTexturedVertex));
+  return cache.GetMesh(record, sizeof(LitTexturedVertex));
 }
 
 bool CanDraw(const MeshData& part) { return part.vertices.buffer && part.indices && part.texture; }

@@ -292,7 +292,7 @@ TEST_F(SlideRendererTest, SpriteServicesBlendAsTheirOwnersAsk) {
 
 TEST_F(SlideRendererTest, MeshesCullByTheirWinding) {
   MeshData item;
-  item.vertices.Create<MeshVertex>(3);
+  item.vertices.Create<LitTexturedVertex>(3);
   item.indices = CreateIndexBuffer16(3);
   item.triangleCount = 1;
   item.primitiveType = gfx::D3DPT_TRIANGLELIST;

@@ -101,7 +101,7 @@ TEST(Object3dProject, LoadAndPlay) {
     ASSERT_TRUE(root);
     size_t meshDraws = 0;
     for (const gfx::RecordedDraw& d : device.Draws())
-      if (d.state.fvf == MeshVertex::kFvf) ++meshDraws;
+      if (d.state.fvf == LitTexturedVertex::kFvf) ++meshDraws;
     EXPECT_GT(meshDraws, 0u) << "the carried meshes were drawn";
     root.reset();
   }
