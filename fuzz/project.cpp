@@ -8,12 +8,17 @@
 
 #include "app/composition/register_all_classes.h"
 #include "core/random.h"
+#include "particles/tree/physics_base.h"
 #include "platform/device/recording/recording_device.h"
 #include "player/app/project_loader.h"
 #include "player/device/device_record.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   zor::RegisterAllClasses();
+  // A mutated emitter may fill a tree to its bound in one frame; a million
+  // tree particles under the sanitizers pass the fuzzer's memory limit, so the
+  // fuzzer plays with a smaller bound (the same code path, a lower number).
+  zor::ParticleBudget::limit = 1 << 16;
   return 0;
 }
 

@@ -43,7 +43,7 @@ float ZOR_PtclSysPhys_Lattice::PassLength() const {
 void ZOR_PtclSysPhys_Lattice::Emit(EmitterRecord& record, ParticleList&, ParticleBudget&) {
   while (record.accumulated >= 1) {
     // A pass makes at least one particle: never more passes than live particles.
-    if (passes.size() >= ParticleBudget::kMaxLive) {
+    if (passes.size() >= ParticleBudget::limit) {
       record.accumulated = 0;
       return;
     }

@@ -93,8 +93,10 @@ void ZOR_PtclSys_Geometry::InitParticleAt(PtclSysParticle& p, const float* phase
 
 void ZOR_PtclSys_Geometry::ClearParticles() { DestroySafePtrVector(particles); }
 
+// A source's list never holds more than a system may.
 uint64_t ZOR_PtclSys_Geometry::Room() const {
-  return particles.size() >= kMaxParticles ? 0 : kMaxParticles - particles.size();
+  const uint64_t bound = ParticleBudget::limit;
+  return particles.size() >= bound ? 0 : bound - particles.size();
 }
 
 TQ_SafePtr<PtclSysParticle> ZOR_PtclSys_Geometry::CreateParticle(const TQ_SafePtr<PtclSysParticle>& parent) {

@@ -64,9 +64,6 @@ class ZOR_PtclSys_Geometry : public ZOR_IOF_Item {
  public:
   static constexpr std::u16string_view kStoredName = u"ZOR_PtclSys_Geometry";
   static constexpr uint32_t kVersion = 1;
-  // A source's list never holds more than a system may.
-  static constexpr uint64_t kMaxParticles = ParticleBudget::kMaxLive;
-
   ZOR_PtclSys_Geometry();
   ~ZOR_PtclSys_Geometry() override;
 

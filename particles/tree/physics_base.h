@@ -20,9 +20,13 @@ class TQ_IOF_Archive;
 // counts what lives at the start of every walk that may create.
 struct ParticleBudget {
   static constexpr uint64_t kMaxLive = 1048576;
+  // The bound in force: kMaxLive, lowered only by the project fuzzer, where a
+  // million tree particles under the sanitizers outgrow its memory limit (the
+  // tests pin the bound itself).
+  static inline uint64_t limit = kMaxLive;
 
   bool Take() {
-    if (live >= kMaxLive) return false;
+    if (live >= limit) return false;
     ++live;
     return true;
   }

@@ -42,7 +42,7 @@ void ZOR_PSTree_Trace::AddPoint(const TQ_SafePtr<PtclSysParticle>& source) {
   auto [at, added] = trail_of_.try_emplace(source.Get(), trails_.size());
   if (added) trails_.push_back({source, {}});
   ParticleList& points = trails_[at->second].points;
-  const bool room = point_count_ < ParticleBudget::kMaxLive;
+  const bool room = point_count_ < ParticleBudget::limit;
   const size_t n = points.size();
   if (n < 2) {
     if (room) points.push_back(NewPoint(*source, 0));
