@@ -11,13 +11,12 @@
 #include <vector>
 
 #include "app/composition/register_all_classes.h"
-#include "bench/support/allocation_count.h"
+#include "bench/support/interleaved_blocks.h"
 #include "core/random.h"
 #include "player/document/doc_res_manager.h"
 #include "scene/objects3d/angles.h"
 #include "scene/objects3d/butterfly.h"
 #include "scene/objects3d/falling_objects.h"
-#include "tests/support/cpu_time.h"
 
 namespace {
 
@@ -97,34 +96,14 @@ void BM_Objects3d(benchmark::State& state) {
   auto butterflyArray = butterflies.CreateRenderObject();
   float t = 0;
   PlainMatrices plain;
-  std::vector<double> ratios;
-  ratios.reserve(1 << 16);
-  uint64_t allocated = 0;
-  int64_t frames = 0;
-  double seconds = 0;
-  for (auto _ : state) {
-    const uint64_t allocations_before = bench::AllocationCount();
-    const double start = test::CpuSeconds();
-    for (int i = 0; i < kBlockFrames; ++i) {
-      t += kFrame;
-      leafArray->Update(t);
-      butterflyArray->Update(t);
-    }
-    const double middle = test::CpuSeconds();
-    allocated += bench::AllocationCount() - allocations_before;
-    for (int i = 0; i < kBlockFrames; ++i) plain.Frame();
-    const double end = test::CpuSeconds();
-    state.SetIterationTime(middle - start);
-    seconds += middle - start;
-    if (ratios.size() < ratios.capacity() && end > middle) ratios.push_back((middle - start) / (end - middle));
-    frames += kBlockFrames;
-  }
-  state.counters["frame_us"] = seconds * 1e6 / double(frames);
-  state.counters["allocs_per_frame"] = double(allocated) / double(frames);
-  if (!ratios.empty()) {
-    std::nth_element(ratios.begin(), ratios.begin() + ptrdiff_t(ratios.size() / 2), ratios.end());
-    state.counters["x_plain"] = ratios[ratios.size() / 2];
-  }
+  bench::RunInterleavedBlocks(
+      state, kBlockFrames,
+      [&] {
+        t += kFrame;
+        leafArray->Update(t);
+        butterflyArray->Update(t);
+      },
+      [&] { plain.Frame(); });
   SetCurrentDocument(nullptr);
 }
 

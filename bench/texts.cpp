@@ -10,10 +10,9 @@
 #include <cmath>
 #include <vector>
 
-#include "bench/support/allocation_count.h"
+#include "bench/support/interleaved_blocks.h"
 #include "core/math/matrix.h"
 #include "scene/texts/text_3d.h"
-#include "tests/support/cpu_time.h"
 
 namespace {
 
@@ -72,34 +71,14 @@ void BM_Text3D(benchmark::State& state) {
   float t = 0;
   text->Update(t);  // sizes the letter matrices once
   PlainLetters plain;
-  std::vector<double> ratios;
-  ratios.reserve(1 << 16);
-  uint64_t allocated = 0;
-  int64_t frames = 0;
-  double seconds = 0;
-  for (auto _ : state) {
-    const uint64_t allocations_before = bench::AllocationCount();
-    const double start = test::CpuSeconds();
-    for (int i = 0; i < kBlockFrames; ++i) {
-      t += kFrame;
-      text->Update(t);
-    }
-    const double middle = test::CpuSeconds();
-    allocated += bench::AllocationCount() - allocations_before;
-    for (int i = 0; i < kBlockFrames; ++i) plain.Frame();
-    const double end = test::CpuSeconds();
-    state.SetIterationTime(middle - start);
-    seconds += middle - start;
-    if (ratios.size() < ratios.capacity() && end > middle) ratios.push_back((middle - start) / (end - middle));
-    frames += kBlockFrames;
-  }
+  bench::RunInterleavedBlocks(
+      state, kBlockFrames,
+      [&] {
+        t += kFrame;
+        text->Update(t);
+      },
+      [&] { plain.Frame(); });
   benchmark::DoNotOptimize(text->letterMatrices.data());
-  state.counters["frame_us"] = seconds * 1e6 / double(frames);
-  state.counters["allocs_per_frame"] = double(allocated) / double(frames);
-  if (!ratios.empty()) {
-    std::nth_element(ratios.begin(), ratios.begin() + ptrdiff_t(ratios.size() / 2), ratios.end());
-    state.counters["x_plain"] = ratios[ratios.size() / 2];
-  }
 }
 
 BENCHMARK(BM_PlainLetters)->Unit(benchmark::kMicrosecond);
