@@ -122,9 +122,11 @@ class TQ_2D_Light : public TQ_IOF_Item {
   RenderTargetPair targets;
   QuadRect viewQuad;
   bool viewLock = false;
-  std::stack<bool> lockStack;
-  std::stack<FitMode> fitStack;
-  std::stack<QuadRect> viewStack;
+  // On vectors: a pop keeps the storage, so the push and pop of every frame
+  // allocate nothing once the first frame has run.
+  std::stack<bool, std::vector<bool>> lockStack;
+  std::stack<FitMode, std::vector<FitMode>> fitStack;
+  std::stack<QuadRect, std::vector<QuadRect>> viewStack;
 
  protected:
   // Blend states the pass bits force on what an effect pass selected.
