@@ -67,6 +67,30 @@ bool TQ_FX_Constructor::Save(TQ_IOF_Archive& archive) const {
   return TQ_ABObj_Constructor::Save(archive);
 }
 
+// ---- assignment ----
+
+void TQ_FX_Constructor::AssignFrom(const TQ_FX_Constructor& other) {
+  AssignNotifying(speed, other.speed);
+  AssignNotifying(mode, other.mode);
+  AssignNotifying(effectFile, other.effectFile);
+  AssignNotifying(scale, other.scale);
+  AssignQuadParams(other);
+  AssignNotifying(phase, other.phase);
+  maskGuid = other.maskGuid;
+  maskName = other.maskName;
+  maskFlag = other.maskFlag;
+  mask_texture_ = other.mask_texture_;
+  offset = other.offset;
+  effect = other.effect;
+  grid.AssignFrom(other.grid);
+}
+
+void TQ_FX_Constructor::AssignQuadParams(const TQ_FX_Constructor& other) {
+  for (size_t i = 0; i < quad.corners.size(); ++i) AssignNotifying(quad.corners[i], other.quad.corners[i]);
+  quad.NotifyListeners(nullptr);
+  AssignNotifying(quadOption, other.quadOption);
+}
+
 void TQ_FX_Constructor::SetModuleEffect(int32_t id) { effectFile.SetKey({u"common_res.dll", id}); }
 
 // ---- render object and device objects ----

@@ -24,6 +24,18 @@ namespace zor {
 
 class TQ_2D_Light;
 
+// A parameter takes another's value and tells its listeners, changed or not
+// (a scaled number recomputes its result as it hears).
+template <class T>
+void AssignNotifying(MediaParamTB<T>& target, const MediaParamTB<T>& source) {
+  target.value = source.value;
+  target.NotifyListeners(nullptr);
+}
+inline void AssignNotifying(TQ_FileLink3& target, const TQ_FileLink3& source) {
+  target.SetKey(source.Key());
+  target.NotifyListeners(nullptr);
+}
+
 class TQ_FX_Constructor : public TQ_ABObj_Constructor {
  public:
   static constexpr std::u16string_view kStoredName = u"TQ_FX_Constructor";
@@ -61,6 +73,15 @@ class TQ_FX_Constructor : public TQ_ABObj_Constructor {
   virtual std::unique_ptr<TQ_FX_Constructor> Clone() const = 0;
   // The family of our effect that stands in for a linked compiled one.
   virtual std::string_view EffectFamilyName() const = 0;
+
+  // Takes another effect's base level in place of this one's: every
+  // parameter (each telling its listeners, changed or not), the effect link,
+  // the mask record and offset, and shares its effect, mask texture and grid
+  // buffers. This effect's scene-object level (timing, depth, name, GUID) and
+  // its running clock stay its own.
+  void AssignFrom(const TQ_FX_Constructor& other);
+  // The effect quad's corners and the quad option, each telling its listeners.
+  void AssignQuadParams(const TQ_FX_Constructor& other);
 
   void SetOriginOffset(float x, float y, float z) { offset = {x, y, z}; }
   void SetMaskTexture(const TextureRef& texture) { mask_texture_ = texture; }

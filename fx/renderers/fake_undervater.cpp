@@ -11,9 +11,14 @@ void FakeUndervater::Load(TQ_IOF_Archive& archive, uint32_t version) {
     water.speed.LoadNotifying(archive);
     water.speed.SetValue(water.speed.value >> 1);
   } else {
-    // The renderer is fresh from its reader, so reading straight into its
-    // effect leaves every value the stream does not hold at its default.
-    water.Load(archive, archive.ReadLevelHeader());
+    // Read into an effect of its own, then assigned: the base level, then
+    // amplitude and wavelength. The water's scene-object level stays as the
+    // renderer made it.
+    TQ_UnderwaterFX stored;
+    stored.Load(archive, archive.ReadLevelHeader());
+    water.AssignFrom(stored);
+    AssignNotifying(water.amplitude, stored.amplitude);
+    AssignNotifying(water.wavelength, stored.wavelength);
   }
   TQ_2D_Light::Load(archive, archive.ReadLevelHeader());
 }

@@ -81,12 +81,13 @@ void TQ_FlameLight::Load(TQ_IOF_Archive& archive, uint32_t version) {
     ReadFileLink(archive, discarded);
     ReadFileLink(archive, discarded);
   } else {
-    // The stored fire counts from a plain fire's defaults, which differ from
-    // the renderer's only in the pattern picture: a fire stored without
-    // fields of its own (version 1) keeps the plain fire's pattern.
-    const uint32_t fireVersion = archive.ReadLevelHeader();
-    if (fireVersion < 2) fire.patternPicture.SetKey({u"common_res.dll", TQ_FireFX::kPatternPictureId});
-    fire.Read(archive, fireVersion);
+    // The stored fire counts from a plain fire's defaults (a fire stored
+    // without fields of its own thus brings the plain fire's pattern) and
+    // reaches the band by assignment, which leaves the fire's option,
+    // texture length and scene-object level as the renderer made them.
+    TQ_FireFX stored;
+    stored.Read(archive, archive.ReadLevelHeader());
+    fire.AssignFrom(stored);
   }
   TQ_2D_Light::Load(archive, archive.ReadLevelHeader());
 }

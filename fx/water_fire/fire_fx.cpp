@@ -47,6 +47,18 @@ void TQ_FireFX::Read(TQ_IOF_Archive& archive, uint32_t version) {
   TQ_FX_Constructor::Load(archive, archive.ReadLevelHeader());
 }
 
+void TQ_FireFX::AssignFrom(const TQ_FireFX& other) {
+  TQ_FX_Constructor::AssignFrom(other);
+  AssignNotifying(firstColour, other.firstColour);
+  AssignNotifying(secondColour, other.secondColour);
+  AssignNotifying(patternPicture, other.patternPicture);
+  AssignNotifying(noisePicture, other.noisePicture);
+  AssignNotifying(density, other.density);
+  AssignNotifying(brightness, other.brightness);
+  patternTexture = other.patternTexture;
+  noiseTexture = other.noiseTexture;
+}
+
 bool TQ_FireFX::Save(TQ_IOF_Archive& archive) const {
   archive.WriteLevelHeader(kStoredName, kVersion);
   firstColour.Save(archive);

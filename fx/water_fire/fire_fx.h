@@ -33,6 +33,10 @@ class TQ_FireFX : public FxKind<TQ_FireFX, TQ_FX_Constructor> {
   // noise picture).
   void Read(TQ_IOF_Archive& archive, uint32_t version);
   void Load(TQ_IOF_Archive& archive, uint32_t version) { Read(archive, version); }
+  // The base level, then the colours, pictures, density and brightness
+  // (each telling its listeners) and the shared textures; the fire option
+  // and texture length stay this fire's.
+  void AssignFrom(const TQ_FireFX& other);
   // The base set-up, the current pattern and noise textures, and an 8 x 8
   // grid over the effect quad.
   void CreateDeviceObjects(const TextureRef& mask) override;

@@ -33,6 +33,9 @@ struct QuadGrid : IndexedQuadMesh {
                     const WorldTexturedVertex& q2, const WorldTexturedVertex& q3);
   // Shares the other grid's buffers.
   void CopyFrom(const QuadGrid& other);
+  // The same sharing into a grid in use: CopyFrom already lets go of what
+  // this grid held.
+  void AssignFrom(const QuadGrid& other) { CopyFrom(other); }
 };
 
 }  // namespace zor
