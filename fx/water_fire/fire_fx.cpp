@@ -143,9 +143,11 @@ std::shared_ptr<const EffectDescription> FireEffect() {
                                   {"bg_scale_factor", 2, {1, 1}},
                                   {"Brightness", 1, {0.3f}},
                                   {"Density", 1, {}}});
-    // The grid's view position goes on in v_tex1 for the mask and picture.
-    auto vertex = [](const char* matrix) {
-      return std::make_shared<const std::string>(std::string("uniform mat4 ") + matrix + R"(;
+    // The quad's view position goes on in v_tex1 for the mask and picture.
+    // Both techniques place their quad through "WorldViewProj", which carries
+    // the slide camera: a band placed by "ViewProj" alone would stay put
+    // while the camera moves the picture under it.
+    const auto placed = std::make_shared<const std::string>(R"(uniform mat4 WorldViewProj;
 out vec4 v_diffuse;
 out vec4 v_tex0;
 out vec4 v_tex1;
@@ -153,10 +155,9 @@ void main() {
   v_diffuse = a_diffuse;
   v_tex0 = a_tex0;
   v_tex1 = vec4(a_position.xyz, 1.0);
-  gl_Position = zor_ClipToGl()" + matrix + R"( * vec4(a_position.xyz, 1.0));
+  gl_Position = zor_ClipToGl(WorldViewProj * vec4(a_position.xyz, 1.0));
 }
 )");
-    };
     // Heat at a pattern coordinate (v runs 0 at the top to 1 at the bottom):
     // the pattern picture pulled about by three looks into the noise, each
     // scrolling upward at its own pace, fading out towards the top.
@@ -195,9 +196,9 @@ void main() {
 }
 )";
     EffectPass mainPass = FxPass(main, FxDraw::kOver);
-    mainPass.vertex = vertex("WorldViewProj");
+    mainPass.vertex = placed;
     EffectPass bandPass = FxPass(band, FxDraw::kOver);
-    bandPass.vertex = vertex("ViewProj");
+    bandPass.vertex = placed;
     // The pattern and noise repeat across the band.
     for (EffectPass* pass : {&mainPass, &bandPass})
       for (uint32_t stage : {2u, 3u})

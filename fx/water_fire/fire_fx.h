@@ -74,8 +74,8 @@ class TQ_FireFX : public FxKind<TQ_FireFX, TQ_FX_Constructor> {
 // position x "bg_scale_factor"). "AsEffect": the same flame in fixed tints,
 // for a band drawn over a picture; it reads none of the colour, brightness
 // or density parameters. "Copy" puts the composed picture into a fresh pass.
-// The vertex stages place the grid by "WorldViewProj" ("Main") and a band
-// in picture pixels by "ViewProj" ("AsEffect").
+// Both vertex stages place their quad (the grid, or a band in picture pixels)
+// by "WorldViewProj", through the slide camera; none reads "ViewProj".
 std::shared_ptr<const EffectDescription> FireEffect();
 
 }  // namespace zor

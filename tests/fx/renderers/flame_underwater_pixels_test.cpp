@@ -49,28 +49,41 @@ class FlameUnderwaterPixels : public RendererPixelTest {
 
 // Over a black picture the band's fire shows only between its top edge,
 // c - 0.65 H, and its bottom edge c = (1 + 0.005 size) H; near its bottom
-// it burns.
+// it burns. A camera looking lower takes the band up with the picture.
 TEST_F(FlameUnderwaterPixels, FireOnlyWithinItsBand) {
   Carry(kSlide, kW, kH, std::vector<uint32_t>(size_t(kW) * kH, 0xFF000000u));
   Carry({u"common_res.dll", TQ_FlameLight::kFlamePictureId}, 32, 32, std::vector<uint32_t>(32 * 32, 0xFFFFFFFFu));
   Carry({u"common_res.dll", TQ_FireFX::kNoisePictureId}, 32, 32, std::vector<uint32_t>(32 * 32, 0xFF808080u));
   struct Case {
     uint32_t size;
-    int top;          // first row of the band
-    int burningRow;   // a row inside it that must show fire
+    float cameraDown;  // rows the camera looks below the picture's centre
+    int top;           // first row of the band
+    int burningRow;    // a row inside it that must show fire
+    int below;         // first dark row under the band (kH: none)
   };
-  for (const Case& c : {Case{0, 45, 120}, Case{100, 109, 127}}) {
-    SCOPED_TRACE(testing::Message() << "size " << c.size);
+  for (const Case& c : {Case{0, 0, 45, 120, kH}, Case{100, 0, 109, 127, kH}, Case{0, 40, 5, 80, 90}}) {
+    SCOPED_TRACE(testing::Message() << "size " << c.size << ", camera down " << c.cameraDown);
     TQ_FlameLight flame;
     flame.heatOn.SetValue(0);
     flame.flameSize.SetValue(c.size);
     Prepare(flame, kSlide);
+    if (c.cameraDown != 0) {
+      // A path resting on one point, the whole picture in view.
+      TQM_Camera& camera = flame.camera;
+      camera.cameraMode.value = CameraAlongPath;
+      for (int i = 0; i < 2; ++i) camera.path.AddPoint(DX_SmartPnt(kW / 2.0f, kH / 2.0f + c.cameraDown), nullptr);
+      camera.viewWidth.value = kW;
+      camera.viewHeight.value = kH;
+      flame.SetCameraActive(true);
+    }
     Frame(flame, 1.0f);
     for (int y = 0; y < c.top - 1; ++y)
       for (int x = 0; x < kW; x += 8) ASSERT_LE(Channel(At(x, y), 16), 2) << x << "," << y;
     int burning = 0;
     for (int x = 0; x < kW; ++x) burning += Channel(At(x, c.burningRow), 16) > 40;
     EXPECT_EQ(burning, kW);
+    for (int y = c.below; y < kH; ++y)
+      for (int x = 0; x < kW; x += 8) ASSERT_LE(Channel(At(x, y), 16), 2) << x << "," << y;
   }
 }
 
