@@ -102,10 +102,11 @@ TEST(EffectAssignment, FireTakesItsLevelsButKeepsOptionLengthAndSceneObjectLevel
 // Every assigned parameter tells its listeners, even of a value it already
 // held; one left alone tells nobody.
 TEST(EffectAssignment, AssignedParametersTellTheirListenersEvenUnchanged) {
+  // The listeners outlive the fires, which detach them as they go.
+  CountingListener mode, quad, corner, pattern, density, length;
   TQ_FireFX source, target;
   source.density.SetValue(40);
   source.textureLength.SetValue(10);
-  CountingListener mode, quad, corner, pattern, density, length;
   target.mode.AddListener(&mode);
   target.quad.AddListener(&quad);
   target.quad.corners[0].AddListener(&corner);
