@@ -1,6 +1,7 @@
 #include "particles/presets/lines/line_ctrl.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/io/archive.h"
 #include "core/math/vector.h"
@@ -115,12 +116,19 @@ void ZOR_StaticLineCtrl::BuildRibbon(float from, float to) {
   Vec3 p, t;
   walker.Advance(from, p, t);
   t = Vec3Normalize(t);
-  LineSection previous;
-  previous.position = p;
-  previous.tangent = t;
-  line.Colour(previous, AlphaAt(span));
-  previous.v = LineSettings::RepeatV(span, repeat);
-  SetEdges(previous, WidthAt(span) * 0.5f);
+  // The previous section and the new one take turns in two places: copying
+  // a section per quad costs more than writing it, as the next quad reads
+  // the copy back before the stores have settled.
+  LineSection ends[2];
+  LineSection* previous = &ends[0];
+  LineSection* section = &ends[1];
+  previous->position = p;
+  previous->tangent = t;
+  line.Colour(*previous, AlphaAt(span));
+  previous->v = LineSettings::RepeatV(span, repeat);
+  SetEdges(*previous, WidthAt(span) * 0.5f);
+  // The colour is the ribbon's own; only the opacity changes along it.
+  *section = *previous;
 
   // One quad per segment the span touches.
   const int32_t n = int32_t(samples.size());
@@ -145,33 +153,30 @@ void ZOR_StaticLineCtrl::BuildRibbon(float from, float to) {
   float remaining = span;
   uint32_t written = 0;
   while (remaining > 0 && written < q) {
-    LineSection section;
-    section.position = previous.position;
-    section.tangent = previous.tangent;
     float leftover = 0;
     if (segment >= n - 1) {
-      section.position = samples.back().position;
-      section.tangent = samples.back().tangent;
+      section->position = samples.back().position;
+      section->tangent = samples.back().tangent;
     } else {
       const CurveSample& here = samples[size_t(segment)];
       const CurveSample& next = samples[size_t(segment) + 1];
       const float d = offset + remaining;
       offset = 0;
       if (d > here.segmentLength) {
-        section.position = next.position;
-        section.tangent = next.tangent;
+        section->position = next.position;
+        section->tangent = next.tangent;
         segment += 1;
         leftover = d - here.segmentLength;
       } else {
         const Vec3 dir = (next.position - here.position) * (1.0f / here.segmentLength);
-        section.position = here.position + dir * d;
-        section.tangent = dir;
+        section->position = here.position + dir * d;
+        section->tangent = dir;
       }
     }
-    section.v = LineSettings::RepeatV(leftover, repeat);
-    line.Colour(section, AlphaAt(leftover));
-    BuildLineRibbon(&vertices[4 * size_t(written)], previous, WidthAt(leftover), section);
-    previous = section;
+    section->v = LineSettings::RepeatV(leftover, repeat);
+    section->alpha = LineSettings::UnitAlpha(AlphaAt(leftover));
+    BuildLineRibbon(&vertices[4 * size_t(written)], *previous, WidthAt(leftover), *section);
+    std::swap(previous, section);
     remaining = leftover;
     ++written;
   }
@@ -180,9 +185,9 @@ void ZOR_StaticLineCtrl::BuildRibbon(float from, float to) {
 
   headList.StepAll(speed.frameDelta);
   if (CtrlParticle* head = Head()) {
-    const Vec3 along = previous.tangent;
+    const Vec3 along = previous->tangent;
     const Vec3 across{-along.y, along.x, 0.0f};
-    head->position = previous.position + across * headAcross.value + along * headAlong.value;
+    head->position = previous->position + across * headAcross.value + along * headAlong.value;
     head->velocity = along;
   }
   settings.BuildQuads(headList, *mech, settings.particleSize.value, 1);

@@ -46,7 +46,7 @@ void LineSettings::Colour(LineSection& s, float opacity) const {
   s.red = float(c & 0xFF) / 255;
   s.green = float(c >> 8 & 0xFF) / 255;
   s.blue = float(c >> 16 & 0xFF) / 255;
-  s.alpha = opacity / 255;
+  s.alpha = UnitAlpha(opacity);
 }
 
 float LineSettings::OpacityByte() const { return float(colours.transparency.Alpha()); }

@@ -44,6 +44,8 @@ class LineSettings : public PtclSysSettings {
   // The section colour from the first colour (white without one) and an
   // opacity of 0..255.
   void Colour(LineSection& section, float opacity) const;
+  // The section alpha (0..1) of an opacity of 0..255.
+  static float UnitAlpha(float opacity) { return opacity / 255; }
   // The opacity byte 0..255.
   float OpacityByte() const;
   // The blend the ribbon is drawn with: multiply for 1, normal for any other.

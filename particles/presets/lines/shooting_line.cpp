@@ -135,18 +135,36 @@ CtrlParticleList ZOR_ShootingLine::Emit(float step) {
   return {};
 }
 
-void ZOR_ShootingLine::AddPathRoutines(CtrlParticle& p, float phase, bool indexed) const {
+void ZOR_ShootingLine::AddPathRoutines(CtrlParticle& p, float phase) const {
   p.AddRoutine(TQ_SafePtr<InnerParticleRoutine>(
                    new IPR_Harmonic(CtrlParticle::kLateralFactor, phase, 0.0f, wobbleFrequency.result, 1.0f)),
                true);
-  if (indexed) p.AddRoutine(TQ_SafePtr<InnerParticleRoutine>(new IPR_IndexedPathPoint(walker, &spread)), false);
-  else p.AddRoutine(TQ_SafePtr<InnerParticleRoutine>(new IPR_PathPoint(walker, &spread)), false);
+  p.AddRoutine(TQ_SafePtr<InnerParticleRoutine>(new IPR_PathPoint(walker, &spread)), false);
+}
+
+ZOR_ShootingLine::StreakWalker::StreakWalker(const MediaParamT<uint32_t>* spread)
+    : wobble(new IPR_Harmonic(CtrlParticle::kLateralFactor, 0.0f, 0.0f, 0.0f, 1.0f)),
+      place(new IPR_IndexedPathPoint(TQ_SafePtr<PathCursor>::Null(), spread)),
+      wobbleRoutine(wobble),
+      placeRoutine(place) {}
+
+CtrlParticle& ZOR_ShootingLine::StreakWalker::Start(const CtrlParticle& back, float phase, float frequency,
+                                                    const TQ_SafePtr<PathCursor>& path) {
+  particle.InitAt(Vec3{});
+  particle.pathIndex = back.pathIndex + 1;
+  particle.params[CtrlParticle::kLateral] = back.params[CtrlParticle::kLateral];
+  wobble->phase = phase;
+  wobble->frequency = frequency;
+  place->path = path;
+  particle.AddRoutine(wobbleRoutine, true);
+  particle.AddRoutine(placeRoutine, false);
+  return particle;
 }
 
 void ZOR_ShootingLine::EmitStreak(float phase, CtrlParticle& head) {
   head.params[CtrlParticle::kLateral] = float(Rand()) / 32767.0f * 2 - 1;
   settings.InitParticle(head, TQ_SafePtr<IPR_ConstantAge>(new IPR_ConstPath(walker, &headSpeed)));
-  AddPathRoutines(head, phase, false);
+  AddPathRoutines(head, phase);
   ShootingStreak streak;
   streak.front = TQ_SafePtr<CtrlParticle>(new CtrlParticle(Vec3{}));
   streak.back = TQ_SafePtr<CtrlParticle>(new CtrlParticle(Vec3{}));
@@ -155,8 +173,8 @@ void ZOR_ShootingLine::EmitStreak(float phase, CtrlParticle& head) {
     end->params[CtrlParticle::kLateral] = head.params[CtrlParticle::kLateral];
   streak.front->SetLifeRoutine(TQ_SafePtr<IPR_ConstantAge>(
       new IPR_ConstDistance(std::numeric_limits<float>::infinity(), &headSpeed)));
-  AddPathRoutines(*streak.front, phase, false);
-  AddPathRoutines(*streak.back, phase, false);
+  AddPathRoutines(*streak.front, phase);
+  AddPathRoutines(*streak.back, phase);
   streaks.push_back(std::move(streak));
 }
 
@@ -214,15 +232,12 @@ void ZOR_ShootingLine::Update(float t) {
 }
 
 uint32_t ZOR_ShootingLine::WriteStreak(const ShootingStreak& s, SpriteVertex* quad, uint32_t room,
-                                       float repeat) const {
+                                       float repeat) {
   const CtrlParticle& front = *s.front;
   const CtrlParticle& back = *s.back;
   const float length = PathLength();
   const int32_t n = int32_t(samples.size());
-  CtrlParticle cur(Vec3{});
-  cur.pathIndex = back.pathIndex + 1;
-  cur.params[CtrlParticle::kLateral] = back.params[CtrlParticle::kLateral];
-  AddPathRoutines(cur, s.phase, true);
+  CtrlParticle& cur = streak_walker_.Start(back, s.phase, wobbleFrequency.result, walker);
   auto widthOf = [&](const CtrlParticle& p) { return widthParams.At(StreakPosition(p, front)); };
   auto complete = [&](LineSection& previous, const LineSection& next, float width) {
     if (previous.valid != 0) return;

@@ -11,6 +11,7 @@
 #include "particles/presets/engine/birth_counters.h"
 #include "particles/presets/engine/life_routines.h"
 #include "particles/presets/engine/particle_system_ctrl.h"
+#include "particles/presets/engine/value_routines.h"
 #include "particles/presets/lines/line_section.h"
 #include "particles/presets/lines/line_settings.h"
 
@@ -73,15 +74,32 @@ class ZOR_ShootingLine : public ZOR_ParticleSystemCtrl {
   ZOR_ShootingLine(const ZOR_ShootingLine& source);
 
  private:
+  // The particle that walks a streak's samples while its ribbon is written,
+  // with the wobble and the placement by sample it runs: made once per line
+  // and set up again for every streak, so that a frame allocates nothing.
+  struct StreakWalker {
+    explicit StreakWalker(const MediaParamT<uint32_t>* spread);
+    // The particle afresh, on the sample after `back`'s with its lateral
+    // factor, wobbling with `phase` and `frequency` along `path`.
+    CtrlParticle& Start(const CtrlParticle& back, float phase, float frequency, const TQ_SafePtr<PathCursor>& path);
+
+    CtrlParticle particle{Vec3{}};
+    IPR_Harmonic* wobble;
+    IPR_IndexedPathPoint* place;
+    TQ_SafePtr<InnerParticleRoutine> wobbleRoutine, placeRoutine;
+  };
+
   void EmitStreak(float phase, CtrlParticle& head);
-  // The wobble and the path placement every streak particle runs.
-  void AddPathRoutines(CtrlParticle& particle, float phase, bool indexed) const;
+  // The wobble and the placement by distance every head and streak end runs.
+  void AddPathRoutines(CtrlParticle& particle, float phase) const;
   // Position along f of the streak: 0 at the tail of a full-length streak,
   // 1 at its front.
   float StreakPosition(const CtrlParticle& particle, const CtrlParticle& front) const;
   LineSection SectionAt(const CtrlParticle& particle, const CtrlParticle& front, float repeat) const;
   // The ribbon of one streak from `quad` on; the quads written.
-  uint32_t WriteStreak(const ShootingStreak& streak, SpriteVertex* quad, uint32_t room, float repeat) const;
+  uint32_t WriteStreak(const ShootingStreak& streak, SpriteVertex* quad, uint32_t room, float repeat);
+
+  StreakWalker streak_walker_{&spread};
 };
 
 }  // namespace zor

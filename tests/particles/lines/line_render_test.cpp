@@ -11,48 +11,23 @@
 #include "particles/presets/lines/shooting_line.h"
 #include "player/render/slide_renderer.h"
 #include "tests/particles/lines/line_fixture.h"
+#include "tests/particles/presets/render_log.h"
 
 namespace zor::test {
 namespace {
-
-// Effects and a renderer writing what they are asked into one log.
-class LogEffect final : public RecordingEffect {
- public:
-  LogEffect(std::vector<std::string>& log, std::string name) : log_(log), name_(std::move(name)) {}
-  void SetTechnique(std::string_view technique) override {
-    RecordingEffect::SetTechnique(technique);
-    log_.push_back(name_ + ":" + std::string(technique));
-  }
-
- private:
-  std::vector<std::string>& log_;
-  std::string name_;
-};
-
-class LogRenderer final : public TQ_2D_Light {
- public:
-  explicit LogRenderer(std::vector<std::string>& log) : log_(log) {}
-  void SwitchPass(int32_t& passCount, bool clear) override {
-    log_.push_back(clear ? "switch clearing" : "switch");
-    --passCount;
-  }
-
- private:
-  std::vector<std::string>& log_;
-};
 
 class LineRender : public LineRenderTest {
  protected:
   // A block that draws: a picture, a logging effect and, for glow 2, a blur.
   void Ready(PtclSysSettings& s, const std::string& name, int32_t glowMode) {
     GivePicture(s);
-    auto effect = std::make_shared<LogEffect>(log_, name);
+    auto effect = std::make_shared<LoggingEffect>(log_, name);
     effects_.push_back(effect);
     s.effect = effect;
     s.glowMode.value = glowMode;
     if (glowMode == 0) return;
     s.glow = std::make_unique<ZOR_BlurSurface>();
-    s.glow->effect = std::make_shared<LogEffect>(log_, name + " blur");
+    s.glow->effect = std::make_shared<LoggingEffect>(log_, name + " blur");
     s.glow->ResizeToScreen();
   }
   size_t Where(const std::string& entry, size_t after = 0) {
@@ -61,7 +36,7 @@ class LineRender : public LineRenderTest {
   }
 
   std::vector<std::string> log_;
-  std::vector<std::shared_ptr<LogEffect>> effects_;
+  std::vector<std::shared_ptr<LoggingEffect>> effects_;
 };
 
 TEST_F(LineRender, GlowMultiplyAndHeadPassesInOrder) {
@@ -78,7 +53,7 @@ TEST_F(LineRender, GlowMultiplyAndHeadPassesInOrder) {
   ASSERT_GT(QuadCount(0), 0u);
   ASSERT_EQ(QuadCount(1), 1u);
 
-  LogRenderer renderer(log_);
+  LoggingRenderer renderer(log_);
   const auto target = Device().GetRenderTarget(0);
   const size_t clearsBefore = Device().Clears().size();
   int32_t passes = line.UsesScreenGlow();
@@ -127,7 +102,7 @@ TEST_F(LineRender, PassesThatCannotBeDrawnAreNeitherAnnouncedNorSwitched) {
     Ready(line.line, "line", 0);
     if (!c.effect) line.line.effect.reset();
     EXPECT_EQ(line.UsesScreenGlow(), c.passes);
-    LogRenderer renderer(log_);
+    LoggingRenderer renderer(log_);
     int32_t passes = line.UsesScreenGlow();
     line.Render(renderer, passes);
     EXPECT_EQ(passes, 0);
@@ -141,7 +116,7 @@ TEST_F(LineRender, ShootingHeadsSwitchWithAClear) {
   Ready(line.line, "line", 0);
   Ready(line.settings, "head", PtclSysSettings::kScreenGlow);
   EXPECT_EQ(line.UsesScreenGlow(), 1);
-  LogRenderer renderer(log_);
+  LoggingRenderer renderer(log_);
   int32_t passes = 1;
   line.Render(renderer, passes);
   EXPECT_EQ(std::count(log_.begin(), log_.end(), "switch clearing"), 1);
