@@ -49,7 +49,7 @@ uint64_t ZOR_PtclSysPhys_TraceLine::LiveCount() const {
   return count;
 }
 
-ParticleList ZOR_PtclSysPhys_TraceLine::Step(const ParticleList*, float dt, ParticleBudget&) {
+ParticleList ZOR_PtclSysPhys_TraceLine::Step(const ParticleList*, float dt, ParticleBudget& budget) {
   // By index: a trail started during the step is visited in the same step.
   for (size_t i = 0; i < trails.size();) {
     TraceTrail& trail = trails[i];
@@ -64,7 +64,7 @@ ParticleList ZOR_PtclSysPhys_TraceLine::Step(const ParticleList*, float dt, Part
       const TQ_SafePtr<PtclSysParticle> owner = std::exchange(trail.owner, TQ_SafePtr<PtclSysParticle>::Null());
       AddStripe(owner);
     } else {
-      AppendTracePoint(trail);
+      AppendTracePoint(trail, budget);
     }
     ++i;
   }
@@ -96,13 +96,16 @@ void ZOR_PtclSysPhys_TraceLine::StepPoints(std::vector<TracePoint>& points, floa
   points.resize(kept);
 }
 
-void ZOR_PtclSysPhys_TraceLine::AppendTracePoint(TraceTrail& trail) {
+void ZOR_PtclSysPhys_TraceLine::AppendTracePoint(TraceTrail& trail, ParticleBudget& budget) {
   std::vector<TracePoint>& points = trail.points;
   const Vec3 at = trail.owner->GetWorldOrigin();
   if (points.size() >= 2) {
     points.back() = MakeTracePoint(at, *trail.owner);
     if (DistanceSquared(points[points.size() - 2].position, at) < kPinDistanceSquared) return;
   }
+  // Trail points count as live particles: at the bound no more are pinned
+  // (the head still follows), so a trail of any lifetime stays bounded.
+  if (!budget.Take()) return;
   points.push_back(MakeTracePoint(at, *trail.owner));
 }
 

@@ -42,7 +42,8 @@ class ZOR_PtclSysPhys_TraceLine final : public ZOR_PtclSysPhys_PntStripes {
   // Trails are started by AddStripe, never generated.
   TQ_SafePtr<ZOR_PtclSysPhys_Points> GenerateStripe(PtclSysParticle&) override { return {}; }
   // Ages every trail; trails of gone owners fade, then go; a jump starts a
-  // new trail; otherwise the head moves.
+  // new trail; otherwise the head moves. Each point pinned takes one live
+  // particle from `budget`.
   ParticleList Step(const ParticleList* parents, float dt, ParticleBudget& budget) override;
   // Drops every trail; their point arrays are kept for the next ones.
   void KillAll() override;
@@ -68,7 +69,7 @@ class ZOR_PtclSysPhys_TraceLine final : public ZOR_PtclSysPhys_PntStripes {
   bool StepPoint(TracePoint& point, float dt) const;
   // Ages the trail's points, dropping the ones whose life is over.
   void StepPoints(std::vector<TracePoint>& points, float dt) const;
-  void AppendTracePoint(TraceTrail& trail);
+  void AppendTracePoint(TraceTrail& trail, ParticleBudget& budget);
 
   // Point arrays of trails gone, handed to new trails.
   std::vector<std::vector<TracePoint>> spare_points_;

@@ -281,6 +281,22 @@ TEST(TraceNode, TrailPointsAgeExactlyAsParticlesCarryingTheTrailTransforms) {
   EXPECT_TRUE(trace.trails.empty()) << "the faded trail is gone";
 }
 
+TEST(TraceNode, PointsAreLiveParticlesWithinTheBound) {
+  ZOR_PtclSysPhys_TraceLine trace;
+  TQ_SafePtr<PtclSysParticle> owner(new PtclSysParticle(Vec3{0, 0, 0}));
+  owner->scale = owner->alpha = 1;
+  trace.AddStripe(owner);
+  ParticleBudget budget;
+  budget.live = ParticleBudget::limit - 2;  // room for two points
+  for (int step = 0; step < 10; ++step) {
+    owner->position = {5.0f * float(step), 0, 0};  // far enough to pin every step
+    trace.Step(nullptr, 0.01f, budget);
+  }
+  ASSERT_EQ(trace.trails[0].points.size(), 2u);
+  EXPECT_EQ(trace.trails[0].points.back().position.x, 45) << "the head still follows";
+  EXPECT_EQ(trace.LiveCount(), 3u);  // the owner and its two points
+}
+
 TEST(TraceNode, AJumpStartsANewTrailVisitedInTheSameStep) {
   ZOR_PtclSysPhys_TraceLine trace;
   TQ_SafePtr<PtclSysParticle> owner(new PtclSysParticle(Vec3{0, 0, 0}));
