@@ -80,11 +80,11 @@ std::unique_ptr<ZOR_Group_Constructor> GroupOnWave(float x0, float x1, float y, 
   group->guid = Guid::New();
   group->expanded.value = expanded;
   ZOR_GroupNode& node = *group->groupNode;
-  auto wave = std::make_unique<ZOR_VGeom2D_BSpline>();
+  // A cubic spline: its length and points come from its samples, which
+  // loading rebuilds.
+  auto wave = std::make_unique<ZOR_VGeom2D_CubicSpline>();
   for (int k = 0; k < 4; ++k) {
-    DX_BSplinePnt point(x0 + (x1 - x0) * k / 3, y + (k % 2 == 0 ? -40.0f : 40.0f));
-    point.forwardHandle.AssignValue({50, 0, 0});
-    point.backwardHandle.AssignValue({-50, 0, 0});
+    const DX_BSplinePnt point(x0 + (x1 - x0) * float(k) / 3, y + (k % 2 == 0 ? -40.0f : 40.0f));
     wave->AddNode(&point);
   }
   wave->curve.Rebuild();
