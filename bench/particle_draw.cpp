@@ -114,10 +114,9 @@ struct Trails {
   // The polylines the trails hold now.
   std::vector<std::vector<Vec3>> Polylines() const {
     std::vector<std::vector<Vec3>> out;
-    for (const StripeEntry& stripe : trace->traceLine->stripes) {
-      if (!stripe.chain) continue;
+    for (const TraceTrail& trail : trace->traceLine->trails) {
       std::vector<Vec3>& line = out.emplace_back();
-      for (const auto& p : stripe.chain->particles) line.push_back(p->GetWorldPosition());
+      for (const TracePoint& p : trail.points) line.push_back(p.position);
     }
     return out;
   }
@@ -134,8 +133,9 @@ void BM_OffsetAndBandAlone(benchmark::State& state) {
   for (const auto& line : lines) points += line.size();
   ZOR_StraightSkeletonOffset offsetter;
   PtclSysRenderBuffer buffer;
+  BandScratch scratch;
   auto build = [&] {
-    BandWriter bands(buffer);
+    BandWriter bands(buffer, scratch);
     for (const auto& line : lines) {
       if (line.size() < 2) continue;
       offsetter.SetPoints(uint32_t(line.size()), [&](uint32_t i) { return line[i]; });

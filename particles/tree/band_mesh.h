@@ -13,20 +13,14 @@ namespace zor {
 class ZOR_StraightSkeletonOffset;
 struct PtclSysRenderBuffer;
 
-class BandWriter {
- public:
-  // Empties the buffer's mesh (and quads).
-  explicit BandWriter(PtclSysRenderBuffer& buffer);
-  // Appends the band of a computed offsetter, styled per input point; false
-  // when the band gave nothing.
-  bool Append(ZOR_StraightSkeletonOffset& offsetter, const RibbonAttributes& style);
-
-  uint32_t VertexCount() const;
-  uint32_t TriangleCount() const;
-
+// The memory one band is built in before it joins the buffer. Its owner
+// keeps it across frames, so that building bands allocates only while they
+// grow past what it holds.
+class BandScratch {
  private:
+  friend class BandWriter;
   template <class T>
-  class Scratch final : public LockableBuffer<T> {
+  class Buffer final : public LockableBuffer<T> {
    public:
     uint32_t Capacity() const override { return uint32_t(items.size()); }
     T* Lock() override { return items.empty() ? nullptr : items.data(); }
@@ -38,9 +32,24 @@ class BandWriter {
     std::vector<T> items = std::vector<T>(1);  // never empty: Lock answers a buffer
   };
 
+  Buffer<RibbonVertex> vertices_;
+  Buffer<uint16_t> indices_;
+};
+
+class BandWriter {
+ public:
+  // Empties the buffer's mesh (and quads); builds each band in `scratch`.
+  BandWriter(PtclSysRenderBuffer& buffer, BandScratch& scratch);
+  // Appends the band of a computed offsetter, styled per input point; false
+  // when the band gave nothing.
+  bool Append(const ZOR_StraightSkeletonOffset& offsetter, const RibbonAttributes& style);
+
+  uint32_t VertexCount() const;
+  uint32_t TriangleCount() const;
+
+ private:
   PtclSysRenderBuffer& buffer_;
-  Scratch<RibbonVertex> vertices_;
-  Scratch<uint16_t> indices_;
+  BandScratch& scratch_;
 };
 
 }  // namespace zor

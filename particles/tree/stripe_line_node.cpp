@@ -158,7 +158,7 @@ void ZOR_PtclSysNode_StripeLine::BuildStripePath(StripePath& path, const ZOR_Ptc
 }
 
 void ZOR_PtclSysNode_StripeLine::WriteSprites(PtclSysRenderBuffer& buffer) {
-  BandWriter bands(buffer);
+  BandWriter bands(buffer, band_scratch_);
   const uint32_t rgb = colour.colour.value;
   const float cr = float(rgb & 0xFF) / 255, cg = float((rgb >> 8) & 0xFF) / 255, cb = float((rgb >> 16) & 0xFF) / 255;
   const float ct = float(colour.transparency.Alpha()) / 255;

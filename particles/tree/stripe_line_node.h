@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "geom2d/straight_skeleton.h"
+#include "particles/tree/band_mesh.h"
 #include "particles/tree/curve_physics.h"
 #include "particles/tree/fractal_curve.h"
 #include "particles/tree/perlin_curve.h"
@@ -63,6 +64,8 @@ class ZOR_PtclSysNode_StripeLine : public ZOR_PtclSysNodePic_TexDynamic {
   Vec3 TransformPathPoint(const Frame& frame, const Vec3& p) const;
   void BuildStripePath(StripePath& path, const ZOR_PtclSysPhys_Points& chain, const Frame& frame, const Vec3& rgb,
                        float alpha, const Vec3& s) const;
+
+  BandScratch band_scratch_;
 };
 
 // A node kind with its own curve physics.

@@ -1,12 +1,13 @@
 #include "particles/tree/trace_line.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/io/archive.h"
 #include "core/math/vector.h"
+#include "core/random.h"
 #include "particles/tree/curve_physics.h"
-#include "particles/tree/life_transforms.h"
-#include "particles/tree/value_transforms.h"
+#include "particles/tree/transform.h"
 
 namespace zor {
 namespace {
@@ -30,55 +31,96 @@ ZOR_PtclSysPhys_TraceLine::ZOR_PtclSysPhys_TraceLine() {
 }
 
 void ZOR_PtclSysPhys_TraceLine::AddStripe(const TQ_SafePtr<PtclSysParticle>& owner) {
-  ZOR_PtclSysPhys_PntStripes::AddStripe(owner, TQ_SafePtr<ZOR_PtclSysPhys_Points>(new ZOR_PtclSysPhys_Points));
+  TraceTrail& trail = trails.emplace_back(TraceTrail{owner, {}});
+  if (spare_points_.empty()) return;
+  trail.points = std::move(spare_points_.back());
+  spare_points_.pop_back();
+  trail.points.clear();
+}
+
+void ZOR_PtclSysPhys_TraceLine::KillAll() {
+  for (TraceTrail& trail : trails) spare_points_.push_back(std::move(trail.points));
+  trails.clear();
+}
+
+uint64_t ZOR_PtclSysPhys_TraceLine::LiveCount() const {
+  uint64_t count = 0;
+  for (const TraceTrail& trail : trails) count += 1 + trail.points.size();
+  return count;
 }
 
 ParticleList ZOR_PtclSysPhys_TraceLine::Step(const ParticleList*, float dt, ParticleBudget& budget) {
   // By index: a trail started during the step is visited in the same step.
-  for (size_t i = 0; i < stripes.size();) {
-    StripeEntry& s = stripes[i];
-    if (s.chain) s.chain->Step(nullptr, dt, budget);
-    const bool chainEmpty = !s.chain || s.chain->particles.empty();
-    if (!s.owner || s.owner->IsDead()) {
-      if (chainEmpty) {
-        stripes.erase(stripes.begin() + ptrdiff_t(i));
+  for (size_t i = 0; i < trails.size();) {
+    TraceTrail& trail = trails[i];
+    StepPoints(trail.points, dt);
+    if (!trail.owner || trail.owner->IsDead()) {
+      if (trail.points.empty()) {
+        spare_points_.push_back(std::move(trail.points));
+        trails.erase(trails.begin() + ptrdiff_t(i));
         continue;
       }
-    } else if (s.owner->JumpedInChain() && !chainEmpty) {
-      const TQ_SafePtr<PtclSysParticle> owner = s.owner;
-      stripes[i].owner = TQ_SafePtr<PtclSysParticle>::Null();
+    } else if (trail.owner->JumpedInChain() && !trail.points.empty()) {
+      const TQ_SafePtr<PtclSysParticle> owner = std::exchange(trail.owner, TQ_SafePtr<PtclSysParticle>::Null());
       AddStripe(owner);
     } else {
-      AppendTracePoint(stripes[i]);
+      AppendTracePoint(trail, budget);
     }
     ++i;
   }
   return {};
 }
 
-void ZOR_PtclSysPhys_TraceLine::AppendTracePoint(StripeEntry& stripe) {
-  if (!stripe.chain) return;
-  ParticleList& points = stripe.chain->particles;
-  const Vec3 at = stripe.owner->GetWorldOrigin();
-  if (points.size() >= 2) {
-    points.back() = MakeTracePoint(at, *stripe.owner);
-    if (DistanceSquared(points[points.size() - 2]->GetWorldPosition(), at) < kPinDistanceSquared) return;
+bool ZOR_PtclSysPhys_TraceLine::StepPoint(TracePoint& point, float dt) const {
+  bool alive = point.lifetime > 0;
+  if (alive) {
+    point.life += dt / point.lifetime;
+    if (point.life >= 1) {
+      point.life = 1;
+      alive = false;
+    }
   }
-  points.push_back(MakeTracePoint(at, *stripe.owner));
+  point.scale = width.graph.EvaluateFresh(point.life) * JitterRef(width.jitter).At(point.randomA) * point.ownerScale;
+  point.alpha =
+      opacity.graph.EvaluateFresh(point.life) * JitterRef(opacity.jitter).At(point.randomB) * point.ownerAlpha;
+  return alive;
 }
 
-TQ_SafePtr<PtclSysParticle> ZOR_PtclSysPhys_TraceLine::MakeTracePoint(const Vec3& at,
-                                                                       const PtclSysParticle& owner) const {
-  TQ_SafePtr<PtclSysParticle> p(new PtclSysParticle(at));
+void ZOR_PtclSysPhys_TraceLine::StepPoints(std::vector<TracePoint>& points, float dt) const {
+  size_t kept = 0;
+  for (size_t i = 0; i < points.size(); ++i) {
+    if (!StepPoint(points[i], dt)) continue;
+    if (kept != i) points[kept] = points[i];
+    ++kept;
+  }
+  points.resize(kept);
+}
+
+void ZOR_PtclSysPhys_TraceLine::AppendTracePoint(TraceTrail& trail, ParticleBudget& budget) {
+  std::vector<TracePoint>& points = trail.points;
+  const Vec3 at = trail.owner->GetWorldOrigin();
+  if (points.size() >= 2) {
+    points.back() = MakeTracePoint(at, *trail.owner);
+    if (DistanceSquared(points[points.size() - 2].position, at) < kPinDistanceSquared) return;
+  }
+  // Trail points count as live particles: at the bound no more are pinned
+  // (the head still follows), so a trail of any lifetime stays bounded.
+  if (!budget.Take()) return;
+  points.push_back(MakeTracePoint(at, *trail.owner));
+}
+
+TracePoint ZOR_PtclSysPhys_TraceLine::MakeTracePoint(const Vec3& at, const PtclSysParticle& owner) const {
+  TracePoint p;
+  p.randomB = RandUnit();
+  p.randomA = RandUnit();
+  // Where a particle at rest at `at` stands: no offsets added, though adding
+  // them turns a -0 into +0.
+  p.position = {at.x + 0.0f, at.y + 0.0f, at.z};
+  p.lifetime = LowEndGraphed(lifetime, 0);
   const PtclSysParticle* parent = owner.Parent();
-  const float scale = parent ? owner.scale * parent->GetWorldScale() : owner.scale;
-  const float alpha = std::min(1.0f, parent ? owner.alpha * parent->GetWorldAlpha() : owner.alpha);
-  AttachTransform<PtclTr_MaxAge>(*p, LowEndGraphed(lifetime, 0));
-  AttachTransform<PtclTr_TimePrm>(*p, 1, width);
-  AttachTransform<PtclTr_TimePrm>(*p, 2, opacity);
-  AttachTransform<PtclTr_PrmMultiplicator>(*p, 1, scale);
-  AttachTransform<PtclTr_PrmMultiplicator>(*p, 2, alpha);
-  p->Step(0);
+  p.ownerScale = parent ? owner.scale * parent->GetWorldScale() : owner.scale;
+  p.ownerAlpha = std::min(1.0f, parent ? owner.alpha * parent->GetWorldAlpha() : owner.alpha);
+  StepPoint(p, 0);
   return p;
 }
 

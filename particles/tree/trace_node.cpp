@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
+#include <functional>
 
 #include "core/io/archive.h"
 #include "core/io/registry.h"
@@ -43,12 +43,14 @@ void ZOR_PtclSysNode_Trace::SpawnFromParent(const ParticleList* parents) {
 
 void ZOR_PtclSysNode_Trace::AddPendingStripes() {
   if (pending_.empty()) return;
-  std::unordered_set<const PtclSysParticle*> taken(pending_.begin(), pending_.end());
-  pending_.clear();
+  // Sorted in place and searched: the list is kept across frames, so new
+  // particles cost no allocation.
+  std::sort(pending_.begin(), pending_.end(), std::less<>());
   const ParticleList* particles = GetParticles();
-  if (!traceLine || !particles) return;
-  for (const TQ_SafePtr<PtclSysParticle>& p : *particles)
-    if (taken.count(p.Get())) traceLine->AddStripe(p);
+  if (traceLine && particles)
+    for (const TQ_SafePtr<PtclSysParticle>& p : *particles)
+      if (std::binary_search(pending_.begin(), pending_.end(), p.Get(), std::less<>())) traceLine->AddStripe(p);
+  pending_.clear();
 }
 
 uint32_t ZOR_PtclSysNode_Trace::Update(float dt, const ParticleList* parents) {
@@ -92,26 +94,27 @@ int32_t ZOR_PtclSysNode_Trace::OwnGlowPasses() const {
 }
 
 void ZOR_PtclSysNode_Trace::WriteSprites(PtclSysRenderBuffer& buffer) {
-  BandWriter bands(buffer);
+  BandWriter bands(buffer, band_scratch_);
   if (!traceLine) return;
   const uint32_t rgb = traceColour.value;
-  const float red = float(rgb & 0xFF), green = float((rgb >> 8) & 0xFF), blue = float((rgb >> 16) & 0xFF);
-  for (const StripeEntry& stripe : traceLine->stripes) {
-    if (!stripe.chain || stripe.chain->particles.empty()) continue;
-    const ParticleList& points = stripe.chain->particles;
+  const uint32_t colour = RoundedByte(float(rgb & 0xFF)) << 16 | RoundedByte(float((rgb >> 8) & 0xFF)) << 8 |
+                          RoundedByte(float((rgb >> 16) & 0xFF));
+  for (const TraceTrail& trail : traceLine->trails) {
+    if (trail.points.empty()) continue;
+    const std::vector<TracePoint>& points = trail.points;
     float widest = 0;
     // The head, which follows the particle, is left out of the band.
     offsetter_.SetPoints(uint32_t(points.size() - 1), [&](uint32_t i) {
-      widest = std::max(widest, 0.5f * points[i]->scale);
-      return points[i]->GetWorldPosition();
+      widest = std::max(widest, 0.5f * points[i].scale);
+      return points[i].position;
     });
     offsetter_.Compute(widest);
-    bands.Append(offsetter_, [&](uint32_t i, float& halfWidth, uint32_t& argb) {
-      const PtclSysParticle& p = *points[i];
+    // Two captures: the style fits inside the std::function, which then allocates nothing.
+    bands.Append(offsetter_, [&points, colour](uint32_t i, float& halfWidth, uint32_t& argb) {
+      const TracePoint& p = points[i];
       halfWidth = 0.5f * p.scale;
-      const PtclSysParticle* parent = p.Parent();
-      const float a = std::min(1.0f, parent ? p.alpha * parent->GetWorldAlpha() : p.alpha);
-      argb = RoundedByte(a * 255) << 24 | RoundedByte(red) << 16 | RoundedByte(green) << 8 | RoundedByte(blue);
+      const float a = std::min(1.0f, p.alpha);
+      argb = RoundedByte(a * 255) << 24 | colour;
     });
   }
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "geom2d/straight_skeleton.h"
+#include "particles/tree/band_mesh.h"
 #include "particles/tree/picture_node.h"
 #include "particles/tree/trace_line.h"
 
@@ -54,6 +55,7 @@ class ZOR_PtclSysNode_Trace final : public ZOR_PtclSysNode_Picture, public ZOR_P
 
   std::vector<const PtclSysParticle*> pending_;
   ZOR_StraightSkeletonOffset offsetter_;
+  BandScratch band_scratch_;
   OwningControlList trace_callbacks_;
 };
 

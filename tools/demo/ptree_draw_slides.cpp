@@ -1,14 +1,18 @@
 // The particle tree's looks and lines in the demo: the four glow blends, a
 // radial glow and a shadow; a wide line of three segments in each clip mode;
-// fractal, random and noise lines; trails behind a swarm.
+// fractal, random and noise lines; trails behind a swarm; object groups
+// carrying two trees along a path, collapsed and expanded.
 #include <memory>
 #include <string>
 #include <utility>
 
+#include "core/chrono/chrono_ctrl.h"
 #include "core/graphs/value_graph.h"
+#include "geom2d/shapes/curve_shapes.h"
 #include "geom2d/shapes/figure_shapes.h"
 #include "particles/physics/const_group.h"
 #include "particles/physics/nest_physics.h"
+#include "particles/physics/object_group.h"
 #include "particles/physics/root_point.h"
 #include "particles/tree/line_node.h"
 #include "particles/tree/particle_system.h"
@@ -34,20 +38,6 @@ tools::Image Dusk() {
   return img;
 }
 
-// A picture filed as frames and the texture source naming it.
-TQ_SafePtr<ZOR_TextureSRC> Source(DemoBuilder& demo, const char16_t* file, const tools::Image& picture) {
-  const std::vector<uint8_t> png = demo.Png(picture, std::string(file, file + std::char_traits<char16_t>::length(file)));
-  if (png.empty()) return TQ_SafePtr<ZOR_TextureSRC>::Null();
-  const LinkKey key = FileSprite(demo, file, png);
-  demo.Document().GetImageTextures(key, ZOR_PtclSysNode_Picture::kFrameUsage);
-  auto source = std::make_unique<ZOR_ImgFileTex>();
-  source->links.clear();
-  source->links.push_back(std::make_unique<TQ_ImageFileLink>(key));
-  source->mainPath = key.path;
-  source->mainId = key.id;
-  return TQ_SafePtr<ZOR_TextureSRC>(source.release());
-}
-
 // A tree whose root stands at (x, y).
 std::unique_ptr<ZOR_PtclSys_Constructor> TreeAt(float x, float y) {
   auto tree = std::make_unique<ZOR_PtclSys_Constructor>();
@@ -58,10 +48,7 @@ std::unique_ptr<ZOR_PtclSys_Constructor> TreeAt(float x, float y) {
 // A swarm of `count` over a w x h area centred on the root.
 std::unique_ptr<ZOR_PtclSysPhys_Swarm> Swarm(uint32_t count, uint32_t w, uint32_t h) {
   auto swarm = std::make_unique<ZOR_PtclSysPhys_Swarm>();
-  auto area = std::make_unique<ZOR_VGeom2D_Rect>();
-  area->width.SetValue(w);
-  area->height.SetValue(h);
-  swarm->origin.SetGeom(std::move(area));
+  swarm->origin.SetGeom(Area(0, 0, w, h));
   swarm->count.value = count;
   return swarm;
 }
@@ -78,16 +65,41 @@ N& Add(ZOR_PtclSys_Node& parent, std::unique_ptr<ZOR_PtclSys_Physics> physics, c
   return static_cast<N&>(parent.AddChildNode(std::move(node)));
 }
 
-std::unique_ptr<ZOR_PtclSysPhys_ConstPntGroup> One() {
-  auto group = std::make_unique<ZOR_PtclSysPhys_ConstPntGroup>();
-  group->count.value = 1;
-  return group;
-}
-
 // A graphed value that is `base` all along.
 void Constant(GraphedJitterValue& value, uint32_t base) {
   value.jitter.base.SetValue(base);
   value.graph.SetGraph(TQ_SafePtr<ZOR_VGraph>(new ZOR_VGraph_Const), nullptr);
+}
+
+// A group carrying `members` along a wave through (x0, y) .. (x1, y): there
+// and back every six seconds. Its pivot stands at the wave's start, so a
+// member drawn at (x, y) starts there.
+std::unique_ptr<ZOR_Group_Constructor> GroupOnWave(float x0, float x1, float y, bool expanded,
+                                                   std::vector<std::unique_ptr<ZOR_PtclSys_Constructor>>& members) {
+  auto group = std::make_unique<ZOR_Group_Constructor>();
+  group->guid = Guid::New();
+  group->expanded.value = expanded;
+  ZOR_GroupNode& node = *group->groupNode;
+  // A cubic spline: its length and points come from its samples, which
+  // loading rebuilds.
+  auto wave = std::make_unique<ZOR_VGeom2D_CubicSpline>();
+  for (int k = 0; k < 4; ++k) {
+    const DX_BSplinePnt point(x0 + (x1 - x0) * float(k) / 3, y + (k % 2 == 0 ? -40.0f : 40.0f));
+    wave->AddNode(&point);
+  }
+  wave->curve.Rebuild();
+  node.path.SetGeom(std::move(wave));
+  node.pathMode.value = 1;
+  node.pivot = {x0, y - 40, 0};
+  auto& there = static_cast<ZOR_Chrono_Default&>(*node.pathPosition.control.Control());
+  there.enabled.value = 1;
+  there.activeLength.value = 6;
+  there.idleLength.value = 0;
+  auto back = std::make_unique<ZOR_VGraph_Line>();
+  back->SetPoints({{0, 0}, {0.5f, 1}, {1, 0}});
+  there.amplitude.graph.SetGraph(TQ_SafePtr<ZOR_VGraph>(back.release()), nullptr);
+  for (auto& member : members) group->memberObjects.emplace_back(member.release());
+  return group;
 }
 
 bool AddTreesSlide(DemoBuilder& demo, const char16_t* name, const char16_t* file,
@@ -104,8 +116,8 @@ bool AddTreesSlide(DemoBuilder& demo, const char16_t* name, const char16_t* file
 }  // namespace
 
 bool AddParticleDrawSlides(DemoBuilder& demo) {
-  const TQ_SafePtr<ZOR_TextureSRC> dot = Source(demo, u"pdraw-dot.png", SoftGlow(32));
-  const TQ_SafePtr<ZOR_TextureSRC> band = Source(demo, u"pdraw-band.png", SoftGlow(64));
+  const TQ_SafePtr<ZOR_TextureSRC> dot = SpriteSource(demo, u"pdraw-dot.png", 1, SoftGlow(32));
+  const TQ_SafePtr<ZOR_TextureSRC> band = SpriteSource(demo, u"pdraw-band.png", 1, SoftGlow(64));
   if (!dot || !band) return false;
   bool made = true;
 
@@ -141,7 +153,7 @@ bool AddParticleDrawSlides(DemoBuilder& demo) {
     std::vector<std::unique_ptr<ZOR_PtclSys_Constructor>> trees;
     for (int32_t clip = 0; clip < 3; ++clip) {
       auto tree = TreeAt(120, kH * (clip + 1) / 4.0f);
-      auto& line = Add<ZOR_PtclSysNode_Line>(*tree->root, One(), band, 64, 0xFFFFFF);
+      auto& line = Add<ZOR_PtclSysNode_Line>(*tree->root, Group(1), band, 64, 0xFFFFFF);
       line.clipMode.value = clip;
       line.lineSegments.items.clear();
       for (uint32_t k = 0; k < 3; ++k) {
@@ -166,13 +178,13 @@ bool AddParticleDrawSlides(DemoBuilder& demo) {
       line.growMode.value = grow;
     };
     auto fractal = TreeAt(100, kH / 4.0f);
-    shape(Add<ZOR_PtclSysNode_FractalLine>(*fractal->root, One(), band, 16, 0xFFD080), 0);
+    shape(Add<ZOR_PtclSysNode_FractalLine>(*fractal->root, Group(1), band, 16, 0xFFD080), 0);
     trees.push_back(std::move(fractal));
     auto random = TreeAt(100, kH / 2.0f);
-    shape(Add<ZOR_PtclSysNode_RandomLine>(*random->root, One(), band, 16, 0x80FF80), 0);
+    shape(Add<ZOR_PtclSysNode_RandomLine>(*random->root, Group(1), band, 16, 0x80FF80), 0);
     trees.push_back(std::move(random));
     auto noise = TreeAt(100, kH * 3 / 4.0f);
-    shape(Add<ZOR_PtclSysNode_PerlinLine>(*noise->root, One(), band, 16, 0xFF80C0), 0);
+    shape(Add<ZOR_PtclSysNode_PerlinLine>(*noise->root, Group(1), band, 16, 0xFF80C0), 0);
     trees.push_back(std::move(noise));
     made = made && AddTreesSlide(demo, u"Particle lines: fractal, random, noise", u"pdraw-curves.png",
                                  std::move(trees));
@@ -181,7 +193,7 @@ bool AddParticleDrawSlides(DemoBuilder& demo) {
     std::vector<std::unique_ptr<ZOR_PtclSys_Constructor>> trees;
     auto tree = TreeAt(kW / 2.0f, kH / 2.0f);
     auto& sparks = Add<ZOR_PtclSysNode_Picture>(*tree->root, Swarm(16, 600, 300), dot, 14, 0xFFFFFF);
-    auto& trail = Add<ZOR_PtclSysNode_Trace>(sparks, One(), band, 16, 0xFFFFFF);
+    auto& trail = Add<ZOR_PtclSysNode_Trace>(sparks, Group(1), band, 16, 0xFFFFFF);
     trail.enabled.value = 1;
     trail.traceColour.value = 0x60C0FF;
     Constant(trail.traceLine->lifetime, 12);  // tenths of a second
@@ -189,6 +201,43 @@ bool AddParticleDrawSlides(DemoBuilder& demo) {
     Constant(trail.traceLine->opacity, 100);
     trees.push_back(std::move(tree));
     made = made && AddTreesSlide(demo, u"Particle trails: swarm", u"pdraw-trails.png", std::move(trees));
+  }
+  {  // Two trees carried along a wave by a group: collapsed above (the group
+     // draws and advances them), expanded below (the slide lists them after
+     // the group under the same GUIDs; the group only moves them).
+    TQ_SlideContainer* slide = demo.AddPictureSlide(u"Particle groups: collapsed and expanded", u"pdraw-group.png",
+                                                    Dusk(), {1.0f, 6.0f, 1.0f});
+    made = made && slide;
+    for (const bool expanded : {false, true}) {
+      if (!slide) break;
+      const float y = expanded ? kH * 3 / 4.0f : kH / 4.0f;
+      std::vector<std::unique_ptr<ZOR_PtclSys_Constructor>> members;
+      auto trails = TreeAt(120, y - 40);
+      auto& sparks = Add<ZOR_PtclSysNode_Picture>(*trails->root, Swarm(6, 80, 60), dot, 14, 0xFFFFFF);
+      auto& trail = Add<ZOR_PtclSysNode_Trace>(sparks, Group(1), band, 16, 0xFFFFFF);
+      trail.enabled.value = 1;
+      trail.traceColour.value = expanded ? 0xFFA040 : 0x60C0FF;
+      Constant(trail.traceLine->lifetime, 10);  // tenths of a second
+      Constant(trail.traceLine->width, 5);
+      Constant(trail.traceLine->opacity, 100);
+      members.push_back(std::move(trails));
+      auto glowing = TreeAt(40, y - 40);
+      auto& glow = Add<ZOR_PtclSysNode_Picture>(*glowing->root, Swarm(8, 60, 60), dot, 10, 0xFFFFFF);
+      glow.options.radialGlow.enabled.value = 1;
+      glow.options.radialGlow.size.SetValue(300);
+      glow.options.radialGlow.colour.colour.value = expanded ? 0xFF8020 : 0x2080FF;
+      members.push_back(std::move(glowing));
+      std::vector<std::unique_ptr<ZOR_PtclSys_Constructor>> listed;
+      for (auto& member : members) {
+        member->name = u"Particle group member";
+        member->guid = Guid::New();
+        if (expanded) listed.push_back(member->Clone());
+      }
+      auto group = GroupOnWave(120, kW - 120.0f, y, expanded, members);
+      group->name = u"Particle group";
+      slide->firstObjects.push_back(std::move(group));
+      for (auto& object : listed) slide->firstObjects.push_back(std::move(object));
+    }
   }
   return made;
 }

@@ -2,17 +2,22 @@
 // generate: point counts, window cuts, index pattern and guards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "core/graphs/value_graph.h"
+#include "core/math/vector.h"
 #include "core/random.h"
 #include "particles/tree/curve_physics.h"
 #include "particles/tree/fractal_curve.h"
 #include "particles/tree/line_mesh.h"
+#include "particles/tree/life_transforms.h"
 #include "particles/tree/line_node.h"
 #include "particles/tree/perlin_curve.h"
 #include "particles/tree/random_curve.h"
 #include "particles/tree/trace_line.h"
+#include "particles/tree/value_transforms.h"
 #include "particles/tree/wide_line_segment.h"
 
 namespace zor {
@@ -186,23 +191,110 @@ TEST(TraceNode, TrailPinsEveryThreePixelsAndFadesAfterItsOwner) {
   owner->scale = owner->alpha = 1;
   trace.AddStripe(owner);
   ParticleBudget budget;
-  const auto points = [&] { return trace.stripes[0].chain->particles.size(); };
+  const auto points = [&] { return trace.trails[0].points.size(); };
   trace.Step(nullptr, 0.01f, budget);
   trace.Step(nullptr, 0.01f, budget);
   EXPECT_EQ(points(), 2u);  // standing still: a head on the owner
   owner->position = {2, 0, 0};
   trace.Step(nullptr, 0.01f, budget);
   EXPECT_EQ(points(), 2u);  // the head follows
-  EXPECT_FLOAT_EQ(trace.stripes[0].chain->particles.back()->position.x, 2);
+  EXPECT_FLOAT_EQ(trace.trails[0].points.back().position.x, 2);
   owner->position = {3, 0, 0};
   trace.Step(nullptr, 0.01f, budget);
   EXPECT_EQ(points(), 3u);  // 3 pixels from the point before: pinned
   owner->flags |= PtclSysParticle::kDead;
   // The trail lives one second after its owner, then the stripe goes.
   for (int i = 0; i < 90; ++i) trace.Step(nullptr, 0.01f, budget);
-  ASSERT_EQ(trace.stripes.size(), 1u);
+  ASSERT_EQ(trace.trails.size(), 1u);
   for (int i = 0; i < 20; ++i) trace.Step(nullptr, 0.01f, budget);
-  EXPECT_TRUE(trace.stripes.empty());
+  EXPECT_TRUE(trace.trails.empty());
+}
+
+// One trail kept as particle records carrying the trail's transforms (a
+// lifetime, width and opacity over life, the owner's scale and alpha): what
+// each trail point stands for.
+struct ParticleTrail {
+  TQ_SafePtr<PtclSysParticle> Point(const Vec3& at, const PtclSysParticle& owner) const {
+    TQ_SafePtr<PtclSysParticle> p(new PtclSysParticle(at));
+    AttachTransform<PtclTr_MaxAge>(*p, LowEndGraphed(line.lifetime, 0));
+    AttachTransform<PtclTr_TimePrm>(*p, 1, line.width);
+    AttachTransform<PtclTr_TimePrm>(*p, 2, line.opacity);
+    AttachTransform<PtclTr_PrmMultiplicator>(*p, 1, owner.scale);
+    AttachTransform<PtclTr_PrmMultiplicator>(*p, 2, std::min(1.0f, owner.alpha));
+    p->Step(0);
+    return p;
+  }
+  void Step(const PtclSysParticle& owner, float dt) {
+    ParticleBudget budget;
+    chain.Step(nullptr, dt, budget);
+    if (owner.IsDead()) return;
+    ParticleList& points = chain.particles;
+    const Vec3 at = owner.GetWorldOrigin();
+    if (points.size() >= 2) {
+      points.back() = Point(at, owner);
+      const Vec3 d = points[points.size() - 2]->GetWorldPosition() - at;
+      if (d.x * d.x + d.y * d.y + d.z * d.z < 9) return;
+    }
+    points.push_back(Point(at, owner));
+  }
+  const ZOR_PtclSysPhys_TraceLine& line;
+  ZOR_PtclSysPhys_Points chain;
+};
+
+TEST(TraceNode, TrailPointsAgeExactlyAsParticlesCarryingTheTrailTransforms) {
+  ZOR_PtclSysPhys_TraceLine trace;
+  trace.lifetime.jitter.base.SetValue(4);  // 0.4 s
+  for (GraphedJitterValue* value : {&trace.width, &trace.opacity}) {
+    value->graph.SetGraph(TQ_SafePtr<ZOR_VGraph>(new ZOR_VGraph_StraightLine), nullptr);  // falling over life
+    value->jitter.spread.SetValue(40);  // each point's own random number counts
+  }
+  TQ_SafePtr<PtclSysParticle> owner(new PtclSysParticle(Vec3{-1, 0, 0}));
+  trace.AddStripe(owner);
+  ParticleTrail reference{trace, {}};
+  SRand(11);
+  ParticleBudget budget;
+  for (int step = 0; step < 40; ++step) {
+    SCOPED_TRACE(step);
+    owner->position = {1.3f * float(step) - 1, 2 * std::sin(0.7f * float(step)), 0};
+    owner->scale = 0.5f + 0.05f * float(step % 7);
+    owner->alpha = 1.2f - 0.1f * float(step % 5);  // above 1 at first: kept to 1
+    if (step == 25) owner->flags |= PtclSysParticle::kDead;
+    const uint32_t before = RandState();
+    trace.Step(nullptr, 0.05f, budget);
+    const uint32_t after = RandState();
+    SRand(before);
+    reference.Step(*owner, 0.05f);
+    EXPECT_EQ(RandState(), after) << "the same draws, in the same order";
+    const ParticleList& expected = reference.chain.particles;
+    const size_t count = trace.trails.empty() ? 0 : trace.trails[0].points.size();
+    ASSERT_EQ(count, expected.size());
+    for (size_t i = 0; i < count; ++i) {
+      const TracePoint& p = trace.trails[0].points[i];
+      const Vec3 at = expected[i]->GetWorldPosition();
+      EXPECT_EQ(p.position.x, at.x);
+      EXPECT_EQ(p.position.y, at.y);
+      EXPECT_EQ(p.position.z, at.z);
+      EXPECT_EQ(p.scale, expected[i]->scale);
+      EXPECT_EQ(p.alpha, expected[i]->alpha);
+    }
+  }
+  EXPECT_TRUE(trace.trails.empty()) << "the faded trail is gone";
+}
+
+TEST(TraceNode, PointsAreLiveParticlesWithinTheBound) {
+  ZOR_PtclSysPhys_TraceLine trace;
+  TQ_SafePtr<PtclSysParticle> owner(new PtclSysParticle(Vec3{0, 0, 0}));
+  owner->scale = owner->alpha = 1;
+  trace.AddStripe(owner);
+  ParticleBudget budget;
+  budget.live = ParticleBudget::limit - 2;  // room for two points
+  for (int step = 0; step < 10; ++step) {
+    owner->position = {5.0f * float(step), 0, 0};  // far enough to pin every step
+    trace.Step(nullptr, 0.01f, budget);
+  }
+  ASSERT_EQ(trace.trails[0].points.size(), 2u);
+  EXPECT_EQ(trace.trails[0].points.back().position.x, 45) << "the head still follows";
+  EXPECT_EQ(trace.LiveCount(), 3u);  // the owner and its two points
 }
 
 TEST(TraceNode, AJumpStartsANewTrailVisitedInTheSameStep) {
@@ -214,11 +306,11 @@ TEST(TraceNode, AJumpStartsANewTrailVisitedInTheSameStep) {
   trace.Step(nullptr, 0.01f, budget);
   owner->flags |= PtclSysParticle::kJumped;
   trace.Step(nullptr, 0.01f, budget);
-  ASSERT_EQ(trace.stripes.size(), 2u);
-  EXPECT_FALSE(trace.stripes[0].owner);
-  EXPECT_EQ(trace.stripes[1].owner.Get(), owner.Get());
+  ASSERT_EQ(trace.trails.size(), 2u);
+  EXPECT_FALSE(trace.trails[0].owner);
+  EXPECT_EQ(trace.trails[1].owner.Get(), owner.Get());
   // The new trail is visited in the same step: it has its first point.
-  EXPECT_EQ(trace.stripes[1].chain->particles.size(), 1u);
+  EXPECT_EQ(trace.trails[1].points.size(), 1u);
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ TEST_F(LineProject, AGroupOfLineTreesPlaysAndIsFreedOnce) {
     auto& trail = dynamic_cast<ZOR_PtclSys_Obj&>(*objects[2]);
     const auto& node = dynamic_cast<const ZOR_PtclSysNode_Trace&>(*trail.Owner().root->children.value.at(0));
     ASSERT_TRUE(node.traceLine);
-    EXPECT_EQ(node.traceLine->stripes.size(), 4u);
+    EXPECT_EQ(node.traceLine->trails.size(), 4u);
   }
 }
 
