@@ -58,6 +58,7 @@ void ZOR_PSTree_Node::SpawnChild(ZOR_PSTree_Node& child) { child.SpawnFrom(Parti
 void ZOR_PSTree_Node::SetParent(ZOR_PSTree_Node_Parent* parent) {
   this->parent = parent;
   if (geometry) geometry->level = AncestorCount(parent);
+  if (parent) JoinTrailBudget(parent->trailBudget);
   // A subtree read before it was attached counted from a detached parent.
   for (const auto& child : children.value) child->SetParent(this);
 }

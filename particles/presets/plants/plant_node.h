@@ -12,6 +12,7 @@
 #include "core/zor_string.h"
 #include "particles/physics/particle_source.h"
 #include "particles/tree/particle.h"
+#include "particles/tree/physics_base.h"
 
 namespace zor {
 
@@ -30,6 +31,9 @@ class ZOR_PSTree_Node_Parent {
 
   ZOR_PSTree_Node_Parent* parent = nullptr;
   uint32_t reserved = 0;  // carried, never used
+  // The trail points the whole tree may hold: the root's, handed down to its
+  // nodes and shared with its copies, so that many trace nodes share one bound.
+  std::shared_ptr<ParticleBudget> trailBudget = std::make_shared<ParticleBudget>();
 };
 
 class ZOR_PSTree_Node : public ZOR_IOF_Item, public ZOR_PSTree_Node_Parent {
@@ -60,7 +64,8 @@ class ZOR_PSTree_Node : public ZOR_IOF_Item, public ZOR_PSTree_Node_Parent {
   virtual void Reset();
 
   void SpawnChild(ZOR_PSTree_Node& child) override;
-  // Also tells the source how many ancestors the parent has.
+  // Also tells the source how many ancestors the parent has, and takes the
+  // parent's trail budget for the subtree.
   void SetParent(ZOR_PSTree_Node_Parent* parent) override;
 
   // The source's particles; an empty list without a source.
@@ -84,6 +89,8 @@ class ZOR_PSTree_Node : public ZOR_IOF_Item, public ZOR_PSTree_Node_Parent {
   void RenderChildren(ZOR_PtclSys_Mesh& mesh, uint32_t& index, const std::shared_ptr<RenderEffect>& effect,
                       TQ_2D_Light& renderer, int32_t& passCounter);
   int32_t ChildPassCount() const;
+  // Counts this node's trail points on `budget` from now on.
+  virtual void JoinTrailBudget(const std::shared_ptr<ParticleBudget>& budget) { trailBudget = budget; }
 };
 
 // Ancestors of a parent part: 0 for the root, one more per node above.

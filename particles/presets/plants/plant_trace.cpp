@@ -1,7 +1,10 @@
 #include "particles/presets/plants/plant_trace.h"
 
+#include <new>
+
 #include "core/io/archive.h"
 #include "core/math/transform.h"
+#include "core/random.h"
 #include "particles/physics/point_source.h"
 #include "particles/presets/plants/plant_mesh.h"
 #include "particles/tree/life_transforms.h"
@@ -13,28 +16,75 @@ namespace {
 
 constexpr int32_t kScale = 1, kAlpha = 2;
 
+// The transforms of every point, in the order they run.
+enum PointTransform : size_t { kLife, kColour, kScaleAge, kAlphaAge, kScaleStart, kAlphaStart };
+
 // The segment length a point was laid or last moved with.
 float& SegmentLength(PtclSysParticle& point) { return point.pictureCell[0]; }
 float SegmentLength(const PtclSysParticle& point) { return point.pictureCell[0]; }
 
+template <class T>
+T& TransformOf(PtclSysParticle& point, PointTransform at) {
+  return static_cast<T&>(*point.transforms[at]);
+}
+
 }  // namespace
 
-TQ_SafePtr<PtclSysParticle> ZOR_PSTree_Trace::NewPoint(const PtclSysParticle& source, float segment) {
-  TQ_SafePtr<PtclSysParticle> point(new PtclSysParticle);
-  point->Reset();
-  AttachTransform<PtclTr_MaxAge>(*point, lifetime.value);
-  GiveColour(*point);
-  AttachTransform<PtclTr_AgeTransform>(*point, kScale, scaleEnvelope);
-  AttachTransform<PtclTr_AgeTransform>(*point, kAlpha, alphaEnvelope);
-  // The point starts from the scale and alpha its source has now.
-  AttachTransform<PtclTr_PrmMultiplicator>(*point, kScale, EnvelopeFactor(geometry->scaleEnvelope, source.life));
-  AttachTransform<PtclTr_PrmMultiplicator>(*point, kAlpha, EnvelopeFactor(geometry->alphaEnvelope, source.life));
-  point->position = source.GetWorldPosition();
-  point->direction = source.direction;
-  point->velocity = source.velocity;
-  SegmentLength(*point) = segment;
-  ++point_count_;
+ZOR_PSTree_Trace::~ZOR_PSTree_Trace() { trailBudget->live -= point_count_; }
+
+void ZOR_PSTree_Trace::JoinTrailBudget(const std::shared_ptr<ParticleBudget>& budget) {
+  if (budget == trailBudget) return;
+  trailBudget->live -= point_count_;
+  budget->live += point_count_;
+  trailBudget = budget;
+}
+
+TQ_SafePtr<PtclSysParticle> ZOR_PSTree_Trace::PointRecord() {
+  if (spare_.empty()) {
+    TQ_SafePtr<PtclSysParticle> point(new PtclSysParticle);
+    PtclSysParticle& p = *point;
+    // Values that change from point to point are set when it is laid.
+    AttachTransform<PtclTr_MaxAge>(p, 0.0f);
+    AttachTransform<PtclTr_Color>(p, colours, 0.0f);
+    AttachTransform<PtclTr_AgeTransform>(p, kScale, scaleEnvelope);
+    AttachTransform<PtclTr_AgeTransform>(p, kAlpha, alphaEnvelope);
+    AttachTransform<PtclTr_PrmMultiplicator>(p, kScale, 1.0f);
+    AttachTransform<PtclTr_PrmMultiplicator>(p, kAlpha, 1.0f);
+    return point;
+  }
+  TQ_SafePtr<PtclSysParticle> point = std::move(spare_.back());
+  spare_.pop_back();
+  // A new record in the old one's place, as zero-filled as a fresh one, with
+  // the transforms kept.
+  PtclSysParticle* p = point.Get();
+  auto transforms = std::move(p->transforms);
+  p->~PtclSysParticle();
+  new (p) PtclSysParticle;
+  p->transforms = std::move(transforms);
   return point;
+}
+
+TQ_SafePtr<PtclSysParticle> ZOR_PSTree_Trace::NewPoint(const PtclSysParticle& source, float segment) {
+  TQ_SafePtr<PtclSysParticle> point = PointRecord();
+  PtclSysParticle& p = *point;
+  // Random draws as for a new particle given its colour: B, A, then the colour.
+  p.Reset();
+  TransformOf<PtclTr_MaxAge>(p, kLife).lifetime = lifetime.value;
+  TransformOf<PtclTr_Color>(p, kColour).fixedPosition = RandUnit();
+  // The point starts from the scale and alpha its source has now.
+  TransformOf<PtclTr_PrmMultiplicator>(p, kScaleStart).factor = EnvelopeFactor(geometry->scaleEnvelope, source.life);
+  TransformOf<PtclTr_PrmMultiplicator>(p, kAlphaStart).factor = EnvelopeFactor(geometry->alphaEnvelope, source.life);
+  p.position = source.GetWorldPosition();
+  p.direction = source.direction;
+  p.velocity = source.velocity;
+  SegmentLength(p) = segment;
+  ++point_count_;
+  ++trailBudget->live;
+  return point;
+}
+
+void ZOR_PSTree_Trace::Retire(TQ_SafePtr<PtclSysParticle> point) {
+  if (point.UseCount() == 1 && spare_.size() < point_count_) spare_.push_back(std::move(point));
 }
 
 void ZOR_PSTree_Trace::AddPoint(const TQ_SafePtr<PtclSysParticle>& source) {
@@ -42,7 +92,7 @@ void ZOR_PSTree_Trace::AddPoint(const TQ_SafePtr<PtclSysParticle>& source) {
   auto [at, added] = trail_of_.try_emplace(source.Get(), trails_.size());
   if (added) trails_.push_back({source, {}});
   ParticleList& points = trails_[at->second].points;
-  const bool room = point_count_ < ParticleBudget::limit;
+  const bool room = trailBudget->live < ParticleBudget::limit;
   const size_t n = points.size();
   if (n < 2) {
     if (room) points.push_back(NewPoint(*source, 0));
@@ -72,11 +122,15 @@ uint32_t ZOR_PSTree_Trace::Update(float dt, const ParticleList& parents) {
     ParticleList& points = trails_[t].points;
     size_t alive = 0;
     for (size_t i = 0; i < points.size(); ++i) {
-      if (!points[i]->Step(dt)) continue;
+      if (!points[i]->Step(dt)) {
+        Retire(std::move(points[i]));
+        continue;
+      }
       if (alive != i) points[alive] = std::move(points[i]);
       ++alive;
     }
     point_count_ -= points.size() - alive;
+    trailBudget->live -= points.size() - alive;
     points.resize(alive);
     if (points.empty() && trails_[t].source->IsDead()) continue;
     if (kept != t) trails_[kept] = std::move(trails_[t]);
@@ -87,12 +141,15 @@ uint32_t ZOR_PSTree_Trace::Update(float dt, const ParticleList& parents) {
     trail_of_.clear();
     for (size_t t = 0; t < trails_.size(); ++t) trail_of_[trails_[t].source.Get()] = t;
   }
+  if (spare_.size() > point_count_) spare_.erase(spare_.begin() + ptrdiff_t(point_count_), spare_.end());
   return 1;
 }
 
 void ZOR_PSTree_Trace::Reset() {
   trails_.clear();
   trail_of_.clear();
+  spare_.clear();
+  trailBudget->live -= point_count_;
   point_count_ = 0;
 }
 

@@ -11,6 +11,7 @@
 #include "particles/presets/plants/party_balloon.h"
 #include "particles/presets/plants/plant_curve.h"
 #include "particles/presets/plants/plant_root.h"
+#include "particles/presets/plants/plant_stem.h"
 #include "particles/presets/plants/plant_trace.h"
 #include "particles/physics/point_source.h"
 #include "player/render/slide_renderer.h"
@@ -304,6 +305,45 @@ TEST_F(TraceTest, TrailsRunInTheOrderTheirSourcesWereFirstSeen) {
   const std::vector<SpriteVertex> v = Build(trace_);
   ASSERT_EQ(v.size(), 8u * 4);
   for (size_t t = 0; t < 8; ++t) EXPECT_FLOAT_EQ((v[4 * t].x + v[4 * t + 2].x) / 2, float(100 * (7 - t)));
+}
+
+// A file with many trace nodes must not multiply the bound: every trace node
+// of a tree lays its points on the tree's one budget.
+TEST_F(TraceTest, TraceNodesOfOneTreeShareOneBoundOnTrailPoints) {
+  ZOR_PSTree_Root root;
+  auto* stem = new ZOR_PSTree_Stem(TQ_SafePtr<ZOR_PtclSys_Geometry>(new ZOR_PSGeometry_Point));
+  std::vector<ZOR_PSTree_Trace*> traces;
+  for (int i = 0; i < 3; ++i) {
+    auto* trace = new ZOR_PSTree_Trace;
+    trace->geometry = TQ_SafePtr<ZOR_PtclSys_Geometry>(new ZOR_PSGeometry_Point);
+    trace->lifetime.value = 1000;
+    stem->children.value.emplace_back(trace);
+    traces.push_back(trace);
+  }
+  // Points laid before the node joined the tree come along.
+  traces[0]->SpawnAt(ParticleAt({0, 0, 0}));
+  root.nodes.value.emplace_back(stem);
+  stem->SetParent(&root);
+  ParticleBudget& budget = *root.trailBudget;
+  EXPECT_EQ(budget.live, 1u);
+  // Room for four more, asked for by six sources over the three nodes in turn.
+  budget.live = ParticleBudget::limit - 4;
+  std::vector<TQ_SafePtr<PtclSysParticle>> sources;
+  for (int i = 0; i < 6; ++i) sources.push_back(ParticleAt({float(100 * i), 0, 0}));
+  for (size_t i = 0; i < 6; ++i) traces[i % 3]->SpawnAt(sources[i]);
+  EXPECT_EQ(budget.live, ParticleBudget::limit);
+  EXPECT_EQ(traces[0]->PointCount(), 3u);
+  EXPECT_EQ(traces[1]->PointCount(), 1u);
+  EXPECT_EQ(traces[2]->PointCount(), 1u);
+  // A full budget lays nothing more, on any node.
+  traces[1]->Update(0.01f, {sources[4]});
+  EXPECT_EQ(traces[1]->PointCount(), 1u);
+  // The copies count on the same budget; a node's points go back to it when
+  // it is reset or goes.
+  EXPECT_EQ(root.Clone()->trailBudget, root.trailBudget);
+  traces[1]->Reset();
+  stem->children.value.pop_back();
+  EXPECT_EQ(budget.live, ParticleBudget::limit - 2);
 }
 
 // ---- curve ----
