@@ -74,8 +74,18 @@ void CtrlParticleList::PrependShared(const CtrlParticleList& other) {
 }
 
 void CtrlParticleList::StepAll(float dt) {
+  // The records lie where they were made, not in list order (a sort moves only
+  // the holders): asking early for the record a few places ahead overlaps the
+  // waits for them.
+  constexpr size_t kAhead = 6;
   size_t kept = 0;
   for (size_t i = 0; i < items_.size(); ++i) {
+    if (i + kAhead < items_.size()) {
+      if (const CtrlParticle* next = items_[i + kAhead].Get()) {
+        const char* bytes = reinterpret_cast<const char*>(next);
+        for (size_t line = 0; line < sizeof(CtrlParticle); line += 64) __builtin_prefetch(bytes + line);
+      }
+    }
     Holder& p = items_[i];
     if (p && p->Step(dt)) {
       if (kept != i) items_[kept] = std::move(p);

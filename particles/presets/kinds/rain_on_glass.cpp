@@ -10,6 +10,7 @@
 #include "particles/presets/engine/colour_routine.h"
 #include "particles/presets/engine/motion_routines.h"
 #include "particles/presets/engine/particle_system_mech.h"
+#include "particles/presets/kinds/drop_box_scan.h"
 #include "player/render/render_context.h"
 
 namespace zor {
@@ -90,29 +91,20 @@ void TQ_RainOnGlass::MergePass() {
   const float r = DropRadius();
   const size_t n = particles.Count();
   const auto holders = particles.begin();
-  // The drops' boxes side by side: the scan below visits many neighbours per
-  // drop, and reading them from the scattered particles would miss the cache.
-  // A merge changes no position or size, so the boxes hold for the whole pass.
-  struct Box {
-    float top, bottom, left, right;
-  };
-  std::vector<Box> boxes(n);
+  // The drops' boxes side by side: the scan visits many neighbours per drop,
+  // and reading them from the scattered particles would miss the cache. A
+  // merge changes no position or size, so the boxes hold for the whole pass.
+  std::vector<DropBox> boxes(n);
   for (size_t i = 0; i < n; ++i) {
     const CtrlParticle& p = particles[i];
     const float pr = p.params[CtrlParticle::kRandomA] * r;
     boxes[i] = {p.position.y - pr, p.position.y + pr, p.position.x - pr, p.position.x + pr};
   }
-  for (size_t i = 0; i < n; ++i) {
-    const Box& a = boxes[i];
-    for (size_t j = i + 1; j < n; ++j) {
-      const Box& b = boxes[j];
-      // Sorted by top edge: no later drop reaches down to this one.
-      if (b.top > a.bottom) break;
-      if (b.left > a.right || a.left > b.right) continue;
-      TQ_SafePtr<CtrlParticle> q = holders[std::ptrdiff_t(j)];
-      if (!PRA_RainMerge::Shared()->Act(particles[i], q)) break;
-    }
-  }
+  // Sorted by top edge, a drop flows into the first later one it touches.
+  ForEachTouchingPair(boxes, [&](size_t i, size_t j) {
+    TQ_SafePtr<CtrlParticle> q = holders[std::ptrdiff_t(j)];
+    return PRA_RainMerge::Shared()->Act(particles[i], q);
+  });
 }
 
 void TQ_RainOnGlass::InitDrop(CtrlParticle& drop) {
