@@ -207,7 +207,7 @@ void PtclSysParticle::ComposeParentMatrix(Matrix& m) const {
 }
 
 TQ_SafePtr<PtclSysParticle> NewChildParticle(const TQ_SafePtr<PtclSysParticle>& parent) {
-  TQ_SafePtr<PtclSysParticle> p(new PtclSysParticle);
+  auto p = TQ_SafePtr<PtclSysParticle>::Make();
   if (parent) p->parent = parent;
   p->Reset();
   return p;

@@ -103,7 +103,7 @@ TextureRef ZOR_PtclSysNode_Picture::FrameTexture() const {
 void ZOR_PtclSysNode_Picture::AttachTransforms(PtclSysParticle& particle) {
   ZOR_PtclSysNode_Emitter::AttachTransforms(particle);
   AttachTransform<PtclTr_InheritAge>(particle);
-  particle.transforms.emplace_back(rotation->Copy());
+  particle.transforms.push_back(rotation->CopyAsTransform());
   const ZOR_TextureSRC* source = texture.value.Get();
   if (source && HasFrames()) {
     const uint32_t columns = AtLeastOne(source->columns), rows = AtLeastOne(source->rows);
