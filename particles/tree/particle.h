@@ -129,19 +129,6 @@ struct PtclSysParticle {
   Vec3 OwnPoint(bool withParent) const;
 };
 
-// Asks the cache for the record of list[i], if there is one, ahead of a
-// loop reaching it: records are scattered on the heap and a step or a sprite
-// reads most of each, so a loop over thousands waits on memory otherwise.
-// How many records ahead: far enough to cover a memory fetch, near enough
-// that the lines are still there when the loop arrives.
-inline constexpr size_t kPrefetchDistance = 8;
-inline void PrefetchParticle(const ParticleList& list, size_t i) {
-  if (i >= list.size()) return;
-  if (const PtclSysParticle* p = list[i].Get())
-    for (size_t at = 0; at < sizeof(PtclSysParticle); at += 64)
-      __builtin_prefetch(reinterpret_cast<const char*>(p) + at);
-}
-
 // Steps the particles of a list one by one. Siblings come in runs under one
 // parent, whose world matrix is taken once a run: stepping a particle changes
 // only its own matrix, so a run starts again after stepping the run's parent

@@ -162,7 +162,6 @@ void ZOR_PtclSysNode_Picture::WriteSprites(PtclSysRenderBuffer& buffer) {
   Matrix parentWorld;
   float parentAlpha = 1;
   for (size_t i = 0; i < particles->size(); ++i) {
-    PrefetchParticle(*particles, i + kPrefetchDistance);
     const PtclSysParticle& p = *(*particles)[i];
     const PtclSysParticle* parent = p.Parent();
     if (parent && parent != runParent) {
