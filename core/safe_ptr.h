@@ -40,6 +40,14 @@ class TQ_SafePtr {
   explicit TQ_SafePtr(U* object) : holder_(NewHolder<U>(object)) {}
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   TQ_SafePtr(std::unique_ptr<U> object) : holder_(NewHolder<U>(object.release())) {}
+  // A new U (T or derived from it) made from `args`, sharing one allocation
+  // with its holder: reaching the object then costs no second fetch from
+  // memory. It is counted, destroyed and freed as one taken by the constructor.
+  template <class U = T, class... Args>
+  static TQ_SafePtr Make(Args&&... args) {
+    static_assert(std::is_convertible_v<U*, T*>);
+    return TQ_SafePtr(new Joined<U>(std::forward<Args>(args)...));
+  }
 
   TQ_SafePtr(const TQ_SafePtr& other) : holder_(other.holder_) {
     if (holder_) ++holder_->count;
@@ -100,6 +108,22 @@ class TQ_SafePtr {
     }
     delete h;
   }
+
+  // The holder with its object right behind it.
+  template <class U>
+  struct Joined : Holder {
+    template <class... Args>
+    explicit Joined(Args&&... args) : value(std::forward<Args>(args)...) {
+      this->object = &value;
+      this->destroy = &DestroyJoined<U>;
+    }
+    U value;
+  };
+  template <class U>
+  static void DestroyJoined(detail::SafePtrHolderBase* base) {
+    delete static_cast<Joined<U>*>(base);
+  }
+  explicit TQ_SafePtr(Holder* holder) : holder_(holder) {}
 
   Holder* holder_;
 };

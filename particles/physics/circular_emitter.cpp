@@ -13,15 +13,17 @@ ParticleList ZOR_PSGeomEmit_Circular::Emit(float dt, const TQ_SafePtr<PtclSysPar
     const float circularSeed = RandUnit();
     const float way = (Rand() & 1) ? -1.0f : 1.0f;
     const float radialSeed = RandUnit();
-    auto* circular = new PtclTr_Circular(centre, JitterRef(speed), rotationWay, circularSeed, way);
-    auto* radial = new PtclTr_Radial(centre, JitterRef(radialSpeed), inward, radialSeed);
+    auto circular = TQ_SafePtr<ZOR_PtclTransform>::Make<PtclTr_Circular>(centre, JitterRef(speed), rotationWay,
+                                                                          circularSeed, way);
+    auto radial =
+        TQ_SafePtr<ZOR_PtclTransform>::Make<PtclTr_Radial>(centre, JitterRef(radialSpeed), inward, radialSeed);
     if (ZOR_VFigure* f = figure.Figure()) f->RandomPoint(p->position);
     p->position = TurnedByParent(p->position, *parent);
     circular->Apply(0, *p);
     // A particle born on its centre has no tangent yet.
     p->direction = NormalizedOrRest(p->velocity);
-    p->transforms.emplace_back(circular);
-    p->transforms.emplace_back(radial);
+    p->transforms.push_back(std::move(circular));
+    p->transforms.push_back(std::move(radial));
     AttachBirthFactors(*p, *parent);
   }
   return Keep(std::move(made));

@@ -145,9 +145,9 @@ void ZOR_PtclSys_Source::Load(TQ_IOF_Archive& archive, uint32_t) {
 void UpdateParticleList(ZOR_PtclSys_Geometry& source, float dt) {
   ParticleList& list = source.particles;
   size_t kept = 0;
+  ParticleStepper stepper;
   for (size_t i = 0; i < list.size(); ++i) {
-    PrefetchParticle(list, i + kPrefetchDistance);
-    if (!list[i]->Step(dt)) {
+    if (!stepper.Step(*list[i], dt)) {
       list[i].Release();
       continue;
     }

@@ -75,8 +75,13 @@ class ZOR_PtclSysEffect final : public X, public ZOR_PtclTransform {
     return std::unique_ptr<ZOR_PtclSysEffect>(new ZOR_PtclSysEffect(*this));
   }
   std::unique_ptr<ZOR_ParticlSystem_Effect> Clone() const override { return Copy(); }
+  // A copy for a particle's list, in one allocation with its holder.
+  TQ_SafePtr<ZOR_PtclTransform> CopyAsTransform() const {
+    return TQ_SafePtr<ZOR_PtclTransform>::Make<ZOR_PtclSysEffect>(*this);
+  }
 
  private:
+  friend class TQ_SafePtr<ZOR_PtclTransform>;
   ZOR_PtclSysEffect(const ZOR_PtclSysEffect& source) : X(source), ZOR_PtclTransform() {}
 };
 

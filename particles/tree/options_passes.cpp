@@ -98,7 +98,6 @@ void PtclSysOptions::BuildRadialGlow(ZOR_PtclSys_Obj& object, uint32_t& index, c
   static constexpr float kUV[4][2] = {{0, 1}, {0, 0}, {1, 1}, {1, 0}};
   ParentRun run;
   for (uint32_t i = 0; i < n; ++i) {
-    PrefetchParticle(*particles, i + kPrefetchDistance);
     const PtclSysParticle& p = *(*particles)[i];
     run.Take(p);
     const Matrix world = run.World(p);

@@ -90,8 +90,10 @@ void PtclSysParticle::Reset() {
   SetRect(lineValues, 1, 1, 0, 1);
 }
 
-void PtclSysParticle::ResetFrame() {
-  stepStartMatrix = GetWorldMatrix();
+void PtclSysParticle::ResetFrame() { ResetFrame(parent ? parent->GetWorldMatrix() : parentMatrix); }
+
+void PtclSysParticle::ResetFrame(const Matrix& parentWorld) {
+  stepStartMatrix = GetWorldMatrix(parentWorld);
   rotation = deformation = Matrix{};
   acceleration = translationOffset = Vec3{};
   scale = alpha = 1;
@@ -99,14 +101,16 @@ void PtclSysParticle::ResetFrame() {
   if (!(flags & kKeepsSizeFactors)) sizeFactors = Vec3{1, 1, 1};
 }
 
-bool PtclSysParticle::Step(float dt) {
+bool PtclSysParticle::Step(float dt) { return Step(dt, parent ? parent->GetWorldMatrix() : parentMatrix); }
+
+bool PtclSysParticle::Step(float dt, const Matrix& parentWorld) {
   flags &= ~kJumped;
   const PtclSysParticle* up = parent.Get();
   if (up && up->IsDead() && (flags & kDiesWithParent)) {
     flags |= kDead;
     return false;
   }
-  ResetFrame();
+  ResetFrame(parentWorld);
   flags &= ~kSamplesBackground;
   age += dt;
   // By index: a transform may append to the list it runs in.
@@ -206,8 +210,32 @@ void PtclSysParticle::ComposeParentMatrix(Matrix& m) const {
   }
 }
 
+bool ParticleStepper::Step(PtclSysParticle& p, float dt) {
+  const PtclSysParticle* up = p.Parent();
+  if (!up) {
+    run_ = nullptr;
+    return p.Step(dt, p.parentMatrix);
+  }
+  if (up != run_) {
+    run_ = up;
+    world_ = up->GetWorldMatrix();
+  }
+  const bool alive = p.Step(dt, world_);
+  // While p still holds its parent, the run's chain is alive to be walked.
+  if (p.Parent() != up) {
+    run_ = nullptr;
+    return alive;
+  }
+  for (const PtclSysParticle* a = run_; a; a = a->Parent())
+    if (a == &p) {
+      run_ = nullptr;
+      break;
+    }
+  return alive;
+}
+
 TQ_SafePtr<PtclSysParticle> NewChildParticle(const TQ_SafePtr<PtclSysParticle>& parent) {
-  TQ_SafePtr<PtclSysParticle> p(new PtclSysParticle);
+  auto p = TQ_SafePtr<PtclSysParticle>::Make();
   if (parent) p->parent = parent;
   p->Reset();
   return p;

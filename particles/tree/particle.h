@@ -48,10 +48,16 @@ struct PtclSysParticle {
   // The per-step reset: the step-start matrix is taken, then the per-step
   // values go back to neutral.
   void ResetFrame();
+  // ResetFrame with `parentWorld` standing for the parent's world matrix (or
+  // for parentMatrix), as GetWorldMatrix(parentWorld) takes it.
+  void ResetFrame(const Matrix& parentWorld);
   // One step: inherits its parent's death, runs every transform in order
   // (one answering false marks it dead, the rest still run), then its
   // direction and size matrix follow. False once dead.
   bool Step(float dt);
+  // Step with `parentWorld` standing for the parent's world matrix (or for
+  // parentMatrix): loops over many children of one parent take it once.
+  bool Step(float dt, const Matrix& parentWorld);
 
   // Float i of the indexed block, or null outside it.
   float* FloatAt(int64_t index);
@@ -123,18 +129,19 @@ struct PtclSysParticle {
   Vec3 OwnPoint(bool withParent) const;
 };
 
-// Asks the cache for the record of list[i], if there is one, ahead of a
-// loop reaching it: records are scattered on the heap and a step or a sprite
-// reads most of each, so a loop over thousands waits on memory otherwise.
-// How many records ahead: far enough to cover a memory fetch, near enough
-// that the lines are still there when the loop arrives.
-inline constexpr size_t kPrefetchDistance = 8;
-inline void PrefetchParticle(const ParticleList& list, size_t i) {
-  if (i >= list.size()) return;
-  if (const PtclSysParticle* p = list[i].Get())
-    for (size_t at = 0; at < sizeof(PtclSysParticle); at += 64)
-      __builtin_prefetch(reinterpret_cast<const char*>(p) + at);
-}
+// Steps the particles of a list one by one. Siblings come in runs under one
+// parent, whose world matrix is taken once a run: stepping a particle changes
+// only its own matrix, so a run starts again after stepping the run's parent
+// or one of its ancestors, or a particle that let go of its parent.
+class ParticleStepper {
+ public:
+  // p.Step(dt), with the parent's world matrix from the run.
+  bool Step(PtclSysParticle& p, float dt);
+
+ private:
+  const PtclSysParticle* run_ = nullptr;
+  Matrix world_;
+};
 
 // A new zero-filled particle hanging on `parent` (which may hold none), reset.
 TQ_SafePtr<PtclSysParticle> NewChildParticle(const TQ_SafePtr<PtclSysParticle>& parent);

@@ -38,9 +38,9 @@ void ZOR_PtclSysPhys_Points::KillAll() {
 
 ParticleList ZOR_PtclSysPhys_Points::Step(const ParticleList*, float dt, ParticleBudget&) {
   size_t kept = 0;
+  ParticleStepper stepper;
   for (size_t i = 0; i < particles.size(); ++i) {
-    PrefetchParticle(particles, i + kPrefetchDistance);
-    if (!particles[i]->Step(dt)) continue;
+    if (!stepper.Step(*particles[i], dt)) continue;
     if (kept != i) particles[kept] = std::move(particles[i]);
     ++kept;
   }

@@ -103,7 +103,7 @@ TextureRef ZOR_PtclSysNode_Picture::FrameTexture() const {
 void ZOR_PtclSysNode_Picture::AttachTransforms(PtclSysParticle& particle) {
   ZOR_PtclSysNode_Emitter::AttachTransforms(particle);
   AttachTransform<PtclTr_InheritAge>(particle);
-  particle.transforms.emplace_back(rotation->Copy());
+  particle.transforms.push_back(rotation->CopyAsTransform());
   const ZOR_TextureSRC* source = texture.value.Get();
   if (source && HasFrames()) {
     const uint32_t columns = AtLeastOne(source->columns), rows = AtLeastOne(source->rows);
@@ -162,7 +162,6 @@ void ZOR_PtclSysNode_Picture::WriteSprites(PtclSysRenderBuffer& buffer) {
   Matrix parentWorld;
   float parentAlpha = 1;
   for (size_t i = 0; i < particles->size(); ++i) {
-    PrefetchParticle(*particles, i + kPrefetchDistance);
     const PtclSysParticle& p = *(*particles)[i];
     const PtclSysParticle* parent = p.Parent();
     if (parent && parent != runParent) {

@@ -56,9 +56,10 @@ inline float DirectionSign(int32_t mode, float own) { return mode <= 0 ? 1.0f : 
 // A transform appended to a particle's list.
 template <class T, class... Args>
 T& AttachTransform(PtclSysParticle& particle, Args&&... args) {
-  T* t = new T(std::forward<Args>(args)...);
-  particle.transforms.emplace_back(t);
-  return *t;
+  auto made = TQ_SafePtr<ZOR_PtclTransform>::Make<T>(std::forward<Args>(args)...);
+  T& t = static_cast<T&>(*made);
+  particle.transforms.push_back(std::move(made));
+  return t;
 }
 
 }  // namespace zor

@@ -105,6 +105,73 @@ TEST(SafePtr, DerivedObjectWithoutVirtualDestructorIsDestroyedAsCreated) {
   p.Release();
 }
 
+// Notes its id when destroyed, after whatever its members release.
+struct Noted {
+  Noted(std::vector<int>* log, int id) : log(log), id(id) {}
+  virtual ~Noted() { log->push_back(id); }
+  std::vector<int>* log;
+  int id;
+};
+struct Linked : Noted {
+  using Noted::Noted;
+  ~Linked() override { DestroySafePtrVector(transforms); }
+  TQ_SafePtr<Linked> parent = TQ_SafePtr<Linked>::Null();
+  SafePtrVector<Noted> transforms;
+};
+
+// A new U held by a TQ_SafePtr<T>: taken by the constructor, or made in one
+// allocation with its holder.
+template <class T, class U = T, class... Args>
+TQ_SafePtr<T> MadeAs(bool joined, Args&&... args) {
+  return joined ? TQ_SafePtr<T>::template Make<U>(std::forward<Args>(args)...)
+                : TQ_SafePtr<T>(new U(std::forward<Args>(args)...));
+}
+
+TEST(SafePtr, JoinedObjectIsCountedAndReleasedAsATakenOne) {
+  for (const bool joined : {false, true}) {
+    SCOPED_TRACE(joined ? "joined" : "taken");
+    std::vector<int> log;
+    TQ_SafePtr<Linked> parent = MadeAs<Linked>(joined, &log, 1);
+    TQ_SafePtr<Linked> child = MadeAs<Linked>(joined, &log, 2);
+    child->parent = parent;
+    child->transforms.push_back(MadeAs<Noted>(joined, &log, 3));
+    child->transforms.push_back(MadeAs<Noted, Linked>(joined, &log, 4));
+    EXPECT_EQ(child->parent.Get()->id, 1);
+    TQ_SafePtr<Linked> copy = child;
+    EXPECT_EQ(copy.Get(), child.Get());
+    EXPECT_EQ(child.UseCount(), 2);
+    parent.Release();
+    copy.Release();
+    EXPECT_TRUE(log.empty());
+    // Each object once: the child's transforms in order, then its parent, then the child.
+    child.Release();
+    EXPECT_EQ(log, (std::vector<int>{3, 4, 1, 2}));
+
+    TQ_SafePtr<Linked> leaf = MadeAs<Linked>(joined, &log, 0);
+    for (int i = 1; i < 100000; ++i) {
+      TQ_SafePtr<Linked> next = MadeAs<Linked>(joined, &log, i);
+      next->parent = std::move(leaf);
+      leaf = std::move(next);
+    }
+    log.clear();
+    leaf.Release();
+    EXPECT_EQ(log.size(), 100000u);
+  }
+}
+
+TEST(SafePtr, JoinedDerivedObjectWithoutVirtualDestructorIsDestroyedAsMade) {
+  struct Base {
+    int x = 0;
+  };
+  struct Derived : Base {
+    explicit Derived(size_t n) : big(n) {}
+    std::vector<int> big;
+  };
+  TQ_SafePtr<Base> p = TQ_SafePtr<Base>::Make<Derived>(100);  // ASan reports a leak if destroyed as Base
+  EXPECT_EQ(p->x, 0);
+  p.Release();
+}
+
 TEST(GuidStringHolder, ReleaseClearsTheText) {
   GuidStringHolder mask{Guid::New(), u"mask"};
   mask.Release();

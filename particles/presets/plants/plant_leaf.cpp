@@ -156,7 +156,6 @@ void ZOR_PSTree_Leaf::BuildGeometry(ZOR_PtclSys_Mesh& mesh, uint32_t& index) {
   if (flipVertical.value != 0)
     for (float& v : vs) v = pictureV - v;
   for (size_t k = 0; k < particles.size(); ++k) {
-    PrefetchParticle(particles, k + kPrefetchDistance);
     const PtclSysParticle& p = *particles[k];
     const float alpha = std::min(1.0f, p.GetWorldAlpha()) * alphaByte;
     const float g = growth.graph.EvaluateFresh(p.life) * value * (RandUnit() * (1 - spread) + spread);
