@@ -46,9 +46,7 @@ class TQ_BoundControl final : public TQ_IOF_Item {
   // reaching over an edge of the rectangle (which every rule's test implies).
   static bool MayApply(const SpriteRecord& s, const Edges& e) {
     const float x = s.position.x, y = s.position.y, w = s.halfWidth, h = s.halfHeight;
-    // Every test is made (no short cut): the answer varies from sprite to
-    // sprite without a pattern, so a branch for each would be mispredicted.
-    return (s.edgeState != -1) | (e.left > x - w) | (x + w > e.right) | (e.top > y - h) | (y + h > e.bottom);
+    return s.edgeState != -1 || e.left > x - w || x + w > e.right || e.top > y - h || y + h > e.bottom;
   }
   Side GetSide() const { return side_; }
 

@@ -111,7 +111,7 @@ TQ_FlowConstructor::FrameValues TQ_FlowConstructor::ReadFrameValues() const {
           SpriteColour(1.0f)};
 }
 
-void TQ_FlowConstructor::Drift(SpriteRecord& sprite, const FrameValues& f) const {
+bool TQ_FlowConstructor::MoveSprite(SpriteRecord& sprite, const FrameValues& f) const {
   const float k = f.wobble, e = sprite.extra, s = sprite.sizeFactor, dt = f.dt;
   const float vx = (side.x * e * k + flow.x * sprite.direction.x) * s;
   const float vy = (side.y * e * k + flow.y * sprite.direction.y) * s;
@@ -119,6 +119,10 @@ void TQ_FlowConstructor::Drift(SpriteRecord& sprite, const FrameValues& f) const
     sprite.position.x += dt * vx;
     sprite.position.y += dt * vy;
   }
+  if (TQ_BoundControl::MayApply(sprite, f.edges))
+    for (const TQ_BoundControl& rule : bounds)
+      if (rule.Apply(sprite, f.edges, *this)) break;
+  const bool waits = sprite.waiting != 0;
   if (f.orientation == kMirroredX) {
     sprite.axisA = {vx < 0.0f ? -1.0f : 1.0f, 0.0f, 0.0f};
     sprite.axisB = {0.0f, 1.0f, 0.0f};
@@ -126,53 +130,23 @@ void TQ_FlowConstructor::Drift(SpriteRecord& sprite, const FrameValues& f) const
     sprite.axisA = {1.0f, 0.0f, 0.0f};
     sprite.axisB = {0.0f, vy < 0.0f ? -1.0f : 1.0f, 0.0f};
   }
-}
-
-bool TQ_FlowConstructor::Settle(SpriteRecord& sprite, const FrameValues& f, bool atEdge) const {
-  if (atEdge)
-    for (const TQ_BoundControl& rule : bounds)
-      if (rule.Apply(sprite, f.edges, *this)) break;
-  if (WobbleDue(sprite, f)) {
+  // A rate of 0 never draws the wobble again.
+  if (f.rate > 0.0f && f.t - sprite.timer > f.period) {
     sprite.timer = f.t;
     if (sprites::RandOdd()) sprite.extra = sprites::RandBetween(-1.0f, 1.0f);
   }
   // Most sprites are fully faded in: their colour is the frame's own.
   sprite.colour = sprite.fade == 1.0f ? f.fullColour : sprites::SpriteColour(f.alpha, sprite.fade, f.colorref);
-  return sprite.waiting != 0;
-}
-
-bool TQ_FlowConstructor::MoveSprite(SpriteRecord& sprite, const FrameValues& f) const {
-  Drift(sprite, f);
-  return Settle(sprite, f, TQ_BoundControl::MayApply(sprite, f.edges));
+  return waits;
 }
 
 void TQ_FlowConstructor::UpdateSprite(SpriteRecord& sprite) { TQ_FlowConstructor::UpdateSprites({&sprite, 1}); }
 
-// Most sprites of a frame are away from the edges, fully faded in and keep
-// their wobble: the first pass drifts every sprite and settles those at once,
-// with no branch that depends on the sprite, and lists the others. The second
-// pass settles the listed ones in list order, so the draws keep their order.
-// Nothing of one sprite's step reads another sprite, so both passes together
-// leave what stepping each sprite whole would.
-// Flattened so that the parts of a sprite's step are written into the loops.
+// Flattened so that the step of a sprite is written into the loop, not called.
 [[gnu::flatten]] void TQ_FlowConstructor::UpdateSprites(std::span<SpriteRecord> sprites) {
   const FrameValues f = ReadFrameValues();
-  if (unsettled_.size() < sprites.size()) unsettled_.resize(sprites.size());
-  uint32_t* listed = unsettled_.data();
-  size_t n = 0;
   bool waited = false;
-  for (size_t i = 0; i < sprites.size(); ++i) {
-    SpriteRecord& sprite = sprites[i];
-    Drift(sprite, f);
-    const bool atEdge = TQ_BoundControl::MayApply(sprite, f.edges);
-    const bool later = atEdge | (sprite.fade != 1.0f) | WobbleDue(sprite, f);
-    sprite.colour = f.fullColour;
-    waited |= (sprite.waiting != 0) & !later;
-    listed[n] = uint32_t(i) | uint32_t(atEdge) << 31;
-    n += later;
-  }
-  for (size_t k = 0; k < n; ++k)
-    waited |= Settle(sprites[listed[k] & 0x7FFFFFFFu], f, (listed[k] >> 31) != 0);
+  for (SpriteRecord& sprite : sprites) waited = MoveSprite(sprite, f) || waited;
   changed = changed || waited;
 }
 

@@ -4,7 +4,6 @@
 #include <memory>
 #include <span>
 #include <string_view>
-#include <vector>
 
 #include "core/math/types.h"
 #include "core/params/listeners.h"
@@ -74,25 +73,12 @@ class TQ_FlowConstructor : public TQ_ParticleSystemCtrl {
   FrameValues ReadFrameValues() const;
   // The flow's step of one sprite; true when the sprite waits at an edge.
   bool MoveSprite(SpriteRecord& sprite, const FrameValues& f) const;
-  // The first part of the step: the move by the flow and the mirrored axes,
-  // which take no draw and no edge rule.
-  void Drift(SpriteRecord& sprite, const FrameValues& f) const;
-  // The rest: the edge rules (when `atEdge`), the wobble's draws and the
-  // colour; true when the sprite waits at an edge.
-  bool Settle(SpriteRecord& sprite, const FrameValues& f, bool atEdge) const;
-  static bool WobbleDue(const SpriteRecord& sprite, const FrameValues& f) {
-    // A rate of 0 never draws the wobble again.
-    return (f.rate > 0.0f) & (f.t - sprite.timer > f.period);
-  }
 
  private:
   void OnAngleChanged(uint32_t degrees);
   void ConnectAngle();
 
   ParamCallbackList<TQ_FlowConstructor> listeners_{this};
-  // The sprites of a frame left for the second pass of the step, in list
-  // order; the top bit marks one at an edge. Kept between frames.
-  std::vector<uint32_t> unsettled_;
 };
 
 }  // namespace zor
