@@ -287,7 +287,9 @@ bool PtclTr_CrawlingText::Apply(float, PtclSysParticle& p) {
   const Vec3 axis{n.z, 0, -n.x};  // (0, 1, 0) x n
   const float dot = std::clamp(n.y, -1.0f, 1.0f);
   if (axis.x * axis.x + axis.y * axis.y + axis.z * axis.z < 1e-6f) {
-    if (dot < 0) p.rotation = Product(p.rotation, MatrixRotationAxis({0, 0, -1}, 3.1415927f));
+    // The half turn for a normal opposite +y, made once, not per glyph and step.
+    static const Matrix kHalfTurn = MatrixRotationAxis({0, 0, -1}, 3.1415927f);
+    if (dot < 0) p.rotation = Product(p.rotation, kHalfTurn);
   } else {
     p.rotation = Product(p.rotation, MatrixRotationAxis(axis, std::acos(dot)));
   }

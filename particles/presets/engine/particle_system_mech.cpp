@@ -86,16 +86,16 @@ void ZOR_ParticleSystemMech::WriteTexCoords(size_t i, const FrameTextureSet& fra
 
 void ZOR_ParticleSystemMech::DrawBuffer(TQ_2D_Light& renderer, RenderEffect& effect, std::string_view technique,
                                         size_t i) {
-  Draw(renderer, effect, technique, i, false);
+  DrawBufferQuads(renderer, effect, technique, i, false);
 }
 
 void ZOR_ParticleSystemMech::DrawQuads(TQ_2D_Light& renderer, RenderEffect& effect, std::string_view technique,
                                        size_t i) {
-  Draw(renderer, effect, technique, i, true);
+  DrawBufferQuads(renderer, effect, technique, i, true);
 }
 
-void ZOR_ParticleSystemMech::Draw(TQ_2D_Light& renderer, RenderEffect& effect, std::string_view technique, size_t i,
-                                  bool onSlide) {
+void ZOR_ParticleSystemMech::DrawBufferQuads(TQ_2D_Light& renderer, RenderEffect& effect,
+                                             std::string_view technique, size_t i, bool onSlide) {
   ParticleQuads* buffer = Buffer(i);
   if (!buffer) return;
   if (!buffer->InMemory()) {

@@ -79,7 +79,8 @@ class ZOR_ParticleSystemMech final : public TQ_ABObj {
   void DrawQuads(TQ_2D_Light& renderer, RenderEffect& effect, std::string_view technique, size_t i);
 
  private:
-  void Draw(TQ_2D_Light& renderer, RenderEffect& effect, std::string_view technique, size_t i, bool onSlide);
+  void DrawBufferQuads(TQ_2D_Light& renderer, RenderEffect& effect, std::string_view technique, size_t i,
+                       bool onSlide);
 
   ZOR_ParticleSystemCtrl* owner_;
   std::vector<std::unique_ptr<ParticleQuads>> buffers_;

@@ -17,6 +17,7 @@
 #include "platform/effects/effect.h"
 #include "player/render/device_effect.h"
 #include "player/render/slide_renderer.h"
+#include "tests/particles/presets/mech_frame.h"
 #include "tests/support/player_gl_fixture.h"
 
 namespace zor::test {
@@ -71,15 +72,7 @@ class KindPixels : public PlayerGlTest {
   // A frame as a slide draws one: the picture, then the object with the
   // passes it announced.
   void DrawFrame() {
-    const int32_t passes = mech_->NeedsPass();
-    device_->BeginScene();
-    if (passes > 0) {
-      device_->Clear(0, nullptr, gfx::D3DCLEAR_TARGET, 0, 1, 0);
-      renderer_.BeginFrame();
-    }
-    renderer_.DrawBackground(0);
-    renderer_.RenderObjects({mech_.get()}, passes);
-    device_->EndScene();
+    DrawMechFrame(*device_, renderer_, *mech_);
     pixels_ = Pixels();
   }
   uint32_t At(int x, int y) const { return pixels_[size_t(y) * kW + size_t(x)]; }

@@ -15,6 +15,7 @@
 #include "player/device/device_record.h"
 #include "player/document/doc_res_manager.h"
 #include "player/render/slide_renderer.h"
+#include "tests/particles/presets/mech_frame.h"
 #include "tests/support/gl_device_fixture.h"
 #include "tests/support/picture_fixtures.h"
 
@@ -105,15 +106,7 @@ class ControlPixelsTest : public gfx::testing::GlDeviceTest {
   // A frame as a slide draws one: the picture, then the object with the
   // passes it announced.
   void DrawFrame() {
-    const int32_t passes = mech_->NeedsPass();
-    device_->BeginScene();
-    if (passes > 0) {
-      device_->Clear(0, nullptr, gfx::D3DCLEAR_TARGET, 0, 1, 0);
-      renderer_.BeginFrame();
-    }
-    renderer_.DrawBackground(0);
-    renderer_.RenderObjects({mech_.get()}, passes);
-    device_->EndScene();
+    DrawMechFrame(*device_, renderer_, *mech_);
     pixels_ = Pixels();
   }
   // The back-buffer pixel over picture point (x, y).

@@ -1,11 +1,9 @@
 // Every generator kind written into a project by its own Save, read back
 // through the loader and played on the recording device. With
-// ZOR_WRITE_FUZZ_SEEDS naming a folder, the projects are also written there
-// as seeds of the project fuzz target.
+// ZOR_WRITE_SEEDS naming a folder, the projects are also written there as
+// seeds of the project fuzz target.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <string>
 
@@ -31,6 +29,7 @@
 #include "scene/generators/twinkling_stars.h"
 #include "tests/support/picture_fixtures.h"
 #include "tests/support/project_writer.h"
+#include "tests/support/seed_play.h"
 
 namespace zor::test {
 namespace {
@@ -170,13 +169,11 @@ TEST_P(GeneratorProject, WrittenReadAndPlayed) {
     bytes = SaveProject(show, document);
     SetCurrentDocument(nullptr);
   }
-  if (const char* folder = std::getenv("ZOR_WRITE_FUZZ_SEEDS"))
-    std::ofstream(std::string(folder) + "/generator_" + kind.name, std::ios::binary) << bytes;
-
-  std::unique_ptr<ShowRoot> root = LoadProjectBytes({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+  std::unique_ptr<ShowRoot> root = PlaySeed("generator_" + std::string(kind.name), bytes, device_,
+                                            {0.0f, 0.25f, 0.5f, 0.75f, 1.0f, 1.25f, 1.5f, 1.75f, 2.0f, 2.25f,
+                                             2.5f, 2.75f, 3.0f});
+  ASSERT_TRUE(root);
   auto& show = dynamic_cast<TQ_SlideShow_Light&>(*root);
-  root->PrepareSlides();
-  root->SetFitMode(1);
   ASSERT_EQ(show.slides[0]->firstRender.size(), 1u);
   auto* object = dynamic_cast<TQ_ParticlesObj*>(show.slides[0]->firstRender[0].Get());
   ASSERT_NE(object, nullptr);
@@ -185,11 +182,6 @@ TEST_P(GeneratorProject, WrittenReadAndPlayed) {
   EXPECT_EQ(generator->textureSets.size(), 2u);
   EXPECT_TRUE(generator->Frame(0));
   EXPECT_TRUE(generator->effect);  // the carried effect file stands for our family's
-  device_.ClearLog();
-  for (int step = 0; step <= 12; ++step) {
-    root->Update(step * 0.25f);
-    root->Render();
-  }
   EXPECT_FALSE(device_.Draws().empty());
 }
 

@@ -528,6 +528,66 @@ TEST_F(FlowStep, RainRunsDryWithoutAPulse) {
   EXPECT_GT(s.position.y, 300.0f);  // fell out and never came back
 }
 
+// A field stepped as one list leaves every sprite, and the generator, as
+// stepping each sprite on its own in list order does: edge rules of every
+// mode, wobble redrawn often, sprites fading, waiting and coming back.
+TEST_F(FlowStep, AFieldStepsAsEachSpriteAloneInListOrder) {
+  const auto make = [] {
+    auto field = std::make_unique<TQ_FlowConstructor>();
+    field->size.value = 10;
+    field->angle.SetValue(35);
+    field->flowSpeed = 80.0f;
+    field->angle.NotifyListeners(nullptr);
+    field->wobbleAmplitude.SetValue(5);
+    field->wobbleRate.SetValue(8);
+    field->orientation.value = TQ_FlowConstructor::kMirroredX;
+    const int32_t modes[4] = {TQ_BoundControl::kLeave, TQ_BoundControl::kBounce, TQ_BoundControl::kTurnBack,
+                              TQ_BoundControl::kLeave};
+    for (size_t i = 0; i < 4; ++i) {
+      field->bounds[i].mode.value = modes[i];
+      field->bounds[i].fadeOutTime.value = 300;
+      field->bounds[i].fadeInTime.value = 300;
+      field->bounds[i].maxWait.value = 500;
+    }
+    return field;
+  };
+  std::unique_ptr<TQ_FlowConstructor> whole = make(), alone = make();
+  std::vector<SpriteRecord> list(3000);
+  for (SpriteRecord& s : list) whole->InitSprite(s);
+  std::vector<SpriteRecord> each = list;
+  const auto run = [](TQ_FlowConstructor& field, std::vector<SpriteRecord>& sprites, bool asList) {
+    SRand(11);
+    float t = 0.0f;
+    for (int frame = 0; frame < 300; ++frame) {
+      field.AdvanceViewClock(t += 1.0f / 60.0f);
+      if (asList) {
+        field.UpdateSprites(sprites);
+      } else {
+        for (SpriteRecord& s : sprites) field.UpdateSprite(s);
+      }
+    }
+    return RandState();
+  };
+  EXPECT_EQ(run(*whole, list, true), run(*alone, each, false));
+  EXPECT_EQ(whole->NeedsNewDumpGroup(0), alone->NeedsNewDumpGroup(0));
+  int edgeStates = 0, faded = 0, waiting = 0;
+  for (size_t i = 0; i < list.size(); ++i) {
+    const SpriteRecord &a = list[i], &b = each[i];
+    ASSERT_TRUE(a.position == b.position && a.direction == b.direction && a.axisA == b.axisA &&
+                a.axisB == b.axisB && a.extra == b.extra && a.timer == b.timer && a.fade == b.fade &&
+                a.colour == b.colour && a.edgeState == b.edgeState && a.reentering == b.reentering &&
+                a.waiting == b.waiting && a.waitUntil == b.waitUntil && a.waitClock == b.waitClock)
+        << "sprite " << i;
+    edgeStates += a.edgeState != -1;
+    faded += a.fade < 1.0f;
+    waiting += a.waiting;
+  }
+  // The field really went through the edge rules' states.
+  EXPECT_GT(edgeStates, 100);
+  EXPECT_GT(faded, 30);
+  EXPECT_GT(waiting, 30);
+}
+
 TEST_F(SpriteStep, ExplosionGrowsWithTheTimeline) {
   TQ_ExplosionConstructor burst;
   burst.size.value = 251;
