@@ -99,9 +99,14 @@ bool Texture::GetLevelDesc(uint32_t level, D3DSURFACE_DESC* desc) const {
   return true;
 }
 
+Texture::~Texture() = default;
+
 std::shared_ptr<Surface> Texture::GetSurfaceLevel(uint32_t level) {
   if (level >= levels_.size()) return nullptr;
-  return std::make_shared<Surface>(shared_from_this(), level);
+  if (surfaces_.empty()) surfaces_.resize(levels_.size());
+  if (!surfaces_[level]) surfaces_[level] = std::make_unique<Surface>(*this, level);
+  // Shares the texture's count: the surface lives exactly as long as its texture.
+  return std::shared_ptr<Surface>(shared_from_this(), surfaces_[level].get());
 }
 
 bool Texture::LockRect(uint32_t level, D3DLOCKED_RECT* locked, const D3DRECT* rect, uint32_t flags) {
@@ -116,9 +121,13 @@ bool Texture::LockRect(uint32_t level, D3DLOCKED_RECT* locked, const D3DRECT* re
 
 void Texture::UnlockRect(uint32_t level) { dirty = true; }
 
-Surface::Surface(std::shared_ptr<Texture> texture, uint32_t level)
-    : Resource(texture->Usage(), texture->Pool()), texture_(std::move(texture)), level_(level) {
+Surface::Surface(Texture& texture, uint32_t level)
+    : Resource(texture.Usage(), texture.Pool()), texture_(&texture), level_(level) {
   texture_->GetLevelDesc(level_, &desc_);
+}
+
+std::shared_ptr<Texture> Surface::OwnerTexture() const {
+  return texture_ ? texture_->shared_from_this() : nullptr;
 }
 
 Surface::Surface(uint32_t width, uint32_t height, uint32_t usage, D3DFORMAT format)

@@ -67,6 +67,7 @@ class Texture : public Resource, public std::enable_shared_from_this<Texture> {
   // levels 0 makes the full chain down to 1x1. Render targets hold no system copy.
   Texture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, D3DFORMAT format,
           D3DPOOL pool);
+  ~Texture() override;
 
   D3DFORMAT Format() const { return format_; }
   uint32_t LevelCount() const { return uint32_t(levels_.size()); }
@@ -75,6 +76,9 @@ class Texture : public Resource, public std::enable_shared_from_this<Texture> {
   bool IsRenderTarget() const { return (Usage() & D3DUSAGE_RENDERTARGET) != 0; }
 
   bool GetLevelDesc(uint32_t level, D3DSURFACE_DESC* desc) const;
+  // The same surface object for a level every time (its tags stay with it); holding
+  // it keeps the texture alive. Asking again allocates nothing, so a frame that
+  // switches render targets does not touch the heap.
   std::shared_ptr<Surface> GetSurfaceLevel(uint32_t level);
   // Whole level when rect is null. Fails on render targets and bad levels or rects.
   bool LockRect(uint32_t level, D3DLOCKED_RECT* locked, const D3DRECT* rect, uint32_t flags);
@@ -90,16 +94,18 @@ class Texture : public Resource, public std::enable_shared_from_this<Texture> {
   };
   D3DFORMAT format_;
   std::vector<Level> levels_;
+  std::vector<std::unique_ptr<Surface>> surfaces_;  // made on first request
 };
 
 // A level of a texture, or a stand-alone back buffer or depth-stencil surface.
 class Surface : public Resource {
  public:
-  Surface(std::shared_ptr<Texture> texture, uint32_t level);
+  // A level; made only by its texture, which owns it.
+  Surface(Texture& texture, uint32_t level);
   Surface(uint32_t width, uint32_t height, uint32_t usage, D3DFORMAT format);
 
   D3DSURFACE_DESC GetDesc() const;
-  const std::shared_ptr<Texture>& OwnerTexture() const { return texture_; }
+  std::shared_ptr<Texture> OwnerTexture() const;
   uint32_t Level() const { return level_; }
   bool LockRect(D3DLOCKED_RECT* locked, const D3DRECT* rect, uint32_t flags);
   void UnlockRect();
@@ -108,7 +114,7 @@ class Surface : public Resource {
   bool SameAs(const Surface& other) const;
 
  private:
-  std::shared_ptr<Texture> texture_;
+  Texture* texture_ = nullptr;  // the owner, alive while the surface is
   uint32_t level_ = 0;
   D3DSURFACE_DESC desc_;
 };

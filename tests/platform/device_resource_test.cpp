@@ -71,6 +71,32 @@ TEST(Texture, PrivateDataTags) {
   EXPECT_FALSE(t->GetPrivateData(premultiplied));
 }
 
+// A level is one surface object, asked for as often as a frame switches targets: the
+// same object each time, and the texture lives as long as anyone holds it.
+TEST(Texture, ALevelIsOneSurfaceThatKeepsItsTextureAlive) {
+  auto dev = CreateRecordingDevice(8, 8);
+  auto t = dev->CreateTexture(16, 4, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED);
+  ASSERT_TRUE(t);
+  auto first = t->GetSurfaceLevel(1);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(t->GetSurfaceLevel(1).get(), first.get());
+  EXPECT_NE(t->GetSurfaceLevel(0).get(), first.get());
+  EXPECT_FALSE(t->GetSurfaceLevel(t->LevelCount()));
+  EXPECT_EQ(first->OwnerTexture(), t);
+  EXPECT_EQ(first->Level(), 1u);
+  EXPECT_EQ(first->GetDesc().Width, 8u);
+  EXPECT_TRUE(first->SameAs(*t->GetSurfaceLevel(1)));
+
+  std::weak_ptr<Texture> texture = t;
+  t.reset();
+  EXPECT_FALSE(texture.expired());  // the surface holds it
+  D3DLOCKED_RECT r;
+  EXPECT_TRUE(first->LockRect(&r, nullptr, 0));
+  first->UnlockRect();
+  first.reset();
+  EXPECT_TRUE(texture.expired());  // and nothing else does
+}
+
 TEST(Buffers, LocksStayInsideTheBuffer) {
   auto dev = CreateRecordingDevice(8, 8);
   auto vb = dev->CreateVertexBuffer(100, 0, 0x142, D3DPOOL_MANAGED);
