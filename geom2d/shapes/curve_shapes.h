@@ -20,6 +20,12 @@ class ZOR_VGeom2D_Curve : public ZOR_VGeom2D {
   // an empty holder when the name is unknown or names an area kind.
   virtual TQ_SafePtr<ZOR_VGeom2D_Curve> ConvertTo(const char* name) const;
   float GetLength() const { return Curve().GetLength(); }
+  // A curve that offsets itself (the stripe curves) answers length and points
+  // by distance through its band, which exists only once computed: this builds
+  // it at width 0. Other curves are left as they are.
+  void ComputeOffsets() {
+    if (ZOR_CurveOffsetMaker* offsetter = Curve().GetOffsetMaker()) offsetter->Compute(0);
+  }
   bool PointAtDistance(float distance, float offset, Vec3& outPoint, Vec3* outDirection) const {
     return Curve().PointAt(distance, offset, outPoint, outDirection);
   }

@@ -58,6 +58,8 @@ void ZOR_GroupNode::Load(TQ_IOF_Archive& archive, uint32_t version) {
   archive.Read(pivot.z);
   if (version >= 2) {
     path.Load(archive);
+    // A stripe path measures itself only once its band is built.
+    if (ZOR_VGeom2D_Curve* read = path.Geom()) read->ComputeOffsets();
     pathMode.LoadRaw(archive);
     pathPosition.Load(archive);
   }

@@ -2,7 +2,6 @@
 
 #include "core/groups/group_io.h"
 #include "core/io/archive.h"
-#include "geom2d/offset_maker.h"
 #include "particles/tree/path_transforms.h"
 
 namespace zor {
@@ -17,13 +16,6 @@ TQ_SafePtr<ZOR_VGeom2D_Curve> NewCurve(const char* name) {
   if (!curve) return TQ_SafePtr<ZOR_VGeom2D_Curve>::Null();
   made.release();
   return TQ_SafePtr<ZOR_VGeom2D_Curve>(curve);
-}
-
-// A curve that offsets itself (the stripe curves) builds its band again; its
-// length and points come from it.
-void ComputeOffsets(ZOR_VGeom2D_Curve* curve) {
-  if (!curve) return;
-  if (ZOR_CurveOffsetMaker* offsetter = curve->Curve().GetOffsetMaker()) offsetter->Compute(0);
 }
 
 }  // namespace
@@ -60,7 +52,7 @@ void ZOR_PtclSysPhys_Track::Load(TQ_IOF_Archive& archive, uint32_t version) {
   } else {
     track.Load(archive);
   }
-  ComputeOffsets(curve.Geom());
+  if (ZOR_VGeom2D_Curve* read = curve.Geom()) read->ComputeOffsets();
   ZOR_PtclSysPhys_ConstPntGroup::Load(archive, archive.ReadLevelHeader());
 }
 
@@ -68,7 +60,7 @@ ZOR_PtclSysPhys_TrackPerspective::ZOR_PtclSysPhys_TrackPerspective()
     : ownPath(NewCurve("ZOR_VGeom2D_LineSegment")) {
   if (!ownPath) return;
   ownPath->InitFromSegment(0, 0, 0, 100, 0, 0);
-  ComputeOffsets(ownPath.Get());
+  ownPath->ComputeOffsets();
 }
 
 void ZOR_PtclSysPhys_TrackPerspective::InitParticle(PtclSysParticle& particle) {

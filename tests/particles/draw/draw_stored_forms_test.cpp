@@ -197,6 +197,10 @@ TEST(ParticleStoredForms, GroupNodeVersions) {
   ASSERT_TRUE(node);
   EXPECT_EQ(node->pathMode.value, 1);
   EXPECT_EQ(node->pathPosition.value, 50u);
+  // Half way along the stored 400-pixel segment from the pivot.
+  const Vec3 at = node->PathPoint();
+  EXPECT_NEAR(at.x, 200, 1e-3);
+  EXPECT_NEAR(at.y, 0, 1e-3);
   EXPECT_EQ(test::Saved(*node), GroupNodeBytes(2).Str());
 }
 
