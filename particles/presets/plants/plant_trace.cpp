@@ -41,7 +41,7 @@ void ZOR_PSTree_Trace::JoinTrailBudget(const std::shared_ptr<ParticleBudget>& bu
 
 TQ_SafePtr<PtclSysParticle> ZOR_PSTree_Trace::PointRecord() {
   if (spare_.empty()) {
-    TQ_SafePtr<PtclSysParticle> point(new PtclSysParticle);
+    auto point = TQ_SafePtr<PtclSysParticle>::Make();
     PtclSysParticle& p = *point;
     // Values that change from point to point are set when it is laid.
     AttachTransform<PtclTr_MaxAge>(p, 0.0f);
