@@ -15,7 +15,12 @@ cmake --build build -j "$jobs"
 
 CC=clang CXX=clang++ cmake -S . -B build-san -G Ninja -DZOR_SANITIZE=ON -DZOR_FUZZ=ON -DZOR_BENCH=OFF >/dev/null
 cmake --build build-san -j "$jobs"
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The runtime's __tls_get_addr hook mistakes some dynamic TLS blocks (the GL
+# driver's) for an old glibc layout and makes the leak checker's tracer read a
+# wild address at exit, now and then; with it off, those blocks are still found
+# through the thread's own pointers to them.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The fuzz time is one fixed total, shared evenly by however many targets there are.
 fuzzers=()
 for fuzzer in build-san/fuzz/fuzz_*; do [ -x "$fuzzer" ] && fuzzers+=("$fuzzer"); done
