@@ -528,6 +528,44 @@ TEST_F(FlowStep, RainRunsDryWithoutAPulse) {
   EXPECT_GT(s.position.y, 300.0f);  // fell out and never came back
 }
 
+// At a corner the first rule in side order (top, bottom, left, right) that
+// acts takes the sprite; a rule whose test fails passes it on; a sprite one
+// rule holds is left alone by the others.
+TEST_F(FlowStep, AtACornerTheFirstRuleThatActsTakesTheSprite) {
+  using B = TQ_BoundControl;
+  const struct {
+    int32_t top, left, right, bottom;
+    Vec3 at;
+    int32_t held;  // edgeState before the frame
+    int32_t edgeState;
+    Vec3 direction, position;
+  } cases[] = {
+      // Over the top and left: both bounce, the top is first.
+      {B::kBounce, B::kBounce, B::kBounce, B::kBounce, {5, 5, 0}, -1, B::kTop, {1, -1, 0}, {5, 5, 0}},
+      // The top would leave but the sprite is not fully outside: the left takes it.
+      {B::kLeave, B::kBounce, B::kBounce, B::kBounce, {5, 5, 0}, -1, B::kLeft, {-1, 1, 0}, {5, 5, 0}},
+      // Fully above the top and over the right: the top turns it back.
+      {B::kTurnBack, B::kBounce, B::kBounce, B::kBounce, {395, -15, 0}, -1, B::kTop, {1, -1, 0}, {395, -15, 0}},
+      // Over the right only: the top and left rules never see it.
+      {B::kBounce, B::kBounce, B::kBounce, B::kBounce, {395, 150, 0}, -1, B::kRight, {-1, 1, 0}, {395, 150, 0}},
+      // Held by the left and over the bottom: the left lets it go a pixel inside, the bottom does nothing.
+      {B::kBounce, B::kBounce, B::kBounce, B::kBounce, {5, 295, 0}, B::kLeft, -1, {1, 1, 0}, {11, 295, 0}},
+  };
+  for (const auto& c : cases) {
+    Make(0, 0.0f, B::kBounce);
+    flow_->bounds[B::kTop].mode.value = c.top;
+    flow_->bounds[B::kLeft].mode.value = c.left;
+    flow_->bounds[B::kRight].mode.value = c.right;
+    flow_->bounds[B::kBottom].mode.value = c.bottom;
+    sprite_.position = c.at;
+    sprite_.edgeState = c.held;
+    Frames(1);
+    EXPECT_EQ(sprite_.edgeState, c.edgeState) << c.at.x << "," << c.at.y;
+    EXPECT_EQ(sprite_.direction, c.direction) << c.at.x << "," << c.at.y;
+    EXPECT_EQ(sprite_.position, c.position) << c.at.x << "," << c.at.y;
+  }
+}
+
 // A field stepped as one list leaves every sprite, and the generator, as
 // stepping each sprite on its own in list order does: edge rules of every
 // mode, wobble redrawn often, sprites fading, waiting and coming back.
