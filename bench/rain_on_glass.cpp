@@ -2,11 +2,13 @@
 // pass and the births) on glasses of 500 and 8 000 resting drops spread at
 // the same density. BM_RainEmitTimed/500 is the baseline; BM_RainEmitTimed/8000
 // reports "x_per_drop", its time per drop over the baseline's (n log n
-// work gives about 1.45, the goal is at most 2). BM_RainPreRun times the
-// 15 s warm-up of a glass that fills to about 1 000 drops.
+// work gives about 1.45, the goal is at most 2). Every iteration times the
+// same frames of a glass built afresh from the same seed, so a run that makes
+// more iterations does not time a glass that has slid and merged further.
+// BM_RainPreRun times the 15 s warm-up of a glass that fills to about 1 000
+// drops.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <memory>
 
@@ -17,12 +19,15 @@
 #include "platform/device/recording/recording_device.h"
 #include "player/device/device_record.h"
 #include "player/render/render_context.h"
+#include "tests/support/cpu_time.h"
 
 namespace {
 
 using namespace zor;
 
 constexpr float kFrame = 1.0f / 60;
+// The frames timed on each fresh glass.
+constexpr int kTimedFrames = 8;
 double baseline_per_drop = 0;
 
 using Stage = bench::RecordingStage;
@@ -47,9 +52,9 @@ std::unique_ptr<ZOR_ParticleSystemMech> Glass(int drops) {
   return mech;
 }
 
-// The per-drop time of a run, kept for the ratio.
+// The per-drop time of a frame, kept for the ratio.
 void Report(benchmark::State& state, double seconds, double drops) {
-  const double perDrop = seconds / double(state.iterations()) / drops;
+  const double perDrop = seconds / double(state.iterations() * kTimedFrames) / drops;
   if (state.range(0) == 500) baseline_per_drop = perDrop;
   else if (baseline_per_drop > 0) state.counters["x_per_drop"] = perDrop / baseline_per_drop;
   state.counters["ns_per_drop"] = perDrop * 1e9;
@@ -57,16 +62,21 @@ void Report(benchmark::State& state, double seconds, double drops) {
 
 void BM_RainEmitTimed(benchmark::State& state) {
   Stage stage;
-  auto mech = Glass(int(state.range(0)));
-  auto& rain = static_cast<TQ_RainOnGlass&>(mech->Owner());
-  double seconds = 0;
+  double seconds = 0, drops = 0;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    rain.Emit(kFrame);
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    auto mech = Glass(int(state.range(0)));
+    auto& rain = static_cast<TQ_RainOnGlass&>(mech->Owner());
+    drops = double(rain.particles.Count());
+    // The thread's CPU time: on a shared machine wall time mostly measures
+    // the other processes.
+    const double start = test::CpuSeconds();
+    for (int i = 0; i < kTimedFrames; ++i) rain.Emit(kFrame);
+    const double frames = test::CpuSeconds() - start;
+    state.SetIterationTime(frames);
+    seconds += frames;
   }
-  state.counters["drops"] = double(rain.particles.Count());
-  Report(state, seconds, double(rain.particles.Count()));
+  state.counters["drops"] = drops;
+  Report(state, seconds, drops);
 }
 
 void BM_RainPreRun(benchmark::State& state) {
@@ -89,5 +99,5 @@ void BM_RainPreRun(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_RainEmitTimed)->Arg(500)->Arg(8000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RainEmitTimed)->Arg(500)->Arg(8000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RainPreRun)->Unit(benchmark::kMillisecond)->Iterations(3);

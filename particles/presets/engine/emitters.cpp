@@ -52,7 +52,7 @@ CtrlParticleList ZOR_PosArrImitter::Emit(int32_t n) {
   for (int32_t i = 0; i < n && !s.free.empty(); ++i) {
     const size_t a = size_t(Rand()) % s.free.size();
     const int32_t slot = s.free[a];
-    TQ_SafePtr<CtrlParticle> particle(new CtrlParticle(s.positions[size_t(slot)].position));
+    auto particle = TQ_SafePtr<CtrlParticle>::Make(s.positions[size_t(slot)].position);
     auto* death = new IPR_ArrayPtclDeath(slot, slots);
     s.positions[size_t(slot)].death = death;
     particle->AddRoutine(TQ_SafePtr<InnerParticleRoutine>(death), false);

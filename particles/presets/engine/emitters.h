@@ -21,11 +21,13 @@ class ZOR_ImetterGeom {
   virtual CtrlParticleList Emit(int32_t n) = 0;
 
  protected:
-  // n particles made by `place`, called once per particle for its position.
+  // n particles made by `place`, called once per particle for its position,
+  // each in one allocation with its holder: stepping and drawing reach every
+  // record through its holder.
   template <class Place>
   static CtrlParticleList Make(int32_t n, Place&& place) {
     CtrlParticleList list;
-    for (int32_t i = 0; i < n; ++i) list.PushBack(TQ_SafePtr<CtrlParticle>(new CtrlParticle(place())));
+    for (int32_t i = 0; i < n; ++i) list.PushBack(TQ_SafePtr<CtrlParticle>::Make(place()));
     return list;
   }
 };

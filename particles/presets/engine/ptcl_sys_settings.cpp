@@ -225,7 +225,7 @@ void PtclSysSettings::BindEffects() {
 // ---- particles ----
 
 TQ_SafePtr<InnerParticleRoutine> PtclSysSettings::ColourRoutine(float phase) const {
-  if (colours.randomPosition.value != 0) return TQ_SafePtr<InnerParticleRoutine>(new IPR_Color(&colours, phase));
+  if (colours.randomPosition.value != 0) return TQ_SafePtr<InnerParticleRoutine>::Make<IPR_Color>(&colours, phase);
   if (!shared_colour_) shared_colour_ = TQ_SafePtr<InnerParticleRoutine>(new IPR_Color(&colours, phase));
   return shared_colour_;
 }
@@ -265,7 +265,7 @@ void PtclSysSettings::InitParticle(CtrlParticle& p, const TQ_SafePtr<IPR_Constan
     if (launchMode.value == 1) p.constantAcceleration = {0, v, 0};
     if (launchMode.value == 2) p.constantAcceleration = {0, -v, 0};
     if (airResistance.result > 0)
-      p.AddRoutine(TQ_SafePtr<InnerParticleRoutine>(new IPR_AirResist(airResistance.result)), false);
+      p.AddRoutine(TQ_SafePtr<InnerParticleRoutine>::Make<IPR_AirResist>(airResistance.result), false);
   }
 }
 

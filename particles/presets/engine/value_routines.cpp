@@ -17,11 +17,11 @@ void CreateOscillation(const HarmonicParams& params, int k, CtrlParticle& p, boo
   const float base = aroundOne ? 1.0f - a : 0.0f;
   if (params.kind.value == HarmonicParams::kCosine) {
     const float phase = RandUnit() * kTwoPi;
-    auto* routine = new IPR_Harmonic(k, phase, base, f, a);
+    auto routine = TQ_SafePtr<InnerParticleRoutine>::Make<IPR_Harmonic>(k, phase, base, f, a);
     routine->Apply(0.0f, p);
-    p.AddRoutine(TQ_SafePtr<InnerParticleRoutine>(routine), false);
+    p.AddRoutine(routine, false);
   } else if (params.kind.value == HarmonicParams::kNoise) {
-    p.AddRoutine(TQ_SafePtr<InnerParticleRoutine>(new IPR_Perlin(p, k, 4.0f * a, base, f)), false);
+    p.AddRoutine(TQ_SafePtr<InnerParticleRoutine>::Make<IPR_Perlin>(p, k, 4.0f * a, base, f), false);
   }
 }
 

@@ -18,6 +18,10 @@ namespace {
 
 constexpr float kRadians = 3.1415927f / 180;
 
+// A drop's own routines are each made in one allocation with their holders:
+// a step reaches every one of them.
+using Routine = TQ_SafePtr<InnerParticleRoutine>;
+
 float Uniform(float lo, float hi) { return RandUnit() * (hi - lo) + lo; }
 
 }  // namespace
@@ -110,16 +114,15 @@ void TQ_RainOnGlass::MergePass() {
 void TQ_RainOnGlass::InitDrop(CtrlParticle& drop) {
   const int k = Rand() % 4;
   const Vec3 fall = FallVector();
-  drop.AddRoutine(TQ_SafePtr<InnerParticleRoutine>(new IPR_RainFall(drop.position)), false);
+  drop.AddRoutine(Routine::Make<IPR_RainFall>(drop.position), false);
   drop.stateFlags |= kRainFalling;
   drop.params[CtrlParticle::kRandomB] = 0;
   drop.position -= fall * (10 * float(settings.particleSize.value) * drop.params[CtrlParticle::kRandomA]);
   const float friction = Uniform(1, 20);
   const float interval = Uniform(0.1f, 1.0f);
-  drop.AddRoutine(TQ_SafePtr<InnerParticleRoutine>(new IPR_RainDynamic(fall * slideForce.result, friction, interval)),
-                  false);
+  drop.AddRoutine(Routine::Make<IPR_RainDynamic>(fall * slideForce.result, friction, interval), false);
   drop.AddRoutine(IPR_Kinematic::Shared(), false);
-  drop.AddRoutine(TQ_SafePtr<InnerParticleRoutine>(new IPR_Color(&settings.colours, RandUnit())), true);
+  drop.AddRoutine(Routine::Make<IPR_Color>(&settings.colours, RandUnit()), true);
   if (interaction) drop.AddRoutine(interaction, false);
   float angle = float(settings.baseAngle.value);
   if (k == 0) {

@@ -76,7 +76,7 @@ bool IPR_RainMerge::Apply(float dt, CtrlParticle& drop) {
 bool PRA_RainMerge::Act(CtrlParticle& upper, TQ_SafePtr<CtrlParticle>& lower) {
   if (Busy(upper)) return false;
   if (Busy(*lower)) return true;
-  upper.AddRoutine(TQ_SafePtr<InnerParticleRoutine>(new IPR_RainMerge(lower)), false);
+  upper.AddRoutine(TQ_SafePtr<InnerParticleRoutine>::Make<IPR_RainMerge>(lower), false);
   upper.stateFlags |= kRainMerging;
   upper.velocity = {};
   upper.constantAcceleration = {};

@@ -109,7 +109,7 @@ std::unique_ptr<ZOR_ParticleSystemCtrl> TQ_RayOfLight::Clone() const {
 CtrlParticleList TQ_RayOfLight::Emit(float) {
   const size_t wanted = std::min<size_t>(rayCount.value, kMaxLiveParticles);
   while (particles.Count() < wanted) {
-    TQ_SafePtr<CtrlParticle> holder(new CtrlParticle({RandUnit(), 0, 0}));
+    auto holder = TQ_SafePtr<CtrlParticle>::Make(Vec3{RandUnit(), 0, 0});
     CtrlParticle& p = *holder;
     const float life = rayLife.result * Uniform(rayLife.spread.result, 1);
     p.AddRoutine(TQ_SafePtr<InnerParticleRoutine>(new IPR_ConstantAge(life)), false);

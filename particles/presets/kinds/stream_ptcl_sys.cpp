@@ -77,7 +77,7 @@ CtrlParticleList TQ_StreamPtclSys::Emit(float step) {
     const float length = Vec3Length(toward);
     // Two edges that meet leave no way across: the particle stays where it is born.
     const Vec3 direction = length > 0 ? toward / length : Vec3{};
-    TQ_SafePtr<CtrlParticle> holder(new CtrlParticle(start));
+    auto holder = TQ_SafePtr<CtrlParticle>::Make(start);
     CtrlParticle& p = *holder;
     particles.PushBack(holder);
     settings.InitParticle(p, LifeRoutine(lifeTime.result));

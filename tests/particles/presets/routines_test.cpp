@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <functional>
 #include <vector>
 
@@ -101,6 +103,38 @@ TEST(CtrlParticleStep, ListKeepsOrderAndClearingLeavesOtherHoldersAlone) {
   EXPECT_TRUE(list.Empty());
   EXPECT_EQ(held[2].UseCount(), 1);
   EXPECT_EQ(held[2]->position.x, 2);
+}
+
+// A list sets its survivors' directions a few at a time; each must carry the
+// bits that stepping the particle alone gives, whatever its velocity.
+TEST(CtrlParticleStep, ListDirectionsMatchSteppingEachAlone) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::nanf("");
+  std::vector<Vec3> velocities = {{0, 0, 0},       {3, 4, 0},         {-3, 0, -4},  {0, 0, -2},
+                                  {1e-30f, 0, 0},  {1e30f, 1e30f, 0}, {inf, 1, 0},  {nan, 1, 0},
+                                  {-0.0f, -1, 0},  {1e-20f, 2e-20f, 0}};
+  SRand(5);
+  for (int i = 0; i < 23; ++i) velocities.push_back({RandUnit() * 200 - 100, RandUnit() * 200 - 100, RandUnit() - 0.5f});
+  const size_t ended = 6;  // a routine ends it while another holder keeps it
+  CtrlParticleList list;
+  std::vector<Holder> alone, held;
+  for (size_t i = 0; i < velocities.size(); ++i) {
+    Holder p(new CtrlParticle({0, 0, 0})), q(new CtrlParticle({0, 0, 0}));
+    for (const Holder& h : {p, q}) {
+      h->velocity = velocities[i];
+      if (i == ended) h->AddRoutine(Shared(new ProbeRoutine([](CtrlParticle&) { return false; })), false);
+    }
+    list.PushBack(p);
+    held.push_back(p);
+    q->Step(0.5f);
+    alone.push_back(q);
+  }
+  list.StepAll(0.5f);
+  EXPECT_EQ(list.Count(), velocities.size() - 1);
+  for (size_t i = 0; i < velocities.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(std::memcmp(&held[i]->direction, &alone[i]->direction, sizeof(Vec3)), 0);
+    EXPECT_EQ(std::memcmp(&held[i]->normal, &alone[i]->normal, sizeof(Vec3)), 0);
+  }
 }
 
 TEST(Routines, AgeKinematicsAndForces) {
