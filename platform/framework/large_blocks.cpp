@@ -1,13 +1,53 @@
 #include "platform/framework/large_blocks.h"
 
 #include <malloc.h>
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
 
 namespace zor {
 
+namespace {
+
+constexpr size_t kMmapThreshold = size_t{32} << 20;
+constexpr size_t kTrimThreshold = size_t{256} << 20;
+constexpr size_t kHugePage = size_t{2} << 20;
+// Below the mmap threshold, so that every piece comes from the heap; large
+// enough that a piece holds several huge pages whatever its alignment.
+constexpr size_t kPiece = size_t{16} << 20;
+
+// The huge pages wholly inside [begin, begin + size), marked for the kernel.
+void AdviseHugePages(void* begin, size_t size) {
+  const uintptr_t first = (uintptr_t(begin) + kHugePage - 1) & ~(kHugePage - 1);
+  const uintptr_t end = (uintptr_t(begin) + size) & ~(kHugePage - 1);
+  if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+}
+
+}  // namespace
+
 void KeepLargeBlocksForReuse() {
   mallopt(M_ARENA_MAX, 1);
-  mallopt(M_MMAP_THRESHOLD, 32 << 20);
-  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  mallopt(M_MMAP_THRESHOLD, int(kMmapThreshold));
+  mallopt(M_TRIM_THRESHOLD, int(kTrimThreshold));
+}
+
+void PrepareHeapForLargeBlocks(uint64_t bytes) {
+  // Freed pieces must stay in the heap: beyond the trim threshold they would
+  // go back to the system, and the advice with them.
+  const size_t wanted = size_t(std::min<uint64_t>(bytes, kTrimThreshold * 3 / 4));
+  if (wanted < kPiece) return;
+  std::vector<void*> pieces;
+  pieces.reserve(wanted / kPiece + 1);
+  for (size_t held = 0; held < wanted; held += kPiece) {
+    void* piece = std::malloc(kPiece);
+    if (!piece) break;
+    pieces.push_back(piece);
+    AdviseHugePages(piece, kPiece);
+  }
+  for (void* piece : pieces) std::free(piece);
 }
 
 }  // namespace zor

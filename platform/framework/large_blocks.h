@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 namespace zor {
 
@@ -12,5 +13,15 @@ namespace zor {
 // from the heap and the heap trimmed only beyond 256 MiB free, a freed block
 // serves the next picture.
 void KeepLargeBlocksForReuse();
+
+// Before a load that will fill about `bytes` of fresh blocks (carried files,
+// decoded pictures): the heap is grown by that much, capped below the trim
+// threshold, and its room is marked for huge pages, then given back to the
+// heap untouched (only the heap's own headers are written), so next to
+// nothing becomes resident here. Filling a fresh page is
+// what a large load spends most of its time on, and a huge page takes one
+// fault where 512 small ones took 512. Harmless under any allocator: at
+// worst the advice lands on blocks that are not reused.
+void PrepareHeapForLargeBlocks(uint64_t bytes);
 
 }  // namespace zor

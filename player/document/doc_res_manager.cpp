@@ -9,6 +9,7 @@
 #include "core/io/path_text.h"
 #include "core/io/resource_buffer.h"
 #include "platform/effects/effect_registry.h"
+#include "platform/framework/large_blocks.h"
 #include "player/device/device_record.h"
 #include "player/document/carried_pictures.h"
 
@@ -231,6 +232,9 @@ void TQ_DocResManager::BuildGuidPictures(CarriedPictures& carried) {
 // are read (carried_pictures.h).
 bool TQ_DocResManager::ReadStore(TQ_IOF_Archive& archive, uint32_t version) {
   const bool decode = CurrentDeviceRecord().device != nullptr;
+  // The carried files are copied out of the stream, and as many bytes again,
+  // roughly, are decoded from them.
+  PrepareHeapForLargeBlocks(2 * archive.Stream().BytesLeft());
   {
     CarriedPictures carried(decode);
     ReadLinkFiles(archive, texture_link_staging_, &carried);
