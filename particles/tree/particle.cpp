@@ -220,17 +220,11 @@ bool ParticleStepper::Step(PtclSysParticle& p, float dt) {
     run_ = up;
     world_ = up->GetWorldMatrix();
   }
+  // A parent is given only when a particle is made, so p is none of its own
+  // ancestors and the run's chain keeps its matrices; but p may have been the
+  // last to hold the parent it let go of.
   const bool alive = p.Step(dt, world_);
-  // While p still holds its parent, the run's chain is alive to be walked.
-  if (p.Parent() != up) {
-    run_ = nullptr;
-    return alive;
-  }
-  for (const PtclSysParticle* a = run_; a; a = a->Parent())
-    if (a == &p) {
-      run_ = nullptr;
-      break;
-    }
+  if (p.Parent() != up) run_ = nullptr;
   return alive;
 }
 

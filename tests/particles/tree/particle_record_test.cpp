@@ -244,6 +244,53 @@ TEST(ParticleRecord, IndexedAccessFollowsTheStoredLayout) {
   for (const auto& c : vectors) EXPECT_EQ(p.VectorAt(c.index), c.want) << c.index;
 }
 
+// A list mixing parents with their children, out of order: each stepped
+// particle moves and turns, so a parent's world matrix goes stale as soon as
+// the parent or one of its ancestors is stepped.
+struct Family {
+  std::vector<std::string> log;
+  ParticleList list;  // in stepping order
+};
+
+void BuildFamily(Family& f) {
+  SRand(1);
+  auto moving = [&f](TQ_SafePtr<PtclSysParticle> p, Vec3 by, float turn, bool detaches = false) {
+    AttachTransform<Probe>(*p, f.log, "", true, [by, turn, detaches](PtclSysParticle& q) {
+      q.position += by;
+      q.rotation = MatrixRotationZ(turn);
+      q.scale = 1.5f;
+      if (detaches) q.DetachFromParent();
+    });
+    return p;
+  };
+  const TQ_SafePtr<PtclSysParticle> none = TQ_SafePtr<PtclSysParticle>::Null();
+  auto g = moving(NewChildParticle(none), {1, 2, 0}, 0.25f);
+  auto x = moving(NewChildParticle(g), {0, 1, 0}, 0.5f);
+  auto y = moving(NewChildParticle(g), {2, 0, 1}, -0.3f);
+  auto child = [&](const TQ_SafePtr<PtclSysParticle>& parent, bool detaches = false) {
+    return moving(NewChildParticle(parent), {0.5f, 0, 0}, 0.1f, detaches);
+  };
+  f.list = {child(x), x, child(x), child(x), g, child(x, true), child(x), child(y), y, child(y), child(y)};
+}
+
+TEST(ParticleRecord, AStepperGivesEveryParticleTheStepItTakesAlone) {
+  Family alone, run;
+  BuildFamily(alone);
+  BuildFamily(run);
+  for (int step = 0; step < 3; ++step) {
+    ParticleStepper stepper;
+    for (size_t i = 0; i < run.list.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << "step " << step << ", particle " << i);
+      const bool aloneAlive = alone.list[i]->Step(0.1f);
+      EXPECT_EQ(stepper.Step(*run.list[i], 0.1f), aloneAlive);
+      EXPECT_EQ(run.list[i]->stepStartMatrix, alone.list[i]->stepStartMatrix);
+      EXPECT_EQ(run.list[i]->sizeMatrix, alone.list[i]->sizeMatrix);
+      EXPECT_EQ(run.list[i]->GetWorldMatrix(), alone.list[i]->GetWorldMatrix());
+    }
+  }
+  EXPECT_EQ(run.list[5]->Parent(), nullptr) << "the one that let go";
+}
+
 TEST(ParticleRecord, ALongParentChainIsFreedWithoutExhaustingTheStack) {
   TQ_SafePtr<PtclSysParticle> chain = At({});
   for (int i = 0; i < 50000; ++i) {
