@@ -9,8 +9,18 @@ namespace zor {
 // values a (fade-in end), b (fade-out start), s (start scale), e (end scale):
 // a > c rises from s x base to base; c > b falls from base to e x base;
 // otherwise base. A fade-out that starts at 1 has nowhere to fall: past it
-// the value is the end value.
-float Envelope(float c, float a, float b, float s, float e, float base);
+// the value is the end value. Inline: ribbons shape every section with it.
+inline float Envelope(float c, float a, float b, float s, float e, float base) {
+  // A fade-in that ends at 0 has no rise: a position before it is at the
+  // start value.
+  if (a > c) return a > 0 ? (c / a * (1 - s) + s) * base : s * base;
+  if (c > b) {
+    const float span = 1 - b;
+    if (span == 0) return e * base;
+    return ((1 - c) / span * (1 - e) + e) * base;
+  }
+  return base;
+}
 // The same with the four results of `group`, in member order.
 inline float Envelope(float c, const FourScaleParams& group, float base) {
   return Envelope(c, group.p1.result, group.p2.result, group.p3.result, group.p4.result, base);

@@ -40,19 +40,13 @@ void ZOR_GrovingLine::Update(float t) {
   else BuildRibbon(0, headLength);
 }
 
-float ZOR_GrovingLine::Shaped(float x, const FourScaleParams& own, const FourScaleParams& grow, float base) const {
+ZOR_StaticLineCtrl::Shape ZOR_GrovingLine::ShapeAt(float x) const {
   const float length = PathLength();
   // A path without length has no position along it: the start.
-  const float w = Envelope(length > 0 ? x / length : 0.0f, own, base);
-  return Envelope(length > 0 ? (headLength - x) / length : 0.0f, grow, w);
-}
-
-float ZOR_GrovingLine::WidthAt(float x) const {
-  return Shaped(x, widthParams.envelope, growWidthEnvelope, widthParams.width.result);
-}
-
-float ZOR_GrovingLine::AlphaAt(float x) const {
-  return Shaped(x, alphaEnvelope, growAlphaEnvelope, line.OpacityByte());
+  const float own = length > 0 ? x / length : 0.0f;
+  const float grow = length > 0 ? (headLength - x) / length : 0.0f;
+  return {Envelope(grow, growWidthEnvelope, Envelope(own, widthParams.envelope, widthParams.width.result)),
+          Envelope(grow, growAlphaEnvelope, Envelope(own, alphaEnvelope, line.OpacityByte()))};
 }
 
 }  // namespace zor

@@ -23,9 +23,9 @@ class ZOR_GrovingLine : public ZOR_StaticLineCtrl {
   // Follows the timeline's visibility: 0 .. L x value from the path start
   // (with shrink mode, L - L x value .. L while disappearing).
   void Update(float t) override;
-  // The static envelope behind the head, then the grow envelope along the path.
-  float WidthAt(float x) const override;
-  float AlphaAt(float x) const override;
+  // The static envelope on x / L, then the grow envelope on
+  // (headLength - x) / L: behind the head, then along the path.
+  Shape ShapeAt(float x) const override;
 
   FourScaleParams growWidthEnvelope;
   FourScaleParams growAlphaEnvelope;
@@ -35,10 +35,6 @@ class ZOR_GrovingLine : public ZOR_StaticLineCtrl {
 
  protected:
   ZOR_GrovingLine(const ZOR_GrovingLine& source) = default;
-
- private:
-  // Envelope(x / L) on `base`, then Envelope((headLength - x) / L).
-  float Shaped(float x, const FourScaleParams& own, const FourScaleParams& grow, float base) const;
 };
 
 }  // namespace zor

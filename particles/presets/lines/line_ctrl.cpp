@@ -124,11 +124,19 @@ void ZOR_StaticLineCtrl::BuildRibbon(float from, float to) {
   LineSection* section = &ends[1];
   previous->position = p;
   previous->tangent = t;
-  line.Colour(*previous, AlphaAt(span));
+  const Shape first = ShapeAt(span);
+  line.Colour(*previous, first.alpha);
   previous->v = LineSettings::RepeatV(span, repeat);
-  SetEdges(*previous, WidthAt(span) * 0.5f);
-  // The colour is the ribbon's own; only the opacity changes along it.
+  SetEdges(*previous, first.width * 0.5f);
+  // The colour is the ribbon's own; only the opacity changes along it. A
+  // quad packs the new section's alpha byte and reuses the previous colour.
   *section = *previous;
+  uint32_t before = PackColour(*previous);
+  const uint32_t rgb = before & 0xFFFFFF;
+  // Along most of a ribbon the opacity sits on its envelope's plateau: the
+  // alpha is worked out again only where the opacity changes.
+  float opacity = first.alpha;
+  float alpha = previous->alpha;
 
   // One quad per segment the span touches.
   const int32_t n = int32_t(samples.size());
@@ -152,30 +160,53 @@ void ZOR_StaticLineCtrl::BuildRibbon(float from, float to) {
   float offset = walker.distanceInSegment;
   float remaining = span;
   uint32_t written = 0;
+  // The new section is worked out in locals and stored once its edges are
+  // known: a store of a few of its fields read back in pieces by the next
+  // quad would hold that quad until this one has finished.
+  Vec3 behind = previous->position;
   while (remaining > 0 && written < q) {
     float leftover = 0;
+    Vec3 position, tangent;
     if (segment >= n - 1) {
-      section->position = samples.back().position;
-      section->tangent = samples.back().tangent;
+      position = samples.back().position;
+      tangent = samples.back().tangent;
     } else {
       const CurveSample& here = samples[size_t(segment)];
       const CurveSample& next = samples[size_t(segment) + 1];
       const float d = offset + remaining;
       offset = 0;
       if (d > here.segmentLength) {
-        section->position = next.position;
-        section->tangent = next.tangent;
+        position = next.position;
+        tangent = next.tangent;
         segment += 1;
         leftover = d - here.segmentLength;
       } else {
         const Vec3 dir = (next.position - here.position) * (1.0f / here.segmentLength);
-        section->position = here.position + dir * d;
-        section->tangent = dir;
+        position = here.position + dir * d;
+        tangent = dir;
       }
     }
-    section->v = LineSettings::RepeatV(leftover, repeat);
-    section->alpha = LineSettings::UnitAlpha(AlphaAt(leftover));
-    BuildLineRibbon(&vertices[4 * size_t(written)], *previous, WidthAt(leftover), *section);
+    const float v = LineSettings::RepeatV(leftover, repeat);
+    const Shape shape = ShapeAt(leftover);
+    if (shape.alpha != opacity) {
+      opacity = shape.alpha;
+      alpha = LineSettings::UnitAlpha(opacity);
+    }
+    float half = 0;
+    uint32_t now = before;
+    if (MiterHalfWidth(position - behind, tangent, shape.width, half)) {
+      section->position = position;
+      section->tangent = tangent;
+      section->v = v;
+      section->alpha = alpha;
+      SetEdges(*section, half);
+      now = uint32_t(UnitToByte(alpha)) << 24 | rgb;
+      behind = position;
+    } else {
+      *section = *previous;  // a segment without length: the same section again
+    }
+    WriteQuad(&vertices[4 * size_t(written)], *previous, before, *section, now);
+    before = now;
     std::swap(previous, section);
     remaining = leftover;
     ++written;

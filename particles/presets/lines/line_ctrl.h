@@ -71,9 +71,15 @@ class ZOR_StaticLineCtrl : public ZOR_LineCtrl {
   // The ribbon between path distances `from` and `to` into buffer 0, the
   // head at its `to` end into buffer 1. Nothing at all when there is no quad.
   void BuildRibbon(float from, float to);
-  // Width and alpha (0..255) at x pixels back from the ribbon's `to` end.
-  virtual float WidthAt(float x) const { return widthParams.width.result; }
-  virtual float AlphaAt(float x) const { return float(settings.colours.transparency.Alpha()); }
+  // Width and alpha (0..255) at x pixels back from the ribbon's `to` end,
+  // asked together: both come from the same position along the line.
+  struct Shape {
+    float width;
+    float alpha;
+  };
+  virtual Shape ShapeAt(float x) const {
+    return {widthParams.width.result, float(settings.colours.transparency.Alpha())};
+  }
 
   // The head loses its routines and starts again with an age clock of
   // `limit` seconds that never ends it.

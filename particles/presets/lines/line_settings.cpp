@@ -49,8 +49,6 @@ void LineSettings::Colour(LineSection& s, float opacity) const {
   s.alpha = UnitAlpha(opacity);
 }
 
-float LineSettings::OpacityByte() const { return float(colours.transparency.Alpha()); }
-
 bool LineSettings::CanMultiply() const {
   return Multiplies() && effect && !textures.empty() && textures.front().Current() && surface.texture;
 }

@@ -47,7 +47,7 @@ class LineSettings : public PtclSysSettings {
   // The section alpha (0..1) of an opacity of 0..255.
   static float UnitAlpha(float opacity) { return opacity / 255; }
   // The opacity byte 0..255.
-  float OpacityByte() const;
+  float OpacityByte() const { return float(colours.transparency.Alpha()); }
   // The blend the ribbon is drawn with: multiply for 1, normal for any other.
   bool Multiplies() const { return blendMode.value == 1; }
   // Off-screen passes of the ribbon: a screen glow and a multiply that can

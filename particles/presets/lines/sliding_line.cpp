@@ -58,10 +58,10 @@ float ZOR_SlidingLine::Along(float x) const {
   return length.value > 0 ? 1.0f - x / float(length.value) : 1.0f;
 }
 
-float ZOR_SlidingLine::WidthAt(float x) const {
-  return Envelope(Along(x), widthParams.envelope, widthParams.width.result);
+ZOR_StaticLineCtrl::Shape ZOR_SlidingLine::ShapeAt(float x) const {
+  const float along = Along(x);
+  return {Envelope(along, widthParams.envelope, widthParams.width.result),
+          Envelope(along, alphaEnvelope, line.OpacityByte())};
 }
-
-float ZOR_SlidingLine::AlphaAt(float x) const { return Envelope(Along(x), alphaEnvelope, line.OpacityByte()); }
 
 }  // namespace zor

@@ -24,8 +24,7 @@ class ZOR_SlidingLine : public ZOR_StaticLineCtrl {
   void Update(float t) override;
   // The static envelopes on 1 - x / length: 0 at the trailing end of a full
   // segment, 1 at its leading end.
-  float WidthAt(float x) const override;
-  float AlphaAt(float x) const override;
+  Shape ShapeAt(float x) const override;
 
   MediaParamT<uint32_t> length;
   MediaParamT<int32_t> pingPong;
