@@ -7,6 +7,7 @@
 #include "core/math/transform.h"
 #include "core/math/vector.h"
 #include "particles/physics/text_physics.h"
+#include "particles/tree/parent_run.h"
 #include "particles/tree/particle_system.h"
 #include "particles/tree/render_buffer.h"
 
@@ -35,17 +36,11 @@ void ZOR_PtclSysNodePic_2DText::WriteGlyphs(PtclSysRenderBuffer& buffer, const P
   const float opacity = float(colour.transparency.Alpha()) / 255;
   // Glyphs mostly share one parent: its world matrix and alpha are worked
   // out once for each run of glyphs under it, not once for each glyph.
-  const PtclSysParticle* parent = nullptr;
-  Matrix parentWorld;
-  float parentAlpha = 1.0f;
+  ParentRun run;
   for (uint32_t i = 0; i < n; ++i, v += 4) {
     const PtclSysParticle& p = *(*particles)[i];
-    if (p.Parent() && p.Parent() != parent) {
-      parent = p.Parent();
-      parentWorld = parent->GetWorldMatrix();
-      parentAlpha = parent->GetWorldAlpha();
-    }
-    const Matrix world = p.Parent() ? p.GetWorldMatrix(parentWorld) : p.GetWorldMatrix();
+    run.Take(p);
+    const Matrix world = run.World(p);
     const float w = p.sizeFactors.x, h = p.sizeFactors.y;
     const float from = p.lineValues[2], to = p.lineValues[3];
     const Vec3 o = Vec3TransformCoord({from * w, 0, 0}, world);
@@ -54,7 +49,7 @@ void ZOR_PtclSysNodePic_2DText::WriteGlyphs(PtclSysRenderBuffer& buffer, const P
     const float u0 = p.texRect[0], u1 = p.texRect[1], v0 = p.texRect[2], v1 = p.texRect[3];
     const float ua = u0 + from * (u1 - u0), ub = u0 + to * (u1 - u0);
     // A world alpha below 0 (or none at all) draws transparent, never wraps.
-    float alpha = p.alpha * (p.Parent() ? parentAlpha : 1.0f);
+    float alpha = p.alpha * run.ParentAlpha();
     alpha = std::min(alpha, 1.0f) * opacity;  // NaN stays NaN, and UnitToByte makes it 0
     const uint32_t argb = uint32_t(UnitToByte(alpha)) << 24 | uint32_t(UnitToByte(red * p.colour.x)) << 16 |
                           uint32_t(UnitToByte(green * p.colour.y)) << 8 | UnitToByte(blue * p.colour.z);

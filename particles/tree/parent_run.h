@@ -21,8 +21,10 @@ class ParentRun {
     }
   }
   Matrix World(const PtclSysParticle& p) const { return p.GetWorldMatrix(parent_ ? world_ : p.parentMatrix); }
+  // The parent's world alpha, 1 without a parent.
+  float ParentAlpha() const { return parent_ ? alpha_ : 1.0f; }
   // The particle's alpha times its parent's world alpha, at most 1.
-  float Alpha(const PtclSysParticle& p) const { return std::min(1.0f, parent_ ? p.alpha * alpha_ : p.alpha); }
+  float Alpha(const PtclSysParticle& p) const { return std::min(1.0f, p.alpha * ParentAlpha()); }
 
  private:
   const PtclSysParticle* parent_ = nullptr;
