@@ -6,7 +6,6 @@
 #include <cstring>
 #include <utility>
 
-#include "core/math/vector.h"
 #include "platform/media/texture_filter.h"
 #include "player/document/doc_res_manager.h"
 #include "scene/sprites/sprite_values.h"
