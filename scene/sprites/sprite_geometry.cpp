@@ -1,14 +1,44 @@
 #include "scene/sprites/sprite_geometry.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstring>
 #include <utility>
 
-#include "core/math/vector.h"
 #include "platform/media/texture_filter.h"
 #include "player/document/doc_res_manager.h"
 #include "scene/sprites/sprite_values.h"
 
 namespace zor {
+namespace {
+
+// A quad is written four floats at a time: a corner's x, y, z and colour in
+// one store, its u and v in another, not six stores of single values. The
+// corners are the same sums as with Vec3, lane by lane, so the vertices are
+// the same to the bit.
+using Lanes = float __attribute__((vector_size(16)));
+using LaneBits = uint32_t __attribute__((vector_size(16)));
+using TexturePair = float __attribute__((vector_size(8)));
+static_assert(offsetof(SpriteVertex, colour) == 12 && offsetof(SpriteVertex, u) == 16 && sizeof(SpriteVertex) == 24);
+
+constexpr LaneBits kXyz = {~0u, ~0u, ~0u, 0u};
+
+// The Vec3 at `offset` in the record, 0 in the fourth lane (so that no
+// neighbouring field's value takes part in the sums).
+Lanes Vec3At(const SpriteRecord& s, size_t offset) {
+  LaneBits bits;
+  std::memcpy(&bits, reinterpret_cast<const char*>(&s) + offset, sizeof bits);
+  return std::bit_cast<Lanes>(bits & kXyz);
+}
+
+void PutVertex(SpriteVertex* v, Lanes corner, LaneBits colour, TexturePair uv) {
+  const LaneBits xyzColour = (std::bit_cast<LaneBits>(corner) & kXyz) | colour;
+  std::memcpy(v, &xyzColour, sizeof xyzColour);
+  std::memcpy(&v->u, &uv, sizeof uv);
+}
+
+}  // namespace
 
 ParticleGeomArray::ParticleGeomArray() { node_.Init(); }
 
@@ -85,8 +115,9 @@ void ParticleGeomArray::FillVertices() {
   const bool scalesAlpha = alphaFactor != 1.0f;
   SpriteVertex* v = vertices_.data();
   for (const SpriteRecord& s : sprites_) {
-    const Vec3 a = s.axisA * s.halfWidth, b = s.axisB * s.halfHeight;
-    const Vec3 corners[4] = {s.position - a + b, s.position - a - b, s.position + a + b, s.position + a - b};
+    const Lanes a = Vec3At(s, offsetof(SpriteRecord, axisA)) * s.halfWidth;
+    const Lanes b = Vec3At(s, offsetof(SpriteRecord, axisB)) * s.halfHeight;
+    const Lanes p = Vec3At(s, offsetof(SpriteRecord, position)), left = p - a, right = p + a;
     float vFirst = s.vTop, vSecond = s.vBottom;
     if (flipV) std::swap(vFirst, vSecond);
     float uFirst = s.uLeft, uSecond = s.uRight;
@@ -96,9 +127,12 @@ void ParticleGeomArray::FillVertices() {
     } else if (flipH) {
       std::swap(uFirst, uSecond);
     }
-    const float uv[4][2] = {{uFirst, vSecond}, {uFirst, vFirst}, {uSecond, vSecond}, {uSecond, vFirst}};
-    const uint32_t colour = scalesAlpha ? sprites::ScaleAlpha(s.colour, alphaFactor) : s.colour;
-    for (int k = 0; k < 4; ++k, ++v) *v = {corners[k].x, corners[k].y, corners[k].z, colour, uv[k][0], uv[k][1]};
+    const LaneBits colour = {0, 0, 0, scalesAlpha ? sprites::ScaleAlpha(s.colour, alphaFactor) : s.colour};
+    PutVertex(v, left + b, colour, TexturePair{uFirst, vSecond});
+    PutVertex(v + 1, left - b, colour, TexturePair{uFirst, vFirst});
+    PutVertex(v + 2, right + b, colour, TexturePair{uSecond, vSecond});
+    PutVertex(v + 3, right - b, colour, TexturePair{uSecond, vFirst});
+    v += 4;
   }
 }
 

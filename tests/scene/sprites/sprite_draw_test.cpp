@@ -3,7 +3,10 @@
 // the glow and the explosion.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <iterator>
+#include <limits>
 #include <functional>
 #include <memory>
 #include <string>
@@ -75,6 +78,50 @@ TEST_F(SpriteDraw, QuadsFollowTheFlips) {
     const SpriteVertex& bottomRight = object->Geometry().Vertices()[2];
     EXPECT_FLOAT_EQ(bottomRight.x, s.position.x + s.halfWidth);
     EXPECT_FLOAT_EQ(bottomRight.y, s.position.y + s.halfHeight);
+  }
+}
+
+// Corners are the position plus and minus the half sizes along the sprite's
+// axes, in the vertex order above, each vertex carrying the sprite's colour:
+// turned and slanted axes, a mirrored width, depth, and a width that is not a
+// number (its corners are lost, the colour is not).
+TEST_F(SpriteDraw, QuadCornersFollowTheAxesAndKeepTheColour) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const struct {
+    Vec3 position;
+    float halfWidth, halfHeight;
+    Vec3 axisA, axisB;
+    uint32_t colour;
+    Vec3 corners[4];
+  } cases[] = {
+      {{100, 50, 2}, 10, 5, {0, 1, 0}, {-1, 0, 0}, 0x80FF0000, {{95, 40, 2}, {105, 40, 2}, {95, 60, 2}, {105, 60, 2}}},
+      {{20, 30, -1}, -10, 5, {1, 0, 0}, {0, 1, 0}, 0xFFFFFFFF, {{30, 35, -1}, {30, 25, -1}, {10, 35, -1}, {10, 25, -1}}},
+      {{1, 2, 3}, 4, 8, {0.5f, 0, 0.5f}, {0, 0.25f, 1}, 0x01020304, {{-1, 4, 9}, {-1, 0, -7}, {3, 4, 13}, {3, 0, -3}}},
+      {{1, 2, 3}, nan, 8, {1, 0, 0}, {0, 1, 0}, 0xFF00FF00, {{nan, nan, nan}, {nan, nan, nan}, {nan, nan, nan}, {nan, nan, nan}}},
+  };
+  auto object = Field(uint32_t(std::size(cases)));
+  object->Update(0.0f);
+  ParticleGeomArray& geometry = object->Geometry();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SpriteRecord& s = geometry.Sprites()[i];
+    s.position = cases[i].position;
+    s.halfWidth = cases[i].halfWidth;
+    s.halfHeight = cases[i].halfHeight;
+    s.axisA = cases[i].axisA;
+    s.axisB = cases[i].axisB;
+    s.colour = cases[i].colour;
+  }
+  geometry.FillVertices();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    for (size_t k = 0; k < 4; ++k) {
+      SCOPED_TRACE(testing::Message() << "sprite " << i << " corner " << k);
+      const SpriteVertex& v = geometry.Vertices()[4 * i + k];
+      const Vec3& corner = cases[i].corners[k];
+      const auto same = [](float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+      EXPECT_TRUE(same(v.x, corner.x) && same(v.y, corner.y) && same(v.z, corner.z))
+          << v.x << ", " << v.y << ", " << v.z;
+      EXPECT_EQ(v.colour, cases[i].colour);
+    }
   }
 }
 
