@@ -163,9 +163,15 @@ LoadResult MeasureLoad(bool from_memory, unsigned threads) {
     bytes.assign(std::istreambuf_iterator<char>(in), {});
   }
   malloc_trim(0);
-  std::ofstream("/proc/self/clear_refs") << "5";  // VmHWM starts again from VmRSS
-  const uint64_t baseline = StatusKiB("VmRSS:");
-  result.peak_reset = StatusKiB("VmHWM:") <= baseline + 256;
+  // VmHWM starts again from VmRSS. The kernel sums both from per-processor
+  // counts that it folds in batches, so a reset that reads back a little
+  // high is tried again.
+  uint64_t baseline = 0;
+  for (int attempt = 0; attempt < 100 && !result.peak_reset; ++attempt) {
+    std::ofstream("/proc/self/clear_refs") << "5";
+    baseline = StatusKiB("VmRSS:");
+    result.peak_reset = StatusKiB("VmHWM:") <= baseline + 256;
+  }
   const auto start = std::chrono::steady_clock::now();
   std::unique_ptr<ShowRoot> root =
       from_memory ? LoadProjectBytes(bytes) : LoadProjectFile(TheProject().file.string());
