@@ -115,28 +115,6 @@ void ZOR_StaticLineCtrl::BuildRibbon(float from, float to) {
   CurveWalker walker(samples);
   Vec3 p, t;
   walker.Advance(from, p, t);
-  t = Vec3Normalize(t);
-  // The previous section and the new one take turns in two places: copying
-  // a section per quad costs more than writing it, as the next quad reads
-  // the copy back before the stores have settled.
-  LineSection ends[2];
-  LineSection* previous = &ends[0];
-  LineSection* section = &ends[1];
-  previous->position = p;
-  previous->tangent = t;
-  const Shape first = ShapeAt(span);
-  line.Colour(*previous, first.alpha);
-  previous->v = LineSettings::RepeatV(span, repeat);
-  SetEdges(*previous, first.width * 0.5f);
-  // The colour is the ribbon's own; only the opacity changes along it. A
-  // quad packs the new section's alpha byte and reuses the previous colour.
-  *section = *previous;
-  uint32_t before = PackColour(*previous);
-  const uint32_t rgb = before & 0xFFFFFF;
-  // Along most of a ribbon the opacity sits on its envelope's plateau: the
-  // alpha is worked out again only where the opacity changes.
-  float opacity = first.alpha;
-  float alpha = previous->alpha;
 
   // One quad per segment the span touches.
   const int32_t n = int32_t(samples.size());
@@ -155,15 +133,26 @@ void ZOR_StaticLineCtrl::BuildRibbon(float from, float to) {
   ParticleQuads& buffer = *mech->Buffer(0);
   const std::span<SpriteVertex> vertices = buffer.Lock();
   if (vertices.empty()) return;
+  if (placed_.size() <= q) placed_.resize(size_t(q) + 1);
+  PlacedSection* const placed = placed_.data();
 
+  // First pass: every section's place, v, colour and straight half width.
+  // The miters come after, in a loop of their own, where the root and
+  // divisions of several quads can be under way at once.
+  const Shape first = ShapeAt(span);
+  LineSection look;
+  line.Colour(look, first.alpha);
+  // The colour is the ribbon's own; only the opacity changes along it, and
+  // along most of a ribbon it sits on its envelope's plateau: the alpha byte
+  // is worked out again only where the opacity changes.
+  uint32_t colour = PackColour(look);
+  const uint32_t rgb = colour & 0xFFFFFF;
+  float opacity = first.alpha;
+  placed[0] = {p, Vec3Normalize(t), LineSettings::RepeatV(span, repeat), first.width * 0.5f, colour};
   int32_t segment = walker.segment;
   float offset = walker.distanceInSegment;
   float remaining = span;
   uint32_t written = 0;
-  // The new section is worked out in locals and stored once its edges are
-  // known: a store of a few of its fields read back in pieces by the next
-  // quad would hold that quad until this one has finished.
-  Vec3 behind = previous->position;
   while (remaining > 0 && written < q) {
     float leftover = 0;
     Vec3 position, tangent;
@@ -186,39 +175,45 @@ void ZOR_StaticLineCtrl::BuildRibbon(float from, float to) {
         tangent = dir;
       }
     }
-    const float v = LineSettings::RepeatV(leftover, repeat);
     const Shape shape = ShapeAt(leftover);
     if (shape.alpha != opacity) {
       opacity = shape.alpha;
-      alpha = LineSettings::UnitAlpha(opacity);
+      colour = uint32_t(UnitToByte(LineSettings::UnitAlpha(opacity))) << 24 | rgb;
     }
-    float half = 0;
-    uint32_t now = before;
-    if (MiterHalfWidth(position - behind, tangent, shape.width, half)) {
-      section->position = position;
-      section->tangent = tangent;
-      section->v = v;
-      section->alpha = alpha;
-      SetEdges(*section, half);
-      now = uint32_t(UnitToByte(alpha)) << 24 | rgb;
-      behind = position;
-    } else {
-      *section = *previous;  // a segment without length: the same section again
-    }
-    WriteQuad(&vertices[4 * size_t(written)], *previous, before, *section, now);
-    before = now;
-    std::swap(previous, section);
+    placed[++written] = {position, tangent, LineSettings::RepeatV(leftover, repeat), shape.width * 0.5f, colour};
     remaining = leftover;
-    ++written;
+  }
+
+  // Second pass: each section mitered against the last one with edges, a
+  // quad from those edges to its own. A section on the last one (a segment
+  // without length) repeats it.
+  const PlacedSection* last = placed;
+  Vec3 left, right;
+  Edges(last->position, last->tangent.x, last->tangent.y, last->half, left, right);
+  SpriteVertex* quad = vertices.data();
+  for (uint32_t i = 1; i <= written; ++i, quad += 4) {
+    const PlacedSection& section = placed[i];
+    const QuadEnd behind{left, right, last->v, last->colour};
+    float half = 0;
+    if (!MiterHalfWidth(section.position - last->position, section.tangent.x, section.tangent.y, section.half, half)) {
+      WriteQuad(quad, behind, behind);
+      continue;
+    }
+    Vec3 l, r;
+    Edges(section.position, section.tangent.x, section.tangent.y, half, l, r);
+    WriteQuad(quad, behind, {l, r, section.v, section.colour});
+    left = l;
+    right = r;
+    last = &section;
   }
   buffer.Unlock();
   buffer.SetCount(written);
 
   headList.StepAll(speed.frameDelta);
   if (CtrlParticle* head = Head()) {
-    const Vec3 along = previous->tangent;
+    const Vec3 along = last->tangent;
     const Vec3 across{-along.y, along.x, 0.0f};
-    head->position = previous->position + across * headAcross.value + along * headAlong.value;
+    head->position = last->position + across * headAcross.value + along * headAlong.value;
     head->velocity = along;
   }
   settings.BuildQuads(headList, *mech, settings.particleSize.value, 1);

@@ -5,6 +5,7 @@
 // distances along the path. Neither is read from a project by itself.
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "core/params/media_float.h"
 #include "geom2d/curve_sample.h"
@@ -94,6 +95,19 @@ class ZOR_StaticLineCtrl : public ZOR_LineCtrl {
 
  protected:
   ZOR_StaticLineCtrl(const ZOR_StaticLineCtrl& source);
+
+ private:
+  // A section as the ribbon's first pass places it, before its edges are
+  // mitered against the section behind it.
+  struct PlacedSection {
+    Vec3 position;
+    Vec3 tangent;
+    float v;
+    float half;  // half the width across the section's own segment
+    uint32_t colour;
+  };
+  // Grown to the longest ribbon and kept: a rebuild allocates nothing.
+  std::vector<PlacedSection> placed_;
 };
 
 // Ages its particle and never ends it: the head of a line lives as long as

@@ -3,22 +3,24 @@
 namespace zor {
 namespace {
 
-void WriteQuad(SpriteVertex* quad, const LineSection& previous, const LineSection& section) {
-  WriteQuad(quad, previous, PackColour(previous), section, PackColour(section));
+void WriteSections(SpriteVertex* quad, const LineSection& previous, const LineSection& section) {
+  WriteQuad(quad, {previous.left, previous.right, previous.v, PackColour(previous)},
+            {section.left, section.right, section.v, PackColour(section)});
 }
 
 }  // namespace
 
 void BuildLineRibbon(SpriteVertex* quad, const LineSection& previous, float width, LineSection& section) {
   float half = 0;
-  if (MiterHalfWidth(section.position - previous.position, section.tangent, width, half)) SetEdges(section, half);
+  if (MiterHalfWidth(section.position - previous.position, section.tangent.x, section.tangent.y, width * 0.5f, half))
+    SetEdges(section, half);
   else section = previous;
-  WriteQuad(quad, previous, section);
+  WriteSections(quad, previous, section);
 }
 
 void BuildStreakRibbonA(SpriteVertex* quad, const LineSection& previous, float width, LineSection& section) {
   SetEdges(section, width * 0.5f);
-  WriteQuad(quad, previous, section);
+  WriteSections(quad, previous, section);
 }
 
 void BuildStreakRibbonB(SpriteVertex* quad, const LineSection& previous, float width, LineSection& section) {
@@ -30,7 +32,7 @@ void BuildStreakRibbonB(SpriteVertex* quad, const LineSection& previous, float w
   } else {
     section = previous;
   }
-  WriteQuad(quad, previous, section);
+  WriteSections(quad, previous, section);
 }
 
 }  // namespace zor

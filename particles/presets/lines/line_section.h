@@ -30,24 +30,33 @@ inline constexpr float kMiterLimit = 4.0f;
 // The pieces below are inline: a ribbon runs them once per quad, thousands
 // of times a frame.
 
+// Edges at `half` either side of `position`, along the normal of the
+// tangent (tx, ty).
+inline void Edges(const Vec3& position, float tx, float ty, float half, Vec3& left, Vec3& right) {
+  const Vec3 n{-ty, tx, 0.0f};
+  left = position + n * half;
+  right = position - n * half;
+}
+
 // Edges at `halfWidth` either side of the position, along the normal of the
 // section's own tangent; the section becomes valid.
 inline void SetEdges(LineSection& s, float halfWidth) {
-  const Vec3 n{-s.tangent.y, s.tangent.x, 0.0f};
-  s.left = s.position + n * halfWidth;
-  s.right = s.position - n * halfWidth;
+  Edges(s.position, s.tangent.x, s.tangent.y, halfWidth, s.left, s.right);
   s.valid = 1.0f;
 }
 
 // Half the width of a section mitered across the bend from the incoming
-// segment `d` to `tangent`, so that the strip keeps `width` measured across
-// the segment. False when the segment has no length (or is not a number).
-inline bool MiterHalfWidth(const Vec3& d, const Vec3& tangent, float width, float& half) {
+// segment `d` to the tangent (tx, ty), so that the strip keeps the half
+// width `straight` measured across the segment. False when the segment has
+// no length (or is not a number).
+inline bool MiterHalfWidth(const Vec3& d, float tx, float ty, float straight, float& half) {
   const float length = Vec3Length(d);
   if (!(length > 0)) return false;
-  const float k = (d.x / length) * -tangent.y + (d.y / length) * tangent.x;
+  const float k = (d.x / length) * -ty + (d.y / length) * tx;
   const float across = std::max(1.0f - k * k, 1.0f / (kMiterLimit * kMiterLimit));
-  half = width * 0.5f / std::sqrt(across);
+  // Along a straight run the factor is exactly 1: its root and the division
+  // by it would give the half width back unchanged, so both are skipped.
+  half = across == 1.0f ? straight : straight / std::sqrt(across);
   return true;
 }
 
@@ -57,14 +66,20 @@ inline uint32_t PackColour(const LineSection& s) {
          uint32_t(UnitToByte(s.green)) << 8 | uint32_t(UnitToByte(s.blue));
 }
 
-// New left, previous left, new right, previous right, with the two sections'
-// packed colours; u 1 on the left.
-inline void WriteQuad(SpriteVertex* quad, const LineSection& previous, uint32_t before, const LineSection& section,
-                      uint32_t now) {
-  quad[0] = {section.left.x, section.left.y, section.left.z, now, 1.0f, section.v};
-  quad[1] = {previous.left.x, previous.left.y, previous.left.z, before, 1.0f, previous.v};
-  quad[2] = {section.right.x, section.right.y, section.right.z, now, 0.0f, section.v};
-  quad[3] = {previous.right.x, previous.right.y, previous.right.z, before, 0.0f, previous.v};
+// One end of a quad: its edge points, v and packed colour.
+struct QuadEnd {
+  const Vec3& left;
+  const Vec3& right;
+  float v;
+  uint32_t colour;
+};
+
+// New left, previous left, new right, previous right; u 1 on the left.
+inline void WriteQuad(SpriteVertex* quad, const QuadEnd& previous, const QuadEnd& now) {
+  quad[0] = {now.left.x, now.left.y, now.left.z, now.colour, 1.0f, now.v};
+  quad[1] = {previous.left.x, previous.left.y, previous.left.z, previous.colour, 1.0f, previous.v};
+  quad[2] = {now.right.x, now.right.y, now.right.z, now.colour, 0.0f, now.v};
+  quad[3] = {previous.right.x, previous.right.y, previous.right.z, previous.colour, 0.0f, previous.v};
 }
 
 // Edges mitered across the bend from `previous` (the strip keeps its width
