@@ -34,12 +34,14 @@ bool IPR_Color::Apply(float, CtrlParticle& p) {
   const float x = colours->randomPosition.value == 0 ? LifeFraction(p) : phase;
   if (mode == 1) {
     const uint32_t second = list.size() >= 2 ? list[1] : first;
-    uint32_t blended = 0;
-    for (int shift : {0, 8, 16}) {
-      const float c0 = float(Channel(first, shift)), c1 = float(Channel(second, shift));
-      blended |= (uint32_t(int32_t((c1 - c0) * x + c0)) & 0xFF) << shift;
-    }
-    p.colour = blended;
+    // The three channels spelt out: as a loop over the shifts they ran one
+    // after the other, each waiting on the last.
+    const auto blend = [x](uint32_t a, uint32_t b) {
+      const float c0 = float(a), c1 = float(b);
+      return uint32_t(int32_t((c1 - c0) * x + c0)) & 0xFF;
+    };
+    p.colour = blend(Channel(first, 0), Channel(second, 0)) | blend(Channel(first, 8), Channel(second, 8)) << 8 |
+               blend(Channel(first, 16), Channel(second, 16)) << 16;
     return true;
   }
   const float index = std::nearbyint(x * float(int64_t(list.size()) - 1));

@@ -1,20 +1,31 @@
 #include "particles/presets/engine/ctrl_particle.h"
 
 #include <cmath>
+#include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
+#include "particles/presets/engine/motion_routines.h"
+
 namespace zor {
 namespace {
 
+using Routine = TQ_SafePtr<InnerParticleRoutine>;
+
 // The routines of one step after the life routine: the factors reset, then
-// the routines in order until one ends the life. False once one has.
-bool RunRoutines(CtrlParticle& p, float dt) {
-  for (float& f : p.factors) f = 1.0f;
+// the routines in order until one ends the life. False once one has. The
+// shared integration, in nearly every particle's list, runs here in line
+// rather than through its holder and a call.
+bool RunRoutines(CtrlParticle& p, float dt, const Routine& kinematic) {
+  static constexpr float kUnset[CtrlParticle::kFactors] = {1, 1, 1, 1, 1, 1, 1};
+  std::memcpy(p.factors, kUnset, sizeof p.factors);
   p.stepAcceleration = Vec3{};
-  for (const auto& routine : p.routines) {
-    if (routine && !routine->Apply(dt, p)) return false;
+  for (const Routine& routine : p.routines) {
+    if (routine.SharesHolderWith(kinematic))
+      IPR_Kinematic::Integrate(dt, p);
+    else if (routine && !routine->Apply(dt, p))
+      return false;
   }
   return true;
 }
@@ -58,6 +69,16 @@ void OrientAll(CtrlParticle* const* ps, size_t n) {
   for (; i < n; ++i) Orient(*ps[i]);
 }
 
+// A step up to the direction: the life routine, then the routines. False once
+// either ends the life; one that a routine ended is oriented at once (another
+// list may still hold and draw it), one its life routine ended is not.
+bool StepUpToDirection(CtrlParticle& p, float dt, const Routine& kinematic) {
+  if (p.lifeRoutine && !p.lifeRoutine->Apply(dt, p)) return false;
+  if (RunRoutines(p, dt, kinematic)) return true;
+  Orient(p);
+  return false;
+}
+
 }  // namespace
 
 bool IPR_ConstantAge::Apply(float dt, CtrlParticle& particle) {
@@ -93,10 +114,9 @@ void CtrlParticle::AddRoutine(const TQ_SafePtr<InnerParticleRoutine>& routine, b
 }
 
 bool CtrlParticle::Step(float dt) {
-  if (lifeRoutine && !lifeRoutine->Apply(dt, *this)) return false;
-  const bool alive = RunRoutines(*this, dt);
+  if (!StepUpToDirection(*this, dt, IPR_Kinematic::Shared())) return false;
   Orient(*this);
-  return alive;
+  return true;
 }
 
 float* CtrlParticle::Value(int index) {
@@ -105,54 +125,42 @@ float* CtrlParticle::Value(int index) {
   return nullptr;
 }
 
-Vec3 CtrlParticle::QuadCentre() const {
-  return {position.x + normal.x * factors[kSideOffset] + direction.x * factors[kForwardOffset],
-          position.y + normal.y * factors[kSideOffset] + direction.y * factors[kForwardOffset],
-          position.z + normal.z * factors[kSideOffset] + direction.z * factors[kForwardOffset]};
-}
-
 void CtrlParticleList::AppendShared(const CtrlParticleList& other) {
   items_.insert(items_.end(), other.items_.begin(), other.items_.end());
+  records_.insert(records_.end(), other.records_.begin(), other.records_.end());
 }
 
 void CtrlParticleList::PrependShared(const CtrlParticleList& other) {
   items_.insert(items_.begin(), other.items_.begin(), other.items_.end());
+  records_.insert(records_.begin(), other.records_.begin(), other.records_.end());
 }
 
 void CtrlParticleList::StepAll(float dt) {
-  // The records lie where they were made, not in list order (a sort moves only
-  // the holders): asking early for the record a few places ahead overlaps the
-  // waits for them.
-  constexpr size_t kAhead = 6;
   // Survivors wait here for their directions, set a block at a time. No
   // routine reads another particle's direction, and a particle's own is read
   // only in its next step, so setting it a few particles later changes nothing.
   constexpr size_t kBlock = 8;
+  const Routine& kinematic = IPR_Kinematic::Shared();
   CtrlParticle* waiting[kBlock];
   size_t pending = 0;
   size_t kept = 0;
   for (size_t i = 0; i < items_.size(); ++i) {
-    if (i + kAhead < items_.size()) {
-      if (const CtrlParticle* next = items_[i + kAhead].Get()) {
-        const char* bytes = reinterpret_cast<const char*>(next);
-        for (size_t line = 0; line < sizeof(CtrlParticle); line += 64) __builtin_prefetch(bytes + line);
-      }
-    }
+    // The records lie where they were made, not in list order (a sort moves
+    // only the holders): asking early for one a few places ahead overlaps the
+    // waits for them.
+    PrefetchAhead(i);
     Holder& p = items_[i];
-    CtrlParticle* particle = p.Get();
-    bool alive = particle && (!particle->lifeRoutine || particle->lifeRoutine->Apply(dt, *particle));
-    if (alive) {
-      alive = RunRoutines(*particle, dt);
-      // One a routine ended may live on in another list: oriented as Step does.
-      if (!alive) Orient(*particle);
-    }
-    if (alive) {
+    CtrlParticle* particle = records_[i];
+    if (particle && StepUpToDirection(*particle, dt, kinematic)) {
       waiting[pending++] = particle;
       if (pending == kBlock) {
         OrientAll(waiting, pending);
         pending = 0;
       }
-      if (kept != i) items_[kept] = std::move(p);
+      if (kept != i) {
+        items_[kept] = std::move(p);
+        records_[kept] = particle;
+      }
       ++kept;
     } else {
       p.Release();
@@ -160,11 +168,13 @@ void CtrlParticleList::StepAll(float dt) {
   }
   OrientAll(waiting, pending);
   items_.erase(items_.begin() + ptrdiff_t(kept), items_.end());
+  records_.resize(kept);
 }
 
 void CtrlParticleList::Clear() {
   for (Holder& p : items_) p.Release();
   items_.clear();
+  records_.clear();
 }
 
 }  // namespace zor

@@ -91,7 +91,11 @@ class CtrlParticle {
   // Where the particle's quad is centred: its position moved by its offset
   // factors along its direction and normal (one pixel each while no wobble
   // sets them).
-  Vec3 QuadCentre() const;
+  Vec3 QuadCentre() const {
+    return {position.x + normal.x * factors[kSideOffset] + direction.x * factors[kForwardOffset],
+            position.y + normal.y * factors[kSideOffset] + direction.y * factors[kForwardOffset],
+            position.z + normal.z * factors[kSideOffset] + direction.z * factors[kForwardOffset]};
+  }
 
   Matrix matrix;
   Vec3 position;
@@ -123,7 +127,14 @@ class CtrlParticleList {
   CtrlParticleList& operator=(CtrlParticleList&&) noexcept = default;
   ~CtrlParticleList() { Clear(); }
 
-  void PushBack(Holder particle) { items_.push_back(std::move(particle)); }
+  void Reserve(size_t n) {
+    items_.reserve(n);
+    records_.reserve(n);
+  }
+  void PushBack(Holder particle) {
+    records_.push_back(particle.Get());
+    items_.push_back(std::move(particle));
+  }
   // Shares every particle of `other`, in its order, at the end or the front.
   void AppendShared(const CtrlParticleList& other);
   void PrependShared(const CtrlParticleList& other);
@@ -140,25 +151,44 @@ class CtrlParticleList {
   void StableSortBy(Key&& key) {
     std::vector<std::pair<float, uint32_t>> keyed(items_.size());
     for (size_t i = 0; i < items_.size(); ++i) {
-      const float k = key(*items_[i]);
+      const float k = key(*records_[i]);
       keyed[i] = {k == k ? k : std::numeric_limits<float>::infinity(), uint32_t(i)};
     }
     // The place breaks ties, which makes the plain sort stable.
     std::sort(keyed.begin(), keyed.end());
     std::vector<Holder> sorted;
+    std::vector<CtrlParticle*> records;
     sorted.reserve(items_.size());
-    for (const auto& [k, i] : keyed) sorted.push_back(std::move(items_[i]));
+    records.reserve(items_.size());
+    for (const auto& [k, i] : keyed) {
+      sorted.push_back(std::move(items_[i]));
+      records.push_back(records_[i]);
+    }
     items_ = std::move(sorted);
+    records_ = std::move(records);
   }
 
   size_t Count() const { return items_.size(); }
   bool Empty() const { return items_.empty(); }
-  CtrlParticle& operator[](size_t i) const { return *items_[i]; }
+  CtrlParticle& operator[](size_t i) const { return *records_[i]; }
+  // Asks early for the record a few places after i, so that a pass in list
+  // order finds it in the cache; nothing past the end.
+  void PrefetchAhead(size_t i) const {
+    constexpr size_t kAhead = 6;
+    if (i + kAhead >= records_.size() || !records_[i + kAhead]) return;
+    const uintptr_t first = reinterpret_cast<uintptr_t>(records_[i + kAhead]);
+    for (uintptr_t line = first & ~uintptr_t(63); line < first + sizeof(CtrlParticle); line += 64)
+      __builtin_prefetch(reinterpret_cast<const void*>(line));
+  }
   auto begin() const { return items_.begin(); }
   auto end() const { return items_.end(); }
 
  private:
   std::vector<Holder> items_;
+  // items_[i].Get() beside each holder (a held holder never changes its
+  // object): a pass reaches a record, or asks for one ahead, without waiting
+  // first for its holder to come from memory.
+  std::vector<CtrlParticle*> records_;
 };
 
 }  // namespace zor

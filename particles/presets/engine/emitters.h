@@ -2,6 +2,7 @@
 // Where particles are born: emitter geometries that make a number of new
 // particles at their birth positions. Their parameters are members of the
 // owning system, which stores them.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -27,6 +28,7 @@ class ZOR_ImetterGeom {
   template <class Place>
   static CtrlParticleList Make(int32_t n, Place&& place) {
     CtrlParticleList list;
+    list.Reserve(size_t(std::max(n, 0)));
     for (int32_t i = 0; i < n; ++i) list.PushBack(TQ_SafePtr<CtrlParticle>::Make(place()));
     return list;
   }

@@ -11,7 +11,23 @@ namespace zor {
 // a is the constant acceleration plus the forces of this step.
 class IPR_Kinematic final : public InnerParticleRoutine {
  public:
-  bool Apply(float dt, CtrlParticle& particle) override;
+  bool Apply(float dt, CtrlParticle& particle) override {
+    Integrate(dt, particle);
+    return true;
+  }
+  // What Apply does, for a list step that runs the shared routine in line.
+  static void Integrate(float dt, CtrlParticle& p) {
+    const float ax = p.constantAcceleration.x + p.stepAcceleration.x;
+    const float ay = p.constantAcceleration.y + p.stepAcceleration.y;
+    const float az = p.constantAcceleration.z + p.stepAcceleration.z;
+    const float half = dt * dt * 0.5f;
+    p.position.x += p.velocity.x * dt + ax * half;
+    p.position.y += p.velocity.y * dt + ay * half;
+    p.position.z += p.velocity.z * dt + az * half;
+    p.velocity.x += ax * dt;
+    p.velocity.y += ay * dt;
+    p.velocity.z += az * dt;
+  }
   // One routine serves every particle: it holds nothing of its own.
   static const TQ_SafePtr<InnerParticleRoutine>& Shared();
 };

@@ -35,7 +35,7 @@ constexpr int32_t kMaxGlowPasses = 16;
 // Half of the point (x, y, 0) transformed by m as a point (divided by its w).
 // The particle matrices are rotations and translations, whose w is 1: the
 // three divisions are skipped then, which shows at 10 000 quads a frame.
-Vec3 HalfAxis(float x, float y, const Matrix& m) {
+inline Vec3 HalfAxis(float x, float y, const Matrix& m) {
   const auto& a = m.m;
   Vec3 v{x * a[0][0] + y * a[1][0] + a[3][0], x * a[0][1] + y * a[1][1] + a[3][1], x * a[0][2] + y * a[1][2] + a[3][2]};
   const float w = x * a[0][3] + y * a[1][3] + a[3][3];
@@ -269,11 +269,7 @@ void PtclSysSettings::InitParticle(CtrlParticle& p, const TQ_SafePtr<IPR_Constan
   }
 }
 
-float PtclSysSettings::ParticleAlpha(const CtrlParticle& p) const { return AlphaWithin(p, p.LifeLimit()); }
-
-float PtclSysSettings::SizeFactor(const CtrlParticle& p) const { return SizeWithin(p, p.LifeLimit()); }
-
-float PtclSysSettings::AlphaWithin(const CtrlParticle& p, float limit) const {
+inline float PtclSysSettings::AlphaWithin(const CtrlParticle& p, float limit) const {
   if (flags & kRawOpacity) return p.params[CtrlParticle::kRandomB];
   const float base =
       (1 - opacityVariance.result * p.params[CtrlParticle::kRandomB]) * p.factors[CtrlParticle::kOpacityFactor];
@@ -281,12 +277,16 @@ float PtclSysSettings::AlphaWithin(const CtrlParticle& p, float limit) const {
   return Envelope(p.Age() / limit, opacityEnvelope, base);
 }
 
-float PtclSysSettings::SizeWithin(const CtrlParticle& p, float limit) const {
+inline float PtclSysSettings::SizeWithin(const CtrlParticle& p, float limit) const {
   if (flags & kRawSize) return p.params[CtrlParticle::kRandomA];
   const float base = (1 - sizeVariance.result * p.params[CtrlParticle::kRandomA]) * p.factors[CtrlParticle::kSizeFactor];
   if (limit <= 0) return base;
   return Envelope(p.Age() / limit, sizeEnvelope, base);
 }
+
+float PtclSysSettings::ParticleAlpha(const CtrlParticle& p) const { return AlphaWithin(p, p.LifeLimit()); }
+
+float PtclSysSettings::SizeFactor(const CtrlParticle& p) const { return SizeWithin(p, p.LifeLimit()); }
 
 // ---- frames ----
 
@@ -314,31 +314,47 @@ void PtclSysSettings::BuildQuads(const CtrlParticleList& list, ZOR_ParticleSyste
   const float opacity = float(colours.transparency.Alpha());
   const bool spinning = orientation.value == 2 && spinSpeed.value != 0;
   const bool alongVelocity = orientation.value == 1;
-  for (uint32_t k = 0; k < buffer.Count(); ++k) {
+  // Particles mostly share one life routine: its limit is asked once per run
+  // of particles that share it, not once per particle.
+  const IPR_ConstantAge* life = nullptr;
+  float limit = 1.0f;
+  const uint32_t count = buffer.Count();
+  for (uint32_t k = 0; k < count; ++k) {
+    list.PrefetchAhead(k);
     const CtrlParticle& p = list[k];
-    SpriteVertex* quad = &vertices[4 * size_t(k)];
-    const float limit = p.LifeLimit();
+    if (k == 0 || p.lifeRoutine.Get() != life) {
+      life = p.lifeRoutine.Get();
+      limit = p.LifeLimit();
+    }
+    // Everything read from the particle before the first vertex is written:
+    // a store to a vertex's floats could, for all the compiler knows, change
+    // the particle's, which would make it read them all again.
     const float f = SizeWithin(p, limit);
-    Matrix m = p.matrix;
+    const float alpha = AlphaWithin(p, limit) * opacity;
+    const Matrix* m = &p.matrix;
+    Matrix turned;
     if (spinning) {
       const float angle = p.params[CtrlParticle::kSpin] * spinSpeed.totalTime;
-      if (angle != 0) m = m * MatrixRotationZ(angle);
+      if (angle != 0) m = &(turned = p.matrix * MatrixRotationZ(angle));
     } else if (alongVelocity) {
-      m = m * RotationBetweenVectors(Vec3Normalize(p.velocity), {1, 0, 0});
+      m = &(turned = p.matrix * RotationBetweenVectors(Vec3Normalize(p.velocity), {1, 0, 0}));
     }
-    const Vec3 a = HalfAxis(width * f, 0, m);
-    const Vec3 b = HalfAxis(0, height * f, m);
+    const Vec3 a = HalfAxis(width * f, 0, *m);
+    const Vec3 b = HalfAxis(0, height * f, *m);
     const Vec3 c = p.QuadCentre();
     const Vec3 corners[4] = {c - a + b, c - a - b, c + a + b, c + a - b};
+    const CtrlParticle::AtlasCell cell = p.atlas;
+    const uint32_t colour = p.colour;
+    SpriteVertex* quad = &vertices[4 * size_t(k)];
     for (int j = 0; j < 4; ++j) {
       SpriteVertex& v = quad[j];
       v.x = corners[j].x;
       v.y = corners[j].y;
       v.z = corners[j].z;
-      v.u = base.u[j] * p.atlas.width + p.atlas.u;
-      v.v = base.v[j] * p.atlas.height + p.atlas.v;
+      v.u = base.u[j] * cell.width + cell.u;
+      v.v = base.v[j] * cell.height + cell.v;
     }
-    WriteQuadColor(p.colour, quad, AlphaWithin(p, limit) * opacity);
+    WriteQuadColor(colour, quad, alpha);
   }
   buffer.Unlock();
 }

@@ -137,6 +137,71 @@ TEST(CtrlParticleStep, ListDirectionsMatchSteppingEachAlone) {
   }
 }
 
+// A list reaches its particles by index through its own record of them; that
+// record must follow every way the list is filled, reordered and thinned.
+TEST(CtrlParticleStep, ListIndexFollowsEveryReordering) {
+  const auto make = [](std::initializer_list<float> xs, CtrlParticleList& list) {
+    for (float x : xs) {
+      Holder p(new CtrlParticle({x, 0, 0}));
+      // Odd positions live 0.1 s, the others 1 s.
+      p->SetLifeRoutine(TQ_SafePtr<IPR_ConstantAge>(new IPR_ConstantAge(int(x) % 2 ? 0.1f : 1.0f)));
+      list.PushBack(p);
+    }
+  };
+  const auto order = [](const CtrlParticleList& list) {
+    std::vector<float> xs;
+    for (size_t i = 0; i < list.Count(); ++i) {
+      EXPECT_EQ(&list[i], (list.begin() + ptrdiff_t(i))->Get()) << i;
+      xs.push_back(list[i].position.x);
+    }
+    return xs;
+  };
+  CtrlParticleList list, front, back;
+  make({4, 1, 6}, list);
+  make({3, 8}, front);
+  make({5, 2}, back);
+  list.PrependShared(front);
+  list.AppendShared(back);
+  EXPECT_EQ(order(list), (std::vector<float>{3, 8, 4, 1, 6, 5, 2}));
+  list.StableSortBy([](const CtrlParticle& p) { return -p.position.x; });
+  EXPECT_EQ(order(list), (std::vector<float>{8, 6, 5, 4, 3, 2, 1}));
+  list.StepAll(0.5f);
+  EXPECT_EQ(order(list), (std::vector<float>{8, 6, 4, 2}));
+  EXPECT_EQ(order(front), (std::vector<float>{3, 8}));  // the other lists keep theirs
+}
+
+// A list runs the shared integration in line; it must move a particle as the
+// routine itself does, forces of the same step included.
+TEST(CtrlParticleStep, ListIntegratesAsTheRoutineDoes) {
+  SRand(9);
+  CtrlParticleList list;
+  std::vector<Holder> held, alone;
+  for (int i = 0; i < 12; ++i) {
+    const Vec3 at{RandUnit() * 800, RandUnit() * 600, 0}, v{RandUnit() * 90 - 45, RandUnit() * 90 - 45, RandUnit()};
+    const Vec3 g{0, RandUnit() * 50, 0};
+    Holder p(new CtrlParticle(at)), q(new CtrlParticle(at));
+    for (const Holder& h : {p, q}) {
+      h->velocity = v;
+      h->constantAcceleration = g;
+      h->AddRoutine(Shared(new IPR_AirResist(0.3f)), false);
+    }
+    p->AddRoutine(IPR_Kinematic::Shared(), false);
+    q->AddRoutine(Shared(new IPR_Kinematic), false);  // not the shared one: called as a routine
+    list.PushBack(p);
+    held.push_back(p);
+    alone.push_back(q);
+  }
+  for (float dt : {0.0f, 1.0f / 60, 0.25f}) {
+    list.StepAll(dt);
+    for (const Holder& q : alone) q->Step(dt);
+  }
+  for (size_t i = 0; i < held.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(std::memcmp(&held[i]->position, &alone[i]->position, sizeof(Vec3)), 0);
+    EXPECT_EQ(std::memcmp(&held[i]->velocity, &alone[i]->velocity, sizeof(Vec3)), 0);
+  }
+}
+
 TEST(Routines, AgeKinematicsAndForces) {
   CtrlParticle p({0, 0, 0});
   IPR_ConstantAge age(2.0f);
