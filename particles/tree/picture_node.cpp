@@ -10,6 +10,7 @@
 #include "core/random.h"
 #include "particles/tree/atlas_transform.h"
 #include "particles/tree/life_transforms.h"
+#include "particles/tree/parent_run.h"
 #include "particles/tree/particle_system.h"
 #include "player/document/doc_res_manager.h"
 #include "player/render/device_effect.h"
@@ -156,25 +157,16 @@ void ZOR_PtclSysNode_Picture::WriteSprites(PtclSysRenderBuffer& buffer) {
   const Vec2 view = context ? context->viewSize : Vec2{};
 
   DoubleTexturedVertexFvf* v = buffer.WriteQuads(uint32_t(particles->size()));
-  // Siblings come in runs under one parent, which nothing moves while the
-  // sprites are written: its world matrix and alpha are taken once a run.
-  const PtclSysParticle* runParent = nullptr;
-  Matrix parentWorld;
-  float parentAlpha = 1;
+  ParentRun run;
   for (size_t i = 0; i < particles->size(); ++i) {
     const PtclSysParticle& p = *(*particles)[i];
-    const PtclSysParticle* parent = p.Parent();
-    if (parent && parent != runParent) {
-      runParent = parent;
-      parentWorld = parent->GetWorldMatrix();
-      parentAlpha = parent->GetWorldAlpha();
-    }
-    const Matrix world = p.GetWorldMatrix(parent ? parentWorld : p.parentMatrix);
+    run.Take(p);
+    const Matrix world = run.World(p);
     const Corners at =
         QuadCorners(Vec3TransformCoord(anchor, world),
                     Vec3TransformNormal(axisX * (sprite * p.sizeFactors.x / 2), world),
                     Vec3TransformNormal(axisY * (sprite * p.sizeFactors.y / 2), world));
-    const float alpha = std::min(1.0f, parent ? p.alpha * parentAlpha : p.alpha);
+    const float alpha = run.Alpha(p);
     const uint32_t argb = ChannelByte(alpha * nodeAlpha) << 24 | ChannelByte(red * p.colour.x) << 16 |
                           ChannelByte(green * p.colour.y) << 8 | ChannelByte(blue * p.colour.z);
     float u0 = (p.atlasCell[0] + p.texRect[0]) * cu, u1 = (p.atlasCell[0] + p.texRect[1]) * cu;
