@@ -3,8 +3,11 @@
 // from the previous section and a new one. Every line kind writes its ribbon
 // through these, straight into the locked quad buffer.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "core/colour/colour_math.h"
 #include "core/math/types.h"
@@ -74,12 +77,24 @@ struct QuadEnd {
   uint32_t colour;
 };
 
+// One vertex in two stores, its point and colour together, then u and v:
+// field by field it would take six.
+inline void PutVertex(SpriteVertex* vertex, const Vec3& point, uint32_t colour, float u, float v) {
+  using Row = float __attribute__((vector_size(16)));
+  using Pair = float __attribute__((vector_size(8)));
+  static_assert(offsetof(SpriteVertex, colour) == 12 && offsetof(SpriteVertex, u) == 16 && sizeof(SpriteVertex) == 24);
+  const Row row = {point.x, point.y, point.z, std::bit_cast<float>(colour)};
+  const Pair uv = {u, v};
+  std::memcpy(vertex, &row, sizeof row);
+  std::memcpy(&vertex->u, &uv, sizeof uv);
+}
+
 // New left, previous left, new right, previous right; u 1 on the left.
 inline void WriteQuad(SpriteVertex* quad, const QuadEnd& previous, const QuadEnd& now) {
-  quad[0] = {now.left.x, now.left.y, now.left.z, now.colour, 1.0f, now.v};
-  quad[1] = {previous.left.x, previous.left.y, previous.left.z, previous.colour, 1.0f, previous.v};
-  quad[2] = {now.right.x, now.right.y, now.right.z, now.colour, 0.0f, now.v};
-  quad[3] = {previous.right.x, previous.right.y, previous.right.z, previous.colour, 0.0f, previous.v};
+  PutVertex(quad, now.left, now.colour, 1.0f, now.v);
+  PutVertex(quad + 1, previous.left, previous.colour, 1.0f, previous.v);
+  PutVertex(quad + 2, now.right, now.colour, 0.0f, now.v);
+  PutVertex(quad + 3, previous.right, previous.colour, 0.0f, previous.v);
 }
 
 // Edges mitered across the bend from `previous` (the strip keeps its width
