@@ -1,16 +1,21 @@
 // Rain on glass: one emit step (the drops stepped, stably sorted, the merge
 // pass and the births) on glasses of 500 and 8 000 resting drops spread at
-// the same density. BM_RainEmitTimed/500 is the baseline; BM_RainEmitTimed/8000
-// reports "x_per_drop", its time per drop over the baseline's (n log n
-// work gives about 1.45, the goal is at most 2). Every iteration times the
-// same frames of a glass built afresh from the same seed, so a run that makes
-// more iterations does not time a glass that has slid and merged further.
+// the same density. BM_RainEmitTimed gives each glass's time per drop;
+// BM_RainPerDropRatio times the two glasses in turns and reports "x_per_drop",
+// the median over the turns of the large glass's time per drop over the
+// small one's (n log n work gives about 1.45, the goal is at most 2): taken
+// turn by turn, both sides see the same load on a shared machine. Every turn
+// times the same frames of a glass built afresh from the same seed, so a run
+// that makes more iterations does not time a glass that has slid and merged
+// further.
 // BM_RainPreRun times the 15 s warm-up of a glass that fills to about 1 000
 // drops.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "bench/support/recording_stage.h"
 #include "core/random.h"
@@ -28,7 +33,6 @@ using namespace zor;
 constexpr float kFrame = 1.0f / 60;
 // The frames timed on each fresh glass.
 constexpr int kTimedFrames = 8;
-double baseline_per_drop = 0;
 
 using Stage = bench::RecordingStage;
 
@@ -52,31 +56,54 @@ std::unique_ptr<ZOR_ParticleSystemMech> Glass(int drops) {
   return mech;
 }
 
-// The per-drop time of a frame, kept for the ratio.
-void Report(benchmark::State& state, double seconds, double drops) {
-  const double perDrop = seconds / double(state.iterations() * kTimedFrames) / drops;
-  if (state.range(0) == 500) baseline_per_drop = perDrop;
-  else if (baseline_per_drop > 0) state.counters["x_per_drop"] = perDrop / baseline_per_drop;
-  state.counters["ns_per_drop"] = perDrop * 1e9;
+// The CPU time of the timed frames on a fresh glass of `drops`, and the
+// number of drops it held. The thread's CPU time: on a shared machine wall
+// time mostly measures the other processes.
+struct TimedFrames {
+  double seconds;
+  double drops;
+};
+
+TimedFrames TimeFrames(int drops) {
+  auto mech = Glass(drops);
+  auto& rain = static_cast<TQ_RainOnGlass&>(mech->Owner());
+  const double held = double(rain.particles.Count());
+  const double start = test::CpuSeconds();
+  for (int i = 0; i < kTimedFrames; ++i) rain.Emit(kFrame);
+  return {test::CpuSeconds() - start, held};
 }
 
 void BM_RainEmitTimed(benchmark::State& state) {
   Stage stage;
   double seconds = 0, drops = 0;
   for (auto _ : state) {
-    auto mech = Glass(int(state.range(0)));
-    auto& rain = static_cast<TQ_RainOnGlass&>(mech->Owner());
-    drops = double(rain.particles.Count());
-    // The thread's CPU time: on a shared machine wall time mostly measures
-    // the other processes.
-    const double start = test::CpuSeconds();
-    for (int i = 0; i < kTimedFrames; ++i) rain.Emit(kFrame);
-    const double frames = test::CpuSeconds() - start;
-    state.SetIterationTime(frames);
-    seconds += frames;
+    const TimedFrames timed = TimeFrames(int(state.range(0)));
+    state.SetIterationTime(timed.seconds);
+    seconds += timed.seconds;
+    drops = timed.drops;
   }
   state.counters["drops"] = drops;
-  Report(state, seconds, drops);
+  state.counters["ns_per_drop"] = seconds / double(state.iterations() * kTimedFrames) / drops * 1e9;
+}
+
+void BM_RainPerDropRatio(benchmark::State& state) {
+  Stage stage;
+  std::vector<double> ratios;
+  double smallNs = 0, largeNs = 0;
+  for (auto _ : state) {
+    const TimedFrames small = TimeFrames(500);
+    const TimedFrames large = TimeFrames(8000);
+    state.SetIterationTime(small.seconds + large.seconds);
+    smallNs += small.seconds / small.drops / kTimedFrames * 1e9;
+    largeNs += large.seconds / large.drops / kTimedFrames * 1e9;
+    if (small.seconds > 0) ratios.push_back((large.seconds / large.drops) / (small.seconds / small.drops));
+  }
+  state.counters["ns_per_drop_500"] = smallNs / double(state.iterations());
+  state.counters["ns_per_drop_8000"] = largeNs / double(state.iterations());
+  if (!ratios.empty()) {
+    std::nth_element(ratios.begin(), ratios.begin() + ptrdiff_t(ratios.size() / 2), ratios.end());
+    state.counters["x_per_drop"] = ratios[ratios.size() / 2];
+  }
 }
 
 void BM_RainPreRun(benchmark::State& state) {
@@ -100,4 +127,5 @@ void BM_RainPreRun(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_RainEmitTimed)->Arg(500)->Arg(8000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RainPerDropRatio)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RainPreRun)->Unit(benchmark::kMillisecond)->Iterations(3);
