@@ -315,14 +315,15 @@ void PtclSysSettings::BuildQuads(const CtrlParticleList& list, ZOR_ParticleSyste
   const bool spinning = orientation.value == 2 && spinSpeed.value != 0;
   const bool alongVelocity = orientation.value == 1;
   // Particles mostly share one life routine: its limit is asked once per run
-  // of particles that share it, not once per particle.
+  // of particles that share it, not once per particle. The run starts as that
+  // of no routine, whose limit is 1.
   const IPR_ConstantAge* life = nullptr;
   float limit = 1.0f;
   const uint32_t count = buffer.Count();
   for (uint32_t k = 0; k < count; ++k) {
     list.PrefetchAhead(k);
     const CtrlParticle& p = list[k];
-    if (k == 0 || p.lifeRoutine.Get() != life) {
+    if (p.lifeRoutine.Get() != life) {
       life = p.lifeRoutine.Get();
       limit = p.LifeLimit();
     }
