@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -18,7 +19,9 @@ using Routine = TQ_SafePtr<InnerParticleRoutine>;
 // shared integration, in nearly every particle's list, runs here in line
 // rather than through its holder and a call.
 bool RunRoutines(CtrlParticle& p, float dt, const Routine& kinematic) {
-  static constexpr float kUnset[CtrlParticle::kFactors] = {1, 1, 1, 1, 1, 1, 1};
+  static constexpr float kUnset[] = {1, 1, 1, 1, 1, 1, 1};
+  // A factor left out of the list would be reset to 0, not 1.
+  static_assert(std::size(kUnset) == CtrlParticle::kFactors);
   std::memcpy(p.factors, kUnset, sizeof p.factors);
   p.stepAcceleration = Vec3{};
   for (const Routine& routine : p.routines) {

@@ -15,6 +15,7 @@
 #include "particles/presets/engine/motion_routines.h"
 #include "particles/presets/engine/particle_system_mech.h"
 #include "particles/presets/engine/quad_colour.h"
+#include "particles/presets/engine/upright_quads.h"
 #include "particles/presets/engine/value_routines.h"
 #include "platform/media/texture_filter.h"
 #include "player/document/doc_res_manager.h"
@@ -315,17 +316,48 @@ void PtclSysSettings::BuildQuads(const CtrlParticleList& list, ZOR_ParticleSyste
   const bool spinning = orientation.value == 2 && spinSpeed.value != 0;
   const bool alongVelocity = orientation.value == 1;
   // Particles mostly share one life routine: its limit is asked once per run
-  // of particles that share it, not once per particle.
+  // of particles that share it, not once per particle. The run starts as that
+  // of no routine, whose limit is 1.
   const IPR_ConstantAge* life = nullptr;
-  float limit = 1.0f;
+  float runLimit = 1.0f;
+  const auto limitOf = [&](const CtrlParticle& p) {
+    if (p.lifeRoutine.Get() != life) {
+      life = p.lifeRoutine.Get();
+      runLimit = p.LifeLimit();
+    }
+    return runLimit;
+  };
   const uint32_t count = buffer.Count();
-  for (uint32_t k = 0; k < count; ++k) {
+  uint32_t k = 0;
+#if defined(__SSE2__)
+  if (!spinning && !alongVelocity) {
+    const QuadLook look{width,
+                        height,
+                        opacity,
+                        base,
+                        (flags & kRawSize) != 0,
+                        (flags & kRawOpacity) != 0,
+                        sizeVariance.result,
+                        opacityVariance.result,
+                        {sizeEnvelope.p1.result, sizeEnvelope.p2.result, sizeEnvelope.p3.result, sizeEnvelope.p4.result},
+                        {opacityEnvelope.p1.result, opacityEnvelope.p2.result, opacityEnvelope.p3.result,
+                         opacityEnvelope.p4.result}};
+    for (; k + 4 <= count; k += 4) {
+      const CtrlParticle* four[4];
+      float limits[4];
+      for (uint32_t j = 0; j < 4; ++j) {
+        list.PrefetchAhead(k + j);
+        four[j] = &list[k + j];
+        limits[j] = limitOf(*four[j]);
+      }
+      WriteUprightQuads(four, limits, look, &vertices[4 * size_t(k)]);
+    }
+  }
+#endif
+  for (; k < count; ++k) {
     list.PrefetchAhead(k);
     const CtrlParticle& p = list[k];
-    if (k == 0 || p.lifeRoutine.Get() != life) {
-      life = p.lifeRoutine.Get();
-      limit = p.LifeLimit();
-    }
+    const float limit = limitOf(p);
     // Everything read from the particle before the first vertex is written:
     // a store to a vertex's floats could, for all the compiler knows, change
     // the particle's, which would make it read them all again.

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/random.h"
 #include "particles/presets/engine/particle_system_mech.h"
 #include "particles/presets/systems/fountain_ptcl_sys.h"
 #include "player/render/slide_renderer.h"
@@ -93,6 +96,88 @@ TEST_F(ControlQuadsTest, QuadCornersCoordinatesAndColour) {
   EXPECT_EQ(v[0].v, 0.0f);
   EXPECT_EQ(v[3].u, 0.0f);
   EXPECT_EQ(v[3].v, 0.5f);
+}
+
+// A fountain run for a second on a fixed seed, with a few odd particles
+// among its own, built into quads and summed into one hash per look. The
+// quad building is tuned for speed; whatever it does inside, these bits must
+// not move.
+TEST_F(ControlQuadsTest, FountainQuadsKeepTheirBitsOnAFixedSeed) {
+  const struct {
+    const char* what;
+    std::function<void(PtclSysSettings&)> look;
+    uint64_t hash;
+  } cases[] = {
+      {"upright, enveloped, blended colours", [](PtclSysSettings&) {}, 0x4b654992d7609d36u},
+      {"spinning either way",
+       [](PtclSysSettings& s) {
+         s.orientation.value = 2;
+         s.spinDirection.value = 2;
+         s.spinSpeed.SetValue(40);
+       },
+       0x9e2189e33c646bfbu},
+      {"along the velocity", [](PtclSysSettings& s) { s.orientation.value = 1; }, 0x74949f2e70f94d15u},
+      {"raw size and opacity, wobbling",
+       [](PtclSysSettings& s) {
+         s.flags = PtclSysSettings::kRawSize | PtclSysSettings::kRawOpacity | PtclSysSettings::kWobble;
+         s.forwardWobble.kind.value = HarmonicParams::kCosine;
+         s.sideWobble.kind.value = HarmonicParams::kCosine;
+       },
+       0x4c800d89f2c1516fu},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    system_->particles.Clear();
+    PtclSysSettings& s = Settings();
+    s.orientation.value = 0;
+    s.flags = 0;
+    s.angleSpread.value = 30;
+    s.sizeVariance.SetValue(40);
+    s.opacityVariance.SetValue(60);
+    s.sizeEnvelope.p1.SetValue(20);
+    s.sizeEnvelope.p2.SetValue(70);
+    s.sizeEnvelope.p3.SetValue(30);
+    s.sizeEnvelope.p4.SetValue(150);
+    s.opacityEnvelope.p1.SetValue(10);
+    s.opacityEnvelope.p2.SetValue(50);
+    s.opacityEnvelope.p4.SetValue(20);
+    s.colours.mode.value = 1;
+    s.colours.colours.value = {0x2040F0, 0xF08010};
+    s.colours.transparency.SetValue(30);
+    system_->direction.halfWidth.value = 60;
+    system_->particleSpeed.SetValue(25);
+    system_->travelDistance.value = 150;
+    c.look(s);
+    SRand(5);
+    float t = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+      s.Advance(t += 1.0f / 60);
+      system_->particles.StepAll(1.0f / 60);
+      system_->EmitCount(7);
+    }
+    // Among the fountain's own: no life routine, a life of no length, an age
+    // that is not a number; seven of each leave a count off the multiples of 4.
+    const TQ_SafePtr<IPR_ConstantAge> none(new IPR_ConstantAge(0));
+    for (int i = 0; i < 7; ++i) {
+      Add({float(10 * i), 20, 0}).velocity = {3, float(i), 0};
+      CtrlParticle& brief = Add({30, float(10 * i), 0});
+      brief.SetLifeRoutine(none);
+      brief.params[CtrlParticle::kAge] = 0.5f;
+      CtrlParticle& odd = Add({5, 5, 0});
+      odd.SetLifeRoutine(system_->LifeRoutine(6));
+      odd.params[CtrlParticle::kAge] = std::numeric_limits<float>::quiet_NaN();
+    }
+    Build();
+    const std::vector<SpriteVertex> v = Vertices();
+    EXPECT_EQ(v.size() % 16, 4u);
+    uint64_t hash = 1469598103934665603u;
+    for (const SpriteVertex& vertex : v) {
+      uint8_t bytes[sizeof vertex];
+      std::memcpy(bytes, &vertex, sizeof vertex);
+      for (uint8_t b : bytes) hash = (hash ^ b) * 1099511628211u;
+    }
+    EXPECT_EQ(hash, c.hash) << std::hex << hash;
+  }
 }
 
 TEST_F(ControlQuadsTest, OrientationAlongTheVelocity) {
