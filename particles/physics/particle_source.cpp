@@ -6,6 +6,7 @@
 #include "core/groups/group_io.h"
 #include "core/io/archive.h"
 #include "core/random.h"
+#include "particles/tree/particle_prefetch.h"
 #include "particles/tree/spin_transforms.h"
 
 namespace zor {
@@ -147,6 +148,7 @@ void UpdateParticleList(ZOR_PtclSys_Geometry& source, float dt) {
   size_t kept = 0;
   ParticleStepper stepper;
   for (size_t i = 0; i < list.size(); ++i) {
+    PrefetchStepAhead(list, i);
     if (!stepper.Step(*list[i], dt)) {
       list[i].Release();
       continue;

@@ -42,6 +42,9 @@ class ZOR_ParticlSystem_Effect : public ZOR_IOF_Item {
   // True for effects that move texture coordinates: their node draws with
   // wrapping addressing.
   virtual bool ChangesTexCoords() const { return false; }
+  // True for effects that read the particle's stepStartMatrix; particles
+  // whose effects all answer false are spared computing it.
+  virtual bool ReadsStepStartMatrix() const { return false; }
 
   // The closing effect level: name, the id of an editor's shared definition
   // (from version 2; read and dropped, written empty), the time-source flag

@@ -28,4 +28,8 @@ bool PtclTr_EffectsVector::Apply(float dt, PtclSysParticle& particle) {
   return true;
 }
 
+bool PtclTr_EffectsVector::ReadsStepStartMatrix() const {
+  return std::any_of(copies.begin(), copies.end(), [](const auto& copy) { return copy->ReadsStepStartMatrix(); });
+}
+
 }  // namespace zor

@@ -17,6 +17,8 @@ class PtclTr_EffectsVector final : public ZOR_PtclTransform {
   void Init(PtclSysParticle& particle) override;
   // Advances the clock by the step (clamped to 0.2 s) and runs every copy.
   bool Apply(float dt, PtclSysParticle& particle) override;
+  // Whether one of the copies reads the particle's stepStartMatrix.
+  bool ReadsStepStartMatrix() const;
 
   SafePtrVector<ZOR_ParticlSystem_Effect> copies;
   const EffectList* nodeEffects;

@@ -60,13 +60,19 @@ uint64_t ZOR_PtclSysNode_Emitter::LiveParticles() const {
 
 void ZOR_PtclSysNode_Emitter::AttachTransforms(PtclSysParticle& particle) {
   ZOR_VGeom2D* parentOrigin = Parent() ? Parent()->GetOrigin() : nullptr;
-  AttachTransform<PtclTr_EffectsVector>(particle, effects, parentOrigin);
+  const PtclTr_EffectsVector& copies = AttachTransform<PtclTr_EffectsVector>(particle, effects, parentOrigin);
   // By index: a transform's Init may add to the list.
   for (size_t i = 0; i < particle.transforms.size(); ++i) {
     ZOR_PtclTransform& t = *particle.transforms[i];
     t.Init(particle);
     t.Apply(0, particle);
   }
+  // Of the transforms a particle carries, only effect copies read the
+  // step-start matrix.
+  if (copies.ReadsStepStartMatrix())
+    particle.flags &= ~PtclSysParticle::kStepStartUnread;
+  else
+    particle.flags |= PtclSysParticle::kStepStartUnread;
   if (!(particle.flags & PtclSysParticle::kNoKinematic)) AttachTransform<PtclTr_Kinematic>(particle);
 }
 

@@ -93,7 +93,7 @@ void PtclSysParticle::Reset() {
 void PtclSysParticle::ResetFrame() { ResetFrame(parent ? parent->GetWorldMatrix() : parentMatrix); }
 
 void PtclSysParticle::ResetFrame(const Matrix& parentWorld) {
-  stepStartMatrix = GetWorldMatrix(parentWorld);
+  if (!(flags & kStepStartUnread)) stepStartMatrix = GetWorldMatrix(parentWorld);
   rotation = deformation = Matrix{};
   acceleration = translationOffset = Vec3{};
   scale = alpha = 1;

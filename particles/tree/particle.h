@@ -27,6 +27,9 @@ struct PtclSysParticle {
     kJumped = 0x20,           // jumped during this step; chains drawn through it break
     kKeepsSizeFactors = 0x40,
     kTextWaiting = 0x80,
+    // None of its transforms reads stepStartMatrix, so steps leave it as it
+    // is: a world matrix less to compute and store per particle and step.
+    kStepStartUnread = 0x100,
   };
   static constexpr uint32_t kFloatCount = 36;
   static constexpr uint32_t kVectorCount = 8;
@@ -112,7 +115,7 @@ struct PtclSysParticle {
   Matrix deformation;
   Matrix sizeMatrix;
   Matrix attachMatrix;  // the world matrix when a picture node took the particle
-  Matrix stepStartMatrix;
+  Matrix stepStartMatrix;  // the world matrix as the step began; left alone with kStepStartUnread
   float texRect[4] = {0, 0, 0, 0};     // u0, u1, v0, v1
   float atlasCell[4] = {0, 0, 0, 0};   // column, 1, row, 1
   float secondRect[4] = {0, 0, 0, 0};  // u0, u1, v0, v1

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/io/archive.h"
+#include "particles/tree/particle_prefetch.h"
 
 namespace zor {
 
@@ -40,6 +41,7 @@ ParticleList ZOR_PtclSysPhys_Points::Step(const ParticleList*, float dt, Particl
   size_t kept = 0;
   ParticleStepper stepper;
   for (size_t i = 0; i < particles.size(); ++i) {
+    PrefetchStepAhead(particles, i);
     if (!stepper.Step(*particles[i], dt)) continue;
     if (kept != i) particles[kept] = std::move(particles[i]);
     ++kept;

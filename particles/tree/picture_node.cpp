@@ -11,6 +11,7 @@
 #include "particles/tree/atlas_transform.h"
 #include "particles/tree/life_transforms.h"
 #include "particles/tree/parent_run.h"
+#include "particles/tree/particle_prefetch.h"
 #include "particles/tree/particle_system.h"
 #include "player/document/doc_res_manager.h"
 #include "player/render/device_effect.h"
@@ -159,6 +160,7 @@ void ZOR_PtclSysNode_Picture::WriteSprites(PtclSysRenderBuffer& buffer) {
   DoubleTexturedVertexFvf* v = buffer.WriteQuads(uint32_t(particles->size()));
   ParentRun run;
   for (size_t i = 0; i < particles->size(); ++i) {
+    PrefetchRecordAhead(*particles, i);
     const PtclSysParticle& p = *(*particles)[i];
     run.Take(p);
     const Matrix world = run.World(p);

@@ -64,6 +64,7 @@ class ZOR_PtclSysEffect_Vibration : public ZOR_PtclSysEffect_TimeFunc {
   ZOR_PtclSysEffect_Vibration();
 
   bool Apply(EffectClock& clock, PtclSysParticle& particle) override;
+  bool ReadsStepStartMatrix() const override { return true; }
   // u32 direction (notifying), from version 2 the i32 direction mode; then the time-function level.
   bool Save(TQ_IOF_Archive& archive) const override;
   void Load(TQ_IOF_Archive& archive, uint32_t version);

@@ -18,6 +18,7 @@
 #include "particles/tree/motion_transforms.h"
 #include "particles/tree/particle_system.h"
 #include "particles/tree/root_node.h"
+#include "particles/tree/time_func_effects.h"
 #include "particles/tree/track_node.h"
 #include "player/render/slide_renderer.h"
 #include "tests/support/byte_fixture.h"
@@ -156,6 +157,33 @@ TEST(NodeTree, AttachmentRunsEveryTransformOnceThenAddsTheKinematics) {
     ASSERT_GE(p.transforms.size(), 1u);
     EXPECT_TRUE(dynamic_cast<const PtclTr_EffectsVector*>(p.transforms[0].Get()));
     EXPECT_EQ(Has<PtclTr_Kinematic>(p), flags == 0) << flags;
+  }
+}
+
+// Steps keep the world matrix a step starts from only for particles with an
+// effect that reads it: a shake turning with its particle, alone or behind
+// an effect that does not read it.
+TEST(NodeTree, AnEffectReadingTheStepStartMatrixFindsItAtEveryStep) {
+  using Shake = ZOR_PtclSysEffect<ZOR_PtclSysEffect_Vibration>;
+  for (bool pulseFirst : {false, true}) {
+    SCOPED_TRACE(pulseFirst);
+    TQ_SafePtr<ZOR_PtclSysNode_Root> root(new ZOR_PtclSysNode_Root);
+    auto& emitter = AddEmitter(*root, new Recording);
+    if (pulseFirst)
+      emitter.effects.Add(TQ_SafePtr<ZOR_ParticlSystem_Effect>(new ZOR_PtclSysEffect<ZOR_PtclSysEffect_Pulsation>));
+    auto* shake = new Shake;
+    shake->directionMode.value = Shake::kTurnsWithParticle;
+    emitter.effects.Add(TQ_SafePtr<ZOR_ParticlSystem_Effect>(shake));
+    emitter.SpawnFromParent(root->GetParticles());
+    ASSERT_FALSE(emitter.GetParticles()->empty());
+    PtclSysParticle& p = *emitter.GetParticles()->front();
+    for (int step = 0; step < 3; ++step) {
+      p.position = {3.0f + float(step), 4, 0};
+      p.rotation = MatrixRotationZ(0.5f * float(step + 1));
+      const Matrix before = p.GetWorldMatrix();
+      emitter.Update(0.1f, root->GetParticles());
+      EXPECT_EQ(p.stepStartMatrix, before) << step;
+    }
   }
 }
 
