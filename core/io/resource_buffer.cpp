@@ -1,5 +1,6 @@
 #include "core/io/resource_buffer.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -127,8 +128,17 @@ ResourceBuffer& ResourceBuffer::ReadNamedPart(EmbeddedFile& out) {
     out.bytes.assign(memory_ + cursor_, memory_ + cursor_ + size);
     cursor_ += size;
   } else if (size != 0) {
-    std::vector<uint8_t> bytes(size);
-    ReadRaw(bytes.data(), size);
+    // Read through a block that stays in the cache and appended, so that the
+    // carried bytes are written once instead of cleared first.
+    std::vector<uint8_t> bytes;
+    bytes.reserve(size);
+    uint8_t block[64 << 10];
+    for (size_t left = size; left != 0;) {
+      const size_t n = std::min(left, sizeof block);
+      ReadRaw(block, n);
+      bytes.insert(bytes.end(), block, block + n);
+      left -= n;
+    }
     out.bytes = std::move(bytes);
   }
   return ReadString(out.path);

@@ -1,6 +1,7 @@
 #include "platform/device/resource.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace zor::gfx {
 
@@ -85,9 +86,7 @@ Texture::Texture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usag
   const uint32_t chain = FullChainLength(width, height);
   const uint32_t count = levels == 0 ? chain : std::min(levels, chain);
   for (uint32_t i = 0; i < count; ++i) {
-    Level level{LayoutOf(format, width, height), {}};
-    if (!IsRenderTarget()) level.bytes.assign(level.layout.Bytes(), 0);
-    levels_.push_back(std::move(level));
+    levels_.push_back({LayoutOf(format, width, height), {}});
     width = std::max(1u, width / 2);
     height = std::max(1u, height / 2);
   }
@@ -109,17 +108,35 @@ std::shared_ptr<Surface> Texture::GetSurfaceLevel(uint32_t level) {
   return std::shared_ptr<Surface>(shared_from_this(), surfaces_[level].get());
 }
 
+PixelBytes& Texture::Storage(uint32_t level) const {
+  PixelBytes& bytes = levels_[level].bytes;
+  if (bytes.empty() && !IsRenderTarget()) bytes = PixelBytes(levels_[level].layout.Bytes());
+  return bytes;
+}
+
+std::span<const uint8_t> Texture::LevelBytes(uint32_t level) const {
+  const PixelBytes& bytes = Storage(level);
+  return {bytes.data(), bytes.size()};
+}
+
 bool Texture::LockRect(uint32_t level, D3DLOCKED_RECT* locked, const D3DRECT* rect, uint32_t flags) {
   if (level >= levels_.size() || !locked || IsRenderTarget()) return false;
-  Level& l = levels_[level];
+  const LevelLayout& layout = levels_[level].layout;
   size_t offset = 0;
-  if (!LockedRegion(format_, l.layout, rect, &offset)) return false;
-  locked->Pitch = l.layout.pitch;
-  locked->pBits = l.bytes.data() + offset;
+  if (!LockedRegion(format_, layout, rect, &offset)) return false;
+  locked->Pitch = layout.pitch;
+  locked->pBits = Storage(level).data() + offset;
   return true;
 }
 
 void Texture::UnlockRect(uint32_t level) { dirty = true; }
+
+bool Texture::AdoptLevel(uint32_t level, PixelBytes& bytes) {
+  if (level >= levels_.size() || IsRenderTarget() || bytes.size() != levels_[level].layout.Bytes()) return false;
+  levels_[level].bytes = std::exchange(bytes, PixelBytes{});
+  dirty = true;
+  return true;
+}
 
 Surface::Surface(Texture& texture, uint32_t level)
     : Resource(texture.Usage(), texture.Pool()), texture_(&texture), level_(level) {

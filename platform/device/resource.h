@@ -7,10 +7,12 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "core/guid.h"
 #include "platform/device/d3d_types.h"
+#include "platform/media/pixel_bytes.h"
 
 namespace zor::gfx {
 
@@ -65,6 +67,8 @@ class Surface;
 class Texture : public Resource, public std::enable_shared_from_this<Texture> {
  public:
   // levels 0 makes the full chain down to 1x1. Render targets hold no system copy.
+  // A level's zeros are allocated when it is first locked or read, so that a
+  // level handed its contents (AdoptLevel) is never cleared first.
   Texture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, D3DFORMAT format,
           D3DPOOL pool);
   ~Texture() override;
@@ -83,15 +87,23 @@ class Texture : public Resource, public std::enable_shared_from_this<Texture> {
   // Whole level when rect is null. Fails on render targets and bad levels or rects.
   bool LockRect(uint32_t level, D3DLOCKED_RECT* locked, const D3DRECT* rect, uint32_t flags);
   void UnlockRect(uint32_t level);
+  // The level takes `bytes` as its contents, laid out as Layout(level) says,
+  // instead of a copy; false, and `bytes` untouched, when their size is not
+  // the level's or the texture holds no system copy.
+  bool AdoptLevel(uint32_t level, PixelBytes& bytes);
 
   const LevelLayout& Layout(uint32_t level) const { return levels_[level].layout; }
-  const std::vector<uint8_t>& LevelBytes(uint32_t level) const { return levels_[level].bytes; }
+  std::span<const uint8_t> LevelBytes(uint32_t level) const;
 
  private:
   struct Level {
     LevelLayout layout;
-    std::vector<uint8_t> bytes;
+    // Empty until first used; then zeros, or what was adopted. Filled from
+    // const reads as well, which only the thread that uses the texture makes.
+    mutable PixelBytes bytes;
   };
+  PixelBytes& Storage(uint32_t level) const;
+
   D3DFORMAT format_;
   std::vector<Level> levels_;
   std::vector<std::unique_ptr<Surface>> surfaces_;  // made on first request

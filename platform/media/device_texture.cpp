@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <utility>
 #include <vector>
 
 #include "platform/media/dxt_blocks.h"
@@ -40,9 +41,17 @@ void CopyToLocked(const Image& image, const gfx::D3DLOCKED_RECT& locked) {
   }
 }
 
+// Rows of texels laid out as the level keeps them: handed over, the level is
+// neither cleared nor written a second time.
+bool KeepsAsTheyAre(const gfx::Texture& texture, uint32_t level, const Image& image) {
+  if (level >= texture.LevelCount() || image.format == PixelFormat::DXT1) return false;
+  const gfx::LevelLayout& layout = texture.Layout(level);
+  return image.width == layout.width && image.height == layout.rows && image.Pitch() == uint32_t(layout.pitch);
+}
+
 Image FromLevelBytes(const gfx::Texture& texture, uint32_t level, PixelFormat format) {
   const gfx::LevelLayout& layout = texture.Layout(level);
-  const std::vector<uint8_t>& bytes = texture.LevelBytes(level);
+  const std::span<const uint8_t> bytes = texture.LevelBytes(level);
   Image image = Image::Make(format, layout.width, layout.height);
   if (format != PixelFormat::DXT1) {
     for (uint32_t y = 0; y < layout.height; ++y) {
@@ -57,15 +66,16 @@ Image FromLevelBytes(const gfx::Texture& texture, uint32_t level, PixelFormat fo
 
 }  // namespace
 
-std::shared_ptr<gfx::Texture> UploadTextureImage(gfx::Device& device, const TextureImage& image,
-                                                 gfx::D3DPOOL pool) {
+std::shared_ptr<gfx::Texture> UploadTextureImage(gfx::Device& device, TextureImage image, gfx::D3DPOOL pool) {
   auto texture = device.CreateTexture(image.Width(), image.Height(), uint32_t(image.levels.size()), 0,
                                       DeviceFormat(image.Format()), pool);
   if (!texture) return nullptr;
   for (uint32_t level = 0; level < image.levels.size(); ++level) {
+    Image& from = image.levels[level];
+    if (KeepsAsTheyAre(*texture, level, from) && texture->AdoptLevel(level, from.bits)) continue;
     gfx::D3DLOCKED_RECT locked;
     if (!texture->LockRect(level, &locked, nullptr, 0)) return nullptr;
-    CopyToLocked(image.levels[level], locked);
+    CopyToLocked(from, locked);
     texture->UnlockRect(level);
   }
   return texture;
@@ -81,7 +91,7 @@ LoadedTexture CreateTextureFromContents(gfx::Device& device, std::optional<Textu
   LoadedTexture out;
   if (!contents) return out;
   out.source = contents->source;
-  out.texture = UploadTextureImage(device, *contents, pool);
+  out.texture = UploadTextureImage(device, std::move(*contents), pool);
   return out;
 }
 

@@ -33,9 +33,9 @@ LoadedTexture CreateTextureFromFile(gfx::Device& device, const std::filesystem::
 LoadedTexture CreateTextureFromContents(gfx::Device& device, std::optional<TextureImage> contents,
                                         gfx::D3DPOOL pool = gfx::D3DPOOL_MANAGED);
 
-// A texture holding `image` (every level).
-std::shared_ptr<gfx::Texture> UploadTextureImage(gfx::Device& device, const TextureImage& image,
-                                                 gfx::D3DPOOL pool);
+// A texture holding `image` (every level); levels whose bytes the texture can
+// keep as they are become its contents without a copy.
+std::shared_ptr<gfx::Texture> UploadTextureImage(gfx::Device& device, TextureImage image, gfx::D3DPOOL pool);
 
 // The picture loader's plain texture creation: levels 0 or kDefault make the
 // full chain; format Unknown means A8R8G8B8.

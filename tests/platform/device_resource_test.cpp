@@ -1,6 +1,9 @@
 // Resources, vertex formats, DXT1 decoding and the fixed-function program key.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
+
 #include "platform/device/device.h"
 #include "platform/device/fvf.h"
 #include "platform/device/gl/ffp_key.h"
@@ -95,6 +98,49 @@ TEST(Texture, ALevelIsOneSurfaceThatKeepsItsTextureAlive) {
   first->UnlockRect();
   first.reset();
   EXPECT_TRUE(texture.expired());  // and nothing else does
+}
+
+// A level reads as zeros until written; handed bytes of its exact size, it
+// keeps that very block, and any other offer leaves the bytes with the caller.
+TEST(Texture, ALevelTakesOverBytesOfItsOwnSize) {
+  auto dev = CreateRecordingDevice(8, 8);
+  auto t = dev->CreateTexture(4, 2, 2, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED);
+  ASSERT_TRUE(t);
+  const std::span<const uint8_t> cleared = t->LevelBytes(1);
+  EXPECT_EQ(cleared.size(), 8u);
+  EXPECT_TRUE(std::all_of(cleared.begin(), cleared.end(), [](uint8_t b) { return b == 0; }));
+
+  PixelBytes bytes(32);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i + 1);
+  const uint8_t* block = bytes.data();
+  t->dirty = false;
+  ASSERT_TRUE(t->AdoptLevel(0, bytes));
+  EXPECT_TRUE(bytes.empty());
+  EXPECT_TRUE(t->dirty);  // a back end uploads it again
+  EXPECT_EQ(t->LevelBytes(0).data(), block);
+  D3DLOCKED_RECT r;
+  ASSERT_TRUE(t->LockRect(0, &r, nullptr, 0));
+  EXPECT_EQ(r.pBits, block);
+  EXPECT_EQ(t->LevelBytes(0)[31], 32);
+
+  auto target = dev->CreateTexture(4, 2, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT);
+  ASSERT_TRUE(target);
+  const struct {
+    const char* what;
+    Texture& texture;
+    uint32_t level;
+    size_t size;
+  } refused[] = {{"too small", *t, 0, 31}, {"the next level's size", *t, 0, 8}, {"too large", *t, 1, 32},
+                 {"no such level", *t, 2, 4}, {"render target", *target, 0, 32}};
+  for (const auto& c : refused) {
+    PixelBytes offered(c.size);
+    const uint8_t* kept = offered.data();
+    EXPECT_FALSE(c.texture.AdoptLevel(c.level, offered)) << c.what;
+    EXPECT_EQ(offered.data(), kept) << c.what;
+    EXPECT_EQ(offered.size(), c.size) << c.what;
+  }
+  EXPECT_EQ(t->LevelBytes(0).data(), block);
+  EXPECT_TRUE(target->LevelBytes(0).empty());
 }
 
 TEST(Buffers, LocksStayInsideTheBuffer) {

@@ -51,6 +51,38 @@ TEST_F(DeviceTextureTest, Dxt1TexturesHoldRealBlocksWithOneBitAlpha) {
   EXPECT_EQ(back->Argb(7, 3), 0u);
 }
 
+// Contents whose rows are laid out as the texture keeps them become its
+// levels without a copy; DXT1 contents are encoded into blocks. Either way
+// the texture reads back the texels it was given.
+TEST_F(DeviceTextureTest, UploadHandsOverLevelsLaidOutAsTheTextureKeepsThem) {
+  for (const PixelFormat format : {PixelFormat::A8R8G8B8, PixelFormat::X8R8G8B8, PixelFormat::DXT1}) {
+    SCOPED_TRACE(int(format));
+    TextureImage image;
+    std::vector<const uint8_t*> blocks;
+    for (const uint32_t side : {4u, 2u, 1u}) {
+      Image level = Image::Make(format, side, side);
+      // DXT1 keeps two colours that 5:6:5 holds exactly.
+      for (uint32_t i = 0; i < side * side; ++i)
+        level.SetArgb(i % side, i / side,
+                      format == PixelFormat::DXT1 ? (i % 2 ? 0xFFFF0000u : 0xFF0000FFu) : 0xFF000000u | side << 16 | i);
+      blocks.push_back(level.bits.data());
+      image.levels.push_back(std::move(level));
+    }
+    const TextureImage given = image;
+    const auto texture = UploadTextureImage(device, std::move(image), gfx::D3DPOOL_MANAGED);
+    ASSERT_TRUE(texture);
+    ASSERT_EQ(texture->LevelCount(), 3u);
+    for (uint32_t level = 0; level < 3; ++level) {
+      EXPECT_EQ(texture->LevelBytes(level).data() == blocks[level], format != PixelFormat::DXT1) << level;
+      const auto back = ReadSurface(device, *texture->GetSurfaceLevel(level));
+      ASSERT_TRUE(back);
+      const Image& want = given.levels[level];
+      for (uint32_t i = 0; i < want.width * want.height; ++i)
+        EXPECT_EQ(back->Argb(i % want.width, i / want.width), want.Argb(i % want.width, i / want.width)) << level;
+    }
+  }
+}
+
 TEST(Dxt1Encoder, DecodedBlocksEncodeBackExactly) {
   const std::vector<std::vector<uint8_t>> blocks = {
       {0x00, 0xF8, 0x1F, 0x00, 0x00, 0x55, 0xAA, 0xFF},  // four colours

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -89,7 +90,7 @@ std::string ParallelStore(bool reversed) {
   return f.Str();
 }
 
-uint64_t Digest(const std::vector<uint8_t>& bytes) {
+uint64_t Digest(std::span<const uint8_t> bytes) {
   uint64_t h = 0xcbf29ce484222325ull;
   for (const uint8_t b : bytes) h = (h ^ b) * 0x100000001b3ull;
   return h;

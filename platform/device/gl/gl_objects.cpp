@@ -44,7 +44,7 @@ void UploadLevels(const Texture& t, const GlFormat& f) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   for (uint32_t level = 0; level < t.LevelCount(); ++level) {
     const LevelLayout& l = t.Layout(level);
-    const std::vector<uint8_t>& bytes = t.LevelBytes(level);
+    const std::span<const uint8_t> bytes = t.LevelBytes(level);
     if (t.Format() == D3DFMT_DXT1) {
       Image argb = Image::Make(PixelFormat::A8R8G8B8, l.width, l.height);
       DecodeDxtImage(DxtKind::Dxt1, bytes.data(), size_t((l.width + 3) / 4) * DxtBlockBytes(DxtKind::Dxt1), argb);
