@@ -1,6 +1,9 @@
 #pragma once
 // The vertex layouts of quads and meshes; colours are ARGB words.
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "geom2d/ribbon_buffers.h"
 #include "platform/device/d3d_types.h"
@@ -33,6 +36,19 @@ struct SpriteVertex {
   uint32_t colour;
   float u, v;
 };
+
+// A sprite vertex is written in two stores, its point and colour together,
+// then u and v: field by field it would take six. The point is x, y, z in the
+// first three lanes; its fourth lane is not read.
+using VertexLanes = float __attribute__((vector_size(16)));
+using VertexUv = float __attribute__((vector_size(8)));
+inline void PutSpriteVertex(SpriteVertex* vertex, VertexLanes point, uint32_t colour, VertexUv uv) {
+  static_assert(offsetof(SpriteVertex, colour) == 12 && offsetof(SpriteVertex, u) == 16 && sizeof(SpriteVertex) == 24);
+  point[3] = std::bit_cast<float>(colour);
+  std::memcpy(vertex, &point, sizeof point);
+  std::memcpy(&vertex->u, &uv, sizeof uv);
+}
+
 // A mesh vertex with its normal (the device-mesh layout of platform/media).
 struct LitTexturedVertex {
   static constexpr uint32_t kFvf = gfx::D3DFVF_XYZ | gfx::D3DFVF_NORMAL | gfx::D3DFVF_TEX1;

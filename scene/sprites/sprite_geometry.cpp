@@ -13,29 +13,18 @@
 namespace zor {
 namespace {
 
-// A quad is written four floats at a time: a corner's x, y, z and colour in
-// one store, its u and v in another, not six stores of single values. The
-// corners are the same sums as with Vec3, lane by lane, so the vertices are
-// the same to the bit.
-using Lanes = float __attribute__((vector_size(16)));
+// A quad's corners are summed four lanes at a time; lane by lane they are
+// the same sums as with Vec3, so the vertices are the same to the bit.
 using LaneBits = uint32_t __attribute__((vector_size(16)));
-using TexturePair = float __attribute__((vector_size(8)));
-static_assert(offsetof(SpriteVertex, colour) == 12 && offsetof(SpriteVertex, u) == 16 && sizeof(SpriteVertex) == 24);
 
 constexpr LaneBits kXyz = {~0u, ~0u, ~0u, 0u};
 
 // The Vec3 at `offset` in the record, 0 in the fourth lane (so that no
 // neighbouring field's value takes part in the sums).
-Lanes Vec3At(const SpriteRecord& s, size_t offset) {
+VertexLanes Vec3At(const SpriteRecord& s, size_t offset) {
   LaneBits bits;
   std::memcpy(&bits, reinterpret_cast<const char*>(&s) + offset, sizeof bits);
-  return std::bit_cast<Lanes>(bits & kXyz);
-}
-
-void PutVertex(SpriteVertex* v, Lanes corner, LaneBits colour, TexturePair uv) {
-  const LaneBits xyzColour = (std::bit_cast<LaneBits>(corner) & kXyz) | colour;
-  std::memcpy(v, &xyzColour, sizeof xyzColour);
-  std::memcpy(&v->u, &uv, sizeof uv);
+  return std::bit_cast<VertexLanes>(bits & kXyz);
 }
 
 }  // namespace
@@ -115,9 +104,9 @@ void ParticleGeomArray::FillVertices() {
   const bool scalesAlpha = alphaFactor != 1.0f;
   SpriteVertex* v = vertices_.data();
   for (const SpriteRecord& s : sprites_) {
-    const Lanes a = Vec3At(s, offsetof(SpriteRecord, axisA)) * s.halfWidth;
-    const Lanes b = Vec3At(s, offsetof(SpriteRecord, axisB)) * s.halfHeight;
-    const Lanes p = Vec3At(s, offsetof(SpriteRecord, position)), left = p - a, right = p + a;
+    const VertexLanes a = Vec3At(s, offsetof(SpriteRecord, axisA)) * s.halfWidth;
+    const VertexLanes b = Vec3At(s, offsetof(SpriteRecord, axisB)) * s.halfHeight;
+    const VertexLanes p = Vec3At(s, offsetof(SpriteRecord, position)), left = p - a, right = p + a;
     float vFirst = s.vTop, vSecond = s.vBottom;
     if (flipV) std::swap(vFirst, vSecond);
     float uFirst = s.uLeft, uSecond = s.uRight;
@@ -127,11 +116,11 @@ void ParticleGeomArray::FillVertices() {
     } else if (flipH) {
       std::swap(uFirst, uSecond);
     }
-    const LaneBits colour = {0, 0, 0, scalesAlpha ? sprites::ScaleAlpha(s.colour, alphaFactor) : s.colour};
-    PutVertex(v, left + b, colour, TexturePair{uFirst, vSecond});
-    PutVertex(v + 1, left - b, colour, TexturePair{uFirst, vFirst});
-    PutVertex(v + 2, right + b, colour, TexturePair{uSecond, vSecond});
-    PutVertex(v + 3, right - b, colour, TexturePair{uSecond, vFirst});
+    const uint32_t colour = scalesAlpha ? sprites::ScaleAlpha(s.colour, alphaFactor) : s.colour;
+    PutSpriteVertex(v, left + b, colour, VertexUv{uFirst, vSecond});
+    PutSpriteVertex(v + 1, left - b, colour, VertexUv{uFirst, vFirst});
+    PutSpriteVertex(v + 2, right + b, colour, VertexUv{uSecond, vSecond});
+    PutSpriteVertex(v + 3, right - b, colour, VertexUv{uSecond, vFirst});
     v += 4;
   }
 }

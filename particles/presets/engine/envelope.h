@@ -26,4 +26,13 @@ inline float Envelope(float c, const FourScaleParams& group, float base) {
   return Envelope(c, group.p1.result, group.p2.result, group.p3.result, group.p4.result, base);
 }
 
+// The four results of a group held by value, for a loop that shapes many
+// positions with the same envelope.
+struct EnvelopeValues {
+  explicit EnvelopeValues(const FourScaleParams& group)
+      : a(group.p1.result), b(group.p2.result), s(group.p3.result), e(group.p4.result) {}
+  float operator()(float c, float base) const { return Envelope(c, a, b, s, e, base); }
+  float a, b, s, e;
+};
+
 }  // namespace zor

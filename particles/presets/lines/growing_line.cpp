@@ -3,6 +3,7 @@
 #include "core/io/archive.h"
 #include "core/timing/timeline_state.h"
 #include "particles/presets/engine/envelope.h"
+#include "particles/presets/lines/float_lanes.h"
 
 namespace zor {
 
@@ -40,13 +41,49 @@ void ZOR_GrovingLine::Update(float t) {
   else BuildRibbon(0, headLength);
 }
 
+namespace {
+
+// The four envelopes and their bases held by value while a ribbon is shaped:
+// read from the line, they would be read again for every section, as any
+// store of a shape might have changed them.
+struct GrowShaper {
+  explicit GrowShaper(const ZOR_GrovingLine& line)
+      : width(line.widthParams.envelope),
+        alpha(line.alphaEnvelope),
+        growWidth(line.growWidthEnvelope),
+        growAlpha(line.growAlphaEnvelope),
+        baseWidth(line.widthParams.width.result),
+        baseAlpha(line.line.OpacityByte()) {}
+  // At x / L (own) and (headLength - x) / L (grow).
+  ZOR_StaticLineCtrl::Shape operator()(float own, float grow) const {
+    return {growWidth(grow, width(own, baseWidth)), growAlpha(grow, alpha(own, baseAlpha))};
+  }
+  EnvelopeValues width, alpha, growWidth, growAlpha;
+  float baseWidth, baseAlpha;
+};
+
+}  // namespace
+
 ZOR_StaticLineCtrl::Shape ZOR_GrovingLine::ShapeAt(float x) const {
   const float length = PathLength();
   // A path without length has no position along it: the start.
   const float own = length > 0 ? x / length : 0.0f;
   const float grow = length > 0 ? (headLength - x) / length : 0.0f;
-  return {Envelope(grow, growWidthEnvelope, Envelope(own, widthParams.envelope, widthParams.width.result)),
-          Envelope(grow, growAlphaEnvelope, Envelope(own, alphaEnvelope, line.OpacityByte()))};
+  return GrowShaper(*this)(own, grow);
+}
+
+void ZOR_GrovingLine::ShapesAt(std::span<const float> xs, std::span<Shape> out) const {
+  const float length = PathLength();
+  if (!(length > 0)) return ShapeEach(*this, xs, out);
+  // The two divisions of four sections at once.
+  const GrowShaper shape(*this);
+  size_t i = 0;
+  for (; i + 4 <= xs.size(); i += 4) {
+    const FloatLanes x = LoadLanes(&xs[i]);
+    const FloatLanes own = x / length, grow = (headLength - x) / length;
+    for (int lane = 0; lane < 4; ++lane) out[i + size_t(lane)] = shape(own[lane], grow[lane]);
+  }
+  for (; i < xs.size(); ++i) out[i] = ZOR_GrovingLine::ShapeAt(xs[i]);
 }
 
 }  // namespace zor

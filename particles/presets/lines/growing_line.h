@@ -2,6 +2,7 @@
 // A ribbon that grows from the start of its path while the object fades in
 // and shrinks while it fades out, like a stroke being drawn.
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "particles/presets/lines/line_ctrl.h"
@@ -26,6 +27,7 @@ class ZOR_GrovingLine : public ZOR_StaticLineCtrl {
   // The static envelope on x / L, then the grow envelope on
   // (headLength - x) / L: behind the head, then along the path.
   Shape ShapeAt(float x) const override;
+  void ShapesAt(std::span<const float> xs, std::span<Shape> out) const override;
 
   FourScaleParams growWidthEnvelope;
   FourScaleParams growAlphaEnvelope;

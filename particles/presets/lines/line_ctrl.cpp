@@ -9,6 +9,7 @@
 #include "particles/presets/engine/particle_system_mech.h"
 #include "particles/presets/lines/line_section.h"
 #include "particles/presets/lines/path_steps.h"
+#include "particles/presets/lines/ribbon_sections.h"
 #include "player/render/slide_renderer.h"
 
 namespace zor {
@@ -116,30 +117,71 @@ void ZOR_StaticLineCtrl::BuildRibbon(float from, float to) {
   Vec3 p, t;
   walker.Advance(from, p, t);
 
-  // One quad per segment the span touches.
+  // First pass: every section's place and its distance back from the `to`
+  // end, one section at the end of each segment the span touches: the walk
+  // counts the ribbon's quads too. The shapes come next, all in one call,
+  // then the miters of all sections, each against the one before it, four at
+  // a time.
   const int32_t n = int32_t(samples.size());
-  uint32_t q = 0;
+  RibbonSections& s = sections_;
+  uint32_t written = 0;
   if (n >= 2 && span > 0) {
-    int32_t s = walker.segment;
-    float d = walker.distanceInSegment + span;
-    while (s < n - 1 && d > samples[size_t(s)].segmentLength) {
-      d -= samples[size_t(s)].segmentLength;
-      s += 1;
+    const uint32_t most = uint32_t(std::max(n - 1 - walker.segment, 0)) + 1;
+    s.Reserve(size_t(most) + 1);
+    const auto place = [&s](uint32_t i, const Vec3& position, const Vec3& tangent, float along) {
+      s.x[i] = position.x;
+      s.y[i] = position.y;
+      s.z[i] = position.z;
+      s.tx[i] = tangent.x;
+      s.ty[i] = tangent.y;
+      s.tz[i] = tangent.z;
+      s.along[i] = along;
+    };
+    place(0, p, Vec3Normalize(t), span);
+    int32_t segment = walker.segment;
+    float offset = walker.distanceInSegment;
+    float remaining = span;
+    while (remaining > 0 && written < most) {
+      float leftover = 0;
+      Vec3 position, tangent;
+      if (segment >= n - 1) {
+        position = samples.back().position;
+        tangent = samples.back().tangent;
+      } else {
+        const CurveSample& here = samples[size_t(segment)];
+        const CurveSample& next = samples[size_t(segment) + 1];
+        const float d = offset + remaining;
+        offset = 0;
+        if (d > here.segmentLength) {
+          position = next.position;
+          tangent = next.tangent;
+          segment += 1;
+          leftover = d - here.segmentLength;
+        } else {
+          const Vec3 dir = (next.position - here.position) * (1.0f / here.segmentLength);
+          position = here.position + dir * d;
+          tangent = dir;
+        }
+      }
+      place(++written, position, tangent, leftover);
+      remaining = leftover;
     }
-    q = uint32_t(s - walker.segment + 1);
   }
   ZOR_ParticleSystemMech* mech = Mech();
-  if (!mech || !mech->PrepareBuffer(0, q) || q == 0) return;
+  if (!mech || !mech->PrepareBuffer(0, written) || written == 0) return;
   ParticleQuads& buffer = *mech->Buffer(0);
   const std::span<SpriteVertex> vertices = buffer.Lock();
   if (vertices.empty()) return;
-  if (placed_.size() <= q) placed_.resize(size_t(q) + 1);
-  PlacedSection* const placed = placed_.data();
+  const size_t count = size_t(written) + 1;
+  ShapesAt({s.along.data(), count}, {s.shapes.data(), count});
+  const Shape first = s.shapes[0];
+  const float firstV = LineSettings::RepeatV(span, repeat);
+  MiterOnPrevious(s, count, repeat);
 
-  // First pass: every section's place, v, colour and straight half width.
-  // The miters come after, in a loop of their own, where the root and
-  // divisions of several quads can be under way at once.
-  const Shape first = ShapeAt(span);
+  // Second pass: a quad from the edges of the last section with edges to
+  // those of each section. A section on the last one (a segment without
+  // length) repeats it; the section after it is mitered against that last
+  // one here, not against its neighbour.
   LineSection look;
   line.Colour(look, first.alpha);
   // The colour is the ribbon's own; only the opacity changes along it, and
@@ -148,75 +190,51 @@ void ZOR_StaticLineCtrl::BuildRibbon(float from, float to) {
   uint32_t colour = PackColour(look);
   const uint32_t rgb = colour & 0xFFFFFF;
   float opacity = first.alpha;
-  placed[0] = {p, Vec3Normalize(t), LineSettings::RepeatV(span, repeat), first.width * 0.5f, colour};
-  int32_t segment = walker.segment;
-  float offset = walker.distanceInSegment;
-  float remaining = span;
-  uint32_t written = 0;
-  while (remaining > 0 && written < q) {
-    float leftover = 0;
-    Vec3 position, tangent;
-    if (segment >= n - 1) {
-      position = samples.back().position;
-      tangent = samples.back().tangent;
-    } else {
-      const CurveSample& here = samples[size_t(segment)];
-      const CurveSample& next = samples[size_t(segment) + 1];
-      const float d = offset + remaining;
-      offset = 0;
-      if (d > here.segmentLength) {
-        position = next.position;
-        tangent = next.tangent;
-        segment += 1;
-        leftover = d - here.segmentLength;
-      } else {
-        const Vec3 dir = (next.position - here.position) * (1.0f / here.segmentLength);
-        position = here.position + dir * d;
-        tangent = dir;
-      }
-    }
-    const Shape shape = ShapeAt(leftover);
-    if (shape.alpha != opacity) {
-      opacity = shape.alpha;
+  const auto at = [&s](size_t i) { return Vec3{s.x[i], s.y[i], s.z[i]}; };
+  size_t last = 0;
+  float lastV = firstV;
+  uint32_t lastColour = colour;
+  Vec3 left, right;
+  Edges(at(0), s.tx[0], s.ty[0], first.width * 0.5f, left, right);
+  SpriteVertex* quad = vertices.data();
+  for (size_t i = 1; i < count; ++i, quad += 4) {
+    const QuadEnd behind{left, right, lastV, lastColour};
+    const float alpha = s.shapes[i].alpha;
+    if (alpha != opacity) {
+      opacity = alpha;
       colour = uint32_t(UnitToByte(LineSettings::UnitAlpha(opacity))) << 24 | rgb;
     }
-    placed[++written] = {position, tangent, LineSettings::RepeatV(leftover, repeat), shape.width * 0.5f, colour};
-    remaining = leftover;
-  }
-
-  // Second pass: each section mitered against the last one with edges, a
-  // quad from those edges to its own. A section on the last one (a segment
-  // without length) repeats it.
-  const PlacedSection* last = placed;
-  Vec3 left, right;
-  Edges(last->position, last->tangent.x, last->tangent.y, last->half, left, right);
-  SpriteVertex* quad = vertices.data();
-  for (uint32_t i = 1; i <= written; ++i, quad += 4) {
-    const PlacedSection& section = placed[i];
-    const QuadEnd behind{left, right, last->v, last->colour};
-    float half = 0;
-    if (!MiterHalfWidth(section.position - last->position, section.tangent.x, section.tangent.y, section.half, half)) {
+    float half = s.half[i];
+    const bool apart = last + 1 == i ? s.apart[i] != 0
+                                     : MiterHalfWidth(at(i) - at(last), s.tx[i], s.ty[i], s.shapes[i].width * 0.5f, half);
+    if (!apart) {
       WriteQuad(quad, behind, behind);
       continue;
     }
     Vec3 l, r;
-    Edges(section.position, section.tangent.x, section.tangent.y, half, l, r);
-    WriteQuad(quad, behind, {l, r, section.v, section.colour});
+    Edges(at(i), s.tx[i], s.ty[i], half, l, r);
+    WriteQuad(quad, behind, {l, r, s.along[i], colour});
     left = l;
     right = r;
-    last = &section;
+    lastV = s.along[i];
+    lastColour = colour;
+    last = i;
   }
   buffer.Unlock();
   buffer.SetCount(written);
 
   headList.StepAll(speed.frameDelta);
   if (CtrlParticle* head = Head()) {
-    const Vec3 along = last->tangent;
+    const Vec3 along{s.tx[last], s.ty[last], s.tz[last]};
     const Vec3 across{-along.y, along.x, 0.0f};
-    head->position = last->position + across * headAcross.value + along * headAlong.value;
+    head->position = at(last) + across * headAcross.value + along * headAlong.value;
     head->velocity = along;
   }
   settings.BuildQuads(headList, *mech, settings.particleSize.value, 1);
+}
+
+void ZOR_StaticLineCtrl::ShapesAt(std::span<const float> xs, std::span<Shape> out) const {
+  for (size_t i = 0; i < xs.size(); ++i) out[i] = ShapeAt(xs[i]);
 }
 
 bool IPR_HeadAge::Apply(float dt, CtrlParticle& particle) {

@@ -3,15 +3,17 @@
 // path, the ribbon's look and the head offsets; ZOR_StaticLineCtrl adds the
 // width and alpha envelopes and the head, and writes the ribbon between two
 // distances along the path. Neither is read from a project by itself.
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
-#include <vector>
 
 #include "core/params/media_float.h"
 #include "geom2d/curve_sample.h"
 #include "geom2d/node_path.h"
 #include "particles/presets/engine/particle_system_ctrl.h"
 #include "particles/presets/lines/line_settings.h"
+#include "particles/presets/lines/ribbon_sections.h"
 
 namespace zor {
 
@@ -74,13 +76,13 @@ class ZOR_StaticLineCtrl : public ZOR_LineCtrl {
   void BuildRibbon(float from, float to);
   // Width and alpha (0..255) at x pixels back from the ribbon's `to` end,
   // asked together: both come from the same position along the line.
-  struct Shape {
-    float width;
-    float alpha;
-  };
+  using Shape = RibbonShape;
   virtual Shape ShapeAt(float x) const {
     return {widthParams.width.result, float(settings.colours.transparency.Alpha())};
   }
+  // ShapeAt for every x of `xs` into `out` (as long): a ribbon asks once for
+  // all its sections, so that a kind can shape them in a loop of its own.
+  virtual void ShapesAt(std::span<const float> xs, std::span<Shape> out) const;
 
   // The head loses its routines and starts again with an age clock of
   // `limit` seconds that never ends it.
@@ -97,18 +99,16 @@ class ZOR_StaticLineCtrl : public ZOR_LineCtrl {
   ZOR_StaticLineCtrl(const ZOR_StaticLineCtrl& source);
 
  private:
-  // A section as the ribbon's first pass places it, before its edges are
-  // mitered against the section behind it.
-  struct PlacedSection {
-    Vec3 position;
-    Vec3 tangent;
-    float v;
-    float half;  // half the width across the section's own segment
-    uint32_t colour;
-  };
   // Grown to the longest ribbon and kept: a rebuild allocates nothing.
-  std::vector<PlacedSection> placed_;
+  RibbonSections sections_;
 };
+
+// ShapesAt of a kind through its own ShapeAt, named so that each call is a
+// direct one the compiler may inline, not one through the virtual table.
+template <class Kind>
+void ShapeEach(const Kind& kind, std::span<const float> xs, std::span<ZOR_StaticLineCtrl::Shape> out) {
+  for (size_t i = 0; i < xs.size(); ++i) out[i] = kind.Kind::ShapeAt(xs[i]);
+}
 
 // Ages its particle and never ends it: the head of a line lives as long as
 // the line.

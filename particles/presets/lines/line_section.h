@@ -3,11 +3,8 @@
 // from the previous section and a new one. Every line kind writes its ribbon
 // through these, straight into the locked quad buffer.
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "core/colour/colour_math.h"
 #include "core/math/types.h"
@@ -77,24 +74,13 @@ struct QuadEnd {
   uint32_t colour;
 };
 
-// One vertex in two stores, its point and colour together, then u and v:
-// field by field it would take six.
-inline void PutVertex(SpriteVertex* vertex, const Vec3& point, uint32_t colour, float u, float v) {
-  using Row = float __attribute__((vector_size(16)));
-  using Pair = float __attribute__((vector_size(8)));
-  static_assert(offsetof(SpriteVertex, colour) == 12 && offsetof(SpriteVertex, u) == 16 && sizeof(SpriteVertex) == 24);
-  const Row row = {point.x, point.y, point.z, std::bit_cast<float>(colour)};
-  const Pair uv = {u, v};
-  std::memcpy(vertex, &row, sizeof row);
-  std::memcpy(&vertex->u, &uv, sizeof uv);
-}
-
 // New left, previous left, new right, previous right; u 1 on the left.
 inline void WriteQuad(SpriteVertex* quad, const QuadEnd& previous, const QuadEnd& now) {
-  PutVertex(quad, now.left, now.colour, 1.0f, now.v);
-  PutVertex(quad + 1, previous.left, previous.colour, 1.0f, previous.v);
-  PutVertex(quad + 2, now.right, now.colour, 0.0f, now.v);
-  PutVertex(quad + 3, previous.right, previous.colour, 0.0f, previous.v);
+  const auto lanes = [](const Vec3& p) { return VertexLanes{p.x, p.y, p.z, 0.0f}; };
+  PutSpriteVertex(quad, lanes(now.left), now.colour, VertexUv{1.0f, now.v});
+  PutSpriteVertex(quad + 1, lanes(previous.left), previous.colour, VertexUv{1.0f, previous.v});
+  PutSpriteVertex(quad + 2, lanes(now.right), now.colour, VertexUv{0.0f, now.v});
+  PutSpriteVertex(quad + 3, lanes(previous.right), previous.colour, VertexUv{0.0f, previous.v});
 }
 
 // Edges mitered across the bend from `previous` (the strip keeps its width

@@ -64,4 +64,6 @@ ZOR_StaticLineCtrl::Shape ZOR_SlidingLine::ShapeAt(float x) const {
           Envelope(along, alphaEnvelope, line.OpacityByte())};
 }
 
+void ZOR_SlidingLine::ShapesAt(std::span<const float> xs, std::span<Shape> out) const { ShapeEach(*this, xs, out); }
+
 }  // namespace zor

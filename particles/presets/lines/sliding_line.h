@@ -3,6 +3,7 @@
 // path once in every shown phase of the object's timeline, optionally
 // alternating the direction.
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "particles/presets/lines/line_ctrl.h"
@@ -25,6 +26,7 @@ class ZOR_SlidingLine : public ZOR_StaticLineCtrl {
   // The static envelopes on 1 - x / length: 0 at the trailing end of a full
   // segment, 1 at its leading end.
   Shape ShapeAt(float x) const override;
+  void ShapesAt(std::span<const float> xs, std::span<Shape> out) const override;
 
   MediaParamT<uint32_t> length;
   MediaParamT<int32_t> pingPong;
