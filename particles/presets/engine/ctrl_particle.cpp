@@ -148,10 +148,6 @@ void CtrlParticleList::StepAll(float dt) {
   size_t pending = 0;
   size_t kept = 0;
   for (size_t i = 0; i < items_.size(); ++i) {
-    // The records lie where they were made, not in list order (a sort moves
-    // only the holders): asking early for one a few places ahead overlaps the
-    // waits for them.
-    PrefetchAhead(i);
     Holder& p = items_[i];
     CtrlParticle* particle = records_[i];
     if (particle && StepUpToDirection(*particle, dt, kinematic)) {

@@ -171,15 +171,6 @@ class CtrlParticleList {
   size_t Count() const { return items_.size(); }
   bool Empty() const { return items_.empty(); }
   CtrlParticle& operator[](size_t i) const { return *records_[i]; }
-  // Asks early for the record a few places after i, so that a pass in list
-  // order finds it in the cache; nothing past the end.
-  void PrefetchAhead(size_t i) const {
-    constexpr size_t kAhead = 6;
-    if (i + kAhead >= records_.size() || !records_[i + kAhead]) return;
-    const uintptr_t first = reinterpret_cast<uintptr_t>(records_[i + kAhead]);
-    for (uintptr_t line = first & ~uintptr_t(63); line < first + sizeof(CtrlParticle); line += 64)
-      __builtin_prefetch(reinterpret_cast<const void*>(line));
-  }
   auto begin() const { return items_.begin(); }
   auto end() const { return items_.end(); }
 

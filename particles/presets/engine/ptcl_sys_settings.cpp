@@ -346,7 +346,6 @@ void PtclSysSettings::BuildQuads(const CtrlParticleList& list, ZOR_ParticleSyste
       const CtrlParticle* four[4];
       float limits[4];
       for (uint32_t j = 0; j < 4; ++j) {
-        list.PrefetchAhead(k + j);
         four[j] = &list[k + j];
         limits[j] = limitOf(*four[j]);
       }
@@ -355,7 +354,6 @@ void PtclSysSettings::BuildQuads(const CtrlParticleList& list, ZOR_ParticleSyste
   }
 #endif
   for (; k < count; ++k) {
-    list.PrefetchAhead(k);
     const CtrlParticle& p = list[k];
     const float limit = limitOf(p);
     // Everything read from the particle before the first vertex is written:
