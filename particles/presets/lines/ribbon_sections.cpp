@@ -30,7 +30,8 @@ void MiterOnPrevious(RibbonSections& s, size_t count, float repeat) {
     const FloatLanes across = bend < limit ? FloatLanes{} + limit : bend;
     FloatLanes pairs[2];
     std::memcpy(pairs, &s.shapes[i], sizeof pairs);
-    const FloatLanes straight = __builtin_shuffle(pairs[0], pairs[1], LaneMask{0, 2, 4, 6}) * 0.5f;
+    // The widths: lanes 0 and 2 of each pair of shapes.
+    const FloatLanes straight = FloatLanes(_mm_shuffle_ps(pairs[0], pairs[1], _MM_SHUFFLE(2, 0, 2, 0))) * 0.5f;
     StoreLanes(&s.half[i], across == 1.0f ? straight : straight / SqrtLanes(across));
     StoreLanes(&s.apart[i], length > 0.0f);
     StoreLanes(&s.along[i], repeat > 0 ? LoadLanes(&s.along[i]) / repeat : FloatLanes{});
