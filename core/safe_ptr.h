@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
@@ -89,6 +90,15 @@ class TQ_SafePtr {
   bool IsNull() const { return holder_ == nullptr; }
   int32_t UseCount() const { return holder_ ? holder_->count : 0; }
   bool SharesHolderWith(const TQ_SafePtr& other) const { return holder_ == other.holder_; }
+  // Where the holder lies, for walks that ask the memory for it ahead of use;
+  // never to be followed. An object made by Make lies right behind it.
+  const void* HolderAddress() const { return holder_; }
+  static constexpr size_t kHolderBytes = sizeof(Holder);
+  // The holder and a U made by Make<U>, as one block from HolderAddress().
+  template <class U = T>
+  static constexpr size_t JoinedBytes() {
+    return sizeof(Joined<U>);
+  }
 
  private:
   template <class U>

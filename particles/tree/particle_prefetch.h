@@ -10,7 +10,6 @@
 // prefetches for one without effects and drops its calls before inlining it.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "particles/tree/particle.h"
 
@@ -23,27 +22,13 @@ namespace detail {
     __builtin_prefetch(reinterpret_cast<const void*>(line));
 }
 
-// The address a safe pointer keeps, read without following it: its holder,
-// which has the object right behind it when the object was made by Make
-// (records and transforms are).
-template <class T>
-[[gnu::always_inline]] inline const void* HolderAddress(const TQ_SafePtr<T>& p) {
-  static_assert(sizeof p == sizeof(const void*));
-  const void* holder;
-  std::memcpy(&holder, static_cast<const void*>(&p), sizeof holder);
-  return holder;
-}
-
-// The holder in front of an object made by Make, rounded up.
-constexpr size_t kHolderBytes = 32;
-
 }  // namespace detail
 
 // Call at place i of an in-order walk of `list` that reads the records only.
 [[gnu::always_inline]] inline void PrefetchRecordAhead(const ParticleList& list, size_t i) {
   constexpr size_t kAhead = 8;
   if (i + kAhead < list.size())
-    detail::PrefetchBytes(detail::HolderAddress(list[i + kAhead]), detail::kHolderBytes + sizeof(PtclSysParticle));
+    detail::PrefetchBytes(list[i + kAhead].HolderAddress(), ParticleList::value_type::JoinedBytes());
 }
 
 // Call at place i of an in-order walk of `list` that steps the particles.
@@ -56,7 +41,7 @@ constexpr size_t kHolderBytes = 32;
   if (i + kTransformsAhead < list.size())
     if (const PtclSysParticle* p = list[i + kTransformsAhead].Get())
       for (const TQ_SafePtr<ZOR_PtclTransform>& t : p->transforms)
-        detail::PrefetchBytes(detail::HolderAddress(t), detail::kHolderBytes + 64);
+        detail::PrefetchBytes(t.HolderAddress(), t.kHolderBytes + 64);  // and the transform's first line
 }
 
 }  // namespace zor

@@ -172,6 +172,24 @@ TEST(SafePtr, JoinedDerivedObjectWithoutVirtualDestructorIsDestroyedAsMade) {
   p.Release();
 }
 
+// Walks that fetch records ahead ask for the block from the holder's address;
+// the object must lie wholly inside it, also when aligned past the holder.
+TEST(SafePtr, JoinedObjectLiesInTheBlockFromItsHolder) {
+  struct alignas(64) Wide {
+    float lanes[20] = {};
+  };
+  const auto within = [](const auto& p) {
+    using Ptr = std::remove_cvref_t<decltype(p)>;
+    const auto* block = static_cast<const char*>(p.HolderAddress());
+    const auto* object = reinterpret_cast<const char*>(p.Get());
+    return object >= block + Ptr::kHolderBytes &&
+           object + sizeof(*p.Get()) <= block + Ptr::template JoinedBytes<>();
+  };
+  EXPECT_TRUE(within(TQ_SafePtr<Particle>::Make()));
+  EXPECT_TRUE(within(TQ_SafePtr<Wide>::Make()));
+  EXPECT_EQ(TQ_SafePtr<Particle>::Null().HolderAddress(), nullptr);
+}
+
 TEST(GuidStringHolder, ReleaseClearsTheText) {
   GuidStringHolder mask{Guid::New(), u"mask"};
   mask.Release();
