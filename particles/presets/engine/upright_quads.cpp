@@ -4,11 +4,16 @@
 #include <emmintrin.h>
 
 #include <cstddef>
+#include <type_traits>
 
 namespace zor {
 namespace {
 
 static_assert(sizeof(CtrlParticle::AtlasCell) == 4 * sizeof(float));
+static_assert(std::is_standard_layout_v<CtrlParticle> && offsetof(CtrlParticle, position) + 16 <= sizeof(CtrlParticle) &&
+                  offsetof(CtrlParticle, direction) + 16 <= sizeof(CtrlParticle) &&
+                  offsetof(CtrlParticle, normal) + 16 <= sizeof(CtrlParticle),
+              "a point is read with the float after it, which must lie within the particle");
 static_assert(sizeof(SpriteVertex) == 24 && offsetof(SpriteVertex, colour) == 12 && offsetof(SpriteVertex, u) == 16,
               "a vertex is stored as its point and colour, then u and v");
 
@@ -24,22 +29,32 @@ struct Four {
   }
 };
 
-// Envelope with the values env (a, b, s, e) lane by lane: every branch is
-// worked out and the one the scalar code takes kept, which leaves its bits.
+// Envelope with the values env (a, b, s, e) lane by lane: every branch that
+// some lane takes is worked out and the one the scalar code takes kept, which
+// leaves its bits. Neighbours in a list are mostly of an age, so a rise or
+// fall that no lane takes, and its division, are mostly skipped.
 __m128 EnvelopeLanes(__m128 c, const float env[4], __m128 base) {
   const float a = env[0], b = env[1], s = env[2], e = env[3];
-  const __m128 rise = a > 0 ? _mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_div_ps(c, _mm_set1_ps(a)), _mm_set1_ps(1 - s)),
-                                                    _mm_set1_ps(s)),
-                                         base)
-                            : _mm_mul_ps(_mm_set1_ps(s), base);
-  const float span = 1 - b;
-  const __m128 fall =
-      span == 0 ? _mm_mul_ps(_mm_set1_ps(e), base)
-                : _mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_div_ps(_mm_sub_ps(_mm_set1_ps(1.0f), c), _mm_set1_ps(span)),
-                                                   _mm_set1_ps(1 - e)),
-                                        _mm_set1_ps(e)),
-                             base);
-  return Select(_mm_cmpgt_ps(_mm_set1_ps(a), c), rise, Select(_mm_cmpgt_ps(c, _mm_set1_ps(b)), fall, base));
+  const __m128 rising = _mm_cmpgt_ps(_mm_set1_ps(a), c), falling = _mm_cmpgt_ps(c, _mm_set1_ps(b));
+  __m128 shaped = base;
+  if (_mm_movemask_ps(falling)) {
+    const float span = 1 - b;
+    const __m128 fall =
+        span == 0 ? _mm_mul_ps(_mm_set1_ps(e), base)
+                  : _mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_div_ps(_mm_sub_ps(_mm_set1_ps(1.0f), c), _mm_set1_ps(span)),
+                                                     _mm_set1_ps(1 - e)),
+                                          _mm_set1_ps(e)),
+                               base);
+    shaped = Select(falling, fall, shaped);
+  }
+  if (_mm_movemask_ps(rising)) {
+    const __m128 rise = a > 0 ? _mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_div_ps(c, _mm_set1_ps(a)), _mm_set1_ps(1 - s)),
+                                                      _mm_set1_ps(s)),
+                                           base)
+                              : _mm_mul_ps(_mm_set1_ps(s), base);
+    shaped = Select(rising, rise, shaped);
+  }
+  return shaped;
 }
 
 // A size or opacity factor: the random factor alone when raw, else
@@ -60,10 +75,16 @@ struct HalfAxes {
     x = axis(0), y = axis(1), z = axis(2);
     const __m128 w = axis(3);
     const __m128 divide = _mm_cmpneq_ps(w, _mm_set1_ps(1.0f));
+    // Particle matrices are mostly rotations and translations, whose w is 1.
+    if (_mm_movemask_ps(divide)) {
+      x = Select(divide, _mm_div_ps(x, w), x);
+      y = Select(divide, _mm_div_ps(y, w), y);
+      z = Select(divide, _mm_div_ps(z, w), z);
+    }
     const __m128 half = _mm_set1_ps(0.5f);
-    x = _mm_mul_ps(Select(divide, _mm_div_ps(x, w), x), half);
-    y = _mm_mul_ps(Select(divide, _mm_div_ps(y, w), y), half);
-    z = _mm_mul_ps(Select(divide, _mm_div_ps(z, w), z), half);
+    x = _mm_mul_ps(x, half);
+    y = _mm_mul_ps(y, half);
+    z = _mm_mul_ps(z, half);
   }
 };
 
@@ -88,7 +109,6 @@ __m128i Argb(__m128i colour, __m128 alpha) {
 void WriteUprightQuads(const CtrlParticle* const p[4], const float limit[4], const QuadLook& look,
                        SpriteVertex* quads) {
   const CtrlParticle &p0 = *p[0], &p1 = *p[1], &p2 = *p[2], &p3 = *p[3];
-  const auto lanes = [&](auto field) { return _mm_setr_ps(field(p0), field(p1), field(p2), field(p3)); };
   const Four params(p0.params, p1.params, p2.params, p3.params);
   const Four factors(p0.factors, p1.factors, p2.factors, p3.factors);
   const Four offsets(p0.factors + 3, p1.factors + 3, p2.factors + 3, p3.factors + 3);
@@ -109,21 +129,18 @@ void WriteUprightQuads(const CtrlParticle* const p[4], const float limit[4], con
   const HalfAxes a(_mm_mul_ps(_mm_set1_ps(look.width), f), zero, r0, r1, r3);
   const HalfAxes b(zero, _mm_mul_ps(_mm_set1_ps(look.height), f), r0, r1, r3);
 
-  // The centre: the position moved by the offset factors along normal and direction.
+  // The centre: the position moved by the offset factors along normal and
+  // direction. Each point is read as four floats, its own three and the one
+  // after it, which lies within the particle: the direction is followed by
+  // the normal, the normal by the parameters.
   const __m128 side = offsets.v[CtrlParticle::kSideOffset - 3], forward = offsets.v[CtrlParticle::kForwardOffset - 3];
-  const auto centre = [&](auto position, auto normal, auto direction) {
-    return _mm_add_ps(_mm_add_ps(lanes(position), _mm_mul_ps(lanes(normal), side)),
-                      _mm_mul_ps(lanes(direction), forward));
+  const Four position(&p0.position.x, &p1.position.x, &p2.position.x, &p3.position.x);
+  const Four normal(&p0.normal.x, &p1.normal.x, &p2.normal.x, &p3.normal.x);
+  const Four direction(&p0.direction.x, &p1.direction.x, &p2.direction.x, &p3.direction.x);
+  const auto centre = [&](int j) {
+    return _mm_add_ps(_mm_add_ps(position.v[j], _mm_mul_ps(normal.v[j], side)), _mm_mul_ps(direction.v[j], forward));
   };
-  const __m128 cx = centre([](const CtrlParticle& q) { return q.position.x; },
-                           [](const CtrlParticle& q) { return q.normal.x; },
-                           [](const CtrlParticle& q) { return q.direction.x; });
-  const __m128 cy = centre([](const CtrlParticle& q) { return q.position.y; },
-                           [](const CtrlParticle& q) { return q.normal.y; },
-                           [](const CtrlParticle& q) { return q.direction.y; });
-  const __m128 cz = centre([](const CtrlParticle& q) { return q.position.z; },
-                           [](const CtrlParticle& q) { return q.normal.z; },
-                           [](const CtrlParticle& q) { return q.direction.z; });
+  const __m128 cx = centre(0), cy = centre(1), cz = centre(2);
 
   const Four cells(&p0.atlas.width, &p1.atlas.width, &p2.atlas.width, &p3.atlas.width);
   const __m128 colour = _mm_castsi128_ps(
