@@ -4,16 +4,11 @@
 #include <emmintrin.h>
 
 #include <cstddef>
-#include <type_traits>
 
 namespace zor {
 namespace {
 
 static_assert(sizeof(CtrlParticle::AtlasCell) == 4 * sizeof(float));
-static_assert(std::is_standard_layout_v<CtrlParticle> && offsetof(CtrlParticle, position) + 16 <= sizeof(CtrlParticle) &&
-                  offsetof(CtrlParticle, direction) + 16 <= sizeof(CtrlParticle) &&
-                  offsetof(CtrlParticle, normal) + 16 <= sizeof(CtrlParticle),
-              "a point is read with the float after it, which must lie within the particle");
 static_assert(sizeof(SpriteVertex) == 24 && offsetof(SpriteVertex, colour) == 12 && offsetof(SpriteVertex, u) == 16,
               "a vertex is stored as its point and colour, then u and v");
 
@@ -109,6 +104,7 @@ __m128i Argb(__m128i colour, __m128 alpha) {
 void WriteUprightQuads(const CtrlParticle* const p[4], const float limit[4], const QuadLook& look,
                        SpriteVertex* quads) {
   const CtrlParticle &p0 = *p[0], &p1 = *p[1], &p2 = *p[2], &p3 = *p[3];
+  const auto lanes = [&](auto field) { return _mm_setr_ps(field(p0), field(p1), field(p2), field(p3)); };
   const Four params(p0.params, p1.params, p2.params, p3.params);
   const Four factors(p0.factors, p1.factors, p2.factors, p3.factors);
   const Four offsets(p0.factors + 3, p1.factors + 3, p2.factors + 3, p3.factors + 3);
@@ -129,18 +125,21 @@ void WriteUprightQuads(const CtrlParticle* const p[4], const float limit[4], con
   const HalfAxes a(_mm_mul_ps(_mm_set1_ps(look.width), f), zero, r0, r1, r3);
   const HalfAxes b(zero, _mm_mul_ps(_mm_set1_ps(look.height), f), r0, r1, r3);
 
-  // The centre: the position moved by the offset factors along normal and
-  // direction. Each point is read as four floats, its own three and the one
-  // after it, which lies within the particle: the direction is followed by
-  // the normal, the normal by the parameters.
+  // The centre: the position moved by the offset factors along normal and direction.
   const __m128 side = offsets.v[CtrlParticle::kSideOffset - 3], forward = offsets.v[CtrlParticle::kForwardOffset - 3];
-  const Four position(&p0.position.x, &p1.position.x, &p2.position.x, &p3.position.x);
-  const Four normal(&p0.normal.x, &p1.normal.x, &p2.normal.x, &p3.normal.x);
-  const Four direction(&p0.direction.x, &p1.direction.x, &p2.direction.x, &p3.direction.x);
-  const auto centre = [&](int j) {
-    return _mm_add_ps(_mm_add_ps(position.v[j], _mm_mul_ps(normal.v[j], side)), _mm_mul_ps(direction.v[j], forward));
+  const auto centre = [&](auto position, auto normal, auto direction) {
+    return _mm_add_ps(_mm_add_ps(lanes(position), _mm_mul_ps(lanes(normal), side)),
+                      _mm_mul_ps(lanes(direction), forward));
   };
-  const __m128 cx = centre(0), cy = centre(1), cz = centre(2);
+  const __m128 cx = centre([](const CtrlParticle& q) { return q.position.x; },
+                           [](const CtrlParticle& q) { return q.normal.x; },
+                           [](const CtrlParticle& q) { return q.direction.x; });
+  const __m128 cy = centre([](const CtrlParticle& q) { return q.position.y; },
+                           [](const CtrlParticle& q) { return q.normal.y; },
+                           [](const CtrlParticle& q) { return q.direction.y; });
+  const __m128 cz = centre([](const CtrlParticle& q) { return q.position.z; },
+                           [](const CtrlParticle& q) { return q.normal.z; },
+                           [](const CtrlParticle& q) { return q.direction.z; });
 
   const Four cells(&p0.atlas.width, &p1.atlas.width, &p2.atlas.width, &p3.atlas.width);
   const __m128 colour = _mm_castsi128_ps(
