@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zor {
 namespace {
@@ -20,33 +23,90 @@ float LifeFraction(const CtrlParticle& p) {
 
 uint32_t Channel(uint32_t colour, int shift) { return colour >> shift & 0xFF; }
 
+// The colours mode 1 blends between: a missing first is white, a missing
+// second the first.
+struct BlendEnds {
+  explicit BlendEnds(const std::vector<uint32_t>& list)
+      : first(list.empty() ? kWhite : list[0]), second(list.size() >= 2 ? list[1] : first) {}
+  uint32_t first, second;
+};
+
+#if defined(__SSE2__)
+// The blend of one channel in four lanes, by Apply's operations.
+__m128i BlendLanes(uint32_t a, uint32_t b, __m128 x) {
+  const float c0 = float(a), c1 = float(b);
+  const __m128 c = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(c1 - c0), x), _mm_set1_ps(c0));
+  return _mm_and_si128(_mm_cvttps_epi32(c), _mm_set1_epi32(0xFF));
+}
+
+// LifeFraction of four particles whose limits are `limit`: min(x, 1) picks x
+// for every x below 1 and 1 otherwise, as std::min does for a number.
+__m128 LifeFractionLanes(__m128 age, __m128 limit) {
+  const __m128 zero = _mm_setzero_ps();
+  const __m128 x = _mm_div_ps(age, limit);
+  const __m128 inside = _mm_and_ps(_mm_cmpgt_ps(limit, zero), _mm_cmpgt_ps(x, zero));
+  return _mm_and_ps(inside, _mm_min_ps(x, _mm_set1_ps(1.0f)));
+}
+#endif
+
 }  // namespace
 
 bool IPR_Color::Apply(float, CtrlParticle& p) {
   if (!colours) return true;
   const std::vector<uint32_t>& list = colours->colours.value;
-  const uint32_t first = list.empty() ? kWhite : list[0];
+  const BlendEnds ends(list);
   const int32_t mode = colours->mode.value;
   if (mode == 0) {
-    p.colour = first;
+    p.colour = ends.first;
     return true;
   }
   const float x = colours->randomPosition.value == 0 ? LifeFraction(p) : phase;
   if (mode == 1) {
-    const uint32_t second = list.size() >= 2 ? list[1] : first;
     // The three channels spelt out: as a loop over the shifts they ran one
     // after the other, each waiting on the last.
     const auto blend = [x](uint32_t a, uint32_t b) {
       const float c0 = float(a), c1 = float(b);
       return uint32_t(int32_t((c1 - c0) * x + c0)) & 0xFF;
     };
-    p.colour = blend(Channel(first, 0), Channel(second, 0)) | blend(Channel(first, 8), Channel(second, 8)) << 8 |
-               blend(Channel(first, 16), Channel(second, 16)) << 16;
+    p.colour = blend(Channel(ends.first, 0), Channel(ends.second, 0)) |
+               blend(Channel(ends.first, 8), Channel(ends.second, 8)) << 8 |
+               blend(Channel(ends.first, 16), Channel(ends.second, 16)) << 16;
     return true;
   }
   const float index = std::nearbyint(x * float(int64_t(list.size()) - 1));
   if (index >= 0 && index < float(list.size())) p.colour = list[size_t(index)];
   return true;
+}
+
+void IPR_Color::ApplyAll(IPR_Color* const* r, CtrlParticle* const* p, size_t n) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  LifeLimitRun limits;
+  for (; i + 4 <= n; i += 4) {
+    const ColorListParams* c = r[i]->colours;
+    const bool blended = c && c->mode.value == 1 && r[i + 1]->colours == c && r[i + 2]->colours == c &&
+                         r[i + 3]->colours == c;
+    if (!blended) {
+      for (size_t k = i; k < i + 4; ++k) r[k]->Apply(0.0f, *p[k]);
+      continue;
+    }
+    const CtrlParticle &p0 = *p[i], &p1 = *p[i + 1], &p2 = *p[i + 2], &p3 = *p[i + 3];
+    const __m128 x =
+        c->randomPosition.value == 0
+            ? LifeFractionLanes(_mm_setr_ps(p0.Age(), p1.Age(), p2.Age(), p3.Age()),
+                                _mm_setr_ps(limits.Of(p0), limits.Of(p1), limits.Of(p2), limits.Of(p3)))
+            : _mm_setr_ps(r[i]->phase, r[i + 1]->phase, r[i + 2]->phase, r[i + 3]->phase);
+    const BlendEnds ends(c->colours.value);
+    const __m128i colour = _mm_or_si128(
+        _mm_or_si128(BlendLanes(Channel(ends.first, 0), Channel(ends.second, 0), x),
+                     _mm_slli_epi32(BlendLanes(Channel(ends.first, 8), Channel(ends.second, 8), x), 8)),
+        _mm_slli_epi32(BlendLanes(Channel(ends.first, 16), Channel(ends.second, 16), x), 16));
+    alignas(16) uint32_t lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), colour);
+    for (size_t k = 0; k < 4; ++k) p[i + k]->colour = lanes[k];
+  }
+#endif
+  for (; i < n; ++i) r[i]->Apply(0.0f, *p[i]);
 }
 
 }  // namespace zor

@@ -14,6 +14,10 @@ class IPR_Color final : public InnerParticleRoutine {
   // `colours` belongs to the owning system and outlives its particles.
   IPR_Color(const ColorListParams* colours, float phase) : colours(colours), phase(phase) {}
   bool Apply(float dt, CtrlParticle& particle) override;
+  // Applies routines[i] to particles[i] for i < n, to the same bits as
+  // Apply: four at a time where four share a blended list, so a list step
+  // colours its particles in a packed pass rather than one call each.
+  static void ApplyAll(IPR_Color* const* routines, CtrlParticle* const* particles, size_t n);
 
   const ColorListParams* colours;
   float phase;

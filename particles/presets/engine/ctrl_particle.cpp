@@ -3,10 +3,13 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <typeinfo>
+#include <utility>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
+#include "particles/presets/engine/colour_routine.h"
 #include "particles/presets/engine/motion_routines.h"
 
 namespace zor {
@@ -17,18 +20,38 @@ using Routine = TQ_SafePtr<InnerParticleRoutine>;
 // The routines of one step after the life routine: the factors reset, then
 // the routines in order until one ends the life. False once one has. The
 // shared integration, in nearly every particle's list, runs here in line
-// rather than through its holder and a call.
-bool RunRoutines(CtrlParticle& p, float dt, const Routine& kinematic) {
+// rather than through its holder and a call. A colour routine is handed back
+// in `colour` instead of run, for a list to run in a packed pass: it writes
+// the colour alone, from the age and the life limit, which the integration
+// leaves alone; any other routine after it might read or write the colour,
+// so it runs at once before such a one, and `colour` is null again.
+bool RunRoutines(CtrlParticle& p, float dt, const Routine& kinematic, IPR_Color*& colour) {
   static constexpr float kUnset[] = {1, 1, 1, 1, 1, 1, 1};
   // A factor left out of the list would be reset to 0, not 1.
   static_assert(std::size(kUnset) == CtrlParticle::kFactors);
   std::memcpy(p.factors, kUnset, sizeof p.factors);
   p.stepAcceleration = Vec3{};
+  bool forces = false;  // whether a routine that may add a force has run
   for (const Routine& routine : p.routines) {
-    if (routine.SharesHolderWith(kinematic))
-      IPR_Kinematic::Integrate(dt, p);
-    else if (routine && !routine->Apply(dt, p))
-      return false;
+    if (routine.SharesHolderWith(kinematic)) {
+      if (forces)
+        IPR_Kinematic::Integrate(dt, p);
+      else
+        IPR_Kinematic::Integrate(dt, p, Vec3{});
+      continue;
+    }
+    InnerParticleRoutine* r = routine.Get();
+    if (!r) continue;
+    if (colour) std::exchange(colour, nullptr)->Apply(dt, p);
+    // The class's one type record, emitted beside its first virtual function,
+    // is compared by address: the names the full comparison reads would
+    // cost a call to compare for every other routine.
+    if (&typeid(*r) == &typeid(IPR_Color)) {
+      colour = static_cast<IPR_Color*>(r);
+      continue;
+    }
+    forces = true;
+    if (!r->Apply(dt, p)) return false;
   }
   return true;
 }
@@ -72,12 +95,15 @@ void OrientAll(CtrlParticle* const* ps, size_t n) {
   for (; i < n; ++i) Orient(*ps[i]);
 }
 
-// A step up to the direction: the life routine, then the routines. False once
-// either ends the life; one that a routine ended is oriented at once (another
-// list may still hold and draw it), one its life routine ended is not.
-bool StepUpToDirection(CtrlParticle& p, float dt, const Routine& kinematic) {
+// A step up to the direction, its colour routine handed back as RunRoutines
+// does: the life routine, then the routines. False once either ends the life;
+// one that a routine ended is oriented at once (another list may still hold
+// and draw it), one its life routine ended is not. A dead particle's colour
+// routine, if any, has run.
+bool StepUpToDirection(CtrlParticle& p, float dt, const Routine& kinematic, IPR_Color*& colour) {
+  colour = nullptr;
   if (p.lifeRoutine && !p.lifeRoutine->Apply(dt, p)) return false;
-  if (RunRoutines(p, dt, kinematic)) return true;
+  if (RunRoutines(p, dt, kinematic, colour)) return true;
   Orient(p);
   return false;
 }
@@ -117,7 +143,9 @@ void CtrlParticle::AddRoutine(const TQ_SafePtr<InnerParticleRoutine>& routine, b
 }
 
 bool CtrlParticle::Step(float dt) {
-  if (!StepUpToDirection(*this, dt, IPR_Kinematic::Shared())) return false;
+  IPR_Color* colour;
+  if (!StepUpToDirection(*this, dt, IPR_Kinematic::Shared(), colour)) return false;
+  if (colour) colour->Apply(dt, *this);
   Orient(*this);
   return true;
 }
@@ -139,23 +167,33 @@ void CtrlParticleList::PrependShared(const CtrlParticleList& other) {
 }
 
 void CtrlParticleList::StepAll(float dt) {
-  // Survivors wait here for their directions, set a block at a time. No
-  // routine reads another particle's direction, and a particle's own is read
-  // only in its next step, so setting it a few particles later changes nothing.
+  // Survivors wait here for their directions and colours, set a block at a
+  // time. No routine reads another particle's direction or colour, and a
+  // particle's own direction is read only in its next step, so setting them
+  // a few particles later changes nothing.
   constexpr size_t kBlock = 8;
   const Routine& kinematic = IPR_Kinematic::Shared();
   CtrlParticle* waiting[kBlock];
-  size_t pending = 0;
+  CtrlParticle* uncoloured[kBlock];
+  IPR_Color* colours[kBlock];
+  size_t pending = 0, tints = 0;
+  const auto settle = [&] {
+    IPR_Color::ApplyAll(colours, uncoloured, tints);
+    OrientAll(waiting, pending);
+    pending = tints = 0;
+  };
   size_t kept = 0;
   for (size_t i = 0; i < items_.size(); ++i) {
     Holder& p = items_[i];
     CtrlParticle* particle = records_[i];
-    if (particle && StepUpToDirection(*particle, dt, kinematic)) {
-      waiting[pending++] = particle;
-      if (pending == kBlock) {
-        OrientAll(waiting, pending);
-        pending = 0;
+    IPR_Color* colour = nullptr;
+    if (particle && StepUpToDirection(*particle, dt, kinematic, colour)) {
+      if (colour) {
+        uncoloured[tints] = particle;
+        colours[tints++] = colour;
       }
+      waiting[pending++] = particle;
+      if (pending == kBlock) settle();
       if (kept != i) {
         items_[kept] = std::move(p);
         records_[kept] = particle;
@@ -165,7 +203,7 @@ void CtrlParticleList::StepAll(float dt) {
       p.Release();
     }
   }
-  OrientAll(waiting, pending);
+  settle();
   items_.erase(items_.begin() + ptrdiff_t(kept), items_.end());
   records_.resize(kept);
 }

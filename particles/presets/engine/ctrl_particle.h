@@ -114,6 +114,24 @@ class CtrlParticle {
   TQ_SafePtr<IPR_ConstantAge> lifeRoutine = TQ_SafePtr<IPR_ConstantAge>::Null();
 };
 
+// The life limits of particles taken in turn. Particles mostly share one life
+// routine: its limit is asked once per run of particles that share it, not
+// once per particle. The run starts as that of no routine, whose limit is 1.
+class LifeLimitRun {
+ public:
+  float Of(const CtrlParticle& p) {
+    if (p.lifeRoutine.Get() != life_) {
+      life_ = p.lifeRoutine.Get();
+      limit_ = p.LifeLimit();
+    }
+    return limit_;
+  }
+
+ private:
+  const IPR_ConstantAge* life_ = nullptr;
+  float limit_ = 1.0f;
+};
+
 // The live particles of a system in drawing order (later ones over earlier
 // ones), each held through a shared holder.
 class CtrlParticleList {

@@ -16,10 +16,14 @@ class IPR_Kinematic final : public InnerParticleRoutine {
     return true;
   }
   // What Apply does, for a list step that runs the shared routine in line.
-  static void Integrate(float dt, CtrlParticle& p) {
-    const float ax = p.constantAcceleration.x + p.stepAcceleration.x;
-    const float ay = p.constantAcceleration.y + p.stepAcceleration.y;
-    const float az = p.constantAcceleration.z + p.stepAcceleration.z;
+  static void Integrate(float dt, CtrlParticle& p) { Integrate(dt, p, p.stepAcceleration); }
+  // The same with this step's forces `forces`: a step that knows them to be
+  // still 0 passes them in a register rather than reading back its own
+  // stores of them, which would wait for those stores.
+  static void Integrate(float dt, CtrlParticle& p, const Vec3& forces) {
+    const float ax = p.constantAcceleration.x + forces.x;
+    const float ay = p.constantAcceleration.y + forces.y;
+    const float az = p.constantAcceleration.z + forces.z;
     const float half = dt * dt * 0.5f;
     p.position.x += p.velocity.x * dt + ax * half;
     p.position.y += p.velocity.y * dt + ay * half;

@@ -315,18 +315,7 @@ void PtclSysSettings::BuildQuads(const CtrlParticleList& list, ZOR_ParticleSyste
   const float opacity = float(colours.transparency.Alpha());
   const bool spinning = orientation.value == 2 && spinSpeed.value != 0;
   const bool alongVelocity = orientation.value == 1;
-  // Particles mostly share one life routine: its limit is asked once per run
-  // of particles that share it, not once per particle. The run starts as that
-  // of no routine, whose limit is 1.
-  const IPR_ConstantAge* life = nullptr;
-  float runLimit = 1.0f;
-  const auto limitOf = [&](const CtrlParticle& p) {
-    if (p.lifeRoutine.Get() != life) {
-      life = p.lifeRoutine.Get();
-      runLimit = p.LifeLimit();
-    }
-    return runLimit;
-  };
+  LifeLimitRun lifeLimits;
   const uint32_t count = buffer.Count();
   uint32_t k = 0;
 #if defined(__SSE2__)
@@ -347,7 +336,7 @@ void PtclSysSettings::BuildQuads(const CtrlParticleList& list, ZOR_ParticleSyste
       float limits[4];
       for (uint32_t j = 0; j < 4; ++j) {
         four[j] = &list[k + j];
-        limits[j] = limitOf(*four[j]);
+        limits[j] = lifeLimits.Of(*four[j]);
       }
       WriteUprightQuads(four, limits, look, &vertices[4 * size_t(k)]);
     }
@@ -355,7 +344,7 @@ void PtclSysSettings::BuildQuads(const CtrlParticleList& list, ZOR_ParticleSyste
 #endif
   for (; k < count; ++k) {
     const CtrlParticle& p = list[k];
-    const float limit = limitOf(p);
+    const float limit = lifeLimits.Of(p);
     // Everything read from the particle before the first vertex is written:
     // a store to a vertex's floats could, for all the compiler knows, change
     // the particle's, which would make it read them all again.

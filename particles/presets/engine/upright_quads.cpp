@@ -24,22 +24,32 @@ struct Four {
   }
 };
 
-// Envelope with the values env (a, b, s, e) lane by lane: every branch is
-// worked out and the one the scalar code takes kept, which leaves its bits.
+// Envelope with the values env (a, b, s, e) lane by lane: every branch that
+// some lane takes is worked out and the one the scalar code takes kept, which
+// leaves its bits. Neighbours in a list are mostly of an age, so a rise or
+// fall that no lane takes, and its division, are mostly skipped.
 __m128 EnvelopeLanes(__m128 c, const float env[4], __m128 base) {
   const float a = env[0], b = env[1], s = env[2], e = env[3];
-  const __m128 rise = a > 0 ? _mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_div_ps(c, _mm_set1_ps(a)), _mm_set1_ps(1 - s)),
-                                                    _mm_set1_ps(s)),
-                                         base)
-                            : _mm_mul_ps(_mm_set1_ps(s), base);
-  const float span = 1 - b;
-  const __m128 fall =
-      span == 0 ? _mm_mul_ps(_mm_set1_ps(e), base)
-                : _mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_div_ps(_mm_sub_ps(_mm_set1_ps(1.0f), c), _mm_set1_ps(span)),
-                                                   _mm_set1_ps(1 - e)),
-                                        _mm_set1_ps(e)),
-                             base);
-  return Select(_mm_cmpgt_ps(_mm_set1_ps(a), c), rise, Select(_mm_cmpgt_ps(c, _mm_set1_ps(b)), fall, base));
+  const __m128 rising = _mm_cmpgt_ps(_mm_set1_ps(a), c), falling = _mm_cmpgt_ps(c, _mm_set1_ps(b));
+  __m128 shaped = base;
+  if (_mm_movemask_ps(falling)) {
+    const float span = 1 - b;
+    const __m128 fall =
+        span == 0 ? _mm_mul_ps(_mm_set1_ps(e), base)
+                  : _mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_div_ps(_mm_sub_ps(_mm_set1_ps(1.0f), c), _mm_set1_ps(span)),
+                                                     _mm_set1_ps(1 - e)),
+                                          _mm_set1_ps(e)),
+                               base);
+    shaped = Select(falling, fall, shaped);
+  }
+  if (_mm_movemask_ps(rising)) {
+    const __m128 rise = a > 0 ? _mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_div_ps(c, _mm_set1_ps(a)), _mm_set1_ps(1 - s)),
+                                                      _mm_set1_ps(s)),
+                                           base)
+                              : _mm_mul_ps(_mm_set1_ps(s), base);
+    shaped = Select(rising, rise, shaped);
+  }
+  return shaped;
 }
 
 // A size or opacity factor: the random factor alone when raw, else
@@ -60,10 +70,16 @@ struct HalfAxes {
     x = axis(0), y = axis(1), z = axis(2);
     const __m128 w = axis(3);
     const __m128 divide = _mm_cmpneq_ps(w, _mm_set1_ps(1.0f));
+    // Particle matrices are mostly rotations and translations, whose w is 1.
+    if (_mm_movemask_ps(divide)) {
+      x = Select(divide, _mm_div_ps(x, w), x);
+      y = Select(divide, _mm_div_ps(y, w), y);
+      z = Select(divide, _mm_div_ps(z, w), z);
+    }
     const __m128 half = _mm_set1_ps(0.5f);
-    x = _mm_mul_ps(Select(divide, _mm_div_ps(x, w), x), half);
-    y = _mm_mul_ps(Select(divide, _mm_div_ps(y, w), y), half);
-    z = _mm_mul_ps(Select(divide, _mm_div_ps(z, w), z), half);
+    x = _mm_mul_ps(x, half);
+    y = _mm_mul_ps(y, half);
+    z = _mm_mul_ps(z, half);
   }
 };
 

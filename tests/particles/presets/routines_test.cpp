@@ -202,6 +202,78 @@ TEST(CtrlParticleStep, ListIntegratesAsTheRoutineDoes) {
   }
 }
 
+// A life that never ends, whatever its limit: any age may meet any limit.
+class EndlessLife final : public IPR_ConstantAge {
+ public:
+  using IPR_ConstantAge::IPR_ConstantAge;
+  bool Apply(float, CtrlParticle&) override { return true; }
+};
+
+// A list colours its survivors in a packed pass after their steps; each must
+// carry the colour stepping it alone gives, whatever its routine, age and
+// life, and a routine after the colour routine must still see this step's.
+TEST(CtrlParticleStep, ListColoursMatchSteppingEachAlone) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::nanf("");
+  ColorListParams blended, other, picked, phased, single;
+  blended.colours.value = {0x00FF10, 0x8020F0};
+  blended.mode.value = other.mode.value = phased.mode.value = single.mode.value = 1;
+  other.colours.value = {0x0A0B0C, 0xF0E0D0};
+  picked.colours.value = {0x10, 0x20, 0x30};
+  picked.mode.value = 2;
+  phased.colours.value = {0x203040, 0xFFFFFF};
+  phased.randomPosition.value = 1;
+  single.colours.value = {0x445566};
+  const TQ_SafePtr<InnerParticleRoutine> shared = TQ_SafePtr<InnerParticleRoutine>::Make<IPR_Color>(&blended, 0.0f);
+  const std::vector<float> ages = {0, 0.3f, 1, 2.5f, 5, 7, -1, nan, inf, 1e-30f, 4.99f, 0.01f};
+  const std::vector<float> limits = {5, 5, 0, -2, nan, inf, 1e-30f};
+  SRand(3);
+  CtrlParticleList list;
+  std::vector<Holder> held, alone;
+  std::vector<uint32_t> seen(2, 0), seenAlone(2, 0);
+  for (int i = 0; i < 61; ++i) {
+    Holder p(new CtrlParticle({0, 0, 0})), q(new CtrlParticle({0, 0, 0}));
+    // Runs of the shared routine, broken now and then by one of another kind.
+    const int kind = i % 9 == 4 ? i / 9 % 5 : 0;
+    const float phase = RandUnit();
+    const auto life = TQ_SafePtr<IPR_ConstantAge>(new EndlessLife(limits[size_t(i) / 3 % limits.size()]));
+    for (const Holder& h : {p, q}) {
+      h->SetLifeRoutine(life);
+      h->params[CtrlParticle::kAge] = ages[size_t(i) % ages.size()];
+      h->colour = 0x123456;
+      switch (kind) {
+        case 0: h->AddRoutine(shared, false); break;
+        case 1: h->AddRoutine(Shared(new IPR_Color(&other, phase)), false); break;
+        case 2: h->AddRoutine(Shared(new IPR_Color(&picked, phase)), false); break;
+        case 3: h->AddRoutine(Shared(new IPR_Color(&phased, phase)), false); break;
+        default: h->AddRoutine(Shared(new IPR_Color(i % 2 ? &single : nullptr, phase)), false); break;
+      }
+      h->AddRoutine(IPR_Kinematic::Shared(), false);
+    }
+    // Two particles read their colour in a routine after the colour routine;
+    // one is ended by such a routine while the test still holds it.
+    if (i == 22)
+      for (const Holder& h : {p, q}) h->AddRoutine(Shared(new ProbeRoutine([](CtrlParticle&) { return false; })), false);
+    if (i == 13 || i == 40) {
+      const size_t k = i == 13 ? 0 : 1;
+      p->AddRoutine(Shared(new ProbeRoutine([&seen, k](CtrlParticle& c) { return seen[k] = c.colour, true; })), false);
+      q->AddRoutine(Shared(new ProbeRoutine([&seenAlone, k](CtrlParticle& c) { return seenAlone[k] = c.colour, true; })),
+                    false);
+    }
+    list.PushBack(p);
+    held.push_back(p);
+    alone.push_back(q);
+  }
+  list.StepAll(0.0f);
+  for (const Holder& q : alone) q->Step(0.0f);
+  EXPECT_EQ(list.Count(), held.size() - 1);
+  EXPECT_EQ(seen, seenAlone);
+  EXPECT_NE(seen[0], 0x123456u);
+  for (size_t i = 0; i < held.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(held[i]->colour, alone[i]->colour) << std::hex << held[i]->colour << " " << alone[i]->colour;
+  }
+}
+
 TEST(Routines, AgeKinematicsAndForces) {
   CtrlParticle p({0, 0, 0});
   IPR_ConstantAge age(2.0f);
