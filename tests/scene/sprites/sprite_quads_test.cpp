@@ -1,7 +1,6 @@
 // The quads sprite fields write frame after frame. Their stepping and
 // writing are tuned for speed; whatever they do inside, these bits must not
-// move, and a field stepped and written in runs must write what a field
-// stepped whole, then written whole, does.
+// move.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -22,31 +21,13 @@
 #include "scene/sprites/rain.h"
 #include "scene/sprites/sparkles.h"
 #include "scene/sprites/sprite_array_obj.h"
+#include "tests/scene/sprites/flow_with_edges.h"
 #include "tests/scene/sprites/sprite_fixture.h"
 
 namespace zor {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-// Streaming up and to the right with every edge mode, wobbling, fading,
-// waiting and coming back: the benchmark's field.
-void FlowWithEdges(TQ_FlowConstructor& field) {
-  field.size.value = 10;
-  field.angle.SetValue(35);
-  field.flowSpeed = 80.0f;
-  field.wobbleAmplitude.SetValue(5);
-  field.wobbleRate.SetValue(8);
-  field.orientation.value = TQ_FlowConstructor::kMirroredX;
-  const int32_t modes[4] = {TQ_BoundControl::kLeave, TQ_BoundControl::kBounce, TQ_BoundControl::kTurnBack,
-                            TQ_BoundControl::kLeave};
-  for (size_t i = 0; i < 4; ++i) {
-    field.bounds[i].mode.value = modes[i];
-    field.bounds[i].fadeOutTime.value = 300;
-    field.bounds[i].fadeInTime.value = 300;
-    field.bounds[i].maxWait.value = 500;
-  }
-}
 
 // A field of each kind whose sprites use the record's fields differently.
 struct Kind {
@@ -65,10 +46,10 @@ Kind KindOf(const char* what, const std::function<void(Field&)>& set = {}) {
 }
 
 std::vector<Kind> Kinds() {
-  return {KindOf<TQ_FlowConstructor>("flow with edge rules", FlowWithEdges),
+  return {KindOf<TQ_FlowConstructor>("flow with edge rules", test::FlowWithEdges),
           KindOf<TQ_FlowConstructor>("flow, turned, faded by the timeline",
                                      [](TQ_FlowConstructor& f) {
-                                       FlowWithEdges(f);
+                                       test::FlowWithEdges(f);
                                        f.orientation.value = TQ_FlowConstructor::kTurned;
                                        f.timing.timeMode.value = 1;
                                        f.Timeline()->value = 0.5f;
