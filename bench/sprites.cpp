@@ -17,6 +17,7 @@
 #include "player/render/vertex_layouts.h"
 #include "scene/sprites/flow.h"
 #include "scene/sprites/sprite_array_obj.h"
+#include "tests/scene/sprites/flow_with_edges.h"
 #include "tests/support/cpu_time.h"
 
 namespace {
@@ -71,21 +72,7 @@ void BM_FlowField(benchmark::State& state) {
   document.MakeCurrent();
   TQ_FlowConstructor field;
   field.count.value = kSprites;
-  field.size.value = 10;
-  field.angle.SetValue(35);
-  field.flowSpeed = 80.0f;
-  field.wobbleAmplitude.SetValue(5);
-  field.wobbleRate.SetValue(8);
-  field.orientation.value = TQ_FlowConstructor::kMirroredX;
-  const int32_t modes[4] = {TQ_BoundControl::kLeave, TQ_BoundControl::kBounce, TQ_BoundControl::kTurnBack,
-                            TQ_BoundControl::kLeave};
-  for (int i = 0; i < 4; ++i) {
-    TQ_BoundControl& rule = field.bounds[size_t(i)];
-    rule.mode.value = modes[i];
-    rule.fadeOutTime.value = 300;
-    rule.fadeInTime.value = 300;
-    rule.maxWait.value = 500;
-  }
+  test::FlowWithEdges(field);
   TQ_SpriteArrayObj object(field.Clone());
   float t = 0;
   for (int i = 0; i < 600; ++i) object.Update(t += kFrame);  // sprites spread over every edge state

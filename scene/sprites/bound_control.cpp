@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "core/io/archive.h"
-#include "scene/sprites/sprite_props.h"
 #include "scene/sprites/sprite_values.h"
 
 namespace zor {
@@ -63,11 +62,7 @@ void TQ_BoundControl::StartWait(SpriteRecord& s, float t) const {
   s.waiting = 1;
 }
 
-bool TQ_BoundControl::Take(SpriteRecord& s, const Edges& e, const TQ_BaseSpriteProp& owner) const {
-  if (s.edgeState == side_) {
-    ClampInside(s, e, owner.ViewTime(), owner.ViewStep());
-    return true;
-  }
+bool TQ_BoundControl::Take(SpriteRecord& s, const Edges& e, float t) const {
   float& across = Horizontal() ? s.direction.x : s.direction.y;
   switch (mode.value) {
     case kLeave:
@@ -95,7 +90,7 @@ bool TQ_BoundControl::Take(SpriteRecord& s, const Edges& e, const TQ_BaseSpriteP
     case kTurnBack:
       if (!FullyOutside(s, e)) return false;
       across = -across;
-      StartWait(s, owner.ViewTime());
+      StartWait(s, t);
       break;
     default:
       return false;
@@ -104,7 +99,7 @@ bool TQ_BoundControl::Take(SpriteRecord& s, const Edges& e, const TQ_BaseSpriteP
   return true;
 }
 
-void TQ_BoundControl::ClampInside(SpriteRecord& s, const Edges& e, float t, float dt) const {
+void TQ_BoundControl::Hold(SpriteRecord& s, const Edges& e, const Steps& step) const {
   float& c = Horizontal() ? s.position.x : s.position.y;
   const float k = Horizontal() ? s.halfWidth : s.halfHeight;
   const float lo = Horizontal() ? e.left : e.top, hi = Horizontal() ? e.right : e.bottom;
@@ -123,7 +118,7 @@ void TQ_BoundControl::ClampInside(SpriteRecord& s, const Edges& e, float t, floa
         c = hi + k - 1.0f;
       else if (c < lo - k)
         c = lo - k + 1.0f;
-      s.waitClock += dt;
+      s.waitClock += step.dt;
       if (s.waitUntil < s.waitClock) {
         s.waiting = 0;
         if (!FullyOutside(s, e)) s.edgeState = -1;
@@ -131,21 +126,21 @@ void TQ_BoundControl::ClampInside(SpriteRecord& s, const Edges& e, float t, floa
       break;
     case kLeave:
       if (s.reentering) {
-        s.waitClock += dt;
+        s.waitClock += step.dt;
         if (!(s.waitUntil < s.waitClock)) break;
         s.waiting = 0;
-        if (s.fade < 1.0f) s.fade = fadeInTime.value == 0 ? 1.0f : s.fade + 1000.0f / float(fadeInTime.value) * dt;
+        if (s.fade < 1.0f) s.fade = fadeInTime.value == 0 ? 1.0f : s.fade + step.fadeIn;
         if (s.fade >= 1.0f) {
           s.fade = 1.0f;
           s.reentering = 0;
           s.edgeState = -1;
         }
       } else {
-        if (s.fade > 0.0f) s.fade = fadeOutTime.value == 0 ? 0.0f : s.fade - 1000.0f / float(fadeOutTime.value) * dt;
+        if (s.fade > 0.0f) s.fade = fadeOutTime.value == 0 ? 0.0f : s.fade - step.fadeOut;
         if (s.fade <= 0.0f) {
           s.fade = 0.0f;
           s.edgeState = -1;
-          StartWait(s, t);
+          StartWait(s, step.t);
         }
       }
       break;

@@ -9,8 +9,6 @@
 
 namespace zor {
 
-class TQ_BaseSpriteProp;
-
 // What happens to a flow sprite at one edge of the view: it leaves, fades
 // out, waits and comes back at the opposite edge (mode 0); it bounces (1);
 // or it stops just outside, waits and turns back (2). The rule keeps no state
@@ -36,18 +34,28 @@ class TQ_BoundControl final : public TQ_IOF_Item {
     return {float(r.left.value), float(r.right.value), float(r.top.value), float(r.bottom.value)};
   }
 
-  // True when the rule takes the sprite this frame (the rules after it then
-  // leave it alone); `e` are the edges of the owner's view rectangle.
-  bool Apply(SpriteRecord& sprite, const Edges& e, const TQ_BaseSpriteProp& owner) const {
-    if (sprite.edgeState != side_ && sprite.edgeState != -1) return false;  // another rule's
-    return Take(sprite, e, owner);
-  }
-  // Whether any rule could act on a sprite: one it handles already, or one
-  // reaching over an edge of the rectangle (which every rule's test implies).
-  static bool MayApply(const SpriteRecord& s, const Edges& e) {
+  // Whether a free sprite (no rule's) reaches over an edge of the rectangle,
+  // which every rule's test for taking it implies.
+  static bool MayTake(const SpriteRecord& s, const Edges& e) {
     const float x = s.position.x, y = s.position.y, w = s.halfWidth, h = s.halfHeight;
-    return s.edgeState != -1 || e.left > x - w || x + w > e.right || e.top > y - h || y + h > e.bottom;
+    return e.left > x - w || x + w > e.right || e.top > y - h || y + h > e.bottom;
   }
+  // True when the rule takes a free sprite this frame (the rules after it
+  // then leave it alone); `e` are the edges of the owner's view rectangle, t
+  // the view clock's time.
+  bool Take(SpriteRecord& s, const Edges& e, float t) const;
+  // The view clock's time and last step, and the fades of that step: the
+  // same for every sprite of a frame, so worked out once (a division each).
+  struct Steps {
+    float t, dt, fadeOut, fadeIn;
+  };
+  Steps StepsOf(float t, float dt) const {
+    return {t, dt, fadeOutTime.value == 0 ? 0.0f : 1000.0f / float(fadeOutTime.value) * dt,
+            fadeInTime.value == 0 ? 0.0f : 1000.0f / float(fadeInTime.value) * dt};
+  }
+  // The rule's handling of a sprite it took in an earlier frame (the other
+  // rules leave it alone).
+  void Hold(SpriteRecord& s, const Edges& e, const Steps& step) const;
   Side GetSide() const { return side_; }
 
   MediaParamT<int32_t> mode{kLeave};
@@ -62,12 +70,8 @@ class TQ_BoundControl final : public TQ_IOF_Item {
   bool ReachesOver(const SpriteRecord& s, const Edges& e) const;
   // The sprite's coordinate across this edge: x for left and right, y for top and bottom.
   bool Horizontal() const { return side_ == kLeft || side_ == kRight; }
-  // Apply for a sprite that is this rule's or no rule's.
-  bool Take(SpriteRecord& s, const Edges& e, const TQ_BaseSpriteProp& owner) const;
   // A wait of a uniform draw between the two wait times, from time t.
   void StartWait(SpriteRecord& s, float t) const;
-  // The rule's handling of a sprite it took in an earlier frame.
-  void ClampInside(SpriteRecord& s, const Edges& e, float t, float dt) const;
 
   Side side_;
 };

@@ -98,17 +98,20 @@ void TQ_FlowConstructor::InitSprite(SpriteRecord& sprite) {
 }
 
 TQ_FlowConstructor::FrameValues TQ_FlowConstructor::ReadFrameValues() const {
-  const float rate = wobbleRate.result;
-  return {wobbleAmplitude.result,
-          ViewStep(),
-          ViewTime(),
-          rate,
-          rate > 0.0f ? 1.0f / rate : 0.0f,
-          TQ_BoundControl::EdgesOf(viewRect),
-          orientation.value,
-          transparency.Alpha(),
-          colour.value,
-          SpriteColour(1.0f)};
+  const float rate = wobbleRate.result, t = ViewTime(), dt = ViewStep();
+  FrameValues f{wobbleAmplitude.result,
+                dt,
+                t,
+                rate,
+                rate > 0.0f ? 1.0f / rate : 0.0f,
+                TQ_BoundControl::EdgesOf(viewRect),
+                {},
+                orientation.value,
+                transparency.Alpha(),
+                colour.value,
+                SpriteColour(1.0f)};
+  for (size_t i = 0; i < bounds.size(); ++i) f.holds[i] = bounds[i].StepsOf(t, dt);
+  return f;
 }
 
 bool TQ_FlowConstructor::MoveSprite(SpriteRecord& sprite, const FrameValues& f) const {
@@ -119,9 +122,15 @@ bool TQ_FlowConstructor::MoveSprite(SpriteRecord& sprite, const FrameValues& f) 
     sprite.position.x += dt * vx;
     sprite.position.y += dt * vy;
   }
-  if (TQ_BoundControl::MayApply(sprite, f.edges))
+  // The rules stand in side order, so a held sprite's rule is found by its
+  // edge state.
+  if (sprite.edgeState != -1) {
+    const size_t held = size_t(sprite.edgeState);
+    bounds[held].Hold(sprite, f.edges, f.holds[held]);
+  } else if (TQ_BoundControl::MayTake(sprite, f.edges)) {
     for (const TQ_BoundControl& rule : bounds)
-      if (rule.Apply(sprite, f.edges, *this)) break;
+      if (rule.Take(sprite, f.edges, f.t)) break;
+  }
   const bool waits = sprite.waiting != 0;
   if (f.orientation == kMirroredX) {
     sprite.axisA = {vx < 0.0f ? -1.0f : 1.0f, 0.0f, 0.0f};

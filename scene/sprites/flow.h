@@ -67,6 +67,7 @@ class TQ_FlowConstructor : public TQ_ParticleSystemCtrl {
   struct FrameValues {
     float wobble, dt, t, rate, period;
     TQ_BoundControl::Edges edges;
+    std::array<TQ_BoundControl::Steps, 4> holds;
     int32_t orientation;
     uint32_t alpha, colorref, fullColour;
   };
