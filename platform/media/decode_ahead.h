@@ -31,9 +31,13 @@ class DecodeAhead {
     TextureRequest request;
   };
 
-  // Room for eight decodes of a picture of about a megapixel, the decoder's
-  // buffers included.
-  static constexpr size_t kDefaultBytesInFlight = size_t(64) << 20;
+  // Contents taken become the textures' levels as they are, without a copy,
+  // so those waiting to be taken hold what the textures will hold anyway;
+  // the bound is for pictures decoded faster than the store is read. It lets
+  // every core go on decoding a large project until the store is read: at
+  // 64 MiB eight workers stopped at the 24th picture of 2 MB until the
+  // loading thread began to take.
+  static constexpr size_t kDefaultBytesInFlight = size_t(256) << 20;
 
   // At most `threads` workers, started as jobs come: never more than jobs.
   // Should the system refuse every thread, TakeNext decodes on its own.
