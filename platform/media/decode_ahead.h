@@ -67,7 +67,13 @@ class DecodeAhead {
   unsigned max_threads_;
   const size_t bytes_limit_;
   std::mutex mutex_;
-  std::condition_variable changed_;
+  // Each waiter is woken only by what it waits for: an idle worker by a new
+  // job, a worker held back by the bound by room, the taker by its job's end.
+  // One condition for all woke every worker at every picture, and the
+  // loading thread paid for the broadcasts.
+  std::condition_variable job_added_;
+  std::condition_variable room_made_;
+  std::condition_variable job_done_;
   std::deque<Slot> slots_;  // one per job; a deque, so that slots stay put
   size_t next_start_ = 0;
   size_t next_take_ = 0;
