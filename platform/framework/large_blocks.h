@@ -1,10 +1,5 @@
 #pragma once
-#include <atomic>
-#include <cstddef>
 #include <cstdint>
-#include <thread>
-#include <utility>
-#include <vector>
 
 namespace zor {
 
@@ -19,10 +14,6 @@ namespace zor {
 // serves the next picture.
 void KeepLargeBlocksForReuse();
 
-// The address ranges of the heap that PrepareHeapForLargeBlocks grew it by,
-// lowest first, as the heap hands them out.
-using HeapRoom = std::vector<std::pair<void*, size_t>>;
-
 // Before a load that will fill about `bytes` of fresh blocks (carried files,
 // decoded pictures): the heap is grown by that much, capped below the trim
 // threshold, and its room is marked for huge pages, then given back to the
@@ -31,27 +22,6 @@ using HeapRoom = std::vector<std::pair<void*, size_t>>;
 // what a large load spends most of its time on, and a huge page takes one
 // fault where 512 small ones took 512. Harmless under any allocator: at
 // worst the advice lands on blocks that are not reused.
-HeapRoom PrepareHeapForLargeBlocks(uint64_t bytes);
-
-// Faults in a prepared room on a thread of its own, a little ahead of the
-// blocks the heap hands out, while the load goes on: the loading thread then
-// finds the blocks it copies carried files into already resident instead of
-// clearing every huge page itself (a third of its time), and the decoders
-// theirs. Only the kernel touches the pages, and only those not yet there, so
-// blocks handed out meanwhile keep their contents; and it keeps to the heap's
-// pace, so that a load holds at most a few megabytes more than it would have
-// touched, whatever size it was prepared for. Destroying the object stops the
-// thread.
-class HeapFaultedInAhead {
- public:
-  explicit HeapFaultedInAhead(HeapRoom room);
-  ~HeapFaultedInAhead();
-  HeapFaultedInAhead(const HeapFaultedInAhead&) = delete;
-  HeapFaultedInAhead& operator=(const HeapFaultedInAhead&) = delete;
-
- private:
-  std::atomic<bool> stopping_{false};
-  std::thread thread_;
-};
+void PrepareHeapForLargeBlocks(uint64_t bytes);
 
 }  // namespace zor

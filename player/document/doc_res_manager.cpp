@@ -234,7 +234,7 @@ bool TQ_DocResManager::ReadStore(TQ_IOF_Archive& archive, uint32_t version) {
   const bool decode = CurrentDeviceRecord().device != nullptr;
   // The carried files are copied out of the stream, and as many bytes again,
   // roughly, are decoded from them.
-  const HeapFaultedInAhead faulting(PrepareHeapForLargeBlocks(2 * archive.Stream().BytesLeft()));
+  PrepareHeapForLargeBlocks(2 * archive.Stream().BytesLeft());
   {
     CarriedPictures carried(decode);
     ReadLinkFiles(archive, texture_link_staging_, &carried);
