@@ -38,7 +38,8 @@ DecodeAhead::~DecodeAhead() {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
   }
-  changed_.notify_all();
+  job_added_.notify_all();
+  room_made_.notify_all();
   for (std::thread& thread : threads_) thread.join();
 }
 
@@ -47,7 +48,7 @@ void DecodeAhead::Add(Job job) {
     const std::lock_guard lock(mutex_);
     slots_.emplace_back().job = job;
   }
-  changed_.notify_all();
+  job_added_.notify_one();
   if (threads_.size() >= max_threads_) return;
   try {
     threads_.emplace_back([this] { Work(); });
@@ -59,7 +60,7 @@ void DecodeAhead::Add(Job job) {
 void DecodeAhead::Work() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [&] { return stopping_ || next_start_ < slots_.size(); });
+    job_added_.wait(lock, [&] { return stopping_ || next_start_ < slots_.size(); });
     if (stopping_) return;
     const size_t i = next_start_++;
     const Job job = slots_[i].job;
@@ -68,7 +69,7 @@ void DecodeAhead::Work() {
     lock.lock();
     // The job taken next always starts, so that taking never waits on the
     // bound; the others wait for room.
-    changed_.wait(lock, [&] { return stopping_ || i == next_take_ || bytes_in_flight_ + estimate <= bytes_limit_; });
+    room_made_.wait(lock, [&] { return stopping_ || i == next_take_ || bytes_in_flight_ + estimate <= bytes_limit_; });
     if (stopping_) return;
     bytes_in_flight_ += estimate;
     lock.unlock();
@@ -87,7 +88,11 @@ void DecodeAhead::Work() {
     slot.bytes = actual;
     slot.contents = std::move(contents);
     slot.error = error;
-    changed_.notify_all();
+    const bool awaited = i == next_take_;
+    lock.unlock();
+    if (awaited) job_done_.notify_one();
+    if (actual < estimate) room_made_.notify_all();
+    lock.lock();
   }
 }
 
@@ -98,14 +103,14 @@ std::optional<TextureImage> DecodeAhead::TakeNext() {
   }
   std::unique_lock lock(mutex_);
   Slot& slot = slots_.at(next_take_);
-  changed_.wait(lock, [&] { return slot.done; });
+  job_done_.wait(lock, [&] { return slot.done; });
   std::optional<TextureImage> contents = std::move(slot.contents);
   const std::exception_ptr error = slot.error;
   bytes_in_flight_ -= slot.bytes;
   slot.bytes = 0;
   ++next_take_;
   lock.unlock();
-  changed_.notify_all();
+  room_made_.notify_all();
   if (error) std::rethrow_exception(error);
   return contents;
 }

@@ -31,9 +31,13 @@ class DecodeAhead {
     TextureRequest request;
   };
 
-  // Room for eight decodes of a picture of about a megapixel, the decoder's
-  // buffers included.
-  static constexpr size_t kDefaultBytesInFlight = size_t(64) << 20;
+  // Contents taken become the textures' levels as they are, without a copy,
+  // so those waiting to be taken hold what the textures will hold anyway;
+  // the bound is for pictures decoded faster than the store is read. It lets
+  // every core go on decoding a large project until the store is read: at
+  // 64 MiB eight workers stopped at the 24th picture of 2 MB until the
+  // loading thread began to take.
+  static constexpr size_t kDefaultBytesInFlight = size_t(256) << 20;
 
   // At most `threads` workers, started as jobs come: never more than jobs.
   // Should the system refuse every thread, TakeNext decodes on its own.
@@ -63,7 +67,13 @@ class DecodeAhead {
   unsigned max_threads_;
   const size_t bytes_limit_;
   std::mutex mutex_;
-  std::condition_variable changed_;
+  // Each waiter is woken only by what it waits for: an idle worker by a new
+  // job, a worker held back by the bound by room, the taker by its job's end.
+  // One condition for all woke every worker at every picture, and the
+  // loading thread paid for the broadcasts.
+  std::condition_variable job_added_;
+  std::condition_variable room_made_;
+  std::condition_variable job_done_;
   std::deque<Slot> slots_;  // one per job; a deque, so that slots stay put
   size_t next_start_ = 0;
   size_t next_take_ = 0;
