@@ -16,6 +16,9 @@ Vec3 CentreOf(const ZOR_VGeom2D& shape) {
 
 }  // namespace
 
+ZOR_PtclSysNode_Emitter::ZOR_PtclSysNode_Emitter()
+    : kinematic_(TQ_SafePtr<ZOR_PtclTransform>::Make<PtclTr_Kinematic>()) {}
+
 ZOR_PtclSysNode_Emitter::~ZOR_PtclSysNode_Emitter() { ReleaseChildren(); }
 
 void ZOR_PtclSysNode_Emitter::ApplyWorldTransform(Matrix& m) const {
@@ -73,7 +76,7 @@ void ZOR_PtclSysNode_Emitter::AttachTransforms(PtclSysParticle& particle) {
     particle.flags &= ~PtclSysParticle::kStepStartUnread;
   else
     particle.flags |= PtclSysParticle::kStepStartUnread;
-  if (!(particle.flags & PtclSysParticle::kNoKinematic)) AttachTransform<PtclTr_Kinematic>(particle);
+  if (!(particle.flags & PtclSysParticle::kNoKinematic)) particle.transforms.push_back(kinematic_);
 }
 
 bool ZOR_PtclSysNode_Emitter::SaveEmitterLevel(TQ_IOF_Archive& archive, std::u16string_view defaultPhysics) const {

@@ -11,7 +11,7 @@ class ZOR_PtclSysNode_Emitter : public ZOR_PtclSys_Node {
   static constexpr std::u16string_view kStoredName = u"ZOR_PtclSysNode_Emitter";
   static constexpr uint32_t kVersion = 1;
 
-  ZOR_PtclSysNode_Emitter() = default;
+  ZOR_PtclSysNode_Emitter();
   ~ZOR_PtclSysNode_Emitter() override;
 
   void ApplyWorldTransform(Matrix& m) const override;
@@ -42,6 +42,11 @@ class ZOR_PtclSysNode_Emitter : public ZOR_PtclSys_Node {
   // The emitter level; a node without physics writes a default one of the
   // class registered under `defaultPhysics`.
   bool SaveEmitterLevel(TQ_IOF_Archive& archive, std::u16string_view defaultPhysics) const;
+
+  // One kinematics for all the node's particles: it keeps nothing of its own,
+  // and a shared object stays in the cache where one per particle would be
+  // another fetch from memory in every step.
+  TQ_SafePtr<ZOR_PtclTransform> kinematic_;
 };
 
 }  // namespace zor

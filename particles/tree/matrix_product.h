@@ -3,6 +3,7 @@
 // particle per step: most particle matrices are the identity or affine
 // (rotations, scalings, translations), and their products are the same sums
 // without the terms that are zero.
+#include <bit>
 #include <cstring>
 
 #include "core/math/matrix.h"
@@ -34,15 +35,25 @@ inline bool IsAffine(const Matrix& m) {
   return (m.m[0][3] == 0) & (m.m[1][3] == 0) & (m.m[2][3] == 0) & (m.m[3][3] == 1);
 }
 
-inline Matrix Product(const Matrix& a, const Matrix& b) {
+// Row by row in vector registers: each lane sums its three products in the
+// order the scalar formula does (no contraction into FMA), so the bits are
+// the same; the last column is set, not summed, as an affine product has it.
+[[gnu::always_inline]] inline Matrix Product(const Matrix& a, const Matrix& b) {
+  using detail::MatrixRow, detail::RowMask, detail::RowOf;
   if (IsIdentity(b)) return a;
   if (IsIdentity(a)) return b;
   if (!IsAffine(a) || !IsAffine(b)) return a * b;
+  const MatrixRow b0 = RowOf(b, 0), b1 = RowOf(b, 1), b2 = RowOf(b, 2);
+  constexpr RowMask kXyz = {-1, -1, -1, 0};
   Matrix out;
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 3; ++j)
-      out.m[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j];
-  for (int j = 0; j < 3; ++j) out.m[3][j] += b.m[3][j];
+  for (int i = 0; i < 4; ++i) {
+    const MatrixRow r = RowOf(a, i);
+    MatrixRow o = r[0] * b0 + r[1] * b1 + r[2] * b2;
+    if (i == 3) o += RowOf(b, 3);
+    const RowMask last = i == 3 ? RowMask{0, 0, 0, 0x3f800000} : RowMask{};  // 1.0f for the last row
+    const RowMask bits = (std::bit_cast<RowMask>(o) & kXyz) | last;
+    std::memcpy(out.m[i], &bits, sizeof bits);
+  }
   return out;
 }
 

@@ -41,13 +41,10 @@ void SetRect(float (&rect)[4], float a, float b, float c, float d) {
 }
 
 // Scaling by s about p, as translation(-p) x scaling(s) x translation(p)
-// computes it.
+// computes it; written whole, so that it is built in registers and stored
+// in full rows.
 Matrix ScaleAbout(const Vec3& p, float s) {
-  Matrix m = MatrixScaling(s, s, s);
-  m.m[3][0] = -p.x * s + p.x;
-  m.m[3][1] = -p.y * s + p.y;
-  m.m[3][2] = -p.z * s + p.z;
-  return m;
+  return {{{s, 0, 0, 0}, {0, s, 0, 0}, {0, 0, s, 0}, {-p.x * s + p.x, -p.y * s + p.y, -p.z * s + p.z, 1}}};
 }
 
 }  // namespace

@@ -52,7 +52,8 @@ Corners QuadCorners(const Vec3& c, const Vec3& hx, const Vec3& hy) {
 
 ZOR_PtclSysNode_Picture::ZOR_PtclSysNode_Picture()
     : rotation(new ZOR_PtclSysEffect<ZOR_PtclSysEffect_Rotation>),
-      effectLink(LinkKey{u"common_res.dll", kEffectId}) {
+      effectLink(LinkKey{u"common_res.dll", kEffectId}),
+      inheritAge_(TQ_SafePtr<ZOR_PtclTransform>::Make<PtclTr_InheritAge>()) {
   physics = CreateItemAs<ZOR_PtclSys_Physics>(kDefaultPhysics);
 }
 
@@ -104,7 +105,7 @@ TextureRef ZOR_PtclSysNode_Picture::FrameTexture() const {
 
 void ZOR_PtclSysNode_Picture::AttachTransforms(PtclSysParticle& particle) {
   ZOR_PtclSysNode_Emitter::AttachTransforms(particle);
-  AttachTransform<PtclTr_InheritAge>(particle);
+  particle.transforms.push_back(inheritAge_);
   particle.transforms.push_back(rotation->CopyAsTransform());
   const ZOR_TextureSRC* source = texture.value.Get();
   if (source && HasFrames()) {

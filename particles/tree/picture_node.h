@@ -81,6 +81,10 @@ class ZOR_PtclSysNode_Picture : public ZOR_PtclSysNode_Emitter {
   // The texture of the current frame, or none.
   TextureRef FrameTexture() const;
   bool HasFrames() const;
+
+ private:
+  // Shared by all the node's particles, as the kinematics is.
+  TQ_SafePtr<ZOR_PtclTransform> inheritAge_;
 };
 
 }  // namespace zor

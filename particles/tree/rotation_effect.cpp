@@ -16,9 +16,13 @@ bool ZOR_PtclSysEffect_Rotation::Apply(EffectClock&, PtclSysParticle& particle) 
   const float turn = -(angle->base.result + (2 * r - 1) * angle->spread.result);
   if (turn != turn_) {  // the turn is fixed for the particle's life unless the settings change
     turn_ = turn;
-    turning_ = MatrixRotationZ(turn);
+    const Matrix m = MatrixRotationZ(turn);
+    cos_ = m.m[0][0];
+    sin_ = m.m[0][1];
+    below_ = m.m[1][0];
   }
-  particle.rotation = Product(particle.rotation, turning_);
+  const Matrix turning{{{cos_, sin_, 0, 0}, {below_, cos_, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+  particle.rotation = Product(particle.rotation, turning);
   return true;
 }
 

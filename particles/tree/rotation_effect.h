@@ -29,7 +29,11 @@ class ZOR_PtclSysEffect_Rotation : public ZOR_ParticlSystem_Effect {
 
  private:
   float turn_ = 0;
-  Matrix turning_;  // the turn's matrix, kept while the turn stays
+  // The entries of the turn's matrix, kept while the turn stays: its cosine,
+  // its sine and the entry below the diagonal; the identity's until the first
+  // turn. Three floats rather than the whole matrix keep every particle's
+  // copy a cache line smaller.
+  float cos_ = 1, sin_ = 0, below_ = 0;
 };
 
 }  // namespace zor

@@ -3,6 +3,7 @@
 // wrapper that makes every effect a transform.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "core/math/matrix.h"
@@ -108,6 +109,26 @@ TEST(ParticleEffectBase, CopiesShareTheSettingsOfTheirTemplate) {
   b->Apply(0.1f, pb);
   EXPECT_EQ(pa.rotation, MatrixRotationZ(-(rotation.angle->base.result)));
   EXPECT_EQ(pb.rotation, MatrixRotationZ(-(rotation.angle->base.result + rotation.angle->spread.result)));
+}
+
+// Bit for bit, so that a -0 cannot pass for a +0.
+bool SameBits(const Matrix& a, const Matrix& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+TEST(ParticleEffectBase, ACopyKeepsItsTurnBitForBitAcrossStepsAndSettingChanges) {
+  Rotation rotation;
+  std::unique_ptr<Rotation> copy = rotation.Copy();
+  copy->r = 0.5f;  // the base angle
+  // Each base twice: the first step after a change computes the turn, the
+  // second reuses it; no turn leaves the identity as it is.
+  for (float base : {0.0f, 90.0f, 30.0f}) {
+    rotation.angle->base.SetValue(base);
+    const Matrix expected = base == 0 ? Matrix{} : MatrixRotationZ(-rotation.angle->base.result);
+    for (int step = 0; step < 2; ++step) {
+      PtclSysParticle p(Vec3{});
+      copy->Apply(0.1f, p);
+      EXPECT_TRUE(SameBits(p.rotation, expected)) << base << " step " << step;
+    }
+  }
 }
 
 TEST(ParticleEffectBase, RunAsATransformTheWrapperStartsAFreshClock) {
