@@ -8,6 +8,7 @@
 
 #include "app/composition/register_all_classes.h"
 #include "core/random.h"
+#include "particles/presets/engine/particle_system_ctrl.h"
 #include "particles/tree/physics_base.h"
 #include "platform/device/recording/recording_device.h"
 #include "player/app/project_loader.h"
@@ -19,6 +20,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // tree particles under the sanitizers pass the fuzzer's memory limit, so the
   // fuzzer plays with a smaller bound (the same code path, a lower number).
   zor::ParticleBudget::limit = 1 << 16;
+  // Likewise for the control systems, whose births allocate.
+  zor::ZOR_ParticleSystemCtrl::liveLimit = 1 << 16;
   return 0;
 }
 

@@ -121,7 +121,7 @@ void ZOR_ParticleSystemCtrl::Simulate(float step) {
 }
 
 int32_t ZOR_ParticleSystemCtrl::Room(int64_t n) const {
-  const int64_t room = int64_t(kMaxLiveParticles) - int64_t(particles.Count());
+  const int64_t room = int64_t(liveLimit) - int64_t(particles.Count());
   return int32_t(std::clamp<int64_t>(n, 0, std::max<int64_t>(room, 0)));
 }
 
@@ -153,12 +153,14 @@ void ZOR_ParticleSystemCtrl::PreRun() {
     return;
   }
   float t = 0.0f;
+  uint64_t work = 0;
   for (int32_t steps = 0; steps < kMaxPreRunSteps; ++steps) {
     const float seconds = PreRunSeconds();
     // A warm-up of no finite length (a path walked at speed 0) has none.
     if (!std::isfinite(seconds) || !(seconds > t)) break;
     Simulate(kPreRunStep);
     t += kPreRunStep;
+    if (!PreRunWorkLeft(work)) break;
   }
 }
 

@@ -24,11 +24,20 @@ class ZOR_ParticleSystemCtrl : public TQ_ABObj_Constructor {
   static constexpr int32_t kKind = 8;
   // Live particles one system may hold; births beyond are not made.
   static constexpr size_t kMaxLiveParticles = size_t(1) << 20;
+  // The bound in force: kMaxLiveParticles, lowered only by the project
+  // fuzzer, where a million particles born again and again under the
+  // sanitizers outlast its time limit (the tests pin the bound itself).
+  static inline size_t liveLimit = kMaxLiveParticles;
   // The warm-up before the first frame, in steps of this many seconds.
   static constexpr float kPreRunStep = 0.1f;
   // A warm-up of more than this many steps is cut to it: a stored path or
   // speed can ask for years of warm-up. 600 steps are a minute of the show.
   static constexpr int32_t kMaxPreRunSteps = 600;
+  // The warm-up's work is bounded too, as the live particles summed over its
+  // steps, to eight full systems' worth: a file may ask for a million
+  // particles that die and are born again at every step. A system of up to
+  // 160 000 particles warms up its 5 seconds in full.
+  static constexpr uint64_t kPreRunFullSystems = 8;
   // The built-in sprites the shape index of old levels names.
   static constexpr std::u16string_view kShapeNames[6] = {u"Particle shape 1", u"Particle shape 2",
                                                          u"Particle shape 3", u"Sphere",
@@ -102,6 +111,12 @@ class ZOR_ParticleSystemCtrl : public TQ_ABObj_Constructor {
   // Settings and speed; the copy starts without particles, render object or
   // listeners (its particles' routines would refer to the source's values).
   ZOR_ParticleSystemCtrl(const ZOR_ParticleSystemCtrl& source);
+  // Adds a warm-up step over the particles now live to `done`; false once the
+  // warm-up has done all the work it may.
+  bool PreRunWorkLeft(uint64_t& done) const {
+    done += particles.Count();
+    return done < kPreRunFullSystems * liveLimit;
+  }
 
  private:
   // Levels 0 to 4: the sprite, effect and look fields in their old flat form.

@@ -66,7 +66,7 @@ void ZOR_ParticleTracer::Shed(const CtrlParticleList& sprites, uint32_t particle
     for (const auto& sprite : sprites) {
       circle.point.value = sprite->QuadCentre();
       circle.diameter = size * birthSpread.result * sprite->params[CtrlParticle::kRandomA];
-      const int64_t room = int64_t(ZOR_ParticleSystemCtrl::kMaxLiveParticles) - int64_t(traces.Count());
+      const int64_t room = int64_t(ZOR_ParticleSystemCtrl::liveLimit) - int64_t(traces.Count());
       const int32_t n = int32_t(std::clamp<int64_t>(births.BirthCount(step), 0, std::max<int64_t>(room, 0)));
       CtrlParticleList born = circle.Emit(n);
       for (const auto& p : born) InitTrace(*p, circle.point.value, size);

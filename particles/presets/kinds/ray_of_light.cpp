@@ -107,7 +107,7 @@ std::unique_ptr<ZOR_ParticleSystemCtrl> TQ_RayOfLight::Clone() const {
 }
 
 CtrlParticleList TQ_RayOfLight::Emit(float) {
-  const size_t wanted = std::min<size_t>(rayCount.value, kMaxLiveParticles);
+  const size_t wanted = std::min<size_t>(rayCount.value, liveLimit);
   while (particles.Count() < wanted) {
     auto holder = TQ_SafePtr<CtrlParticle>::Make(Vec3{RandUnit(), 0, 0});
     CtrlParticle& p = *holder;

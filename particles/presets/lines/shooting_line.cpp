@@ -105,6 +105,7 @@ void ZOR_ShootingLine::PreRun() {
     return;
   }
   float t = 0.0f;
+  uint64_t work = 0;
   for (int32_t steps = 0; steps < kMaxPreRunSteps; ++steps) {
     const float seconds = PreRunSeconds();
     // Heads at speed 0 never cross: such a warm-up has no end, and gets none.
@@ -112,6 +113,7 @@ void ZOR_ShootingLine::PreRun() {
     Simulate(kPreRunStep);
     for (const ShootingStreak& s : streaks) s.front->Step(kPreRunStep);
     t += kPreRunStep;
+    if (!PreRunWorkLeft(work)) break;
   }
 }
 
@@ -122,7 +124,7 @@ CtrlParticleList ZOR_ShootingLine::Emit(float step) {
   // A birth is three particles, the head and its streak's two ends, and all
   // of them share the bound of live particles.
   const int64_t live = int64_t(particles.Count()) + 2 * int64_t(streaks.size());
-  const int64_t room = std::max<int64_t>(int64_t(kMaxLiveParticles) - live, 0) / 3;
+  const int64_t room = std::max<int64_t>(int64_t(liveLimit) - live, 0) / 3;
   const int32_t n = int32_t(std::min<int64_t>(Room(due), room));
   const Vec3 start = path.nodes.front()->value;
   for (int32_t i = 0; i < n; ++i) {

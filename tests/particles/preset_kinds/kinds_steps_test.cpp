@@ -176,6 +176,24 @@ TEST_F(RayTest, EdgeFactorTable) {
   }
 }
 
+// The warm-up's work is bounded: 200 000 long-lived rays stop it about a
+// second short of its 5, where a few rays warm up in full.
+TEST_F(RayTest, WarmUpOfAHugeSystemStopsAtItsWorkBound) {
+  const struct {
+    uint32_t rays;
+    float oldest;
+  } cases[] = {{10, 5.0f}, {200000, 4.1f}};
+  for (const auto& c : cases) {
+    kind_->particles.Clear();
+    kind_->timing.value = ZOR_SmartTiming::kContinuous;
+    kind_->rayCount.value = c.rays;
+    kind_->rayLife.SetValue(1000);
+    kind_->PreRun();
+    ASSERT_EQ(kind_->particles.Count(), c.rays);
+    EXPECT_NEAR(kind_->particles[0].Age(), c.oldest, 1e-3) << c.rays;
+  }
+}
+
 TEST_F(RayTest, TenRaysThirtyQuadsDarkAtBothEnds) {
   kind_->rayQuad.SetCentredRect(100, 300, 50, 150, 0);
   kind_->rayCount.value = 10;
