@@ -153,14 +153,16 @@ void ZOR_ParticleSystemCtrl::PreRun() {
     return;
   }
   float t = 0.0f;
+  // The live particles summed over the steps so far.
   uint64_t work = 0;
   for (int32_t steps = 0; steps < kMaxPreRunSteps; ++steps) {
     const float seconds = PreRunSeconds();
     // A warm-up of no finite length (a path walked at speed 0) has none.
     if (!std::isfinite(seconds) || !(seconds > t)) break;
-    Simulate(kPreRunStep);
+    PreRunStep(kPreRunStep);
     t += kPreRunStep;
-    if (!PreRunWorkLeft(work)) break;
+    work += particles.Count();
+    if (work >= kPreRunFullSystems * liveLimit) break;
   }
 }
 

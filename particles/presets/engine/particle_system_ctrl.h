@@ -111,12 +111,9 @@ class ZOR_ParticleSystemCtrl : public TQ_ABObj_Constructor {
   // Settings and speed; the copy starts without particles, render object or
   // listeners (its particles' routines would refer to the source's values).
   ZOR_ParticleSystemCtrl(const ZOR_ParticleSystemCtrl& source);
-  // Adds a warm-up step over the particles now live to `done`; false once the
-  // warm-up has done all the work it may.
-  bool PreRunWorkLeft(uint64_t& done) const {
-    done += particles.Count();
-    return done < kPreRunFullSystems * liveLimit;
-  }
+  // One step of the warm-up; kinds that move more than their particles
+  // (streak fronts) move it here too.
+  virtual void PreRunStep(float step) { Simulate(step); }
 
  private:
   // Levels 0 to 4: the sprite, effect and look fields in their old flat form.

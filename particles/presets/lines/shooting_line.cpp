@@ -99,22 +99,9 @@ std::unique_ptr<ZOR_ParticleSystemCtrl> ZOR_ShootingLine::Clone() const {
 
 float ZOR_ShootingLine::PreRunSeconds() const { return PathLength() / headSpeed.result; }
 
-void ZOR_ShootingLine::PreRun() {
-  if (timing.value != ZOR_SmartTiming::kContinuous) {
-    particles.Clear();
-    return;
-  }
-  float t = 0.0f;
-  uint64_t work = 0;
-  for (int32_t steps = 0; steps < kMaxPreRunSteps; ++steps) {
-    const float seconds = PreRunSeconds();
-    // Heads at speed 0 never cross: such a warm-up has no end, and gets none.
-    if (!std::isfinite(seconds) || !(seconds > t)) break;
-    Simulate(kPreRunStep);
-    for (const ShootingStreak& s : streaks) s.front->Step(kPreRunStep);
-    t += kPreRunStep;
-    if (!PreRunWorkLeft(work)) break;
-  }
+void ZOR_ShootingLine::PreRunStep(float step) {
+  Simulate(step);
+  for (const ShootingStreak& s : streaks) s.front->Step(step);
 }
 
 CtrlParticleList ZOR_ShootingLine::Emit(float step) {

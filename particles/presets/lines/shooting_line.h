@@ -48,9 +48,8 @@ class ZOR_ShootingLine : public ZOR_ParticleSystemCtrl {
   CtrlParticleList Emit(float step) override;
   // The time a head needs to cross the path.
   float PreRunSeconds() const override;
-  // With a continuous timeline heads are shot and streak fronts moved for
-  // PreRunSeconds in 0.1 s steps; otherwise the system starts empty.
-  void PreRun() override;
+  // Heads are shot and streak fronts moved.
+  void PreRunStep(float step) override;
 
   // A new walker over a new tessellation; earlier routines keep theirs.
   void ResamplePath();
