@@ -38,7 +38,9 @@ class TQ_BoundControl final : public TQ_IOF_Item {
   // which every rule's test for taking it implies.
   static bool MayTake(const SpriteRecord& s, const Edges& e) {
     const float x = s.position.x, y = s.position.y, w = s.halfWidth, h = s.halfHeight;
-    return e.left > x - w || x + w > e.right || e.top > y - h || y + h > e.bottom;
+    // One branch on the four tests, not four: which of them holds is no
+    // better foretold than whether any does.
+    return (e.left > x - w) | (x + w > e.right) | (e.top > y - h) | (y + h > e.bottom);
   }
   // True when the rule takes a free sprite this frame (the rules after it
   // then leave it alone); `e` are the edges of the owner's view rectangle, t
@@ -70,6 +72,14 @@ class TQ_BoundControl final : public TQ_IOF_Item {
   bool ReachesOver(const SpriteRecord& s, const Edges& e) const;
   // The sprite's coordinate across this edge: x for left and right, y for top and bottom.
   bool Horizontal() const { return side_ == kLeft || side_ == kRight; }
+  // That coordinate, the sprite's half extent along it and the view's two
+  // edges across it. Only the rules that move a held sprite read them: a
+  // sprite leaving is not kept waiting on which side it leaves by.
+  struct Across {
+    float& c;
+    float k, lo, hi;
+  };
+  Across AcrossOf(SpriteRecord& s, const Edges& e) const;
   // A wait of a uniform draw between the two wait times, from time t.
   void StartWait(SpriteRecord& s, float t) const;
 
