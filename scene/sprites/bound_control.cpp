@@ -99,21 +99,26 @@ bool TQ_BoundControl::Take(SpriteRecord& s, const Edges& e, float t) const {
   return true;
 }
 
+TQ_BoundControl::Across TQ_BoundControl::AcrossOf(SpriteRecord& s, const Edges& e) const {
+  if (Horizontal()) return {s.position.x, s.halfWidth, e.left, e.right};
+  return {s.position.y, s.halfHeight, e.top, e.bottom};
+}
+
 void TQ_BoundControl::Hold(SpriteRecord& s, const Edges& e, const Steps& step) const {
-  float& c = Horizontal() ? s.position.x : s.position.y;
-  const float k = Horizontal() ? s.halfWidth : s.halfHeight;
-  const float lo = Horizontal() ? e.left : e.top, hi = Horizontal() ? e.right : e.bottom;
   switch (mode.value) {
-    case kBounce:
+    case kBounce: {
       // Held at least a pixel inside until it reaches over this edge no more.
+      const auto [c, k, lo, hi] = AcrossOf(s, e);
       if (c > hi - k)
         c = hi - k - 1.0f;
       else if (c < lo + k)
         c = lo + k + 1.0f;
       if (!ReachesOver(s, e)) s.edgeState = -1;
       break;
-    case kTurnBack:
+    }
+    case kTurnBack: {
       // Held within a pixel of just outside while it waits.
+      const auto [c, k, lo, hi] = AcrossOf(s, e);
       if (c > hi + k)
         c = hi + k - 1.0f;
       else if (c < lo - k)
@@ -124,6 +129,7 @@ void TQ_BoundControl::Hold(SpriteRecord& s, const Edges& e, const Steps& step) c
         if (!FullyOutside(s, e)) s.edgeState = -1;
       }
       break;
+    }
     case kLeave:
       if (s.reentering) {
         s.waitClock += step.dt;

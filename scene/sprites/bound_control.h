@@ -34,11 +34,15 @@ class TQ_BoundControl final : public TQ_IOF_Item {
     return {float(r.left.value), float(r.right.value), float(r.top.value), float(r.bottom.value)};
   }
 
-  // Whether a free sprite (no rule's) reaches over an edge of the rectangle,
-  // which every rule's test for taking it implies.
-  static bool MayTake(const SpriteRecord& s, const Edges& e) {
+  // The sides whose edges a sprite reaches over, bit `side` for each. Only
+  // those sides' rules can take a free sprite (no rule's): every rule's test
+  // for taking it implies that it reaches over the rule's edge.
+  static unsigned SidesReachedOver(const SpriteRecord& s, const Edges& e) {
     const float x = s.position.x, y = s.position.y, w = s.halfWidth, h = s.halfHeight;
-    return e.left > x - w || x + w > e.right || e.top > y - h || y + h > e.bottom;
+    // Put together without a branch: which of them holds is no better
+    // foretold than whether any does.
+    return unsigned(e.top > y - h) << kTop | unsigned(y + h > e.bottom) << kBottom |
+           unsigned(e.left > x - w) << kLeft | unsigned(x + w > e.right) << kRight;
   }
   // True when the rule takes a free sprite this frame (the rules after it
   // then leave it alone); `e` are the edges of the owner's view rectangle, t
@@ -70,6 +74,14 @@ class TQ_BoundControl final : public TQ_IOF_Item {
   bool ReachesOver(const SpriteRecord& s, const Edges& e) const;
   // The sprite's coordinate across this edge: x for left and right, y for top and bottom.
   bool Horizontal() const { return side_ == kLeft || side_ == kRight; }
+  // That coordinate, the sprite's half extent along it and the view's two
+  // edges across it. Only the rules that move a held sprite read them: a
+  // sprite leaving is not kept waiting on which side it leaves by.
+  struct Across {
+    float& c;
+    float k, lo, hi;
+  };
+  Across AcrossOf(SpriteRecord& s, const Edges& e) const;
   // A wait of a uniform draw between the two wait times, from time t.
   void StartWait(SpriteRecord& s, float t) const;
 

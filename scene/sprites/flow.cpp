@@ -1,5 +1,7 @@
 #include "scene/sprites/flow.h"
 
+#include <bit>
+
 #include "core/io/archive.h"
 #include "core/math/matrix.h"
 #include "core/math/transform.h"
@@ -123,13 +125,14 @@ bool TQ_FlowConstructor::MoveSprite(SpriteRecord& sprite, const FrameValues& f) 
     sprite.position.y += dt * vy;
   }
   // The rules stand in side order, so a held sprite's rule is found by its
-  // edge state.
+  // edge state, and the rules that may take a free sprite by their sides:
+  // those are asked in that order, the others would refuse it.
   if (sprite.edgeState != -1) {
     const size_t held = size_t(sprite.edgeState);
     bounds[held].Hold(sprite, f.edges, f.holds[held]);
-  } else if (TQ_BoundControl::MayTake(sprite, f.edges)) {
-    for (const TQ_BoundControl& rule : bounds)
-      if (rule.Take(sprite, f.edges, f.t)) break;
+  } else {
+    for (unsigned sides = TQ_BoundControl::SidesReachedOver(sprite, f.edges); sides != 0; sides &= sides - 1)
+      if (bounds[size_t(std::countr_zero(sides))].Take(sprite, f.edges, f.t)) break;
   }
   const bool waits = sprite.waiting != 0;
   if (f.orientation == kMirroredX) {
