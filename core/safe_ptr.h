@@ -70,12 +70,8 @@ class TQ_SafePtr {
   }
   ~TQ_SafePtr() { Release(); }
 
-  // A pointer with no holder at all.
-  static TQ_SafePtr Null() {
-    TQ_SafePtr p;
-    p.Release();
-    return p;
-  }
+  // A pointer with no holder at all, made without making one to drop.
+  static TQ_SafePtr Null() { return TQ_SafePtr(static_cast<Holder*>(nullptr)); }
 
   void Release() {
     if (holder_) detail::ReleaseHolder(std::exchange(holder_, nullptr));

@@ -17,6 +17,15 @@ namespace {
 
 using Routine = TQ_SafePtr<InnerParticleRoutine>;
 
+// What a step resets before the routines: the factors to 1, the forces to 0.
+void ResetForRoutines(CtrlParticle& p) {
+  static constexpr float kUnset[] = {1, 1, 1, 1, 1, 1, 1};
+  // A factor left out of the list would be reset to 0, not 1.
+  static_assert(std::size(kUnset) == CtrlParticle::kFactors);
+  std::memcpy(p.factors, kUnset, sizeof p.factors);
+  p.stepAcceleration = Vec3{};
+}
+
 // The routines of one step after the life routine: the factors reset, then
 // the routines in order until one ends the life. False once one has. The
 // shared integration, in nearly every particle's list, runs here in line
@@ -26,11 +35,7 @@ using Routine = TQ_SafePtr<InnerParticleRoutine>;
 // leaves alone; any other routine after it might read or write the colour,
 // so it runs at once before such a one, and `colour` is null again.
 bool RunRoutines(CtrlParticle& p, float dt, const Routine& kinematic, IPR_Color*& colour) {
-  static constexpr float kUnset[] = {1, 1, 1, 1, 1, 1, 1};
-  // A factor left out of the list would be reset to 0, not 1.
-  static_assert(std::size(kUnset) == CtrlParticle::kFactors);
-  std::memcpy(p.factors, kUnset, sizeof p.factors);
-  p.stepAcceleration = Vec3{};
+  ResetForRoutines(p);
   bool forces = false;  // whether a routine that may add a force has run
   for (const Routine& routine : p.routines) {
     if (routine.SharesHolderWith(kinematic)) {
@@ -108,6 +113,57 @@ bool StepUpToDirection(CtrlParticle& p, float dt, const Routine& kinematic, IPR_
   return false;
 }
 
+// The step of the particle most lists are made of: a life routine that only
+// ages it, then a colour routine and the shared integration. Such a one is
+// known by its routines' holders, compared with those met before; a type is
+// looked at only when a holder changes. The holders are kept meanwhile, so
+// that no other can be made at the same address during the pass; being
+// these two types, they end alike whenever they are dropped. The step is
+// StepUpToDirection's for that list, with the same operations in the same
+// order.
+class PlainStep {
+ public:
+  explicit PlainStep(const Routine& kinematic) : kinematic_(kinematic) {}
+
+  // Steps `p` as StepUpToDirection would, and true, when `p` is such a
+  // particle; otherwise leaves it as it is, and false.
+  bool TryStep(CtrlParticle& p, float dt, bool& alive, IPR_Color*& colour) {
+    if (p.routines.size() != 2 || !p.routines[1].SharesHolderWith(kinematic_)) return false;
+    if (!p.lifeRoutine.SharesHolderWith(life_) && !Remember(p.lifeRoutine, life_, ages_)) return false;
+    if (!p.routines[0].SharesHolderWith(tint_) && !Remember(p.routines[0], tint_, colours_)) return false;
+    // Null until a routine of each kind is remembered, when a particle with
+    // no holder for it would share the remembered (null) one.
+    if (!ages_ || !colours_) return false;
+    colour = nullptr;
+    p.params[CtrlParticle::kAge] += dt;
+    alive = ages_->lifetime >= p.params[CtrlParticle::kAge];
+    if (!alive) return true;
+    ResetForRoutines(p);
+    IPR_Kinematic::Integrate(dt, p, Vec3{});
+    colour = colours_;
+    return true;
+  }
+
+ private:
+  // Keeps `routine` in `kept` and its object in `object` when it is exactly
+  // a Kind; false otherwise. A class's one type record, emitted beside its
+  // first virtual function, is compared by address, as RunRoutines does.
+  template <class Base, class Kind>
+  static bool Remember(const TQ_SafePtr<Base>& routine, TQ_SafePtr<Base>& kept, Kind*& object) {
+    Base* const r = routine.Get();
+    if (!r || &typeid(*r) != &typeid(Kind)) return false;
+    kept = routine;
+    object = static_cast<Kind*>(r);
+    return true;
+  }
+
+  const Routine& kinematic_;
+  TQ_SafePtr<IPR_ConstantAge> life_ = TQ_SafePtr<IPR_ConstantAge>::Null();
+  Routine tint_ = Routine::Null();
+  IPR_ConstantAge* ages_ = nullptr;
+  IPR_Color* colours_ = nullptr;
+};
+
 }  // namespace
 
 bool IPR_ConstantAge::Apply(float dt, CtrlParticle& particle) {
@@ -182,12 +238,16 @@ void CtrlParticleList::StepAll(float dt) {
     OrientAll(waiting, pending);
     pending = tints = 0;
   };
+  PlainStep plain(kinematic);
   size_t kept = 0;
   for (size_t i = 0; i < items_.size(); ++i) {
     Holder& p = items_[i];
     CtrlParticle* particle = records_[i];
     IPR_Color* colour = nullptr;
-    if (particle && StepUpToDirection(*particle, dt, kinematic, colour)) {
+    bool alive = false;
+    if (particle && !plain.TryStep(*particle, dt, alive, colour))
+      alive = StepUpToDirection(*particle, dt, kinematic, colour);
+    if (alive) {
       if (colour) {
         uncoloured[tints] = particle;
         colours[tints++] = colour;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/math/matrix.h"
 #include "core/random.h"
 #include "particles/presets/engine/particle_system_mech.h"
 #include "particles/presets/systems/fountain_ptcl_sys.h"
@@ -178,6 +180,56 @@ TEST_F(ControlQuadsTest, FountainQuadsKeepTheirBitsOnAFixedSeed) {
     }
     EXPECT_EQ(hash, c.hash) << std::hex << hash;
   }
+}
+
+// Upright quads are built four particles at a time, the rest and the turned
+// ones a particle at a time; both must give the same bits, whatever the
+// particle's matrix (one whose w is not 1 is divided by it), offsets, age and
+// life. A spin of 0 takes the one-at-a-time way with the matrix unturned.
+TEST_F(ControlQuadsTest, UprightQuadsInFoursMatchQuadsBuiltAlone) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::nanf("");
+  PtclSysSettings& s = Settings();
+  s.sizeEnvelope.p1.SetValue(20);
+  s.sizeEnvelope.p2.SetValue(70);
+  s.sizeEnvelope.p4.SetValue(150);
+  s.opacityEnvelope.p2.SetValue(50);
+  s.sizeVariance.SetValue(40);
+  s.opacityVariance.SetValue(60);
+  s.colours.transparency.SetValue(30);
+  Matrix projective = MatrixRotationZ(0.3f), flat = MatrixScaling(2, 0.5f, 1), vanishing = MatrixTranslation(5, 6, 7);
+  projective.m[0][3] = 0.01f;
+  projective.m[1][3] = -0.02f;
+  projective.m[3][3] = 1.5f;
+  vanishing.m[3][3] = 0;  // w of 0 on the height's axis
+  const Matrix matrices[] = {MatrixRotationZ(-0.5f), projective, flat, vanishing, MatrixTranslation(1, 2, 3)};
+  const TQ_SafePtr<IPR_ConstantAge> life = system_->LifeRoutine(4), none(new IPR_ConstantAge(0));
+  const float ages[] = {0, 0.5f, 1, 3.5f, 4, 9, -1, nan, inf};
+  SRand(8);
+  for (int i = 0; i < 23; ++i) {
+    CtrlParticle& p = Add({RandUnit() * 800, RandUnit() * 600, RandUnit()});
+    p.matrix = matrices[i % 5];
+    p.SetLifeRoutine(i % 7 == 3 ? none : life);
+    p.params[CtrlParticle::kAge] = ages[i % 9];
+    p.params[CtrlParticle::kRandomA] = RandUnit();
+    p.params[CtrlParticle::kRandomB] = RandUnit();
+    p.factors[CtrlParticle::kSizeFactor] = RandUnit() * 2;
+    p.factors[CtrlParticle::kForwardOffset] = RandUnit() * 4 - 2;
+    p.factors[CtrlParticle::kSideOffset] = RandUnit() * 4 - 2;
+    p.direction = {0.6f, -0.8f, 0};
+    p.normal = {0.8f, 0.6f, RandUnit()};
+    p.colour = uint32_t(Rand()) & 0xFFFFFF;
+    p.atlas = {0.5f, 0.25f, RandUnit(), RandUnit()};
+  }
+  Build();
+  const std::vector<SpriteVertex> fours = Vertices();
+  s.orientation.value = 2;
+  s.spinSpeed.SetValue(40);
+  Build();
+  const std::vector<SpriteVertex> alone = Vertices();
+  ASSERT_EQ(fours.size(), 23u * 4);
+  ASSERT_EQ(alone.size(), fours.size());
+  for (size_t i = 0; i < fours.size(); ++i)
+    EXPECT_EQ(std::memcmp(&fours[i], &alone[i], sizeof(SpriteVertex)), 0) << "vertex " << i;
 }
 
 TEST_F(ControlQuadsTest, OrientationAlongTheVelocity) {

@@ -274,6 +274,86 @@ TEST(CtrlParticleStep, ListColoursMatchSteppingEachAlone) {
   }
 }
 
+// A list steps the particles most lists are made of (a life routine that only
+// ages them, a colour routine, the shared integration) by a shorter way. Each
+// must end as stepping it alone does, and one that differs from them in any
+// of these must still take the full step.
+TEST(CtrlParticleStep, ListStepsPlainParticlesAsEachAlone) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::nanf("");
+  ColorListParams blended;
+  blended.colours.value = {0x00FF10, 0x8020F0};
+  blended.mode.value = 1;
+  const std::vector<float> ages = {0, 0.29f, 0.3f, 1.99f, 2.5f, -1, nan, inf, 0.1f};
+  // Two lists of the same particles, each with routines of its own: the one
+  // stepped whole, the other a particle at a time.
+  struct Set {
+    CtrlParticleList list;
+    std::vector<Holder> particles;
+  } sets[2];
+  for (Set& set : sets) {
+    SRand(11);
+    const auto colour = TQ_SafePtr<InnerParticleRoutine>::Make<IPR_Color>(&blended, 0.0f);
+    const TQ_SafePtr<IPR_ConstantAge> brief(new IPR_ConstantAge(0.3f)), longer(new IPR_ConstantAge(2.0f));
+    const TQ_SafePtr<IPR_ConstantAge> endless(new EndlessLife(1.0f));
+    IPR_ConstantAge* const briefLife = brief.Get();
+    const auto force = Shared(new ProbeRoutine([](CtrlParticle& p) { return p.stepAcceleration.y += 7, true; }));
+    for (int i = 0; i < 77; ++i) {
+      Holder p(new CtrlParticle({RandUnit() * 800, RandUnit() * 600, 0}));
+      p->velocity = {RandUnit() * 90 - 45, RandUnit() * 90 - 45, RandUnit()};
+      p->constantAcceleration = {0, RandUnit() * 50, 0};
+      p->params[CtrlParticle::kAge] = ages[size_t(i) % ages.size()];
+      p->SetLifeRoutine(i % 2 ? brief : longer);
+      // Runs of plain ones, broken now and then by one that is not quite.
+      const int kind = i % 5 == 3 ? i / 5 % 10 : 0;
+      const TQ_SafePtr<InnerParticleRoutine>& kinematic = IPR_Kinematic::Shared();
+      switch (kind) {
+        case 1: p->SetLifeRoutine(endless); break;
+        case 2: p->SetLifeRoutine(TQ_SafePtr<IPR_ConstantAge>::Null()); break;
+        case 3: p->SetLifeRoutine(TQ_SafePtr<IPR_ConstantAge>()); break;  // a holder with no routine
+        case 4: p->AddRoutine(Shared(new IPR_Color(&blended, 0.5f)), false); break;  // plain, its own colour
+        case 5: p->AddRoutine(force, false); break;
+        case 6: p->AddRoutine(kinematic, false); break;
+        case 7: p->AddRoutine(TQ_SafePtr<InnerParticleRoutine>(), false); break;
+        case 8:  // a later particle's life is longer: read anew, not remembered
+          p->AddRoutine(Shared(new ProbeRoutine([briefLife](CtrlParticle&) { return briefLife->lifetime += 0.1f, true; })),
+                        false);
+          break;
+        default: p->AddRoutine(colour, false); break;
+      }
+      if (kind != 6) p->AddRoutine(kinematic, false);
+      if (kind == 6) p->AddRoutine(colour, false);
+      if (kind == 9) p->AddRoutine(force, false);
+      set.list.PushBack(p);
+      set.particles.push_back(p);
+    }
+  }
+  std::vector<bool> alive(sets[1].particles.size(), true);
+  for (float dt : {0.0f, 1.0f / 60, 0.25f, 0.2f}) {
+    SCOPED_TRACE(dt);
+    sets[0].list.StepAll(dt);
+    std::vector<CtrlParticle*> survivors;
+    for (size_t i = 0; i < alive.size(); ++i)
+      if (alive[i] && (alive[i] = sets[1].particles[i]->Step(dt))) survivors.push_back(sets[0].particles[i].Get());
+    ASSERT_EQ(sets[0].list.Count(), survivors.size());
+    for (size_t i = 0; i < survivors.size(); ++i) EXPECT_EQ(&sets[0].list[i], survivors[i]) << i;
+    for (size_t i = 0; i < alive.size(); ++i) {
+      SCOPED_TRACE(i);
+      const CtrlParticle &a = *sets[0].particles[i], &b = *sets[1].particles[i];
+      EXPECT_EQ(std::memcmp(&a.position, &b.position, sizeof(Vec3)), 0);
+      EXPECT_EQ(std::memcmp(&a.velocity, &b.velocity, sizeof(Vec3)), 0);
+      EXPECT_EQ(std::memcmp(&a.stepAcceleration, &b.stepAcceleration, sizeof(Vec3)), 0);
+      EXPECT_EQ(std::memcmp(&a.direction, &b.direction, sizeof(Vec3)), 0);
+      EXPECT_EQ(std::memcmp(&a.normal, &b.normal, sizeof(Vec3)), 0);
+      EXPECT_EQ(std::memcmp(a.params, b.params, sizeof a.params), 0);
+      EXPECT_EQ(std::memcmp(a.factors, b.factors, sizeof a.factors), 0);
+      EXPECT_EQ(a.colour, b.colour);
+    }
+  }
+  // Some of each end on the way, some live on.
+  EXPECT_GT(sets[0].list.Count(), 0u);
+  EXPECT_LT(sets[0].list.Count(), alive.size());
+}
+
 TEST(Routines, AgeKinematicsAndForces) {
   CtrlParticle p({0, 0, 0});
   IPR_ConstantAge age(2.0f);
