@@ -117,13 +117,33 @@ ResourceBuffer& ResourceBuffer::ReadNarrowString(std::string& out) {
   return *this;
 }
 
-ResourceBuffer& ResourceBuffer::ReadNamedPart(EmbeddedFile& out) {
+PayloadPlace ResourceBuffer::PassOver(uint32_t size) {
+  Require(size);
+  PayloadPlace place{.size = size};
+  if (memory_) {
+    place.memory = memory_ + cursor_;
+    cursor_ += size;
+    return place;
+  }
+  place.file = fileno(file_);
+  place.offset = filePos_;
+  if (fseeko(file_, off_t(size), SEEK_CUR) != 0) {
+    failed_ = true;
+    throw StreamFormatError("the file could not be read");
+  }
+  filePos_ += size;
+  return place;
+}
+
+ResourceBuffer& ResourceBuffer::ReadNamedPart(EmbeddedFile& out, PayloadPlace* left) {
   if (!HasSource()) return *this;
   uint32_t size = 0;
   ReadRaw(&size, 4);
   Require(size);  // before anything is allocated
   out.size = size;
-  if (size != 0 && memory_) {
+  if (left) {
+    *left = size != 0 ? PassOver(size) : PayloadPlace{};
+  } else if (size != 0 && memory_) {
     // Copied in one pass: a block filled with zeros first would be written twice.
     out.bytes.assign(memory_ + cursor_, memory_ + cursor_ + size);
     cursor_ += size;
@@ -144,15 +164,17 @@ ResourceBuffer& ResourceBuffer::ReadNamedPart(EmbeddedFile& out) {
   return ReadString(out.path);
 }
 
-ResourceBuffer& ResourceBuffer::ReadEmbeddedFile(EmbeddedFile& out) { return ReadNamedPart(out); }
+ResourceBuffer& ResourceBuffer::ReadEmbeddedFile(EmbeddedFile& out, PayloadPlace* left) {
+  return ReadNamedPart(out, left);
+}
 
-ResourceBuffer& ResourceBuffer::ReadEmbeddedFileEx(EmbeddedFile& out) {
+ResourceBuffer& ResourceBuffer::ReadEmbeddedFileEx(EmbeddedFile& out, PayloadPlace* left) {
   if (!HasSource()) return *this;
   ReadRaw(&out.id, 4);
   zor_string module = out.module;
   ReadString(module);
   if (!module.empty()) out.module = std::move(module);  // an empty name keeps the old one in both modes
-  return ReadNamedPart(out);
+  return ReadNamedPart(out, left);
 }
 
 ResourceBuffer& ResourceBuffer::ReadUIntArray(std::vector<uint32_t>& out) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/io/payload_place.h"
 #include "core/zor_string.h"
 
 namespace zor {
@@ -39,8 +40,10 @@ class ResourceBuffer {
 
   ResourceBuffer& ReadString(zor_string& out);
   ResourceBuffer& ReadUInt32(uint32_t& out) { return ReadRaw(&out, 4); }
-  ResourceBuffer& ReadEmbeddedFile(EmbeddedFile& out);
-  ResourceBuffer& ReadEmbeddedFileEx(EmbeddedFile& out);
+  // With `left`, a carried file's bytes are not read but passed over, and
+  // their place noted there for ReadPayload; out.bytes stay as they were.
+  ResourceBuffer& ReadEmbeddedFile(EmbeddedFile& out, PayloadPlace* left = nullptr);
+  ResourceBuffer& ReadEmbeddedFileEx(EmbeddedFile& out, PayloadPlace* left = nullptr);
   ResourceBuffer& ReadUIntArray(std::vector<uint32_t>& out);
   // Narrow-string record; files only: with a block set (or nothing open) it assigns
   // the empty string and takes no bytes.
@@ -55,7 +58,9 @@ class ResourceBuffer {
   uint32_t ReadEscapedLength(uint8_t first);
   // `units` UTF-16 code units, cut at the first NUL.
   zor_string ReadUnits(uint32_t units);
-  ResourceBuffer& ReadNamedPart(EmbeddedFile& out);
+  ResourceBuffer& ReadNamedPart(EmbeddedFile& out, PayloadPlace* left);
+  // The place of the next `size` bytes, which are passed over.
+  PayloadPlace PassOver(uint32_t size);
 
   std::FILE* file_ = nullptr;
   uint64_t fileSize_ = 0;

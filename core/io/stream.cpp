@@ -10,6 +10,8 @@ namespace {
 
 void TQ_IOF_Virtual::ReadIdNamedData(EmbeddedFile&) { NotReadable(); }
 void TQ_IOF_Virtual::ReadNamedData(EmbeddedFile&) { NotReadable(); }
+void TQ_IOF_Virtual::ReadIdNamedData(EmbeddedFile&, PayloadPlace&) { NotReadable(); }
+void TQ_IOF_Virtual::ReadNamedData(EmbeddedFile&, PayloadPlace&) { NotReadable(); }
 void TQ_IOF_Virtual::ReadNarrowString(std::string&) { NotReadable(); }
 void TQ_IOF_Virtual::ReadWideString(zor_string&) { NotReadable(); }
 void TQ_IOF_Virtual::ReadInt64(uint64_t&) { NotReadable(); }

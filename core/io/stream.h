@@ -7,6 +7,7 @@
 namespace zor {
 
 class EmbeddedFile;
+struct PayloadPlace;
 
 // The binary stream that every stored class reads and writes its fields through.
 // Writes do nothing here; a writing stream (TQ_IOF_W) gives them meaning. Reads are
@@ -34,6 +35,10 @@ class TQ_IOF_Virtual {
 
   virtual void ReadIdNamedData(EmbeddedFile& out);
   virtual void ReadNamedData(EmbeddedFile& out);
+  // The same, with the carried bytes passed over and their place noted in
+  // `left` (ResourceBuffer::ReadEmbeddedFile).
+  virtual void ReadIdNamedData(EmbeddedFile& out, PayloadPlace& left);
+  virtual void ReadNamedData(EmbeddedFile& out, PayloadPlace& left);
   virtual void ReadNarrowString(std::string& out);
   virtual void ReadWideString(zor_string& out);
   virtual void ReadInt64(uint64_t& out);
@@ -60,6 +65,8 @@ class TQ_IOF_R final : public TQ_IOF_Virtual {
 
   void ReadIdNamedData(EmbeddedFile& out) override { source_->ReadEmbeddedFileEx(out); }
   void ReadNamedData(EmbeddedFile& out) override { source_->ReadEmbeddedFile(out); }
+  void ReadIdNamedData(EmbeddedFile& out, PayloadPlace& left) override { source_->ReadEmbeddedFileEx(out, &left); }
+  void ReadNamedData(EmbeddedFile& out, PayloadPlace& left) override { source_->ReadEmbeddedFile(out, &left); }
   void ReadNarrowString(std::string& out) override { source_->ReadNarrowString(out); }
   void ReadWideString(zor_string& out) override { source_->ReadString(out); }
   void ReadInt64(uint64_t& out) override { source_->ReadRaw(&out, 8); }

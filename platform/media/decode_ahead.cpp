@@ -28,6 +28,11 @@ size_t BytesOf(const std::optional<TextureImage>& contents) {
   return bytes;
 }
 
+// The job's bytes: its own, or those it fetched.
+std::span<const uint8_t> BytesOf(const DecodeAhead::Job& job, const std::vector<uint8_t>& fetched) {
+  return job.fetch ? std::span<const uint8_t>(fetched) : job.bytes;
+}
+
 }  // namespace
 
 DecodeAhead::DecodeAhead(unsigned threads, size_t bytes_in_flight)
@@ -63,9 +68,17 @@ void DecodeAhead::Work() {
     job_added_.wait(lock, [&] { return stopping_ || next_start_ < slots_.size(); });
     if (stopping_) return;
     const size_t i = next_start_++;
-    const Job job = slots_[i].job;
+    const Job& job = slots_[i].job;  // left as added; slots stay put
     lock.unlock();
-    const size_t estimate = EstimatedBytes(job.bytes);
+    std::vector<uint8_t> fetched;
+    std::exception_ptr error;
+    try {
+      if (job.fetch) fetched = job.fetch();
+    } catch (...) {
+      error = std::current_exception();
+    }
+    const std::span<const uint8_t> bytes = BytesOf(job, fetched);
+    const size_t estimate = EstimatedBytes(bytes);
     lock.lock();
     // The job taken next always starts, so that taking never waits on the
     // bound; the others wait for room.
@@ -74,9 +87,8 @@ void DecodeAhead::Work() {
     bytes_in_flight_ += estimate;
     lock.unlock();
     std::optional<TextureImage> contents;
-    std::exception_ptr error;
     try {
-      contents = LoadTextureImage(job.bytes, job.request);
+      if (!error) contents = LoadTextureImage(bytes, job.request);
     } catch (...) {
       error = std::current_exception();
     }
@@ -87,6 +99,7 @@ void DecodeAhead::Work() {
     slot.done = true;
     slot.bytes = actual;
     slot.contents = std::move(contents);
+    slot.fetched = std::move(fetched);
     slot.error = error;
     const bool awaited = i == next_take_;
     lock.unlock();
@@ -96,15 +109,19 @@ void DecodeAhead::Work() {
   }
 }
 
-std::optional<TextureImage> DecodeAhead::TakeNext() {
+std::optional<TextureImage> DecodeAhead::TakeNext(std::vector<uint8_t>* fetched) {
   if (threads_.empty()) {  // not one worker could be started: decode here
     const Job& job = slots_.at(next_take_++).job;
-    return LoadTextureImage(job.bytes, job.request);
+    std::vector<uint8_t> own = job.fetch ? job.fetch() : std::vector<uint8_t>{};
+    std::optional<TextureImage> contents = LoadTextureImage(BytesOf(job, own), job.request);
+    if (fetched) *fetched = std::move(own);
+    return contents;
   }
   std::unique_lock lock(mutex_);
   Slot& slot = slots_.at(next_take_);
   job_done_.wait(lock, [&] { return slot.done; });
   std::optional<TextureImage> contents = std::move(slot.contents);
+  if (fetched) *fetched = std::move(slot.fetched);
   const std::exception_ptr error = slot.error;
   bytes_in_flight_ -= slot.bytes;
   slot.bytes = 0;

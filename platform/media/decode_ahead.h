@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -29,6 +30,10 @@ class DecodeAhead {
     // destroyed.
     std::span<const uint8_t> bytes;
     TextureRequest request;
+    // When given, the bytes come from here instead, called on the worker, so
+    // that the copy out of a file or a block is made on every core; what it
+    // returns is handed back by TakeNext, and what it throws is thrown there.
+    std::function<std::vector<uint8_t>()> fetch;
   };
 
   // Contents taken become the textures' levels as they are, without a copy,
@@ -50,8 +55,8 @@ class DecodeAhead {
   void Add(Job job);
   // The contents of the next job (nothing when its bytes are not a picture),
   // waiting until they are decoded; what the decode threw is thrown here.
-  // Only for jobs added.
-  std::optional<TextureImage> TakeNext();
+  // Only for jobs added. The bytes the job fetched are moved into `fetched`.
+  std::optional<TextureImage> TakeNext(std::vector<uint8_t>* fetched = nullptr);
 
  private:
   struct Slot {
@@ -59,6 +64,7 @@ class DecodeAhead {
     bool done = false;
     size_t bytes = 0;  // counted in flight: estimated while running, then actual
     std::optional<TextureImage> contents;
+    std::vector<uint8_t> fetched;
     std::exception_ptr error;
   };
 

@@ -7,6 +7,7 @@
 
 #include "core/io/archive.h"
 #include "core/io/path_text.h"
+#include "core/io/payload_place.h"
 #include "core/io/resource_buffer.h"
 #include "platform/effects/effect_registry.h"
 #include "platform/framework/large_blocks.h"
@@ -63,16 +64,27 @@ void SetSingleTexture(TextureList& list, const TextureInfo& made) {
   list.startTime = 0;
 }
 
-// One texture per record, in order; the list keeps the size of the last one.
-// Records that carry their picture take it from `carried` when given.
-void MakeTexturesFor(TextureList& list, const EmbeddedFileList& records, CarriedPictures* carried = nullptr) {
+// One texture per record, in order, as `make` makes it; the list keeps the
+// size of the last one.
+template <class Records, class Make>
+void MakeTexturesWith(TextureList& list, Records& records, Make make) {
   list.textures.assign(records.size(), nullptr);
   for (size_t i = 0; i < records.size(); ++i) {
-    const TextureInfo made = carried && CarriesPicture(records[i]) ? carried->MakeNext(BytesOf(records[i]))
-                                                                   : CurrentResourceCache().GetTexture(records[i]);
+    const TextureInfo made = make(records[i]);
     list.textures[i] = made.texture;
     TakeSize(list, made);
   }
+}
+
+void MakeTexturesFor(TextureList& list, const EmbeddedFileList& records) {
+  MakeTexturesWith(list, records, [](const EmbeddedFile& record) { return CurrentResourceCache().GetTexture(record); });
+}
+
+// Records that carry their picture take it, and their bytes, from `carried`.
+void MakeTexturesFor(TextureList& list, EmbeddedFileList& records, CarriedPictures& carried) {
+  MakeTexturesWith(list, records, [&](EmbeddedFile& record) {
+    return CarriesPicture(record) ? carried.MakeNext(record) : CurrentResourceCache().GetTexture(record);
+  });
 }
 
 // The record through which a module link (or an empty path, the player itself) is fetched.
@@ -141,16 +153,19 @@ void TQ_DocResManager::ReadLinkFiles(TQ_IOF_Archive& archive, std::map<LinkKey, 
     // Records are kept one by one as they are read, so a lying count allocates nothing.
     const uint32_t records = archive.ReadCount(kMinIdRecordBytes);
     EmbeddedFileList files;
+    std::vector<PayloadPlace> places;  // of the bytes `carried` left in the stream
     for (uint32_t r = 0; r < records; ++r) {
       EmbeddedFile record;
-      archive.Stream().ReadIdNamedData(record);
+      if (carried) places.push_back(carried->Read(archive.Stream(), record, true));
+      else archive.Stream().ReadIdNamedData(record);
       MoveRecord(files.emplace_back(), record);
     }
-    if (into.contains(key)) continue;
-    const EmbeddedFileList& kept = into.emplace(std::move(key), std::move(files)).first->second;
-    if (carried)
-      for (const EmbeddedFile& record : kept)
-        if (CarriesPicture(record)) carried->Hand(BytesOf(record));
+    if (into.contains(key)) continue;  // its bytes are never read
+    EmbeddedFileList& kept = into.emplace(std::move(key), std::move(files)).first->second;
+    for (size_t r = 0; r < places.size(); ++r) {
+      if (CarriesPicture(kept[r])) carried->Hand(kept[r], places[r]);
+      else if (places[r].size != 0) kept[r].bytes = ReadPayload(places[r]);  // kept, not decoded
+    }
   }
 }
 
@@ -173,11 +188,11 @@ void TQ_DocResManager::ReadGuidPictures(TQ_IOF_Archive& archive, CarriedPictures
     archive.Read(key.name);
     archive.Read(key.flag);
     EmbeddedFile named;
-    archive.Stream().ReadNamedData(named);
+    const PayloadPlace place = carried.Read(archive.Stream(), named, false);
     if (guid_pictures_.contains(key)) continue;
     EmbeddedFile& kept = guid_pictures_[key];
     MoveRecord(kept, named);
-    carried.Hand(BytesOf(kept));
+    carried.Hand(kept, place);
   }
 }
 
@@ -194,17 +209,17 @@ void TQ_DocResManager::ReadFrameLists(TQ_IOF_Archive& archive, std::map<LinkKey,
 
 // The staged records move to the document's tables (the staging is emptied
 // afterwards), so a carried file is held once however large the project.
-// Moving a record leaves its bytes where they are, as the decoding needs.
+// Moving a list leaves its records where they are, as the decoding needs.
 void TQ_DocResManager::BuildStagedTextures(CarriedPictures& carried) {
-  std::vector<std::span<const uint8_t>> pictures;
-  for (const auto& [key, staged] : texture_link_staging_)
-    for (const EmbeddedFile& record : staged)
-      if (CarriesPicture(record)) pictures.push_back(BytesOf(record));
+  std::vector<EmbeddedFile*> pictures;
+  for (auto& [key, staged] : texture_link_staging_)
+    for (EmbeddedFile& record : staged)
+      if (CarriesPicture(record)) pictures.push_back(&record);
   carried.Expect(pictures);
   for (auto& [key, staged] : texture_link_staging_) {
-    const EmbeddedFileList& records = link_files_[key] = std::move(staged);
+    EmbeddedFileList& records = link_files_[key] = std::move(staged);
     TextureList& list = texture_lists_[key];
-    MakeTexturesFor(list, records, &carried);
+    MakeTexturesFor(list, records, carried);
     if (records.size() > 1) {
       const auto delays = delay_staging_.find(key);
       list.delays = delays == delay_staging_.end() ? std::vector<float>{} : delays->second;
@@ -216,12 +231,12 @@ void TQ_DocResManager::BuildStagedTextures(CarriedPictures& carried) {
 // Each staged picture is let go as soon as its frame holds the bytes (its
 // decoding has ended by then).
 void TQ_DocResManager::BuildGuidPictures(CarriedPictures& carried) {
-  std::vector<std::span<const uint8_t>> pictures;
-  for (const auto& [key, named] : guid_pictures_) pictures.push_back(BytesOf(named));
+  std::vector<EmbeddedFile*> pictures;
+  for (auto& [key, named] : guid_pictures_) pictures.push_back(&named);
   carried.Expect(pictures);
   for (auto entry = guid_pictures_.begin(); entry != guid_pictures_.end(); entry = guid_pictures_.erase(entry)) {
-    const auto& [key, named] = *entry;
-    guid_textures_[key] = carried.MakeNext(BytesOf(named)).texture;
+    auto& [key, named] = *entry;
+    guid_textures_[key] = carried.MakeNext(named).texture;
     ImageFrame frame;
     frame.data = CopyToBuffer(BytesOf(named));
     frame_lists_[GuidToString(key.guid)].assign(1, frame);

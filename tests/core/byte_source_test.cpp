@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "core/io/embedded_file.h"
 #include "core/io/path_text.h"
+#include "core/io/payload_place.h"
 #include "core/io/resource_buffer.h"
 #include "core/io/stream_error.h"
 #include "tests/support/byte_fixture.h"
@@ -170,6 +172,55 @@ TEST(EmbeddedFileRecord, IdNamedDataKeepsAnOldModuleWhenTheStoredOneIsEmpty) {
     EXPECT_EQ(f.size, 2u);
     EXPECT_EQ(f.path, u"p");
   });
+}
+
+// Larger than the block a file is read through.
+std::string Payload() {
+  std::string bytes(150000, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = char(i * 7 % 251);
+  return bytes;
+}
+
+// Bytes passed over are read later from where they lie, by any thread; the
+// stream goes on after them as if it had read them.
+TEST(EmbeddedFileRecord, PassedOverBytesAreReadFromTheirPlace) {
+  const std::string payload = Payload();
+  InBothModes(ByteFixture().IdNamedData(7, u"m", payload, u"p.png").NamedData("", u"q").U32(9),
+              [&](TQ_IOF_Archive& ar, ResourceBuffer&, bool) {
+                EmbeddedFile f;
+                PayloadPlace place;
+                ar.Stream().ReadIdNamedData(f, place);
+                EXPECT_EQ(f.id, 7u);
+                EXPECT_EQ(f.size, payload.size());
+                EXPECT_TRUE(f.bytes.empty());
+                EXPECT_EQ(f.path, u"p.png");
+                const std::vector<uint8_t> bytes = ReadPayload(place);
+                EXPECT_EQ(std::string(bytes.begin(), bytes.end()), payload);
+                ar.Stream().ReadNamedData(f, place);
+                EXPECT_EQ(place, PayloadPlace{});
+                EXPECT_TRUE(ReadPayload(place).empty());
+                uint32_t last = 0;
+                ar.Stream().ReadUInt(last);
+                EXPECT_EQ(last, 9u);
+              });
+}
+
+// A size beyond the stream is refused before a place is noted; a file cut
+// after the place was noted is refused when the bytes are read.
+TEST(EmbeddedFileRecord, PassedOverBytesOfACutStreamAreRefused) {
+  const std::string stored = ByteFixture().NamedData(Payload(), u"p.png").Str();
+  InBothModes(ByteFixture().Bytes(stored.substr(0, stored.size() / 2)), [](TQ_IOF_Archive& ar, ResourceBuffer&, bool) {
+    EmbeddedFile f;
+    PayloadPlace place;
+    EXPECT_THROW(ar.Stream().ReadNamedData(f, place), StreamFormatError);
+    EXPECT_EQ(place, PayloadPlace{});
+  });
+  FileArchive file(stored);
+  EmbeddedFile f;
+  PayloadPlace place;
+  file.archive.Stream().ReadNamedData(f, place);
+  ASSERT_EQ(truncate(file.path.c_str(), off_t(place.offset + place.size - 1)), 0);
+  EXPECT_THROW(ReadPayload(place), StreamFormatError);
 }
 
 TEST(EmbeddedFileRecord, CopySetPathAndReadFromMemory) {

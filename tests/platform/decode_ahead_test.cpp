@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,33 @@ TEST(DecodeAhead, ContentsComeBackInOrderAsDecodedOneByOne) {
         EXPECT_EQ(Flatten(pool.TakeNext()), expected[i]) << i;
       }
     }
+  }
+}
+
+// Fetched bytes are decoded as given bytes would be and handed back with the
+// contents; what a fetch throws is thrown when its job is taken, and the jobs
+// after it go on.
+TEST(DecodeAhead, FetchedBytesComeBackWithTheirContents) {
+  const std::vector<uint8_t> png = Gradient(PictureFile::Png, 37, 21), jpeg = Gradient(PictureFile::Jpeg, 19, 9);
+  const auto fetching = [](const std::vector<uint8_t>& bytes) {
+    return DecodeAhead::Job{{}, {}, [bytes] { return bytes; }};
+  };
+  for (const unsigned threads : {1u, 8u}) {
+    SCOPED_TRACE(testing::Message() << threads << " threads");
+    DecodeAhead pool(threads);
+    pool.Add(fetching(png));
+    pool.Add({{}, {}, []() -> std::vector<uint8_t> { throw std::runtime_error("unreadable"); }});
+    pool.Add({jpeg, {}});
+    pool.Add(fetching(jpeg));
+    std::vector<uint8_t> fetched = {9};
+    EXPECT_EQ(Flatten(pool.TakeNext(&fetched)), Flatten(LoadTextureImage(png, {})));
+    EXPECT_EQ(fetched, png);
+    EXPECT_THROW(pool.TakeNext(&fetched), std::runtime_error);
+    fetched = {9};
+    EXPECT_EQ(Flatten(pool.TakeNext(&fetched)), Flatten(LoadTextureImage(jpeg, {})));
+    EXPECT_TRUE(fetched.empty());  // bytes given, nothing fetched
+    EXPECT_EQ(Flatten(pool.TakeNext(&fetched)), Flatten(LoadTextureImage(jpeg, {})));
+    EXPECT_EQ(fetched, jpeg);
   }
 }
 

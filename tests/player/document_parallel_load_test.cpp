@@ -4,6 +4,7 @@
 // lookup the same results, as when the loading thread made each texture from
 // its record by itself.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
@@ -52,7 +53,8 @@ LinkKey KeyOf(int i) { return {u"pic" + FromUtf8(std::to_string(100 + i)) + u".p
 
 // Record r of key i, one kind after another: a PNG and a JPEG of odd sizes
 // (one large enough to be the slowest), bytes that are no picture, the
-// player's own picture 9 through the cache, and a disk file that is missing.
+// player's own picture 9 through the cache (with bytes of its own, read but
+// not decoded, at every odd key), and a disk file that is missing.
 void Record(ByteFixture& f, int i, int r) {
   const int n = 3 * i + r;
   const uint32_t w = 5 + uint32_t(n) * 7 % 41, h = 3 + uint32_t(n) * 5 % 29;
@@ -60,7 +62,7 @@ void Record(ByteFixture& f, int i, int r) {
     case 0: f.IdNamedData(0, u"", Picture(PictureFile::Png, i == 10 ? 300 : w, i == 10 ? 200 : h, n), u"p.png"); break;
     case 1: f.IdNamedData(0, u"", Picture(PictureFile::Jpeg, w, h, n), u"p.jpg"); break;
     case 2: f.IdNamedData(0, u"", "not a picture", u"broken.png"); break;
-    case 3: f.IdNamedData(9, u"", "", u""); break;
+    case 3: f.IdNamedData(9, u"", i % 2 ? "kept, not decoded" : "", u""); break;
     case 4: f.IdNamedData(0, u"", "", u"missing.png"); break;
   }
 }
@@ -132,6 +134,20 @@ std::vector<std::string> Describe(TQ_DocResManager& doc, const TextureLog& log) 
   return out;
 }
 
+// Every record's id, path and bytes, per key, then every GUID picture's bytes.
+std::vector<std::string> DescribeRecords(TQ_DocResManager& doc) {
+  std::vector<std::string> out;
+  for (int i = 0; i < kKeys; ++i)
+    for (const EmbeddedFile& record : doc.GetLinkFiles(KeyOf(i)))
+      out.push_back(std::to_string(record.id) + " " + ToUtf8(record.path) + " " + std::to_string(record.size) + " " +
+                    std::to_string(Digest(record.bytes)));
+  for (const char16_t* text : kGuids) {
+    const ImageFrame& frame = doc.GetFrameList({text, 0}).at(0);
+    out.push_back(std::to_string(Digest({frame.data.Data(), frame.data.Size()})));
+  }
+  return out;
+}
+
 struct Loaded {
   std::unique_ptr<TextureLog> device = std::make_unique<TextureLog>();
   std::unique_ptr<TQ_DocResManager> doc;
@@ -144,13 +160,23 @@ class DocumentParallelLoadTest : public DocumentTest {
     DocumentTest::TearDown();
   }
   void CheckOneAndEightWorkers(const std::string& store);
-  Loaded Load(const std::string& store, unsigned threads) {
+  // Without a device nothing is decoded and the loading thread reads every
+  // record whole.
+  Loaded Load(const std::string& store, unsigned threads, bool from_file = false, bool with_device = true) {
     SetDecodeThreads(threads);
     Loaded loaded;
-    CurrentDeviceRecord().device = loaded.device.get();
-    MemoryArchive in(store);
-    loaded.doc = ReadDocManager(in.archive);
-    EXPECT_EQ(in.BytesLeft(), 0u);
+    CurrentDeviceRecord().device = with_device ? loaded.device.get() : nullptr;
+    const auto read = [&](auto& in) {
+      loaded.doc = ReadDocManager(in.archive);
+      EXPECT_EQ(in.BytesLeft(), 0u);
+    };
+    if (from_file) {
+      FileArchive in(store);
+      read(in);
+    } else {
+      MemoryArchive in(store);
+      read(in);
+    }
     return loaded;
   }
 };
@@ -173,11 +199,34 @@ TEST_F(DocumentParallelLoadTest, StoreCutWhileDecodingIsRefused) {
   }
 }
 
+// Workers read the pictures' bytes from the file themselves, while the store
+// is read; a file cut after it was opened is refused as a whole, whichever
+// thread finds the cut first.
+TEST_F(DocumentParallelLoadTest, StoreFileCutAfterOpeningIsRefused) {
+  const std::string store = ParallelStore(false);
+  SetDecodeThreads(8);
+  for (size_t cut = store.size() - 1; cut > 24; cut -= store.size() / 23) {
+    FileArchive in(store);
+    ASSERT_EQ(truncate(in.path.c_str(), off_t(cut)), 0);
+    EXPECT_THROW(ReadDocManager(in.archive), StreamFormatError) << cut;
+  }
+}
+
 void DocumentParallelLoadTest::CheckOneAndEightWorkers(const std::string& store) {
-  Loaded one = Load(store, 1), eight = Load(store, 8);
+  Loaded one = Load(store, 1), eight = Load(store, 8), from_file = Load(store, 8, true);
   const std::vector<std::string> made = Describe(*one.device);
   EXPECT_EQ(made, Describe(*eight.device));
+  EXPECT_EQ(made, Describe(*from_file.device));
   EXPECT_EQ(Describe(*one.doc, *one.device), Describe(*eight.doc, *eight.device));
+  EXPECT_EQ(Describe(*one.doc, *one.device), Describe(*from_file.doc, *from_file.device));
+
+  // The records hold the bytes they were stored with, as when nothing is
+  // decoded, however many threads read them.
+  const std::vector<std::string> records = DescribeRecords(*Load(store, 8, false, false).doc);
+  EXPECT_EQ(records, DescribeRecords(*one.doc));
+  EXPECT_EQ(records, DescribeRecords(*eight.doc));
+  EXPECT_EQ(records, DescribeRecords(*from_file.doc));
+  EXPECT_EQ(records, DescribeRecords(*Load(store, 8, true, false).doc));
 
   // The same as the loading thread making each texture from its record, key
   // by key, then each GUID picture.
