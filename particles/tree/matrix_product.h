@@ -21,6 +21,16 @@ inline MatrixRow RowOf(const Matrix& m, int i) {
 }
 }  // namespace detail
 
+// Rows built in vector registers are stored whole: built entry by entry on
+// the stack and read back as rows, they stall on the forwarding of the stores.
+[[gnu::always_inline]] inline void StoreRows(Matrix& m, detail::MatrixRow r0, detail::MatrixRow r1,
+                                             detail::MatrixRow r2, detail::MatrixRow r3) {
+  std::memcpy(m.m[0], &r0, sizeof r0);
+  std::memcpy(m.m[1], &r1, sizeof r1);
+  std::memcpy(m.m[2], &r2, sizeof r2);
+  std::memcpy(m.m[3], &r3, sizeof r3);
+}
+
 // Whole rows are compared at once: this test runs before every product, and
 // entry by entry it cost as much as the product it saves.
 inline bool IsIdentity(const Matrix& m) {
