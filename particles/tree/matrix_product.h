@@ -67,4 +67,18 @@ inline bool IsAffine(const Matrix& m) {
   return out;
 }
 
+// v.x x row 0 + v.y x row 1 + v.z x row 2, each lane summed in the order
+// of Vec3TransformNormal; the last lane holds the same sum of the last column.
+[[gnu::always_inline]] inline detail::MatrixRow TransformNormalRow(detail::MatrixRow v, const Matrix& m) {
+  using detail::RowOf;
+  return v[0] * RowOf(m, 0) + v[1] * RowOf(m, 1) + v[2] * RowOf(m, 2);
+}
+
+// Vec3TransformCoord in the first three lanes: the projective w is summed in
+// the last lane alongside them, then divides them.
+[[gnu::always_inline]] inline detail::MatrixRow TransformCoordRow(detail::MatrixRow v, const Matrix& m) {
+  const detail::MatrixRow s = TransformNormalRow(v, m) + detail::RowOf(m, 3);
+  return s / s[3];
+}
+
 }  // namespace zor

@@ -1,6 +1,7 @@
 #include "particles/tree/particle.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "core/math/matrix.h"
@@ -158,15 +159,21 @@ Matrix PtclSysParticle::GetWorldMatrix(const Matrix& parentWorld) const {
   // scaling x deformation x rotation x translation, written out: the scaling
   // scales rows, the translation adds to the last row (the products are the
   // same sums without their zero terms).
-  Matrix m = Product(deformation, rotation);
-  for (int r = 0; r < 3; ++r)
-    for (float& v : m.m[r]) v *= scale;
+  using detail::MatrixRow, detail::RowMask, detail::RowOf;
+  const Matrix turned = Product(deformation, rotation);
   const Vec3 t = position + translationOffset;
-  for (auto& row : m.m) {
-    row[0] += row[3] * t.x;
-    row[1] += row[3] * t.y;
-    row[2] += row[3] * t.z;
+  const MatrixRow shift{t.x, t.y, t.z, 0};
+  constexpr RowMask kXyz = {-1, -1, -1, 0};
+  MatrixRow rows[4];
+  for (int r = 0; r < 4; ++r) {
+    MatrixRow row = RowOf(turned, r);
+    if (r < 3) row *= scale;
+    // The last entry of the row stays as it is; the others take row[3] x t.
+    const MatrixRow moved = row + row[3] * shift;
+    rows[r] = std::bit_cast<MatrixRow>((std::bit_cast<RowMask>(moved) & kXyz) | (std::bit_cast<RowMask>(row) & ~kXyz));
   }
+  Matrix m;
+  StoreRows(m, rows[0], rows[1], rows[2], rows[3]);
   return Product(m, parentWorld);
 }
 
