@@ -101,7 +101,7 @@ void PtclSysParticle::ResetFrame(const Matrix& parentWorld) {
 
 bool PtclSysParticle::Step(float dt) { return Step(dt, parent ? parent->GetWorldMatrix() : parentMatrix); }
 
-bool PtclSysParticle::Step(float dt, const Matrix& parentWorld) {
+bool PtclSysParticle::Step(float dt, const Matrix& parentWorld, const ParentPoint* taken) {
   flags &= ~kJumped;
   const PtclSysParticle* up = parent.Get();
   if (up && up->IsDead() && (flags & kDiesWithParent)) {
@@ -116,8 +116,14 @@ bool PtclSysParticle::Step(float dt, const Matrix& parentWorld) {
     if (ZOR_PtclTransform* t = transforms[i].Get(); t && !t->Apply(dt, *this)) flags |= kDead;
   const float speed = Vec3Length(velocity);
   direction = speed > 0 ? velocity / speed : kRestDirection;
-  sizeMatrix = ScaleAbout(OwnPoint(true), scale);
-  ComposeParentMatrix(sizeMatrix);
+  // A transform may have let the parent go.
+  if (taken && up && parent.Get() == up && (flags & kRelative)) {
+    sizeMatrix = ScaleAbout(OffsetPoint(position + taken->world), scale);
+    if (!taken->sizeIsIdentity) sizeMatrix = Product(sizeMatrix, up->sizeMatrix);
+  } else {
+    sizeMatrix = ScaleAbout(OwnPoint(true), scale);
+    ComposeParentMatrix(sizeMatrix);
+  }
   return !IsDead();
 }
 
@@ -142,8 +148,10 @@ Vec3* PtclSysParticle::VectorAt(int64_t index) {
 }
 
 Vec3 PtclSysParticle::OwnPoint(bool withParent) const {
-  Vec3 p = position;
-  if (withParent && (flags & kRelative) && parent) p += parent->GetWorldPosition();
+  return OffsetPoint(withParent && (flags & kRelative) && parent ? position + parent->GetWorldPosition() : position);
+}
+
+Vec3 PtclSysParticle::OffsetPoint(Vec3 p) const {
   p.x += offsetAlong * direction.x - offsetAcross * direction.y;
   p.y += offsetAlong * direction.y + offsetAcross * direction.x;
   return p;
@@ -223,11 +231,12 @@ bool ParticleStepper::Step(PtclSysParticle& p, float dt) {
   if (up != run_) {
     run_ = up;
     world_ = up->GetWorldMatrix();
+    point_ = {up->GetWorldPosition(), IsIdentity(up->sizeMatrix)};
   }
   // A parent is given only when a particle is made, so p is none of its own
   // ancestors and the run's chain keeps its matrices; but p may have been the
   // last to hold the parent it let go of.
-  const bool alive = p.Step(dt, world_);
+  const bool alive = p.Step(dt, world_, &point_);
   if (p.Parent() != up) run_ = nullptr;
   return alive;
 }
