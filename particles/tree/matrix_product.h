@@ -21,6 +21,16 @@ inline MatrixRow RowOf(const Matrix& m, int i) {
 }
 }  // namespace detail
 
+// Rows built in vector registers are stored whole: built entry by entry on
+// the stack and read back as rows, they stall on the forwarding of the stores.
+[[gnu::always_inline]] inline void StoreRows(Matrix& m, detail::MatrixRow r0, detail::MatrixRow r1,
+                                             detail::MatrixRow r2, detail::MatrixRow r3) {
+  std::memcpy(m.m[0], &r0, sizeof r0);
+  std::memcpy(m.m[1], &r1, sizeof r1);
+  std::memcpy(m.m[2], &r2, sizeof r2);
+  std::memcpy(m.m[3], &r3, sizeof r3);
+}
+
 // Whole rows are compared at once: this test runs before every product, and
 // entry by entry it cost as much as the product it saves.
 inline bool IsIdentity(const Matrix& m) {
@@ -55,6 +65,20 @@ inline bool IsAffine(const Matrix& m) {
     std::memcpy(out.m[i], &bits, sizeof bits);
   }
   return out;
+}
+
+// v.x x row 0 + v.y x row 1 + v.z x row 2, each lane summed in the order
+// of Vec3TransformNormal; the last lane holds the same sum of the last column.
+[[gnu::always_inline]] inline detail::MatrixRow TransformNormalRow(detail::MatrixRow v, const Matrix& m) {
+  using detail::RowOf;
+  return v[0] * RowOf(m, 0) + v[1] * RowOf(m, 1) + v[2] * RowOf(m, 2);
+}
+
+// Vec3TransformCoord in the first three lanes: the projective w is summed in
+// the last lane alongside them, then divides them.
+[[gnu::always_inline]] inline detail::MatrixRow TransformCoordRow(detail::MatrixRow v, const Matrix& m) {
+  const detail::MatrixRow s = TransformNormalRow(v, m) + detail::RowOf(m, 3);
+  return s / s[3];
 }
 
 }  // namespace zor

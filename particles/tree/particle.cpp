@@ -1,6 +1,7 @@
 #include "particles/tree/particle.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "core/math/matrix.h"
@@ -100,7 +101,7 @@ void PtclSysParticle::ResetFrame(const Matrix& parentWorld) {
 
 bool PtclSysParticle::Step(float dt) { return Step(dt, parent ? parent->GetWorldMatrix() : parentMatrix); }
 
-bool PtclSysParticle::Step(float dt, const Matrix& parentWorld) {
+bool PtclSysParticle::Step(float dt, const Matrix& parentWorld, const ParentPoint* taken) {
   flags &= ~kJumped;
   const PtclSysParticle* up = parent.Get();
   if (up && up->IsDead() && (flags & kDiesWithParent)) {
@@ -115,8 +116,14 @@ bool PtclSysParticle::Step(float dt, const Matrix& parentWorld) {
     if (ZOR_PtclTransform* t = transforms[i].Get(); t && !t->Apply(dt, *this)) flags |= kDead;
   const float speed = Vec3Length(velocity);
   direction = speed > 0 ? velocity / speed : kRestDirection;
-  sizeMatrix = ScaleAbout(OwnPoint(true), scale);
-  ComposeParentMatrix(sizeMatrix);
+  // A transform may have let the parent go.
+  if (taken && up && parent.Get() == up && (flags & kRelative)) {
+    sizeMatrix = ScaleAbout(OffsetPoint(position + taken->world), scale);
+    if (!taken->sizeIsIdentity) sizeMatrix = Product(sizeMatrix, up->sizeMatrix);
+  } else {
+    sizeMatrix = ScaleAbout(OwnPoint(true), scale);
+    ComposeParentMatrix(sizeMatrix);
+  }
   return !IsDead();
 }
 
@@ -141,8 +148,10 @@ Vec3* PtclSysParticle::VectorAt(int64_t index) {
 }
 
 Vec3 PtclSysParticle::OwnPoint(bool withParent) const {
-  Vec3 p = position;
-  if (withParent && (flags & kRelative) && parent) p += parent->GetWorldPosition();
+  return OffsetPoint(withParent && (flags & kRelative) && parent ? position + parent->GetWorldPosition() : position);
+}
+
+Vec3 PtclSysParticle::OffsetPoint(Vec3 p) const {
   p.x += offsetAlong * direction.x - offsetAcross * direction.y;
   p.y += offsetAlong * direction.y + offsetAcross * direction.x;
   return p;
@@ -158,15 +167,21 @@ Matrix PtclSysParticle::GetWorldMatrix(const Matrix& parentWorld) const {
   // scaling x deformation x rotation x translation, written out: the scaling
   // scales rows, the translation adds to the last row (the products are the
   // same sums without their zero terms).
-  Matrix m = Product(deformation, rotation);
-  for (int r = 0; r < 3; ++r)
-    for (float& v : m.m[r]) v *= scale;
+  using detail::MatrixRow, detail::RowMask, detail::RowOf;
+  const Matrix turned = Product(deformation, rotation);
   const Vec3 t = position + translationOffset;
-  for (auto& row : m.m) {
-    row[0] += row[3] * t.x;
-    row[1] += row[3] * t.y;
-    row[2] += row[3] * t.z;
+  const MatrixRow shift{t.x, t.y, t.z, 0};
+  constexpr RowMask kXyz = {-1, -1, -1, 0};
+  MatrixRow rows[4];
+  for (int r = 0; r < 4; ++r) {
+    MatrixRow row = RowOf(turned, r);
+    if (r < 3) row *= scale;
+    // The last entry of the row stays as it is; the others take row[3] x t.
+    const MatrixRow moved = row + row[3] * shift;
+    rows[r] = std::bit_cast<MatrixRow>((std::bit_cast<RowMask>(moved) & kXyz) | (std::bit_cast<RowMask>(row) & ~kXyz));
   }
+  Matrix m;
+  StoreRows(m, rows[0], rows[1], rows[2], rows[3]);
   return Product(m, parentWorld);
 }
 
@@ -216,11 +231,12 @@ bool ParticleStepper::Step(PtclSysParticle& p, float dt) {
   if (up != run_) {
     run_ = up;
     world_ = up->GetWorldMatrix();
+    point_ = {up->GetWorldPosition(), IsIdentity(up->sizeMatrix)};
   }
   // A parent is given only when a particle is made, so p is none of its own
   // ancestors and the run's chain keeps its matrices; but p may have been the
   // last to hold the parent it let go of.
-  const bool alive = p.Step(dt, world_);
+  const bool alive = p.Step(dt, world_, &point_);
   if (p.Parent() != up) run_ = nullptr;
   return alive;
 }

@@ -17,6 +17,13 @@ struct PtclSysParticle;
 // A node's particles in creation order, each shared with the particles that hang on it.
 using ParticleList = SafePtrVector<PtclSysParticle>;
 
+// What the step of a relative particle reads of its parent, which stepping
+// the parent's children leaves alone: loops over many children take it once.
+struct ParentPoint {
+  Vec3 world;                   // the parent's world position
+  bool sizeIsIdentity = false;  // composing with the parent's sizeMatrix changes nothing
+};
+
 struct PtclSysParticle {
   enum Flag : uint32_t {
     kDead = 0x1,
@@ -60,7 +67,9 @@ struct PtclSysParticle {
   bool Step(float dt);
   // Step with `parentWorld` standing for the parent's world matrix (or for
   // parentMatrix): loops over many children of one parent take it once.
-  bool Step(float dt, const Matrix& parentWorld);
+  // With `taken`, the parent's point as it stood when the run began; it holds
+  // while the particle keeps that parent.
+  bool Step(float dt, const Matrix& parentWorld, const ParentPoint* taken = nullptr);
 
   // Float i of the indexed block, or null outside it.
   float* FloatAt(int64_t index);
@@ -130,6 +139,8 @@ struct PtclSysParticle {
   // The world point of step 7: position (and the parent's when relative)
   // plus the offsets turned by the direction.
   Vec3 OwnPoint(bool withParent) const;
+  // p plus the offsets turned by the direction.
+  Vec3 OffsetPoint(Vec3 p) const;
 };
 
 // Steps the particles of a list one by one. Siblings come in runs under one
@@ -144,6 +155,7 @@ class ParticleStepper {
  private:
   const PtclSysParticle* run_ = nullptr;
   Matrix world_;
+  ParentPoint point_;
 };
 
 // A new zero-filled particle hanging on `parent` (which may hold none), reset.

@@ -1,6 +1,8 @@
 #include "particles/tree/picture_node.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <string>
 
 #include "core/groups/group_io.h"
@@ -10,6 +12,7 @@
 #include "core/random.h"
 #include "particles/tree/atlas_transform.h"
 #include "particles/tree/life_transforms.h"
+#include "particles/tree/matrix_product.h"
 #include "particles/tree/parent_run.h"
 #include "particles/tree/particle_prefetch.h"
 #include "particles/tree/particle_system.h"
@@ -46,6 +49,22 @@ struct Corners {
 // c - hx + hy, c - hx - hy, c + hx + hy, c + hx - hy.
 Corners QuadCorners(const Vec3& c, const Vec3& hx, const Vec3& hy) {
   return {{c - hx + hy, c - hx - hy, c + hx + hy, c + hx - hy}};
+}
+
+using detail::MatrixRow;
+
+MatrixRow RowOf(const Vec3& v) { return MatrixRow{v.x, v.y, v.z, 0}; }
+
+// The corner's point with the colour in its last lane, then both texture
+// coordinates, each half of the vertex stored whole.
+[[gnu::always_inline]] inline void WriteVertex(DoubleTexturedVertexFvf& vertex, MatrixRow at, uint32_t argb,
+                                               MatrixRow uv) {
+  using detail::RowMask;
+  constexpr RowMask kXyz = {-1, -1, -1, 0};
+  const RowMask point = (std::bit_cast<RowMask>(at) & kXyz) | RowMask{0, 0, 0, int(argb)};
+  static_assert(sizeof(vertex) == 2 * sizeof(point));
+  std::memcpy(&vertex.x, &point, sizeof point);
+  std::memcpy(&vertex.tu0, &uv, sizeof uv);
 }
 
 }  // namespace
@@ -158,6 +177,7 @@ void ZOR_PtclSysNode_Picture::WriteSprites(PtclSysRenderBuffer& buffer) {
   const RenderContext* context = CurrentRenderContext();
   const Vec2 view = context ? context->viewSize : Vec2{};
 
+  const MatrixRow anchorRow = RowOf(anchor), axisXRow = RowOf(axisX), axisYRow = RowOf(axisY);
   DoubleTexturedVertexFvf* v = buffer.WriteQuads(uint32_t(particles->size()));
   ParentRun run;
   for (size_t i = 0; i < particles->size(); ++i) {
@@ -165,10 +185,10 @@ void ZOR_PtclSysNode_Picture::WriteSprites(PtclSysRenderBuffer& buffer) {
     const PtclSysParticle& p = *(*particles)[i];
     run.Take(p);
     const Matrix world = run.World(p);
-    const Corners at =
-        QuadCorners(Vec3TransformCoord(anchor, world),
-                    Vec3TransformNormal(axisX * (sprite * p.sizeFactors.x / 2), world),
-                    Vec3TransformNormal(axisY * (sprite * p.sizeFactors.y / 2), world));
+    const MatrixRow c = TransformCoordRow(anchorRow, world);
+    const MatrixRow hx = TransformNormalRow(axisXRow * (sprite * p.sizeFactors.x / 2), world);
+    const MatrixRow hy = TransformNormalRow(axisYRow * (sprite * p.sizeFactors.y / 2), world);
+    const MatrixRow at[4] = {c - hx + hy, c - hx - hy, c + hx + hy, c + hx - hy};
     const float alpha = run.Alpha(p);
     const uint32_t argb = ChannelByte(alpha * nodeAlpha) << 24 | ChannelByte(red * p.colour.x) << 16 |
                           ChannelByte(green * p.colour.y) << 8 | ChannelByte(blue * p.colour.z);
@@ -176,9 +196,8 @@ void ZOR_PtclSysNode_Picture::WriteSprites(PtclSysRenderBuffer& buffer) {
     float v0 = (p.atlasCell[2] + p.texRect[2]) * cv, v1 = (p.atlasCell[2] + p.texRect[3]) * cv;
     if (mirrorHorizontal.value != 0) std::swap(u0, u1);
     if (mirrorVertical.value != 0) std::swap(v0, v1);
-    const float uv[4][2] = {{u0, v1}, {u0, v0}, {u1, v1}, {u1, v0}};
-    for (int k = 0; k < 4; ++k)
-      v[k] = {{at.p[k].x, at.p[k].y, at.p[k].z, argb, uv[k][0], uv[k][1], uv[k][0], uv[k][1]}};
+    const MatrixRow uv[4] = {{u0, v1, u0, v1}, {u0, v0, u0, v0}, {u1, v1, u1, v1}, {u1, v0, u1, v0}};
+    for (int k = 0; k < 4; ++k) WriteVertex(v[k], at[k], argb, uv[k]);
     if (p.flags & PtclSysParticle::kSamplesBackground) {
       // The picture under the particle where it was attached, at screen coordinates.
       samplingFlag |= 1;

@@ -21,8 +21,19 @@ bool ZOR_PtclSysEffect_Rotation::Apply(EffectClock&, PtclSysParticle& particle) 
     sin_ = m.m[0][1];
     below_ = m.m[1][0];
   }
+  // Product's own shortcuts, taken before the turning is built as a matrix:
+  // a turn of zero leaves the rotation, and the rotation is mostly the
+  // identity the step began with, which the turning replaces whole.
+  if (cos_ == 1 && sin_ == 0 && below_ == 0) return true;
+  Matrix& rotation = particle.rotation;
+  if (IsIdentity(rotation)) {
+    using detail::MatrixRow;
+    StoreRows(rotation, MatrixRow{cos_, sin_, 0, 0}, MatrixRow{below_, cos_, 0, 0}, MatrixRow{0, 0, 1, 0},
+              MatrixRow{0, 0, 0, 1});
+    return true;
+  }
   const Matrix turning{{{cos_, sin_, 0, 0}, {below_, cos_, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
-  particle.rotation = Product(particle.rotation, turning);
+  rotation = Product(rotation, turning);
   return true;
 }
 
