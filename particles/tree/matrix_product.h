@@ -13,6 +13,8 @@ namespace zor {
 namespace detail {
 using MatrixRow = float __attribute__((vector_size(16)));
 using RowMask = int __attribute__((vector_size(16)));
+// The x, y and z lanes of a row, to keep them and set or keep the last apart.
+constexpr RowMask kXyzLanes = {-1, -1, -1, 0};
 
 inline MatrixRow RowOf(const Matrix& m, int i) {
   MatrixRow r;
@@ -54,14 +56,13 @@ inline bool IsAffine(const Matrix& m) {
   if (IsIdentity(a)) return b;
   if (!IsAffine(a) || !IsAffine(b)) return a * b;
   const MatrixRow b0 = RowOf(b, 0), b1 = RowOf(b, 1), b2 = RowOf(b, 2);
-  constexpr RowMask kXyz = {-1, -1, -1, 0};
   Matrix out;
   for (int i = 0; i < 4; ++i) {
     const MatrixRow r = RowOf(a, i);
     MatrixRow o = r[0] * b0 + r[1] * b1 + r[2] * b2;
     if (i == 3) o += RowOf(b, 3);
     const RowMask last = i == 3 ? RowMask{0, 0, 0, 0x3f800000} : RowMask{};  // 1.0f for the last row
-    const RowMask bits = (std::bit_cast<RowMask>(o) & kXyz) | last;
+    const RowMask bits = (std::bit_cast<RowMask>(o) & detail::kXyzLanes) | last;
     std::memcpy(out.m[i], &bits, sizeof bits);
   }
   return out;

@@ -171,14 +171,14 @@ Matrix PtclSysParticle::GetWorldMatrix(const Matrix& parentWorld) const {
   const Matrix turned = Product(deformation, rotation);
   const Vec3 t = position + translationOffset;
   const MatrixRow shift{t.x, t.y, t.z, 0};
-  constexpr RowMask kXyz = {-1, -1, -1, 0};
   MatrixRow rows[4];
   for (int r = 0; r < 4; ++r) {
     MatrixRow row = RowOf(turned, r);
     if (r < 3) row *= scale;
     // The last entry of the row stays as it is; the others take row[3] x t.
     const MatrixRow moved = row + row[3] * shift;
-    rows[r] = std::bit_cast<MatrixRow>((std::bit_cast<RowMask>(moved) & kXyz) | (std::bit_cast<RowMask>(row) & ~kXyz));
+    rows[r] = std::bit_cast<MatrixRow>((std::bit_cast<RowMask>(moved) & detail::kXyzLanes) |
+                                       (std::bit_cast<RowMask>(row) & ~detail::kXyzLanes));
   }
   Matrix m;
   StoreRows(m, rows[0], rows[1], rows[2], rows[3]);

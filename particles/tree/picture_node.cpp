@@ -60,8 +60,7 @@ MatrixRow RowOf(const Vec3& v) { return MatrixRow{v.x, v.y, v.z, 0}; }
 [[gnu::always_inline]] inline void WriteVertex(DoubleTexturedVertexFvf& vertex, MatrixRow at, uint32_t argb,
                                                MatrixRow uv) {
   using detail::RowMask;
-  constexpr RowMask kXyz = {-1, -1, -1, 0};
-  const RowMask point = (std::bit_cast<RowMask>(at) & kXyz) | RowMask{0, 0, 0, int(argb)};
+  const RowMask point = (std::bit_cast<RowMask>(at) & detail::kXyzLanes) | RowMask{0, 0, 0, int(argb)};
   static_assert(sizeof(vertex) == 2 * sizeof(point));
   std::memcpy(&vertex.x, &point, sizeof point);
   std::memcpy(&vertex.tu0, &uv, sizeof uv);
