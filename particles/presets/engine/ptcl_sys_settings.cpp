@@ -332,12 +332,10 @@ void PtclSysSettings::BuildQuads(const CtrlParticleList& list, ZOR_ParticleSyste
                         {opacityEnvelope.p1.result, opacityEnvelope.p2.result, opacityEnvelope.p3.result,
                          opacityEnvelope.p4.result}};
     for (; k + 4 <= count; k += 4) {
-      const CtrlParticle* four[4];
-      float limits[4];
-      for (uint32_t j = 0; j < 4; ++j) {
-        four[j] = &list[k + j];
-        limits[j] = lifeLimits.Of(*four[j]);
-      }
+      const CtrlParticle* four[4] = {&list[k], &list[k + 1], &list[k + 2], &list[k + 3]};
+      // Asked in order: the run's cache follows the particles.
+      const float l0 = lifeLimits.Of(*four[0]), l1 = lifeLimits.Of(*four[1]), l2 = lifeLimits.Of(*four[2]);
+      const __m128 limits = _mm_setr_ps(l0, l1, l2, lifeLimits.Of(*four[3]));
       WriteUprightQuads(four, limits, look, &vertices[4 * size_t(k)]);
     }
   }

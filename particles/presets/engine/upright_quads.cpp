@@ -54,7 +54,8 @@ __m128 EnvelopeLanes(__m128 c, const float env[4], __m128 base) {
 
 // A size or opacity factor: the random factor alone when raw, else
 // (1 - variance x random) x factor shaped by the envelope over the life.
-__m128 Shaped(bool raw, __m128 random, float variance, __m128 factor, __m128 lifeFraction, __m128 noLife,
+// Kept in line: as a call it has the caller spill and reload its registers.
+[[gnu::always_inline]] inline __m128 Shaped(bool raw, __m128 random, float variance, __m128 factor, __m128 lifeFraction, __m128 noLife,
               const float env[4]) {
   if (raw) return random;
   const __m128 base = _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(1.0f), _mm_mul_ps(_mm_set1_ps(variance), random)), factor);
@@ -101,15 +102,13 @@ __m128i Argb(__m128i colour, __m128 alpha) {
 
 }  // namespace
 
-void WriteUprightQuads(const CtrlParticle* const p[4], const float limit[4], const QuadLook& look,
-                       SpriteVertex* quads) {
+void WriteUprightQuads(const CtrlParticle* const p[4], __m128 lifeLimit, const QuadLook& look, SpriteVertex* quads) {
   const CtrlParticle &p0 = *p[0], &p1 = *p[1], &p2 = *p[2], &p3 = *p[3];
   const auto lanes = [&](auto field) { return _mm_setr_ps(field(p0), field(p1), field(p2), field(p3)); };
   const Four params(p0.params, p1.params, p2.params, p3.params);
   const Four factors(p0.factors, p1.factors, p2.factors, p3.factors);
   const Four offsets(p0.factors + 3, p1.factors + 3, p2.factors + 3, p3.factors + 3);
   const __m128 randomA = params.v[CtrlParticle::kRandomA], randomB = params.v[CtrlParticle::kRandomB];
-  const __m128 lifeLimit = _mm_loadu_ps(limit);
   const __m128 lifeFraction = _mm_div_ps(params.v[CtrlParticle::kAge], lifeLimit);
   const __m128 noLife = _mm_cmple_ps(lifeLimit, _mm_setzero_ps());
   const __m128 f = Shaped(look.rawSize, randomA, look.sizeVariance, factors.v[CtrlParticle::kSizeFactor],
