@@ -12,6 +12,7 @@
 #include "particles/presets/engine/control_effect.h"
 #include "particles/presets/engine/ctrl_particle.h"
 #include "particles/presets/engine/envelope.h"
+#include "particles/presets/engine/life_limit_lanes.h"
 #include "particles/presets/engine/motion_routines.h"
 #include "particles/presets/engine/particle_system_mech.h"
 #include "particles/presets/engine/quad_colour.h"
@@ -333,9 +334,7 @@ void PtclSysSettings::BuildQuads(const CtrlParticleList& list, ZOR_ParticleSyste
                          opacityEnvelope.p4.result}};
     for (; k + 4 <= count; k += 4) {
       const CtrlParticle* four[4] = {&list[k], &list[k + 1], &list[k + 2], &list[k + 3]};
-      // Asked in order: the run's cache follows the particles.
-      const float l0 = lifeLimits.Of(*four[0]), l1 = lifeLimits.Of(*four[1]), l2 = lifeLimits.Of(*four[2]);
-      const __m128 limits = _mm_setr_ps(l0, l1, l2, lifeLimits.Of(*four[3]));
+      const __m128 limits = LifeLimitLanes(lifeLimits, *four[0], *four[1], *four[2], *four[3]);
       WriteUprightQuads(four, limits, look, &vertices[4 * size_t(k)]);
     }
   }
