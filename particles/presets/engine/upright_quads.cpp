@@ -142,21 +142,22 @@ void WriteUprightQuads(const CtrlParticle* const p[4], __m128 lifeLimit, const Q
   const HalfAxes a(_mm_mul_ps(_mm_set1_ps(look.width), f), zero, r0, r1, r3);
   const HalfAxes b(zero, _mm_mul_ps(_mm_set1_ps(look.height), f), r0, r1, r3);
 
-  // The centre: the position moved by the offset factors along normal and direction.
+  // The centre: the position moved by the offset factors along normal and
+  // direction, x and y of each gathered as a pair.
   const __m128 side = offsets.second, forward = offsets.first;
-  const auto centre = [&](auto position, auto normal, auto direction) {
-    return _mm_add_ps(_mm_add_ps(lanes(position), _mm_mul_ps(lanes(normal), side)),
-                      _mm_mul_ps(lanes(direction), forward));
+  static_assert(offsetof(Vec3, y) == offsetof(Vec3, x) + sizeof(float));
+  const auto pairs = [&](auto field) { return Pair(&field(p0).x, &field(p1).x, &field(p2).x, &field(p3).x); };
+  const auto zs = [&](auto field) { return lanes([&](const CtrlParticle& q) { return field(q).z; }); };
+  const auto position = [](const CtrlParticle& q) -> const Vec3& { return q.position; };
+  const auto normal = [](const CtrlParticle& q) -> const Vec3& { return q.normal; };
+  const auto direction = [](const CtrlParticle& q) -> const Vec3& { return q.direction; };
+  const Pair pxy = pairs(position), nxy = pairs(normal), dxy = pairs(direction);
+  const auto centre = [&](__m128 p, __m128 n, __m128 d) {
+    return _mm_add_ps(_mm_add_ps(p, _mm_mul_ps(n, side)), _mm_mul_ps(d, forward));
   };
-  const __m128 cx = centre([](const CtrlParticle& q) { return q.position.x; },
-                           [](const CtrlParticle& q) { return q.normal.x; },
-                           [](const CtrlParticle& q) { return q.direction.x; });
-  const __m128 cy = centre([](const CtrlParticle& q) { return q.position.y; },
-                           [](const CtrlParticle& q) { return q.normal.y; },
-                           [](const CtrlParticle& q) { return q.direction.y; });
-  const __m128 cz = centre([](const CtrlParticle& q) { return q.position.z; },
-                           [](const CtrlParticle& q) { return q.normal.z; },
-                           [](const CtrlParticle& q) { return q.direction.z; });
+  const __m128 cx = centre(pxy.first, nxy.first, dxy.first);
+  const __m128 cy = centre(pxy.second, nxy.second, dxy.second);
+  const __m128 cz = centre(zs(position), zs(normal), zs(direction));
 
   const Four cells(&p0.atlas.width, &p1.atlas.width, &p2.atlas.width, &p3.atlas.width);
   const __m128 colour = _mm_castsi128_ps(
