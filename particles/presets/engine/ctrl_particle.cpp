@@ -1,6 +1,7 @@
 #include "particles/presets/engine/ctrl_particle.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <iterator>
 #include <typeinfo>
@@ -69,7 +70,9 @@ void Orient(CtrlParticle& p) {
   p.normal = {-p.direction.y, p.direction.x, 0};
 }
 
-static_assert(sizeof(Vec3) == 3 * sizeof(float), "a particle's normal follows its direction float for float");
+static_assert(sizeof(Vec3) == 3 * sizeof(float) &&
+                  offsetof(CtrlParticle, normal) == offsetof(CtrlParticle, direction) + sizeof(Vec3),
+              "a particle's normal follows its direction float for float");
 
 // Orient for `n` particles at once: the square roots and divisions, most of
 // a plain particle's step, run four lanes wide. Each lane makes the same
