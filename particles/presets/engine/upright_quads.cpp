@@ -71,8 +71,8 @@ __m128 EnvelopeLanes(__m128 c, const float env[4], __m128 base) {
 // A size or opacity factor: the random factor alone when raw, else
 // (1 - variance x random) x factor shaped by the envelope over the life.
 // Kept in line: as a call it has the caller spill and reload its registers.
-[[gnu::always_inline]] inline __m128 Shaped(bool raw, __m128 random, float variance, __m128 factor, __m128 lifeFraction, __m128 noLife,
-              const float env[4]) {
+[[gnu::always_inline]] inline __m128 Shaped(bool raw, __m128 random, float variance, __m128 factor,
+                                            __m128 lifeFraction, __m128 noLife, const float env[4]) {
   if (raw) return random;
   const __m128 base = _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(1.0f), _mm_mul_ps(_mm_set1_ps(variance), random)), factor);
   return Select(noLife, base, EnvelopeLanes(lifeFraction, env, base));
