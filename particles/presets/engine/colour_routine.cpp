@@ -6,6 +6,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "particles/presets/engine/life_limit_lanes.h"
+
 namespace zor {
 namespace {
 
@@ -94,16 +96,19 @@ void IPR_Color::ApplyAll(IPR_Color* const* r, CtrlParticle* const* p, size_t n) 
     const __m128 x =
         c->randomPosition.value == 0
             ? LifeFractionLanes(_mm_setr_ps(p0.Age(), p1.Age(), p2.Age(), p3.Age()),
-                                _mm_setr_ps(limits.Of(p0), limits.Of(p1), limits.Of(p2), limits.Of(p3)))
+                                LifeLimitLanes(limits, p0, p1, p2, p3))
             : _mm_setr_ps(r[i]->phase, r[i + 1]->phase, r[i + 2]->phase, r[i + 3]->phase);
     const BlendEnds ends(c->colours.value);
     const __m128i colour = _mm_or_si128(
         _mm_or_si128(BlendLanes(Channel(ends.first, 0), Channel(ends.second, 0), x),
                      _mm_slli_epi32(BlendLanes(Channel(ends.first, 8), Channel(ends.second, 8), x), 8)),
         _mm_slli_epi32(BlendLanes(Channel(ends.first, 16), Channel(ends.second, 16), x), 16));
-    alignas(16) uint32_t lanes[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), colour);
-    for (size_t k = 0; k < 4; ++k) p[i + k]->colour = lanes[k];
+    // Taken from the register lane by lane: stored and read back a lane at a
+    // time, they would wait for the store to drain.
+    p[i]->colour = uint32_t(_mm_cvtsi128_si32(colour));
+    p[i + 1]->colour = uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(colour, 1)));
+    p[i + 2]->colour = uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(colour, 2)));
+    p[i + 3]->colour = uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(colour, 3)));
   }
 #endif
   for (; i < n; ++i) r[i]->Apply(0.0f, *p[i]);

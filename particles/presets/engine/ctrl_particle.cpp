@@ -1,6 +1,7 @@
 #include "particles/presets/engine/ctrl_particle.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <iterator>
 #include <typeinfo>
@@ -69,6 +70,10 @@ void Orient(CtrlParticle& p) {
   p.normal = {-p.direction.y, p.direction.x, 0};
 }
 
+static_assert(sizeof(Vec3) == 3 * sizeof(float) &&
+                  offsetof(CtrlParticle, normal) == offsetof(CtrlParticle, direction) + sizeof(Vec3),
+              "a particle's normal follows its direction float for float");
+
 // Orient for `n` particles at once: the square roots and divisions, most of
 // a plain particle's step, run four lanes wide. Each lane makes the same
 // operations in the same order as Orient, so the bits agree.
@@ -86,15 +91,20 @@ void OrientAll(CtrlParticle* const* ps, size_t n) {
     const auto pick = [&](__m128 v, __m128 rest) {
       return _mm_or_ps(_mm_and_ps(moving, _mm_div_ps(v, speed)), _mm_andnot_ps(moving, rest));
     };
-    alignas(16) float dx[4], dy[4], dz[4];
-    _mm_store_ps(dx, pick(x, _mm_setzero_ps()));
-    _mm_store_ps(dy, pick(y, _mm_set1_ps(1.0f)));
-    _mm_store_ps(dz, pick(z, _mm_setzero_ps()));
-    CtrlParticle* lanes[4] = {&a, &b, &c, &d};
-    for (int k = 0; k < 4; ++k) {
-      lanes[k]->direction = {dx[k], dy[k], dz[k]};
-      lanes[k]->normal = {-dy[k], dx[k], 0};
-    }
+    const __m128 dx = pick(x, _mm_setzero_ps()), dy = pick(y, _mm_set1_ps(1.0f)), dz = pick(z, _mm_setzero_ps());
+    // Each particle's direction and the first of its normal, (dx, dy, dz,
+    // -dy), as one store; then the rest of its normal, (dx, 0), as another.
+    __m128 r0 = dx, r1 = dy, r2 = dz, r3 = _mm_xor_ps(dy, _mm_set1_ps(-0.0f));
+    _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+    _mm_storeu_ps(&a.direction.x, r0);
+    _mm_storeu_ps(&b.direction.x, r1);
+    _mm_storeu_ps(&c.direction.x, r2);
+    _mm_storeu_ps(&d.direction.x, r3);
+    const __m128 low = _mm_unpacklo_ps(dx, _mm_setzero_ps()), high = _mm_unpackhi_ps(dx, _mm_setzero_ps());
+    _mm_storel_pi(reinterpret_cast<__m64*>(&a.normal.y), low);
+    _mm_storeh_pi(reinterpret_cast<__m64*>(&b.normal.y), low);
+    _mm_storel_pi(reinterpret_cast<__m64*>(&c.normal.y), high);
+    _mm_storeh_pi(reinterpret_cast<__m64*>(&d.normal.y), high);
   }
 #endif
   for (; i < n; ++i) Orient(*ps[i]);

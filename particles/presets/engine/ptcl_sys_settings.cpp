@@ -12,6 +12,7 @@
 #include "particles/presets/engine/control_effect.h"
 #include "particles/presets/engine/ctrl_particle.h"
 #include "particles/presets/engine/envelope.h"
+#include "particles/presets/engine/life_limit_lanes.h"
 #include "particles/presets/engine/motion_routines.h"
 #include "particles/presets/engine/particle_system_mech.h"
 #include "particles/presets/engine/quad_colour.h"
@@ -332,12 +333,8 @@ void PtclSysSettings::BuildQuads(const CtrlParticleList& list, ZOR_ParticleSyste
                         {opacityEnvelope.p1.result, opacityEnvelope.p2.result, opacityEnvelope.p3.result,
                          opacityEnvelope.p4.result}};
     for (; k + 4 <= count; k += 4) {
-      const CtrlParticle* four[4];
-      float limits[4];
-      for (uint32_t j = 0; j < 4; ++j) {
-        four[j] = &list[k + j];
-        limits[j] = lifeLimits.Of(*four[j]);
-      }
+      const CtrlParticle* four[4] = {&list[k], &list[k + 1], &list[k + 2], &list[k + 3]};
+      const __m128 limits = LifeLimitLanes(lifeLimits, *four[0], *four[1], *four[2], *four[3]);
       WriteUprightQuads(four, limits, look, &vertices[4 * size_t(k)]);
     }
   }

@@ -24,6 +24,22 @@ struct Four {
   }
 };
 
+// Two neighbouring floats from each particle, the first pair at a: lane i of
+// `first` is the first float of particle i. Two loads and a shuffle per
+// result, where a whole Four would take eight shuffles for the two.
+struct Pair {
+  __m128 first, second;
+  Pair(const float* a, const float* b, const float* c, const float* d) {
+    const auto two = [](const float* low, const float* high) {
+      return _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(low)),
+                          reinterpret_cast<const __m64*>(high));
+    };
+    const __m128 ab = two(a, b), cd = two(c, d);
+    first = _mm_shuffle_ps(ab, cd, _MM_SHUFFLE(2, 0, 2, 0));
+    second = _mm_shuffle_ps(ab, cd, _MM_SHUFFLE(3, 1, 3, 1));
+  }
+};
+
 // Envelope with the values env (a, b, s, e) lane by lane: every branch that
 // some lane takes is worked out and the one the scalar code takes kept, which
 // leaves its bits. Neighbours in a list are mostly of an age, so a rise or
@@ -54,8 +70,9 @@ __m128 EnvelopeLanes(__m128 c, const float env[4], __m128 base) {
 
 // A size or opacity factor: the random factor alone when raw, else
 // (1 - variance x random) x factor shaped by the envelope over the life.
-__m128 Shaped(bool raw, __m128 random, float variance, __m128 factor, __m128 lifeFraction, __m128 noLife,
-              const float env[4]) {
+// Kept in line: as a call it has the caller spill and reload its registers.
+[[gnu::always_inline]] inline __m128 Shaped(bool raw, __m128 random, float variance, __m128 factor,
+                                            __m128 lifeFraction, __m128 noLife, const float env[4]) {
   if (raw) return random;
   const __m128 base = _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(1.0f), _mm_mul_ps(_mm_set1_ps(variance), random)), factor);
   return Select(noLife, base, EnvelopeLanes(lifeFraction, env, base));
@@ -101,21 +118,21 @@ __m128i Argb(__m128i colour, __m128 alpha) {
 
 }  // namespace
 
-void WriteUprightQuads(const CtrlParticle* const p[4], const float limit[4], const QuadLook& look,
-                       SpriteVertex* quads) {
+void WriteUprightQuads(const CtrlParticle* const p[4], __m128 lifeLimit, const QuadLook& look, SpriteVertex* quads) {
   const CtrlParticle &p0 = *p[0], &p1 = *p[1], &p2 = *p[2], &p3 = *p[3];
   const auto lanes = [&](auto field) { return _mm_setr_ps(field(p0), field(p1), field(p2), field(p3)); };
   const Four params(p0.params, p1.params, p2.params, p3.params);
-  const Four factors(p0.factors, p1.factors, p2.factors, p3.factors);
-  const Four offsets(p0.factors + 3, p1.factors + 3, p2.factors + 3, p3.factors + 3);
+  static_assert(CtrlParticle::kOpacityFactor == CtrlParticle::kSizeFactor + 1 &&
+                CtrlParticle::kSideOffset == CtrlParticle::kForwardOffset + 1);
+  const auto factorPair = [&](int k) { return Pair(p0.factors + k, p1.factors + k, p2.factors + k, p3.factors + k); };
+  const Pair scale = factorPair(CtrlParticle::kSizeFactor), offsets = factorPair(CtrlParticle::kForwardOffset);
   const __m128 randomA = params.v[CtrlParticle::kRandomA], randomB = params.v[CtrlParticle::kRandomB];
-  const __m128 lifeLimit = _mm_loadu_ps(limit);
   const __m128 lifeFraction = _mm_div_ps(params.v[CtrlParticle::kAge], lifeLimit);
   const __m128 noLife = _mm_cmple_ps(lifeLimit, _mm_setzero_ps());
-  const __m128 f = Shaped(look.rawSize, randomA, look.sizeVariance, factors.v[CtrlParticle::kSizeFactor],
+  const __m128 f = Shaped(look.rawSize, randomA, look.sizeVariance, scale.first,
                           lifeFraction, noLife, look.size);
   const __m128 alpha = _mm_mul_ps(Shaped(look.rawOpacity, randomB, look.opacityVariance,
-                                         factors.v[CtrlParticle::kOpacityFactor], lifeFraction, noLife, look.fade),
+                                         scale.second, lifeFraction, noLife, look.fade),
                                   _mm_set1_ps(look.opacity));
 
   const Four r0(p0.matrix.m[0], p1.matrix.m[0], p2.matrix.m[0], p3.matrix.m[0]);
@@ -125,21 +142,22 @@ void WriteUprightQuads(const CtrlParticle* const p[4], const float limit[4], con
   const HalfAxes a(_mm_mul_ps(_mm_set1_ps(look.width), f), zero, r0, r1, r3);
   const HalfAxes b(zero, _mm_mul_ps(_mm_set1_ps(look.height), f), r0, r1, r3);
 
-  // The centre: the position moved by the offset factors along normal and direction.
-  const __m128 side = offsets.v[CtrlParticle::kSideOffset - 3], forward = offsets.v[CtrlParticle::kForwardOffset - 3];
-  const auto centre = [&](auto position, auto normal, auto direction) {
-    return _mm_add_ps(_mm_add_ps(lanes(position), _mm_mul_ps(lanes(normal), side)),
-                      _mm_mul_ps(lanes(direction), forward));
+  // The centre: the position moved by the offset factors along normal and
+  // direction, x and y of each gathered as a pair.
+  const __m128 side = offsets.second, forward = offsets.first;
+  static_assert(offsetof(Vec3, y) == offsetof(Vec3, x) + sizeof(float));
+  const auto pairs = [&](auto field) { return Pair(&field(p0).x, &field(p1).x, &field(p2).x, &field(p3).x); };
+  const auto zs = [&](auto field) { return lanes([&](const CtrlParticle& q) { return field(q).z; }); };
+  const auto position = [](const CtrlParticle& q) -> const Vec3& { return q.position; };
+  const auto normal = [](const CtrlParticle& q) -> const Vec3& { return q.normal; };
+  const auto direction = [](const CtrlParticle& q) -> const Vec3& { return q.direction; };
+  const Pair pxy = pairs(position), nxy = pairs(normal), dxy = pairs(direction);
+  const auto centre = [&](__m128 p, __m128 n, __m128 d) {
+    return _mm_add_ps(_mm_add_ps(p, _mm_mul_ps(n, side)), _mm_mul_ps(d, forward));
   };
-  const __m128 cx = centre([](const CtrlParticle& q) { return q.position.x; },
-                           [](const CtrlParticle& q) { return q.normal.x; },
-                           [](const CtrlParticle& q) { return q.direction.x; });
-  const __m128 cy = centre([](const CtrlParticle& q) { return q.position.y; },
-                           [](const CtrlParticle& q) { return q.normal.y; },
-                           [](const CtrlParticle& q) { return q.direction.y; });
-  const __m128 cz = centre([](const CtrlParticle& q) { return q.position.z; },
-                           [](const CtrlParticle& q) { return q.normal.z; },
-                           [](const CtrlParticle& q) { return q.direction.z; });
+  const __m128 cx = centre(pxy.first, nxy.first, dxy.first);
+  const __m128 cy = centre(pxy.second, nxy.second, dxy.second);
+  const __m128 cz = centre(zs(position), zs(normal), zs(direction));
 
   const Four cells(&p0.atlas.width, &p1.atlas.width, &p2.atlas.width, &p3.atlas.width);
   const __m128 colour = _mm_castsi128_ps(
