@@ -6,8 +6,8 @@ uint32_t g_state = 1;
 }
 
 int Rand() {
-  g_state = g_state * 214013u + 2531011u;
-  return static_cast<int>((g_state >> 16) & 0x7FFFu);
+  g_state = RandNext(g_state);
+  return RandDrawOf(g_state);
 }
 
 void SRand(uint32_t seed) { g_state = seed; }
@@ -25,7 +25,7 @@ void RandSkip(uint64_t draws) {
   }
 }
 
-float RandUnit() { return static_cast<float>(Rand()) / static_cast<float>(kRandMax); }
+float RandUnit() { return RandUnitOf(Rand()); }
 
 int RandRange(int lo, int hi) {
   // Computed in 64 bits so that a full-range span cannot overflow or divide by zero.

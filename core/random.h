@@ -18,6 +18,15 @@ void RandSkip(uint64_t draws);
 
 // A float in [0, 1], both ends possible: rand / 32767 in single precision.
 float RandUnit();
+
+// The sequence one state at a time, for a loop that keeps the state in a
+// register rather than in memory behind a call: it reads it with RandState,
+// hands it back with SRand before anything else draws, and may then pick
+// between draws without branching on them.
+constexpr uint32_t RandNext(uint32_t state) { return state * 214013u + 2531011u; }
+constexpr int RandDrawOf(uint32_t state) { return static_cast<int>((state >> 16) & 0x7FFFu); }
+constexpr float RandUnitOf(int draw) { return static_cast<float>(draw) / static_cast<float>(kRandMax); }
+
 // An integer in [lo, hi]: lo + rand mod (hi - lo + 1).
 int RandRange(int lo, int hi);
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 
@@ -44,10 +45,20 @@ class TQ_BoundControl final : public TQ_IOF_Item {
     return unsigned(e.top > y - h) << kTop | unsigned(y + h > e.bottom) << kBottom |
            unsigned(e.left > x - w) << kLeft | unsigned(x + w > e.right) << kRight;
   }
-  // True when the rule takes a free sprite this frame (the rules after it
+  // What a rule still has to draw from the generator for a sprite it took
+  // or held: the length of a wait, or where along the edge the sprite comes
+  // in again. Take and Hold leave those draws to `MakeDraw`, which the caller
+  // makes at once: they are rare, and the rest then never calls into the
+  // generator, so a field's loop may keep the generator's state to itself.
+  enum Draw : uint8_t { kNoDraw, kWaitDraw, kEntryDraw };
+  struct Taking {
+    bool taken;
+    Draw draw;
+  };
+  // Taken when the rule takes a free sprite this frame (the rules after it
   // then leave it alone); `e` are the edges of the owner's view rectangle, t
   // the view clock's time.
-  bool Take(SpriteRecord& s, const Edges& e, float t) const;
+  Taking Take(SpriteRecord& s, const Edges& e, float t) const;
   // The view clock's time and last step, and the fades of that step: the
   // same for every sprite of a frame, so worked out once (a division each).
   struct Steps {
@@ -59,7 +70,9 @@ class TQ_BoundControl final : public TQ_IOF_Item {
   }
   // The rule's handling of a sprite it took in an earlier frame (the other
   // rules leave it alone).
-  void Hold(SpriteRecord& s, const Edges& e, const Steps& step) const;
+  Draw Hold(SpriteRecord& s, const Edges& e, const Steps& step) const;
+  // The draw that Take or Hold left owing, made at time t of the same frame.
+  void MakeDraw(SpriteRecord& s, const Edges& e, float t, Draw draw) const;
   Side GetSide() const { return side_; }
 
   MediaParamT<int32_t> mode{kLeave};
@@ -82,10 +95,133 @@ class TQ_BoundControl final : public TQ_IOF_Item {
     float k, lo, hi;
   };
   Across AcrossOf(SpriteRecord& s, const Edges& e) const;
-  // A wait of a uniform draw between the two wait times, from time t.
-  void StartWait(SpriteRecord& s, float t) const;
+  // A wait from time t; its length, a uniform draw between the two wait
+  // times, is the draw it returns.
+  static Draw StartWait(SpriteRecord& s, float t);
 
   Side side_;
 };
 
+// What the rules do to sprites frame by frame is defined here, so that a
+// field's loop over its sprites has it written in rather than called: there a
+// held sprite's mode and a free sprite's sides follow no order, and a call
+// for each sprite would stand in the way of running the next one ahead.
+
+inline bool TQ_BoundControl::FullyOutside(const SpriteRecord& s, const Edges& e) const {
+  const float x = s.position.x, y = s.position.y, w = std::fabs(s.halfWidth), h = std::fabs(s.halfHeight);
+  switch (side_) {
+    case kTop: return e.top > y + h;
+    case kBottom: return y - h > e.bottom;
+    case kLeft: return e.left > x + w;
+    case kRight: return x - w > e.right;
+  }
+  return false;
+}
+
+inline bool TQ_BoundControl::ReachesOver(const SpriteRecord& s, const Edges& e) const {
+  const float x = s.position.x, y = s.position.y, w = s.halfWidth, h = s.halfHeight;
+  switch (side_) {
+    case kTop: return e.top > y - h;
+    case kBottom: return y + h > e.bottom;
+    case kLeft: return e.left > x - w;
+    case kRight: return x + w > e.right;
+  }
+  return false;
+}
+
+inline TQ_BoundControl::Draw TQ_BoundControl::StartWait(SpriteRecord& s, float t) {
+  s.waitClock = t;
+  s.waiting = 1;
+  return kWaitDraw;
+}
+
+inline TQ_BoundControl::Taking TQ_BoundControl::Take(SpriteRecord& s, const Edges& e, float t) const {
+  float& across = Horizontal() ? s.direction.x : s.direction.y;
+  Draw draw = kNoDraw;
+  switch (mode.value) {
+    case kLeave:
+      if (!FullyOutside(s, e)) return {false, kNoDraw};
+      if (s.fade <= 0.0f) {
+        // Faded out and waited: in again just inside the opposite edge.
+        const float w = s.halfWidth, h = s.halfHeight;
+        switch (side_) {
+          case kTop: s.position.y = e.bottom + h - 1.0f; break;
+          case kBottom: s.position.y = e.top - h + 1.0f; break;
+          case kLeft: s.position.x = e.right + w - 1.0f; break;
+          case kRight: s.position.x = e.left - w + 1.0f; break;
+        }
+        s.reentering = 1;
+        draw = kEntryDraw;
+      }
+      break;
+    case kBounce:
+      if (!ReachesOver(s, e)) return {false, kNoDraw};
+      across = -across;
+      break;
+    case kTurnBack:
+      if (!FullyOutside(s, e)) return {false, kNoDraw};
+      across = -across;
+      draw = StartWait(s, t);
+      break;
+    default:
+      return {false, kNoDraw};
+  }
+  s.edgeState = side_;
+  return {true, draw};
+}
+
+inline TQ_BoundControl::Across TQ_BoundControl::AcrossOf(SpriteRecord& s, const Edges& e) const {
+  if (Horizontal()) return {s.position.x, s.halfWidth, e.left, e.right};
+  return {s.position.y, s.halfHeight, e.top, e.bottom};
+}
+
+inline TQ_BoundControl::Draw TQ_BoundControl::Hold(SpriteRecord& s, const Edges& e, const Steps& step) const {
+  switch (mode.value) {
+    case kBounce: {
+      // Held at least a pixel inside until it reaches over this edge no more.
+      const auto [c, k, lo, hi] = AcrossOf(s, e);
+      if (c > hi - k)
+        c = hi - k - 1.0f;
+      else if (c < lo + k)
+        c = lo + k + 1.0f;
+      if (!ReachesOver(s, e)) s.edgeState = -1;
+      break;
+    }
+    case kTurnBack: {
+      // Held within a pixel of just outside while it waits.
+      const auto [c, k, lo, hi] = AcrossOf(s, e);
+      if (c > hi + k)
+        c = hi + k - 1.0f;
+      else if (c < lo - k)
+        c = lo - k + 1.0f;
+      s.waitClock += step.dt;
+      if (s.waitUntil < s.waitClock) {
+        s.waiting = 0;
+        if (!FullyOutside(s, e)) s.edgeState = -1;
+      }
+      break;
+    }
+    case kLeave:
+      if (s.reentering) {
+        s.waitClock += step.dt;
+        if (!(s.waitUntil < s.waitClock)) break;
+        s.waiting = 0;
+        if (s.fade < 1.0f) s.fade = fadeInTime.value == 0 ? 1.0f : s.fade + step.fadeIn;
+        if (s.fade >= 1.0f) {
+          s.fade = 1.0f;
+          s.reentering = 0;
+          s.edgeState = -1;
+        }
+      } else {
+        if (s.fade > 0.0f) s.fade = fadeOutTime.value == 0 ? 0.0f : s.fade - step.fadeOut;
+        if (s.fade <= 0.0f) {
+          s.fade = 0.0f;
+          s.edgeState = -1;
+          return StartWait(s, step.t);
+        }
+      }
+      break;
+  }
+  return kNoDraw;
+}
 }  // namespace zor

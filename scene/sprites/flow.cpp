@@ -5,6 +5,7 @@
 #include "core/io/archive.h"
 #include "core/math/matrix.h"
 #include "core/math/transform.h"
+#include "core/random.h"
 #include "scene/sprites/sprite_values.h"
 
 namespace zor {
@@ -16,6 +17,13 @@ constexpr uint32_t kFlowTimingFlag = 0x1;
 constexpr int32_t kFlowEditorTag = 1;
 
 Vec3 Row(const Matrix& m, int r) { return {m.m[r][0], m.m[r][1], m.m[r][2]}; }
+
+// a when `pick`, else b, chosen by a mask: the compiler keeps it free of branches.
+template <class T>
+T Pick(bool pick, T a, T b) {
+  const uint32_t mask = 0u - uint32_t(pick);
+  return std::bit_cast<T>((std::bit_cast<uint32_t>(a) & mask) | (std::bit_cast<uint32_t>(b) & ~mask));
+}
 
 }  // namespace
 
@@ -116,7 +124,7 @@ TQ_FlowConstructor::FrameValues TQ_FlowConstructor::ReadFrameValues() const {
   return f;
 }
 
-bool TQ_FlowConstructor::MoveSprite(SpriteRecord& sprite, const FrameValues& f) const {
+bool TQ_FlowConstructor::MoveSprite(SpriteRecord& sprite, const FrameValues& f, uint32_t& rng) const {
   const float k = f.wobble, e = sprite.extra, s = sprite.sizeFactor, dt = f.dt;
   const float vx = (side.x * e * k + flow.x * sprite.direction.x) * s;
   const float vy = (side.y * e * k + flow.y * sprite.direction.y) * s;
@@ -127,12 +135,25 @@ bool TQ_FlowConstructor::MoveSprite(SpriteRecord& sprite, const FrameValues& f) 
   // The rules stand in side order, so a held sprite's rule is found by its
   // edge state, and the rules that may take a free sprite by their sides:
   // those are asked in that order, the others would refuse it.
+  size_t rule = 0;
+  TQ_BoundControl::Draw draw = TQ_BoundControl::kNoDraw;
   if (sprite.edgeState != -1) {
-    const size_t held = size_t(sprite.edgeState);
-    bounds[held].Hold(sprite, f.edges, f.holds[held]);
+    rule = size_t(sprite.edgeState);
+    draw = bounds[rule].Hold(sprite, f.edges, f.holds[rule]);
   } else {
-    for (unsigned sides = TQ_BoundControl::SidesReachedOver(sprite, f.edges); sides != 0; sides &= sides - 1)
-      if (bounds[size_t(std::countr_zero(sides))].Take(sprite, f.edges, f.t)) break;
+    for (unsigned sides = TQ_BoundControl::SidesReachedOver(sprite, f.edges); sides != 0; sides &= sides - 1) {
+      rule = size_t(std::countr_zero(sides));
+      const auto [taken, owed] = bounds[rule].Take(sprite, f.edges, f.t);
+      if (taken) {
+        draw = owed;
+        break;
+      }
+    }
+  }
+  if (draw != TQ_BoundControl::kNoDraw) {
+    SRand(rng);
+    bounds[rule].MakeDraw(sprite, f.edges, f.t, draw);
+    rng = RandState();
   }
   const bool waits = sprite.waiting != 0;
   if (f.orientation == kMirroredX) {
@@ -142,10 +163,15 @@ bool TQ_FlowConstructor::MoveSprite(SpriteRecord& sprite, const FrameValues& f) 
     sprite.axisA = {1.0f, 0.0f, 0.0f};
     sprite.axisB = {0.0f, vy < 0.0f ? -1.0f : 1.0f, 0.0f};
   }
-  // A rate of 0 never draws the wobble again.
+  // A rate of 0 never draws the wobble again. Whether the first draw, a coin
+  // toss, keeps the old wobble follows no order: the outcome is picked
+  // without a branch, from the two draws that would follow.
   if (f.rate > 0.0f && f.t - sprite.timer > f.period) {
     sprite.timer = f.t;
-    if (sprites::RandOdd()) sprite.extra = sprites::RandBetween(-1.0f, 1.0f);
+    const uint32_t first = RandNext(rng), second = RandNext(first);
+    const bool redrawn = (RandDrawOf(first) & 1) != 0;
+    rng = Pick(redrawn, second, first);
+    sprite.extra = Pick(redrawn, sprites::Between(RandUnitOf(RandDrawOf(second)), -1.0f, 1.0f), sprite.extra);
   }
   // Most sprites are fully faded in: their colour is the frame's own.
   sprite.colour = sprite.fade == 1.0f ? f.fullColour : sprites::SpriteColour(f.alpha, sprite.fade, f.colorref);
@@ -158,7 +184,9 @@ void TQ_FlowConstructor::UpdateSprite(SpriteRecord& sprite) { TQ_FlowConstructor
 [[gnu::flatten]] void TQ_FlowConstructor::UpdateSprites(std::span<SpriteRecord> sprites) {
   const FrameValues f = ReadFrameValues();
   bool waited = false;
-  for (SpriteRecord& sprite : sprites) waited = MoveSprite(sprite, f) || waited;
+  uint32_t rng = RandState();
+  for (SpriteRecord& sprite : sprites) waited = MoveSprite(sprite, f, rng) || waited;
+  SRand(rng);
   changed = changed || waited;
 }
 

@@ -73,7 +73,8 @@ class TQ_FlowConstructor : public TQ_ParticleSystemCtrl {
   };
   FrameValues ReadFrameValues() const;
   // The flow's step of one sprite; true when the sprite waits at an edge.
-  bool MoveSprite(SpriteRecord& sprite, const FrameValues& f) const;
+  // `rng` is the generator's state, the caller's to read and hand back.
+  bool MoveSprite(SpriteRecord& sprite, const FrameValues& f, uint32_t& rng) const;
 
  private:
   void OnAngleChanged(uint32_t degrees);

@@ -48,7 +48,9 @@ void TQ_RainConstructor::UpdateSprites(std::span<SpriteRecord> sprites) {
     // not kept.
     const float fade = sprite.fade;
     sprite.fade = 1.0f;
-    waited = MoveSprite(sprite, f) || waited;
+    uint32_t rng = RandState();
+    waited = MoveSprite(sprite, f, rng) || waited;
+    SRand(rng);
     sprite.fade = fade;
     PulseFade(sprite);
     sprite.colour = SpriteColour(sprite.fade);

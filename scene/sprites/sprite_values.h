@@ -14,8 +14,10 @@ namespace zor::sprites {
 // and written back, the surplus is not made.
 inline constexpr uint32_t kMaxLiveSprites = 1u << 20;
 
+// A unit draw scaled into [lo, hi].
+inline float Between(float unit, float lo, float hi) { return unit * (hi - lo) + lo; }
 // One draw, r / 32767 scaled into [lo, hi].
-inline float RandBetween(float lo, float hi) { return RandUnit() * (hi - lo) + lo; }
+inline float RandBetween(float lo, float hi) { return Between(RandUnit(), lo, hi); }
 // One draw: true when it is odd.
 inline bool RandOdd() { return (Rand() & 1) != 0; }
 
