@@ -52,9 +52,9 @@ Matrix ScaleAbout(const Vec3& p, float s) {
 
 PtclSysParticle::PtclSysParticle()
     : rotation(ZeroMatrix()),
-      deformation(ZeroMatrix()),
       sizeMatrix(ZeroMatrix()),
       attachMatrix(ZeroMatrix()),
+      deformation(ZeroMatrix()),
       stepStartMatrix(ZeroMatrix()),
       parent(TQ_SafePtr<PtclSysParticle>::Null()),
       parentMatrix(ZeroMatrix()) {}
@@ -92,7 +92,8 @@ void PtclSysParticle::ResetFrame() { ResetFrame(parent ? parent->GetWorldMatrix(
 
 void PtclSysParticle::ResetFrame(const Matrix& parentWorld) {
   if (!(flags & kStepStartUnread)) stepStartMatrix = GetWorldMatrix(parentWorld);
-  rotation = deformation = Matrix{};
+  rotation = Matrix{};
+  if (!IsIdentityBits(deformation)) deformation = Matrix{};
   acceleration = translationOffset = Vec3{};
   scale = alpha = 1;
   offsetAlong = offsetAcross = 0;
