@@ -42,6 +42,16 @@ inline bool IsIdentity(const Matrix& m) {
   return (same[0] & same[1] & same[2] & same[3]) != 0;
 }
 
+// The identity to the bit, as Matrix{} stores it (IsIdentity takes -0 for 0).
+inline bool IsIdentityBits(const Matrix& m) {
+  using detail::RowMask, detail::RowOf;
+  const Matrix identity;
+  RowMask same = {-1, -1, -1, -1};
+  for (int i = 0; i < 4; ++i)
+    same &= std::bit_cast<RowMask>(RowOf(m, i)) == std::bit_cast<RowMask>(RowOf(identity, i));
+  return (same[0] & same[1] & same[2] & same[3]) != 0;
+}
+
 // Last column (0, 0, 0, 1): no projection.
 inline bool IsAffine(const Matrix& m) {
   return (m.m[0][3] == 0) & (m.m[1][3] == 0) & (m.m[2][3] == 0) & (m.m[3][3] == 1);

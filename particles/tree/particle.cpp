@@ -52,9 +52,9 @@ Matrix ScaleAbout(const Vec3& p, float s) {
 
 PtclSysParticle::PtclSysParticle()
     : rotation(ZeroMatrix()),
-      deformation(ZeroMatrix()),
       sizeMatrix(ZeroMatrix()),
       attachMatrix(ZeroMatrix()),
+      deformation(ZeroMatrix()),
       stepStartMatrix(ZeroMatrix()),
       parent(TQ_SafePtr<PtclSysParticle>::Null()),
       parentMatrix(ZeroMatrix()) {}
@@ -92,7 +92,8 @@ void PtclSysParticle::ResetFrame() { ResetFrame(parent ? parent->GetWorldMatrix(
 
 void PtclSysParticle::ResetFrame(const Matrix& parentWorld) {
   if (!(flags & kStepStartUnread)) stepStartMatrix = GetWorldMatrix(parentWorld);
-  rotation = deformation = Matrix{};
+  rotation = Matrix{};
+  if (!IsIdentityBits(deformation)) deformation = Matrix{};
   acceleration = translationOffset = Vec3{};
   scale = alpha = 1;
   offsetAlong = offsetAcross = 0;
@@ -102,14 +103,17 @@ void PtclSysParticle::ResetFrame(const Matrix& parentWorld) {
 bool PtclSysParticle::Step(float dt) { return Step(dt, parent ? parent->GetWorldMatrix() : parentMatrix); }
 
 bool PtclSysParticle::Step(float dt, const Matrix& parentWorld, const ParentPoint* taken) {
-  flags &= ~kJumped;
+  // The flags share a line with members a step mostly leaves alone: clearing
+  // a bit that is clear would still make the line dirty and cost its write
+  // back to memory.
+  if (flags & kJumped) flags &= ~kJumped;
   const PtclSysParticle* up = parent.Get();
   if (up && up->IsDead() && (flags & kDiesWithParent)) {
     flags |= kDead;
     return false;
   }
   ResetFrame(parentWorld);
-  flags &= ~kSamplesBackground;
+  if (flags & kSamplesBackground) flags &= ~kSamplesBackground;
   age += dt;
   // By index: a transform may append to the list it runs in.
   for (size_t i = 0; i < transforms.size(); ++i)

@@ -120,10 +120,13 @@ struct PtclSysParticle {
   Vec3 shapeCoords;
 
   // ---- the rest ----
+  // A step writes the members before attachMatrix and, mostly, no other: the
+  // lines it leaves clean are not written back to memory. deformation, mostly
+  // the identity, is only written when it is not.
   Matrix rotation;
-  Matrix deformation;
   Matrix sizeMatrix;
   Matrix attachMatrix;  // the world matrix when a picture node took the particle
+  Matrix deformation;
   Matrix stepStartMatrix;  // the world matrix as the step began; left alone with kStepStartUnread
   float texRect[4] = {0, 0, 0, 0};     // u0, u1, v0, v1
   float atlasCell[4] = {0, 0, 0, 0};   // column, 1, row, 1

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <string>
+
+#include <xmmintrin.h>
 
 #include "core/groups/group_io.h"
 #include "core/io/archive.h"
@@ -55,15 +58,26 @@ using detail::MatrixRow;
 
 MatrixRow RowOf(const Vec3& v) { return MatrixRow{v.x, v.y, v.z, 0}; }
 
+// Half a vertex. Streamed, it goes to memory without the line being read
+// first: the vertices are only ever written here. Only a run of vertices far
+// larger than the cache is streamed, which would not stay there for the draw
+// anyway.
+[[gnu::always_inline]] inline void StoreHalf(float* at, MatrixRow half, bool stream) {
+  if (stream)
+    _mm_stream_ps(at, std::bit_cast<__m128>(half));
+  else
+    std::memcpy(at, &half, sizeof half);
+}
+
 // The corner's point with the colour in its last lane, then both texture
 // coordinates, each half of the vertex stored whole.
 [[gnu::always_inline]] inline void WriteVertex(DoubleTexturedVertexFvf& vertex, MatrixRow at, uint32_t argb,
-                                               MatrixRow uv) {
+                                               MatrixRow uv, bool stream) {
   using detail::RowMask;
   const RowMask point = (std::bit_cast<RowMask>(at) & detail::kXyzLanes) | RowMask{0, 0, 0, int(argb)};
   static_assert(sizeof(vertex) == 2 * sizeof(point));
-  std::memcpy(&vertex.x, &point, sizeof point);
-  std::memcpy(&vertex.tu0, &uv, sizeof uv);
+  StoreHalf(&vertex.x, std::bit_cast<MatrixRow>(point), stream);
+  StoreHalf(&vertex.tu0, uv, stream);
 }
 
 }  // namespace
@@ -178,6 +192,9 @@ void ZOR_PtclSysNode_Picture::WriteSprites(PtclSysRenderBuffer& buffer) {
 
   const MatrixRow anchorRow = RowOf(anchor), axisXRow = RowOf(axisX), axisYRow = RowOf(axisY);
   DoubleTexturedVertexFvf* v = buffer.WriteQuads(uint32_t(particles->size()));
+  constexpr size_t kStreamedBytes = size_t(1) << 20;
+  const bool stream = particles->size() * 4 * sizeof(*v) >= kStreamedBytes &&
+                      reinterpret_cast<uintptr_t>(v) % alignof(__m128) == 0;
   ParentRun run;
   for (size_t i = 0; i < particles->size(); ++i) {
     PrefetchRecordAhead(*particles, i);
@@ -196,7 +213,7 @@ void ZOR_PtclSysNode_Picture::WriteSprites(PtclSysRenderBuffer& buffer) {
     if (mirrorHorizontal.value != 0) std::swap(u0, u1);
     if (mirrorVertical.value != 0) std::swap(v0, v1);
     const MatrixRow uv[4] = {{u0, v1, u0, v1}, {u0, v0, u0, v0}, {u1, v1, u1, v1}, {u1, v0, u1, v0}};
-    for (int k = 0; k < 4; ++k) WriteVertex(v[k], at[k], argb, uv[k]);
+    for (int k = 0; k < 4; ++k) WriteVertex(v[k], at[k], argb, uv[k], stream);
     if (p.flags & PtclSysParticle::kSamplesBackground) {
       // The picture under the particle where it was attached, at screen coordinates.
       samplingFlag |= 1;
@@ -210,6 +227,8 @@ void ZOR_PtclSysNode_Picture::WriteSprites(PtclSysRenderBuffer& buffer) {
     }
     v += 4;
   }
+  // Streamed stores are ordered by nothing else.
+  if (stream) _mm_sfence();
 }
 
 void ZOR_PtclSysNode_Picture::Render(ZOR_PtclSys_Obj& object, uint32_t& index, TQ_2D_Light& renderer,

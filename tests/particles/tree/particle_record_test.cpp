@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -160,7 +161,10 @@ TEST(ParticleRecord, StepResetsThePerStepValuesAndSetsTheDirection) {
     std::vector<std::string> log;
     int step = 0;
     AttachTransform<Probe>(*p, log, "p", true, [&step](PtclSysParticle& q) {
-      if (step++ == 0) q.sizeFactors = {2, 3, 1};
+      if (step++ == 0) {
+        q.sizeFactors = {2, 3, 1};
+        q.deformation.m[0][1] = -0.0f;  // the identity to IsIdentity, not to the bit
+      }
       q.acceleration += Vec3{1, 0, 0};
       q.scale *= 2;
     });
@@ -173,6 +177,8 @@ TEST(ParticleRecord, StepResetsThePerStepValuesAndSetsTheDirection) {
     EXPECT_EQ(p->acceleration, (Vec3{1, 0, 0})) << "cleared before the transforms";
     EXPECT_EQ(p->scale, 2);
     EXPECT_EQ(p->sizeFactors, keeps ? (Vec3{2, 3, 1}) : (Vec3{1, 1, 1})) << keeps;
+    const Matrix identity;
+    EXPECT_EQ(std::memcmp(&p->deformation, &identity, sizeof identity), 0) << "reset to the bit";
     p->velocity = {};
     ASSERT_TRUE(p->Step(0.5f));
     EXPECT_EQ(p->direction, (Vec3{0, 1, 0})) << "a particle at rest";

@@ -311,6 +311,33 @@ TEST_F(PictureNodeTest, TwentyThousandSpritesAreAllDrawn) {
   EXPECT_EQ(triangles, 40000u);
 }
 
+TEST_F(PictureNodeTest, ANodeLargeEnoughToStreamItsVerticesWritesTheSameBitsAsASmallOne) {
+  auto& node = AddPicture(Root(), 10000);
+  Build({&node});
+  object_->Update(0);
+  // Every particle different: place, size, colour, alpha and turn.
+  auto& particles = static_cast<ZOR_PtclSysPhys_Points&>(*node.physics).particles;
+  for (size_t i = 0; i < particles.size(); ++i) {
+    PtclSysParticle& p = *particles[i];
+    const float f = float(i);
+    p.position = {f * 0.37f, -f * 1.3f, f / 7};
+    p.sizeFactors = {1 + f / 1000, 2 - f / 9000, 1};
+    p.colour = {f / 10000, 0.5f, 1 - f / 20000};
+    p.alpha = f / 5000 - 0.5f;
+    p.rotation = MatrixRotationZ(f / 100);
+  }
+  uint32_t index = 0;
+  node.BuildGeometry(*object_, index);
+  const std::vector<Vertex> streamed = BufferOf(0).quadVertices;
+  // The first quads again, from a list short enough to be written through the cache.
+  constexpr size_t kFew = 100;
+  particles.resize(kFew);
+  index = 0;
+  node.BuildGeometry(*object_, index);
+  ASSERT_EQ(BufferOf(0).quadCount, kFew);
+  EXPECT_EQ(std::memcmp(streamed.data(), BufferOf(0).quadVertices.data(), kFew * 4 * sizeof(Vertex)), 0);
+}
+
 TEST_F(PictureNodeTest, ScrollingEffectsDrawWithWrappedAddressing) {
   auto& node = AddPicture(Root());
   node.effects.Add(TQ_SafePtr<ZOR_ParticlSystem_Effect>(new ZOR_PtclSysEffect<Scrolling>));
