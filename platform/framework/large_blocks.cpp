@@ -12,12 +12,16 @@ namespace zor {
 
 namespace {
 
-constexpr size_t kMmapThreshold = size_t{32} << 20;
-constexpr size_t kTrimThreshold = size_t{256} << 20;
 constexpr size_t kHugePage = size_t{2} << 20;
-// Below the mmap threshold, so that every piece comes from the heap; large
-// enough that a piece holds several huge pages whatever its alignment.
-constexpr size_t kPiece = size_t{16} << 20;
+constexpr size_t kMmapThreshold = size_t{32} << 20;
+// Above the heap a large load is prepared with (three times a store of 100 MB
+// and more), so that the prepared heap is not given back before the load.
+constexpr size_t kTrimThreshold = size_t{512} << 20;
+// Below the mmap threshold, so that every piece comes from the heap, and as
+// large as that allows: growing the heap writes a malloc header at the seam
+// between two pieces, so the huge page there is not marked and later faults
+// in 512 small pages, each about as dear as a huge page on a virtual machine.
+constexpr size_t kPiece = kMmapThreshold - kHugePage;
 
 // The huge pages wholly inside [begin, begin + size), marked for the kernel.
 void AdviseHugePages(void* begin, size_t size) {

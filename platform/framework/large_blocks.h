@@ -10,7 +10,7 @@ namespace zor {
 // and each decoding thread gets an arena of its own, which keeps the blocks
 // it freed out of reach of the loading thread's next texture (a large
 // project's peak grew by a third). With one arena, blocks below 32 MiB taken
-// from the heap and the heap trimmed only beyond 256 MiB free, a freed block
+// from the heap and the heap trimmed only beyond 512 MiB free, a freed block
 // serves the next picture.
 void KeepLargeBlocksForReuse();
 

@@ -247,9 +247,10 @@ void TQ_DocResManager::BuildGuidPictures(CarriedPictures& carried) {
 // are read (carried_pictures.h).
 bool TQ_DocResManager::ReadStore(TQ_IOF_Archive& archive, uint32_t version) {
   const bool decode = CurrentDeviceRecord().device != nullptr;
-  // The carried files are copied out of the stream, and as many bytes again,
-  // roughly, are decoded from them.
-  PrepareHeapForLargeBlocks(2 * archive.Stream().BytesLeft());
+  // The carried files are copied out of the stream, as many bytes again,
+  // roughly, are decoded from them, and the decoders' working blocks come on
+  // top; what the load fills beyond the prepared heap faults in small pages.
+  PrepareHeapForLargeBlocks(3 * archive.Stream().BytesLeft());
   {
     CarriedPictures carried(decode);
     ReadLinkFiles(archive, texture_link_staging_, &carried);
