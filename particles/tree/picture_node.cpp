@@ -1,6 +1,7 @@
 #include "particles/tree/picture_node.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -45,13 +46,11 @@ void SkipOldColourList(TQ_IOF_Archive& archive) {
   archive.Read(u);
 }
 
-struct Corners {
-  Vec3 p[4];
-};
-
-// c - hx + hy, c - hx - hy, c + hx + hy, c + hx - hy.
-Corners QuadCorners(const Vec3& c, const Vec3& hx, const Vec3& hy) {
-  return {{c - hx + hy, c - hx - hy, c + hx + hy, c + hx - hy}};
+// c - hx + hy, c - hx - hy, c + hx + hy, c + hx - hy: of points, or of rows
+// in vector registers.
+template <class V>
+std::array<V, 4> QuadCorners(const V& c, const V& hx, const V& hy) {
+  return {c - hx + hy, c - hx - hy, c + hx + hy, c + hx - hy};
 }
 
 using detail::MatrixRow;
@@ -204,7 +203,7 @@ void ZOR_PtclSysNode_Picture::WriteSprites(PtclSysRenderBuffer& buffer) {
     const MatrixRow c = TransformCoordRow(anchorRow, world);
     const MatrixRow hx = TransformNormalRow(axisXRow * (sprite * p.sizeFactors.x / 2), world);
     const MatrixRow hy = TransformNormalRow(axisYRow * (sprite * p.sizeFactors.y / 2), world);
-    const MatrixRow at[4] = {c - hx + hy, c - hx - hy, c + hx + hy, c + hx - hy};
+    const std::array<MatrixRow, 4> at = QuadCorners(c, hx, hy);
     const float alpha = run.Alpha(p);
     const uint32_t argb = ChannelByte(alpha * nodeAlpha) << 24 | ChannelByte(red * p.colour.x) << 16 |
                           ChannelByte(green * p.colour.y) << 8 | ChannelByte(blue * p.colour.z);
@@ -217,12 +216,12 @@ void ZOR_PtclSysNode_Picture::WriteSprites(PtclSysRenderBuffer& buffer) {
     if (p.flags & PtclSysParticle::kSamplesBackground) {
       // The picture under the particle where it was attached, at screen coordinates.
       samplingFlag |= 1;
-      const Corners home = QuadCorners(Vec3TransformCoord(attachAnchor, p.attachMatrix),
-                                       Vec3TransformNormal(axisX * (sprite / 2), p.attachMatrix),
-                                       Vec3TransformNormal(axisY * (sprite / 2), p.attachMatrix));
+      const std::array<Vec3, 4> home = QuadCorners(Vec3TransformCoord(attachAnchor, p.attachMatrix),
+                                                   Vec3TransformNormal(axisX * (sprite / 2), p.attachMatrix),
+                                                   Vec3TransformNormal(axisY * (sprite / 2), p.attachMatrix));
       for (int k = 0; k < 4; ++k) {
-        v[k].tu1 = view.x != 0 ? home.p[k].x / view.x : 0.0f;
-        v[k].tv1 = view.y != 0 ? home.p[k].y / view.y : 0.0f;
+        v[k].tu1 = view.x != 0 ? home[k].x / view.x : 0.0f;
+        v[k].tv1 = view.y != 0 ? home[k].y / view.y : 0.0f;
       }
     }
     v += 4;
