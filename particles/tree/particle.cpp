@@ -51,12 +51,12 @@ Matrix ScaleAbout(const Vec3& p, float s) {
 }  // namespace
 
 PtclSysParticle::PtclSysParticle()
-    : rotation(ZeroMatrix()),
+    : parent(TQ_SafePtr<PtclSysParticle>::Null()),
+      deformation(ZeroMatrix()),
+      rotation(ZeroMatrix()),
       sizeMatrix(ZeroMatrix()),
       attachMatrix(ZeroMatrix()),
-      deformation(ZeroMatrix()),
       stepStartMatrix(ZeroMatrix()),
-      parent(TQ_SafePtr<PtclSysParticle>::Null()),
       parentMatrix(ZeroMatrix()) {}
 
 PtclSysParticle::PtclSysParticle(const Vec3& at) : PtclSysParticle() {
@@ -122,9 +122,13 @@ bool PtclSysParticle::Step(float dt, const Matrix& parentWorld, const ParentPoin
   direction = speed > 0 ? velocity / speed : kRestDirection;
   // A transform may have let the parent go.
   if (taken && up && parent.Get() == up && (flags & kRelative)) {
-    sizeMatrix = ScaleAbout(OffsetPoint(position + taken->world), scale);
-    if (!taken->sizeIsIdentity) sizeMatrix = Product(sizeMatrix, up->sizeMatrix);
+    Matrix size = ScaleAbout(OffsetPoint(position + taken->world), scale);
+    if (!taken->sizeIsIdentity) size = Product(size, up->sizeMatrix);
+    // Mostly the matrix of the step before (the identity while the scale is
+    // 1): storing it anyway would dirty its lines and cost their write back.
+    if (!SameBits(size, sizeMatrix)) sizeMatrix = size;
   } else {
+    // Without a parent, the composition reads the matrix being made.
     sizeMatrix = ScaleAbout(OwnPoint(true), scale);
     ComposeParentMatrix(sizeMatrix);
   }

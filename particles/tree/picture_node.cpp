@@ -196,7 +196,7 @@ void ZOR_PtclSysNode_Picture::WriteSprites(PtclSysRenderBuffer& buffer) {
                       reinterpret_cast<uintptr_t>(v) % alignof(__m128) == 0;
   ParentRun run;
   for (size_t i = 0; i < particles->size(); ++i) {
-    PrefetchRecordAhead(*particles, i);
+    PrefetchDrawnAhead(*particles, i);
     const PtclSysParticle& p = *(*particles)[i];
     run.Take(p);
     const Matrix world = run.World(p);
