@@ -42,16 +42,15 @@ inline bool IsIdentity(const Matrix& m) {
   return (same[0] & same[1] & same[2] & same[3]) != 0;
 }
 
-// Equal to the bit (== takes -0 for 0 and NaN for unequal to itself).
-inline bool SameBits(const Matrix& a, const Matrix& b) {
+// The identity to the bit, as Matrix{} stores it (IsIdentity takes -0 for 0).
+inline bool IsIdentityBits(const Matrix& m) {
   using detail::RowMask, detail::RowOf;
+  const Matrix identity;
   RowMask same = {-1, -1, -1, -1};
-  for (int i = 0; i < 4; ++i) same &= std::bit_cast<RowMask>(RowOf(a, i)) == std::bit_cast<RowMask>(RowOf(b, i));
+  for (int i = 0; i < 4; ++i)
+    same &= std::bit_cast<RowMask>(RowOf(m, i)) == std::bit_cast<RowMask>(RowOf(identity, i));
   return (same[0] & same[1] & same[2] & same[3]) != 0;
 }
-
-// The identity to the bit, as Matrix{} stores it (IsIdentity takes -0 for 0).
-inline bool IsIdentityBits(const Matrix& m) { return SameBits(m, Matrix{}); }
 
 // Last column (0, 0, 0, 1): no projection.
 inline bool IsAffine(const Matrix& m) {

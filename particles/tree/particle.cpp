@@ -122,13 +122,9 @@ bool PtclSysParticle::Step(float dt, const Matrix& parentWorld, const ParentPoin
   direction = speed > 0 ? velocity / speed : kRestDirection;
   // A transform may have let the parent go.
   if (taken && up && parent.Get() == up && (flags & kRelative)) {
-    Matrix size = ScaleAbout(OffsetPoint(position + taken->world), scale);
-    if (!taken->sizeIsIdentity) size = Product(size, up->sizeMatrix);
-    // Mostly the matrix of the step before (the identity while the scale is
-    // 1): storing it anyway would dirty its lines and cost their write back.
-    if (!SameBits(size, sizeMatrix)) sizeMatrix = size;
+    sizeMatrix = ScaleAbout(OffsetPoint(position + taken->world), scale);
+    if (!taken->sizeIsIdentity) sizeMatrix = Product(sizeMatrix, up->sizeMatrix);
   } else {
-    // Without a parent, the composition reads the matrix being made.
     sizeMatrix = ScaleAbout(OwnPoint(true), scale);
     ComposeParentMatrix(sizeMatrix);
   }

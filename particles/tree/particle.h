@@ -101,8 +101,8 @@ struct PtclSysParticle {
   // order: first what the sprite writer reads (the step reads it too), then
   // what only the step reads, then the rest. A frame pulls each record from
   // memory twice, so each pass asks only for the lines it reads; and what a
-  // step writes, scale through direction, sits together, so that it dirties
-  // as few lines as it can.
+  // step writes, scale through direction and the size matrix, sits together,
+  // so that it dirties as few lines as it can.
 
   // ---- read by the sprite writer ----
   TQ_SafePtr<PtclSysParticle> parent;
@@ -127,7 +127,7 @@ struct PtclSysParticle {
   Vec3 acceleration;
   Vec3 direction;
   SafePtrVector<ZOR_PtclTransform> transforms;
-  Matrix sizeMatrix;  // mostly the same step after step; a step stores it only when it changes
+  Matrix sizeMatrix;
 
   // ---- the rest ----
   float value6 = 0;
