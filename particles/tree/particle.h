@@ -126,16 +126,17 @@ struct PtclSysParticle {
   Vec3 velocity;
   Vec3 acceleration;
   Vec3 direction;
-  SafePtrVector<ZOR_PtclTransform> transforms;
-  Matrix sizeMatrix;
-
-  // ---- the rest ----
+  // The free values, among them the random numbers the oscillators of a step read.
   float value6 = 0;
   float randomA = 0;
   float randomB = 0;
   float value9 = 0;
   float value10 = 0;
   float value11 = 0;
+  SafePtrVector<ZOR_PtclTransform> transforms;
+  Matrix sizeMatrix;
+
+  // ---- the rest ----
   Vec3 shapeCoords;
   Matrix attachMatrix;  // the world matrix when a picture node took the particle
   Matrix stepStartMatrix;  // the world matrix as the step began; left alone with kStepStartUnread
