@@ -61,9 +61,8 @@ class ZOR_ParticlSystem_Effect : public ZOR_IOF_Item {
 };
 
 // Effect kind X as a particle transform too. Every stored effect is made as
-// one, so templates and copies alike can run directly in a particle's list
-// (the picture node's rotation copy does); run that way, X gets a fresh clock
-// at each step.
+// one, so templates and copies alike can run directly in a particle's list;
+// run that way, X gets a fresh clock at each step.
 template <class X>
 class ZOR_PtclSysEffect final : public X, public ZOR_PtclTransform {
  public:
@@ -78,13 +77,8 @@ class ZOR_PtclSysEffect final : public X, public ZOR_PtclTransform {
     return std::unique_ptr<ZOR_PtclSysEffect>(new ZOR_PtclSysEffect(*this));
   }
   std::unique_ptr<ZOR_ParticlSystem_Effect> Clone() const override { return Copy(); }
-  // A copy for a particle's list, in one allocation with its holder.
-  TQ_SafePtr<ZOR_PtclTransform> CopyAsTransform() const {
-    return TQ_SafePtr<ZOR_PtclTransform>::Make<ZOR_PtclSysEffect>(*this);
-  }
 
  private:
-  friend class TQ_SafePtr<ZOR_PtclTransform>;
   ZOR_PtclSysEffect(const ZOR_PtclSysEffect& source) : X(source), ZOR_PtclTransform() {}
 };
 

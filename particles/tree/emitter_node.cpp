@@ -1,5 +1,7 @@
 #include "particles/tree/emitter_node.h"
 
+#include <algorithm>
+
 #include "core/io/archive.h"
 #include "core/math/matrix.h"
 #include "core/math/vector.h"
@@ -63,7 +65,7 @@ uint64_t ZOR_PtclSysNode_Emitter::LiveParticles() const {
 
 void ZOR_PtclSysNode_Emitter::AttachTransforms(PtclSysParticle& particle) {
   ZOR_VGeom2D* parentOrigin = Parent() ? Parent()->GetOrigin() : nullptr;
-  const PtclTr_EffectsVector& copies = AttachTransform<PtclTr_EffectsVector>(particle, effects, parentOrigin);
+  const PtclTr_EffectsVector& copies = AttachEffectCopies(particle, parentOrigin);
   // By index: a transform's Init may add to the list.
   for (size_t i = 0; i < particle.transforms.size(); ++i) {
     ZOR_PtclTransform& t = *particle.transforms[i];
@@ -77,6 +79,20 @@ void ZOR_PtclSysNode_Emitter::AttachTransforms(PtclSysParticle& particle) {
   else
     particle.flags |= PtclSysParticle::kStepStartUnread;
   if (!(particle.flags & PtclSysParticle::kNoKinematic)) particle.transforms.push_back(kinematic_);
+}
+
+PtclTr_EffectsVector& ZOR_PtclSysNode_Emitter::AttachEffectCopies(PtclSysParticle& particle,
+                                                                  ZOR_VGeom2D* parentOrigin) {
+  const auto& list = effects.value;
+  if (std::any_of(list.begin(), list.end(), [](const auto& effect) { return bool(effect); }))
+    return AttachTransform<PtclTr_EffectsVector>(particle, effects, parentOrigin);
+  // One each would be two more lines to fetch from memory and one to write
+  // back per particle and step; shared, it stays in the cache.
+  if (!noCopies_) noCopies_ = TQ_SafePtr<ZOR_PtclTransform>::Make<PtclTr_EffectsVector>(effects, parentOrigin);
+  auto& shared = static_cast<PtclTr_EffectsVector&>(*noCopies_);
+  shared.clock.sourceShape = parentOrigin;  // the parent's origin as it is now, as a new one would take it
+  particle.transforms.push_back(noCopies_);
+  return shared;
 }
 
 bool ZOR_PtclSysNode_Emitter::SaveEmitterLevel(TQ_IOF_Archive& archive, std::u16string_view defaultPhysics) const {

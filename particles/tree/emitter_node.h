@@ -47,6 +47,15 @@ class ZOR_PtclSysNode_Emitter : public ZOR_PtclSys_Node {
   // and a shared object stays in the cache where one per particle would be
   // another fetch from memory in every step.
   TQ_SafePtr<ZOR_PtclTransform> kinematic_;
+
+ private:
+  // The transform of the node's effect copies for `particle`, appended to its
+  // list.
+  PtclTr_EffectsVector& AttachEffectCopies(PtclSysParticle& particle, ZOR_VGeom2D* parentOrigin);
+
+  // Without effects, a particle's copies are an empty list whose clock no
+  // copy reads: the node's particles share one, made on first use.
+  TQ_SafePtr<ZOR_PtclTransform> noCopies_ = TQ_SafePtr<ZOR_PtclTransform>::Null();
 };
 
 }  // namespace zor

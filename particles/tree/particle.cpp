@@ -51,12 +51,12 @@ Matrix ScaleAbout(const Vec3& p, float s) {
 }  // namespace
 
 PtclSysParticle::PtclSysParticle()
-    : rotation(ZeroMatrix()),
+    : parent(TQ_SafePtr<PtclSysParticle>::Null()),
+      deformation(ZeroMatrix()),
+      rotation(ZeroMatrix()),
       sizeMatrix(ZeroMatrix()),
       attachMatrix(ZeroMatrix()),
-      deformation(ZeroMatrix()),
       stepStartMatrix(ZeroMatrix()),
-      parent(TQ_SafePtr<PtclSysParticle>::Null()),
       parentMatrix(ZeroMatrix()) {}
 
 PtclSysParticle::PtclSysParticle(const Vec3& at) : PtclSysParticle() {

@@ -1,8 +1,8 @@
 #pragma once
 // The particle record of the node-tree engine, shared with the plant-like
-// trees of the particle controls. Stored settings address its leading 36
-// floats by index (float i, or vector k starting at float 12 + 3k), so their
-// order is part of the file format; FloatAt and VectorAt give checked access.
+// trees of the particle controls. Stored settings address 36 of its floats
+// by index (float i, or vector k starting at float 12 + 3k), so that order is
+// part of the file format; FloatAt and VectorAt give checked access.
 #include <cstdint>
 #include <vector>
 
@@ -97,46 +97,53 @@ struct PtclSysParticle {
   bool IsDead() const { return (flags & kDead) != 0; }
   PtclSysParticle* Parent() const { return parent.Get(); }
 
-  // ---- the indexed block: 12 floats, then 8 vectors ----
-  float life = 0;  // 0 at birth, 1 at the end of a limited life
+  // The members lie in the order a frame reads them, not in the indexed
+  // order: first what the sprite writer reads (the step reads it too), then
+  // what only the step reads, then the rest. A frame pulls each record from
+  // memory twice, so each pass asks only for the lines it reads; and what a
+  // step writes, scale through direction and the size matrix, sits together,
+  // so that it dirties as few lines as it can.
+
+  // ---- read by the sprite writer ----
+  TQ_SafePtr<PtclSysParticle> parent;
+  uint32_t flags = 0;
+  Vec3 colour;                         // factors on the node's colour
+  float texRect[4] = {0, 0, 0, 0};     // u0, u1, v0, v1
+  float atlasCell[4] = {0, 0, 0, 0};   // column, 1, row, 1
+  Matrix deformation;  // mostly the identity, so only written when it is not
   float scale = 0;
   float alpha = 0;
+  Vec3 position;
+  Vec3 translationOffset;
+  Vec3 sizeFactors;
+  Matrix rotation;
+
+  // ---- the step's alone ----
+  float life = 0;  // 0 at birth, 1 at the end of a limited life
   float offsetAlong = 0;
   float offsetAcross = 0;
   float age = 0;  // seconds lived
+  Vec3 velocity;
+  Vec3 acceleration;
+  Vec3 direction;
+  // The free values, among them the random numbers the oscillators of a step read.
   float value6 = 0;
   float randomA = 0;
   float randomB = 0;
   float value9 = 0;
   float value10 = 0;
   float value11 = 0;
-  Vec3 position;
-  Vec3 velocity;
-  Vec3 acceleration;
-  Vec3 direction;
-  Vec3 colour;  // factors on the node's colour
-  Vec3 translationOffset;
-  Vec3 sizeFactors;
-  Vec3 shapeCoords;
+  SafePtrVector<ZOR_PtclTransform> transforms;
+  Matrix sizeMatrix;
 
   // ---- the rest ----
-  // A step writes the members before attachMatrix and, mostly, no other: the
-  // lines it leaves clean are not written back to memory. deformation, mostly
-  // the identity, is only written when it is not.
-  Matrix rotation;
-  Matrix sizeMatrix;
+  Vec3 shapeCoords;
   Matrix attachMatrix;  // the world matrix when a picture node took the particle
-  Matrix deformation;
   Matrix stepStartMatrix;  // the world matrix as the step began; left alone with kStepStartUnread
-  float texRect[4] = {0, 0, 0, 0};     // u0, u1, v0, v1
-  float atlasCell[4] = {0, 0, 0, 0};   // column, 1, row, 1
   float secondRect[4] = {0, 0, 0, 0};  // u0, u1, v0, v1
-  uint32_t flags = 0;
   float pictureCell[4] = {0, 0, 0, 0};  // width, height, u, v
   float lineValues[4] = {0, 0, 0, 0};
-  TQ_SafePtr<PtclSysParticle> parent;
   Matrix parentMatrix;  // stands for the parent's world matrix when there is none
-  SafePtrVector<ZOR_PtclTransform> transforms;
 
  private:
   // The world point of step 7: position (and the parent's when relative)

@@ -24,17 +24,29 @@ namespace detail {
 
 }  // namespace detail
 
-// Call at place i of an in-order walk of `list` that reads the records only.
-[[gnu::always_inline]] inline void PrefetchRecordAhead(const ParticleList& list, size_t i) {
+// A record follows its holder; a pass asks for the lines from the holder to
+// the end of the last member it reads, and no further.
+template <size_t kBytes>
+[[gnu::always_inline]] inline void PrefetchLeadingAhead(const ParticleList& list, size_t i) {
   constexpr size_t kAhead = 8;
-  if (i + kAhead < list.size())
-    detail::PrefetchBytes(list[i + kAhead].HolderAddress(), ParticleList::value_type::JoinedBytes());
+  if (i + kAhead < list.size()) detail::PrefetchBytes(list[i + kAhead].HolderAddress(), kBytes);
+}
+
+// The bytes of a joined block a pass reads: the sprite writer's end with the
+// rotation, a step's with the size matrix.
+inline constexpr size_t kRecordStart = ParticleList::value_type::JoinedBytes() - sizeof(PtclSysParticle);
+inline constexpr size_t kDrawnBytes = kRecordStart + offsetof(PtclSysParticle, rotation) + sizeof(Matrix);
+inline constexpr size_t kSteppedBytes = kRecordStart + offsetof(PtclSysParticle, sizeMatrix) + sizeof(Matrix);
+
+// Call at place i of an in-order walk of `list` that writes the sprites.
+[[gnu::always_inline]] inline void PrefetchDrawnAhead(const ParticleList& list, size_t i) {
+  PrefetchLeadingAhead<kDrawnBytes>(list, i);
 }
 
 // Call at place i of an in-order walk of `list` that steps the particles.
 [[gnu::always_inline]] inline void PrefetchStepAhead(const ParticleList& list, size_t i) {
   constexpr size_t kTransformListAhead = 4, kTransformsAhead = 2;
-  PrefetchRecordAhead(list, i);
+  PrefetchLeadingAhead<kSteppedBytes>(list, i);
   if (i + kTransformListAhead < list.size())
     if (const PtclSysParticle* p = list[i + kTransformListAhead].Get())
       detail::PrefetchBytes(p->transforms.data(), p->transforms.size() * sizeof(p->transforms[0]));

@@ -137,7 +137,7 @@ TextureRef ZOR_PtclSysNode_Picture::FrameTexture() const {
 void ZOR_PtclSysNode_Picture::AttachTransforms(PtclSysParticle& particle) {
   ZOR_PtclSysNode_Emitter::AttachTransforms(particle);
   particle.transforms.push_back(inheritAge_);
-  particle.transforms.push_back(rotation->CopyAsTransform());
+  AttachTransform<PtclTr_PictureTurn>(particle, *rotation);
   const ZOR_TextureSRC* source = texture.value.Get();
   if (source && HasFrames()) {
     const uint32_t columns = AtLeastOne(source->columns), rows = AtLeastOne(source->rows);
@@ -196,7 +196,7 @@ void ZOR_PtclSysNode_Picture::WriteSprites(PtclSysRenderBuffer& buffer) {
                       reinterpret_cast<uintptr_t>(v) % alignof(__m128) == 0;
   ParentRun run;
   for (size_t i = 0; i < particles->size(); ++i) {
-    PrefetchRecordAhead(*particles, i);
+    PrefetchDrawnAhead(*particles, i);
     const PtclSysParticle& p = *(*particles)[i];
     run.Take(p);
     const Matrix world = run.World(p);

@@ -12,8 +12,8 @@ ZOR_PtclSysEffect_Rotation::ZOR_PtclSysEffect_Rotation()
 ZOR_PtclSysEffect_Rotation::ZOR_PtclSysEffect_Rotation(const ZOR_PtclSysEffect_Rotation& source)
     : ZOR_ParticlSystem_Effect(source), angle(source.angle), r(RandUnit()) {}
 
-bool ZOR_PtclSysEffect_Rotation::Apply(EffectClock&, PtclSysParticle& particle) {
-  const float turn = -(angle->base.result + (2 * r - 1) * angle->spread.result);
+void ParticleTurn::Apply(const JitterValue& angle, float r, PtclSysParticle& particle) {
+  const float turn = -(angle.base.result + (2 * r - 1) * angle.spread.result);
   if (turn != turn_) {  // the turn is fixed for the particle's life unless the settings change
     turn_ = turn;
     const Matrix m = MatrixRotationZ(turn);
@@ -24,16 +24,28 @@ bool ZOR_PtclSysEffect_Rotation::Apply(EffectClock&, PtclSysParticle& particle) 
   // Product's own shortcuts, taken before the turning is built as a matrix:
   // a turn of zero leaves the rotation, and the rotation is mostly the
   // identity the step began with, which the turning replaces whole.
-  if (cos_ == 1 && sin_ == 0 && below_ == 0) return true;
+  if (cos_ == 1 && sin_ == 0 && below_ == 0) return;
   Matrix& rotation = particle.rotation;
   if (IsIdentity(rotation)) {
     using detail::MatrixRow;
     StoreRows(rotation, MatrixRow{cos_, sin_, 0, 0}, MatrixRow{below_, cos_, 0, 0}, MatrixRow{0, 0, 1, 0},
               MatrixRow{0, 0, 0, 1});
-    return true;
+    return;
   }
   const Matrix turning{{{cos_, sin_, 0, 0}, {below_, cos_, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
   rotation = Product(rotation, turning);
+}
+
+bool ZOR_PtclSysEffect_Rotation::Apply(EffectClock&, PtclSysParticle& particle) {
+  turn_.Apply(*angle, r, particle);
+  return true;
+}
+
+PtclTr_PictureTurn::PtclTr_PictureTurn(const ZOR_PtclSysEffect_Rotation& settings)
+    : angle_(settings.angle), r_(RandUnit()) {}
+
+bool PtclTr_PictureTurn::Apply(float, PtclSysParticle& particle) {
+  turn_.Apply(*angle_, r_, particle);
   return true;
 }
 

@@ -160,6 +160,32 @@ TEST(NodeTree, AttachmentRunsEveryTransformOnceThenAddsTheKinematics) {
   }
 }
 
+// A node without effects (none listed, or only a holder without one) gives
+// its particles one empty set of copies to share; with an effect, each
+// particle gets copies of its own.
+TEST(NodeTree, ParticlesShareTheirCopiesOnlyWhileTheNodeHasNoEffect) {
+  using Pulse = ZOR_PtclSysEffect<ZOR_PtclSysEffect_Pulsation>;
+  const struct {
+    bool emptyHolder, effect;
+  } cases[] = {{false, false}, {true, false}, {true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.emptyHolder << c.effect);
+    TQ_SafePtr<ZOR_PtclSysNode_Root> root(new ZOR_PtclSysNode_Root);
+    auto& emitter = AddEmitter(*root, new Recording);
+    if (c.emptyHolder) emitter.effects.value.push_back(TQ_SafePtr<ZOR_ParticlSystem_Effect>());
+    if (c.effect) emitter.effects.Add(TQ_SafePtr<ZOR_ParticlSystem_Effect>(new Pulse));
+    emitter.SpawnFromParent(root->GetParticles());
+    emitter.SpawnFromParent(root->GetParticles());
+    const ParticleList& made = *emitter.GetParticles();
+    ASSERT_EQ(made.size(), 2u);
+    const auto* first = dynamic_cast<const PtclTr_EffectsVector*>(made[0]->transforms[0].Get());
+    const auto* second = dynamic_cast<const PtclTr_EffectsVector*>(made[1]->transforms[0].Get());
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first == second, !c.effect);
+    for (const auto* copies : {first, second}) EXPECT_EQ(copies->copies.size(), c.effect ? 1u : 0u);
+  }
+}
+
 // Steps keep the world matrix a step starts from only for particles with an
 // effect that reads it: a shake turning with its particle, alone or behind
 // an effect that does not read it.

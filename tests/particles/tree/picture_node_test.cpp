@@ -363,6 +363,35 @@ TEST_F(PictureNodeTest, RadialGlowCountsASecondBuffer) {
   EXPECT_EQ(object_->BufferCount(), 1u);
 }
 
+// Each particle turns by a value of its own, drawn when the node takes it, on
+// the node's rotation settings: as a copy of the rotation effect drawn in its
+// place turns a particle, also once the settings change.
+TEST_F(PictureNodeTest, EachParticleTurnsByItsOwnDrawOnTheNodesRotation) {
+  auto& node = AddPicture(Root());
+  Build({&node});
+  node.rotation->angle->spread.SetValue(45);
+  PtclSysParticle p(Vec3{});
+  SRand(5);
+  node.AttachTransforms(p);
+  SRand(5);
+  const auto copy = node.rotation->Copy();
+  ZOR_PtclTransform* turn = nullptr;
+  for (const auto& t : p.transforms)
+    if (dynamic_cast<const PtclTr_PictureTurn*>(t.Get())) turn = t.Get();
+  ASSERT_NE(turn, nullptr);
+  PtclSysParticle q(Vec3{});
+  for (uint32_t base : {0u, 30u, 300u}) {
+    SCOPED_TRACE(base);
+    node.rotation->angle->base.SetValue(base);
+    p.rotation = q.rotation = Matrix{};
+    EXPECT_TRUE(turn->Apply(0.1f, p));
+    EffectClock clock;
+    copy->Apply(clock, q);
+    EXPECT_EQ(p.rotation, q.rotation);
+    EXPECT_NE(p.rotation, Matrix{});
+  }
+}
+
 TEST_F(PictureNodeTest, AttachedParticlesHangOnTheirParentAndCarryTheNodesTransforms) {
   auto& node = AddPicture(Root());
   Build({&node}, 4, 2);
