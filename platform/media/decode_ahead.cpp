@@ -44,7 +44,7 @@ std::span<const uint8_t> BytesOf(const DecodeAhead::Job& job, const std::vector<
 }  // namespace
 
 DecodeAhead::DecodeAhead(unsigned threads, size_t bytes_in_flight)
-    : max_threads_(std::max(threads, 1u)), bytes_limit_(bytes_in_flight) {}
+    : max_threads_(std::max(threads, 1u)), max_fetching_((max_threads_ + 1) / 2), bytes_limit_(bytes_in_flight) {}
 
 DecodeAhead::~DecodeAhead() {
   {
@@ -69,15 +69,17 @@ void DecodeAhead::Add(Job job) {
   }
 }
 
-// Fetching comes first: it is a copy, quick beside any decode, and only
-// fetched jobs can be weighed against each other.
+// Fetching comes first, on max_fetching_ workers: only fetched jobs can be
+// weighed against each other.
 void DecodeAhead::Work() {
   std::unique_lock lock(mutex_);
   for (;;) {
     std::optional<Ready::iterator> start;
-    work_.wait(lock, [&] { return stopping_ || next_fetch_ < slots_.size() || (start = NextToStart()); });
+    work_.wait(lock, [&] {
+      return stopping_ || (next_fetch_ < slots_.size() && fetching_ < max_fetching_) || (start = NextToStart());
+    });
     if (stopping_) return;
-    if (next_fetch_ < slots_.size()) {
+    if (!start) {
       Fetch(next_fetch_++, lock);
     } else {
       const size_t i = (*start)->second;
@@ -100,6 +102,7 @@ std::optional<DecodeAhead::Ready::iterator> DecodeAhead::NextToStart() {
 
 void DecodeAhead::Fetch(size_t i, std::unique_lock<std::mutex>& lock) {
   const Job& job = slots_[i].job;  // left as added; slots stay put
+  ++fetching_;
   lock.unlock();
   std::vector<uint8_t> fetched;
   std::exception_ptr error;
@@ -112,12 +115,16 @@ void DecodeAhead::Fetch(size_t i, std::unique_lock<std::mutex>& lock) {
   const size_t estimate = EstimatedBytes(bytes);
   const uint64_t cost = ExpectedCost(bytes);
   lock.lock();
+  --fetching_;
   Slot& slot = slots_[i];
   slot.fetched = std::move(fetched);
   if (!error) {
     slot.estimate = estimate;
     slot.cost = cost;
     ready_.emplace(cost, i);
+    lock.unlock();
+    work_.notify_one();  // an idle worker may start it
+    lock.lock();
     return;
   }
   slot.done = true;

@@ -90,6 +90,11 @@ class DecodeAhead {
   std::optional<Ready::iterator> NextToStart();
 
   unsigned max_threads_;
+  // Half the workers: a fetch is a copy, quick beside a decode but bound by
+  // memory bandwidth, which a few cores fill (clearing 200 MB takes 22 ms on
+  // one core, 10 ms on eight); the others decode what has been fetched
+  // meanwhile.
+  const unsigned max_fetching_;
   const size_t bytes_limit_;
   std::mutex mutex_;
   // Each waiter is woken only by what it waits for: an idle worker by a new
@@ -101,6 +106,7 @@ class DecodeAhead {
   std::deque<Slot> slots_;  // one per job; a deque, so that slots stay put
   Ready ready_;
   size_t next_fetch_ = 0;
+  unsigned fetching_ = 0;
   size_t next_take_ = 0;
   size_t bytes_in_flight_ = 0;
   bool stopping_ = false;
