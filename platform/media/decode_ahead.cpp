@@ -28,6 +28,14 @@ size_t BytesOf(const std::optional<TextureImage>& contents) {
   return bytes;
 }
 
+// What decoding the bytes will take, roughly: the file's size, a JPEG byte
+// weighing eight times any other (noisy 1024 x 512 pictures, of which the
+// JPEGs are the smaller files, take 22 ms to decode as JPEG, 3 ms as PNG).
+uint64_t ExpectedCost(std::span<const uint8_t> bytes) {
+  const bool jpeg = bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8;
+  return uint64_t(bytes.size()) * (jpeg ? 8 : 1);
+}
+
 // The job's bytes: its own, or those it fetched.
 std::span<const uint8_t> BytesOf(const DecodeAhead::Job& job, const std::vector<uint8_t>& fetched) {
   return job.fetch ? std::span<const uint8_t>(fetched) : job.bytes;
@@ -36,15 +44,14 @@ std::span<const uint8_t> BytesOf(const DecodeAhead::Job& job, const std::vector<
 }  // namespace
 
 DecodeAhead::DecodeAhead(unsigned threads, size_t bytes_in_flight)
-    : max_threads_(std::max(threads, 1u)), bytes_limit_(bytes_in_flight) {}
+    : max_threads_(std::max(threads, 1u)), max_fetching_((max_threads_ + 1) / 2), bytes_limit_(bytes_in_flight) {}
 
 DecodeAhead::~DecodeAhead() {
   {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
   }
-  job_added_.notify_all();
-  room_made_.notify_all();
+  work_.notify_all();
   for (std::thread& thread : threads_) thread.join();
 }
 
@@ -53,7 +60,7 @@ void DecodeAhead::Add(Job job) {
     const std::lock_guard lock(mutex_);
     slots_.emplace_back().job = job;
   }
-  job_added_.notify_one();
+  work_.notify_one();
   if (threads_.size() >= max_threads_) return;
   try {
     threads_.emplace_back([this] { Work(); });
@@ -62,51 +69,97 @@ void DecodeAhead::Add(Job job) {
   }
 }
 
+// Fetching comes first, on max_fetching_ workers: only fetched jobs can be
+// weighed against each other.
 void DecodeAhead::Work() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    job_added_.wait(lock, [&] { return stopping_ || next_start_ < slots_.size(); });
+    std::optional<Ready::iterator> start;
+    work_.wait(lock, [&] {
+      return stopping_ || (next_fetch_ < slots_.size() && fetching_ < max_fetching_) || (start = NextToStart());
+    });
     if (stopping_) return;
-    const size_t i = next_start_++;
-    const Job& job = slots_[i].job;  // left as added; slots stay put
-    lock.unlock();
-    std::vector<uint8_t> fetched;
-    std::exception_ptr error;
-    try {
-      if (job.fetch) fetched = job.fetch();
-    } catch (...) {
-      error = std::current_exception();
+    if (!start) {
+      Fetch(next_fetch_++, lock);
+    } else {
+      const size_t i = (*start)->second;
+      ready_.erase(*start);
+      Decode(i, lock);
     }
-    const std::span<const uint8_t> bytes = BytesOf(job, fetched);
-    const size_t estimate = EstimatedBytes(bytes);
-    lock.lock();
-    // The job taken next always starts, so that taking never waits on the
-    // bound; the others wait for room.
-    room_made_.wait(lock, [&] { return stopping_ || i == next_take_ || bytes_in_flight_ + estimate <= bytes_limit_; });
-    if (stopping_) return;
-    bytes_in_flight_ += estimate;
-    lock.unlock();
-    std::optional<TextureImage> contents;
-    try {
-      if (!error) contents = LoadTextureImage(bytes, job.request);
-    } catch (...) {
-      error = std::current_exception();
-    }
-    const size_t actual = BytesOf(contents);
-    lock.lock();
-    bytes_in_flight_ = bytes_in_flight_ - estimate + actual;
-    Slot& slot = slots_[i];
-    slot.done = true;
-    slot.bytes = actual;
-    slot.contents = std::move(contents);
-    slot.fetched = std::move(fetched);
-    slot.error = error;
-    const bool awaited = i == next_take_;
-    lock.unlock();
-    if (awaited) job_done_.notify_one();
-    if (actual < estimate) room_made_.notify_all();
-    lock.lock();
   }
+}
+
+std::optional<DecodeAhead::Ready::iterator> DecodeAhead::NextToStart() {
+  if (ready_.empty()) return std::nullopt;
+  if (next_take_ < slots_.size()) {
+    const auto next = ready_.find({slots_[next_take_].cost, next_take_});
+    if (next != ready_.end()) return next;
+  }
+  for (auto it = ready_.begin(); it != ready_.end(); ++it)
+    if (bytes_in_flight_ + slots_[it->second].estimate <= bytes_limit_) return it;
+  return std::nullopt;
+}
+
+void DecodeAhead::Fetch(size_t i, std::unique_lock<std::mutex>& lock) {
+  const Job& job = slots_[i].job;  // left as added; slots stay put
+  ++fetching_;
+  lock.unlock();
+  std::vector<uint8_t> fetched;
+  std::exception_ptr error;
+  try {
+    if (job.fetch) fetched = job.fetch();
+  } catch (...) {
+    error = std::current_exception();
+  }
+  const std::span<const uint8_t> bytes = BytesOf(job, fetched);
+  const size_t estimate = EstimatedBytes(bytes);
+  const uint64_t cost = ExpectedCost(bytes);
+  lock.lock();
+  --fetching_;
+  Slot& slot = slots_[i];
+  slot.fetched = std::move(fetched);
+  if (!error) {
+    slot.estimate = estimate;
+    slot.cost = cost;
+    ready_.emplace(cost, i);
+    lock.unlock();
+    work_.notify_one();  // an idle worker may start it
+    lock.lock();
+    return;
+  }
+  slot.done = true;
+  slot.error = error;
+  if (i != next_take_) return;
+  lock.unlock();
+  job_done_.notify_one();
+  lock.lock();
+}
+
+void DecodeAhead::Decode(size_t i, std::unique_lock<std::mutex>& lock) {
+  Slot& slot = slots_[i];  // its job and bytes stay as they are until it is taken
+  const size_t estimate = slot.estimate;
+  bytes_in_flight_ += estimate;
+  lock.unlock();
+  std::optional<TextureImage> contents;
+  std::exception_ptr error;
+  try {
+    contents = LoadTextureImage(BytesOf(slot.job, slot.fetched), slot.job.request);
+  } catch (...) {
+    error = std::current_exception();
+  }
+  const size_t actual = BytesOf(contents);
+  lock.lock();
+  bytes_in_flight_ = bytes_in_flight_ - estimate + actual;
+  slot.done = true;
+  slot.bytes = actual;
+  slot.contents = std::move(contents);
+  slot.error = error;
+  const bool awaited = i == next_take_;
+  const bool room = actual < estimate && !ready_.empty();
+  lock.unlock();
+  if (awaited) job_done_.notify_one();
+  if (room) work_.notify_all();
+  lock.lock();
 }
 
 std::optional<TextureImage> DecodeAhead::TakeNext(std::vector<uint8_t>* fetched) {
@@ -126,8 +179,9 @@ std::optional<TextureImage> DecodeAhead::TakeNext(std::vector<uint8_t>* fetched)
   bytes_in_flight_ -= slot.bytes;
   slot.bytes = 0;
   ++next_take_;
+  const bool waiting = !ready_.empty();  // for room, or for being taken next
   lock.unlock();
-  room_made_.notify_all();
+  if (waiting) work_.notify_all();
   if (error) std::rethrow_exception(error);
   return contents;
 }
