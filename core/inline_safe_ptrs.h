@@ -44,10 +44,13 @@ class InlineSafePtrVector {
   value_type& back() { return data()[size_ - 1]; }
   const value_type& back() const { return data()[size_ - 1]; }
 
+  // The element is made before the list grows, so that it may be made of
+  // one of the list's own.
   template <class... Args>
   value_type& emplace_back(Args&&... args) {
+    value_type made(std::forward<Args>(args)...);
     if (size_ == capacity_) Grow();
-    value_type* at = new (data() + size_) value_type(std::forward<Args>(args)...);
+    value_type* at = new (data() + size_) value_type(std::move(made));
     ++size_;
     return *at;
   }

@@ -80,8 +80,11 @@ TEST(InlineSafePtrVector, ElementsSharedWithOthersOutliveTheList) {
   TQ_SafePtr<Numbered> kept = TQ_SafePtr<Numbered>::Make(7, &deaths);
   {
     List list;
-    for (int i = 0; i < 5; ++i) list.push_back(kept);
+    // From the fourth on, each is a copy of the list's own first, the fourth
+    // taken as the list leaves its slots.
+    for (int i = 0; i < 5; ++i) list.push_back(i < 3 ? kept : list[0]);
     EXPECT_EQ(kept.UseCount(), 6);
+    for (const auto& p : list) EXPECT_EQ(p.Get(), kept.Get());
   }
   EXPECT_EQ(kept.UseCount(), 1);
   EXPECT_TRUE(deaths.empty());
