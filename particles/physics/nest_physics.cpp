@@ -54,7 +54,9 @@ void ZOR_PtclSysPhys_Flow::InitParticle(PtclSysParticle& particle) {
   ZOR_PtclSysPhys_PntNest::InitParticle(particle);
   const float blend = RandUnit();
   const float phase = RandUnit();
-  AttachTransform<PtclTr_Flow>(particle, origin.value, flow, blend, phase);
+  if (!course_ || course_->group != &flow || !course_->shape.SharesHolderWith(origin.value))
+    course_ = TQ_SafePtr<FlowCourse>::Make(origin.value, flow);
+  AttachTransform<PtclTr_Flow>(particle, course_, blend, phase);
 }
 
 bool ZOR_PtclSysPhys_Flow::Save(TQ_IOF_Archive& archive) const {

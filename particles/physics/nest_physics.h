@@ -5,6 +5,7 @@
 #include "core/groups/jitter_groups.h"
 #include "core/groups/scale_groups.h"
 #include "particles/physics/const_group.h"
+#include "particles/tree/motion_transforms.h"
 
 namespace zor {
 
@@ -50,6 +51,10 @@ class ZOR_PtclSysPhys_Flow final : public ZOR_PtclSysPhys_PntNest {
   void Load(TQ_IOF_Archive& archive, uint32_t version);
 
   FlowParams flow;  // speed with its spread, direction, angle spread
+
+ private:
+  // Shared by the particles born while the origin shape stays.
+  TQ_SafePtr<FlowCourse> course_;
 };
 
 }  // namespace zor

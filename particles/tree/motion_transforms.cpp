@@ -124,17 +124,18 @@ bool PtclTr_VelocityField::Apply(float, PtclSysParticle& particle) {
 }
 
 bool PtclTr_Flow::Apply(float dt, PtclSysParticle& particle) {
-  if (group->last.result != spread_ || group->angle.value != angle_) {
-    spread_ = group->last.result;
-    angle_ = group->angle.value;
-    const float a = (phase - 0.5f) * 2 * std::numbers::pi_v<float> * spread_;
+  FlowCourse& c = *course;
+  const FlowParams* group = c.group;
+  if (const uint32_t now = c.Generation(); made_ != now) {
+    made_ = now;
+    const float a = (phase - 0.5f) * 2 * std::numbers::pi_v<float> * c.spread;
     direction_ = Vec3TransformCoord({std::cos(a), -std::sin(a), 0}, group->angle.rotation);
   }
   const Vec3 d = direction_;
   const float s = JitterRef(group->jitter).At(r);
   particle.velocity = d * s;
   particle.position += d * (s * dt);
-  ZOR_VGeom2D* area = shape.Get();
+  ZOR_VGeom2D* area = c.shape.Get();
   if (area && !area->Contains(particle.position)) {
     Vec2 uv;
     if (area->RandomPoint(particle.position, uv)) particle.shapeCoords = {uv.x, uv.y, 0};

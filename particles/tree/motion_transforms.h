@@ -93,23 +93,46 @@ class PtclTr_VelocityField final : public ZOR_PtclTransform {
   ProcessClock clock;
 };
 
+// What the flow particles born on one shape share: the shape, the settings
+// and the settings' values the particles' directions were last made from.
+// Kept once, not in each particle, so a particle's flow fits one cache line.
+struct FlowCourse {
+  FlowCourse(TQ_SafePtr<ZOR_VGeom2D> shape, const FlowParams& group) : shape(std::move(shape)), group(&group) {}
+
+  // Counts the changes of the group's direction and spread seen by any of the
+  // particles, so each remakes its direction once per change.
+  uint32_t Generation() {
+    if (group->last.result != spread || group->angle.value != angle) {
+      spread = group->last.result;
+      angle = group->angle.value;
+      ++generation;
+    }
+    return generation;
+  }
+
+  TQ_SafePtr<ZOR_VGeom2D> shape;
+  const FlowParams* group;
+  float spread = -1;
+  uint32_t angle = 0;
+  uint32_t generation = 0;
+};
+
 // Flows the particle in the group's direction, spread by its angle phase;
 // one that leaves the shape comes back in from its upstream border.
 class PtclTr_Flow final : public ZOR_PtclTransform {
  public:
+  PtclTr_Flow(TQ_SafePtr<FlowCourse> course, float r, float phase) : course(std::move(course)), r(r), phase(phase) {}
   PtclTr_Flow(TQ_SafePtr<ZOR_VGeom2D> shape, const FlowParams& group, float r, float phase)
-      : shape(std::move(shape)), group(&group), r(r), phase(phase) {}
+      : PtclTr_Flow(TQ_SafePtr<FlowCourse>::Make(std::move(shape), group), r, phase) {}
   bool Apply(float dt, PtclSysParticle& particle) override;
 
-  TQ_SafePtr<ZOR_VGeom2D> shape;
-  const FlowParams* group;
+  TQ_SafePtr<FlowCourse> course;
   float r;      // speed blend
   float phase;  // angle phase
 
  private:
-  // The particle's direction, kept while the group's direction and spread stay.
-  float spread_ = -1;
-  uint32_t angle_ = 0;
+  // The particle's direction, made at the course's generation `made_`.
+  uint32_t made_ = 0;
   Vec3 direction_;
 };
 

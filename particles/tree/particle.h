@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/math/types.h"
+#include "core/inline_safe_ptrs.h"
 #include "core/safe_ptr.h"
 
 namespace zor {
@@ -133,7 +134,8 @@ struct PtclSysParticle {
   float value9 = 0;
   float value10 = 0;
   float value11 = 0;
-  SafePtrVector<ZOR_PtclTransform> transforms;
+  // In place: the lists most particles carry need no fetch of their own.
+  InlineSafePtrVector<ZOR_PtclTransform, 5> transforms;
   Matrix sizeMatrix;
 
   // ---- the rest ----

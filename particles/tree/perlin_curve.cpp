@@ -41,7 +41,7 @@ TQ_SafePtr<ZOR_PtclSysPhys_Points> ZOR_PtclSysPhys_PerlinCurv::GenerateStripe(Pt
   chain->particles.reserve(n);
   for (uint64_t i = 0; i < n; ++i) {
     TQ_SafePtr<PtclSysParticle> p(new PtclSysParticle(Vec3{n > 1 ? float(i) / float(n - 1) : 0.0f, 0, 0}));
-    p->transforms.insert(p->transforms.end(), tables.begin(), tables.end());
+    for (const auto& table : tables) p->transforms.push_back(table);
     chain->particles.push_back(p);
   }
   owner.transforms.emplace_back(new PtclTr_PerlinCurve(std::move(tables)));

@@ -301,5 +301,47 @@ TEST(PointPhysics, NestKindsNeedAnOriginAndDrawInOrder) {
   EXPECT_EQ(t->phase, phase);
 }
 
+PtclTr_Flow& FlowOf(PtclSysParticle& p) {
+  return dynamic_cast<PtclTr_Flow&>(*p.transforms[0]);
+}
+
+// The particles of a flow share what they read of it while the origin shape
+// stays; each still turns to a changed direction and spread as one made
+// alone would, and keeps the shape it was born on.
+TEST(PointPhysics, FlowParticlesShareTheirCourseAndFollowItsChanges) {
+  const ParticleList parents = Parents(1);
+  ParticleBudget budget;
+  ZOR_PtclSysPhys_Flow physics;
+  physics.origin.SetGeom(Rect({0, 0, 0}, 100, 100));
+  const TQ_SafePtr<ZOR_VGeom2D> first = physics.origin.value;
+  ParticleList made = physics.CreateParticles(&parents, budget);
+  const ParticleList more = physics.CreateParticles(&parents, budget);
+  made.insert(made.end(), more.begin(), more.end());
+  physics.origin.SetGeom(Rect({500, 0, 0}, 50, 50));
+  const ParticleList later = physics.CreateParticles(&parents, budget);
+  made.insert(made.end(), later.begin(), later.end());
+  ASSERT_EQ(made.size(), 3u);
+  EXPECT_TRUE(FlowOf(*made[0]).course.SharesHolderWith(FlowOf(*made[1]).course));
+  EXPECT_FALSE(FlowOf(*made[0]).course.SharesHolderWith(FlowOf(*made[2]).course));
+  EXPECT_TRUE(FlowOf(*made[1]).course->shape.SharesHolderWith(first));
+  EXPECT_TRUE(FlowOf(*made[2]).course->shape.SharesHolderWith(physics.origin.value));
+
+  struct Settings {
+    uint32_t spread, angle;
+  };
+  for (const Settings& s : {Settings{0, 0}, Settings{30, 0}, Settings{30, 90}, Settings{0, 90}, Settings{30, 90}}) {
+    physics.flow.last.SetValue(s.spread);
+    physics.flow.angle.SetValue(s.angle);
+    for (const auto& p : made) {
+      PtclTr_Flow& t = FlowOf(*p);
+      PtclTr_Flow alone(t.course->shape, physics.flow, t.r, t.phase);
+      PtclSysParticle twin(p->position);
+      ASSERT_TRUE(alone.Apply(0.01f, twin));
+      ASSERT_TRUE(t.Apply(0.01f, *p));
+      EXPECT_EQ(p->velocity, twin.velocity) << s.spread << " " << s.angle;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zor
