@@ -16,6 +16,7 @@
 #include "core/random.h"
 #include "geom2d/shapes/figure_shapes.h"
 #include "particles/physics/const_group.h"
+#include "particles/physics/exploding_picture.h"
 #include "particles/physics/nest_physics.h"
 #include "particles/physics/text_node.h"
 #include "particles/tree/atlas_transform.h"
@@ -400,7 +401,7 @@ TEST_F(PictureNodeTest, EachParticleTurnsByItsOwnDrawOnTheNodesRotation) {
 // frame, also where a particle or its parent changes after its step: the
 // root's alpha set by a random timeline after the update, particles born and
 // dying, particles that are parents of a child node's, particles sampling
-// the background.
+// the background, a picture bursting (every particle killed after the step).
 TEST_F(PictureNodeTest, SpritesWrittenWhileSteppingAreTheOnesTheRecordsGive) {
   struct Case {
     const char* name;
@@ -408,11 +409,13 @@ TEST_F(PictureNodeTest, SpritesWrittenWhileSteppingAreTheOnesTheRecordsGive) {
     bool child;
     bool samples;
     bool flows;
-  } cases[] = {{"plain", false, false, false, false},
-               {"random timeline", true, false, false, false},
-               {"child node", false, true, false, false},
-               {"sampling", false, false, true, false},
-               {"born and dying", false, false, false, true}};
+    bool bursts;
+  } cases[] = {{"plain", false, false, false, false, false},
+               {"random timeline", true, false, false, false, false},
+               {"child node", false, true, false, false, false},
+               {"sampling", false, false, true, false, false},
+               {"born and dying", false, false, false, true, false},
+               {"bursting", false, false, false, false, true}};
   const auto usualTiming = constructor_.timing.value;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -431,6 +434,13 @@ TEST_F(PictureNodeTest, SpritesWrittenWhileSteppingAreTheOnesTheRecordsGive) {
       flow->count.value = 20;
       flow->flow.last.SetValue(1);
       node.physics = TQ_SafePtr<ZOR_PtclSys_Physics>(flow.release());
+    }
+    if (c.bursts) {
+      auto burst = std::make_unique<ZOR_PtclSysPhys_ExplodingPic>();
+      for (TimeParam* length : {&burst->assembledMin, &burst->assembledMax, &burst->burstMin, &burst->burstMax})
+        length->SetValue(25);
+      burst->fragmentCount.value = 6;
+      node.physics = TQ_SafePtr<ZOR_PtclSys_Physics>(burst.release());
     }
     if (c.child)
       Build({&node, &AddPicture(node, 2)});
