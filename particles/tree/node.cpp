@@ -73,17 +73,21 @@ void ZOR_PtclSys_Node::AddChild(std::unique_ptr<ZOR_PtclSys_Node> child) {
   children.Add(TQ_SafePtr<ZOR_PtclSys_Node>(std::move(child)));
 }
 
-ParticleBudget& ZOR_PtclSys_Node::Budget() {
+ZOR_PtclSys_Node& ZOR_PtclSys_Node::Top() {
   ZOR_PtclSys_Node* top = this;
   while (top->parent_) top = top->parent_;
-  return top->budget_;
+  return *top;
 }
 
-void ZOR_PtclSys_Node::RecountBudget() {
-  ZOR_PtclSys_Node* top = this;
-  while (top->parent_) top = top->parent_;
-  top->budget_.live = top->LiveParticles();
-}
+ParticleBudget& ZOR_PtclSys_Node::Budget() { return Top().budget_; }
+
+void ZOR_PtclSys_Node::RecountBudget() { Top().budget_.live = Top().LiveParticles(); }
+
+uint64_t ZOR_PtclSys_Node::Frame() { return Top().frame_; }
+
+void ZOR_PtclSys_Node::OpenFrame() { Top().frame_ = ++Top().frames_; }
+
+void ZOR_PtclSys_Node::CloseFrame() { Top().frame_ = 0; }
 
 void ZOR_PtclSys_Node::BindCallbacks(ZOR_VGeom2D* shape) {
   callbacks_.Clear();

@@ -72,6 +72,14 @@ class ZOR_PtclSys_Node : public ZOR_IOF_Item {
   ParticleBudget& Budget();
   // Counts what the whole system holds into its budget.
   void RecountBudget();
+  // The frame of the whole system under way (kept by its topmost node): a
+  // number of its own for every step of the system, from the update of the
+  // nodes to the end of their geometry; 0 outside one. Between the two only
+  // the root particle's alpha changes, so a node may write parts of its
+  // geometry while it steps its particles.
+  uint64_t Frame();
+  void OpenFrame();
+  void CloseFrame();
 
   // The node level: name, children, from version 2 a helper's class name
   // (read and dropped: the player makes no helpers) and the effects.
@@ -91,9 +99,13 @@ class ZOR_PtclSys_Node : public ZOR_IOF_Item {
   void ReleaseChildren();
 
  private:
+  ZOR_PtclSys_Node& Top();
+
   OwningControlList callbacks_;
   ZOR_PtclSys_Node* parent_ = nullptr;
   ParticleBudget budget_;
+  uint64_t frame_ = 0;   // the frame under way, 0 outside one
+  uint64_t frames_ = 0;  // frames opened
 };
 
 // Helpers an editor attaches to nodes, by class name. The player registers

@@ -21,6 +21,8 @@ class ParentRun {
     }
   }
   Matrix World(const PtclSysParticle& p) const { return p.GetWorldMatrix(parent_ ? world_ : p.parentMatrix); }
+  // The parent's world matrix as the run took it (with a parent).
+  const Matrix& ParentWorld() const { return world_; }
   // The parent's world alpha, 1 without a parent.
   float ParentAlpha() const { return parent_ ? alpha_ : 1.0f; }
   // The particle's alpha times its parent's world alpha, at most 1.

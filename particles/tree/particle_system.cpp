@@ -59,6 +59,7 @@ void ZOR_PtclSys_Constructor::Step(float t, ZOR_PtclSys_Obj& object) {
     object.ResizeBuffers(0);
     return;
   }
+  root->OpenFrame();
   const uint32_t buffers = root->Update(speed.frameDelta, nullptr);
   // A random timeline fades the whole tree through the root particle, on
   // which every world alpha hangs.
@@ -67,6 +68,7 @@ void ZOR_PtclSys_Constructor::Step(float t, ZOR_PtclSys_Obj& object) {
   object.ResizeBuffers(buffers);
   uint32_t index = 0;
   root->BuildGeometry(object, index);
+  root->CloseFrame();
 }
 
 bool ZOR_PtclSys_Builder::Save(TQ_IOF_Archive& archive) const {

@@ -35,6 +35,7 @@ ZOR_PtclSysPhys_Points::~ZOR_PtclSysPhys_Points() { DestroySafePtrVector(particl
 void ZOR_PtclSysPhys_Points::KillAll() {
   for (const TQ_SafePtr<PtclSysParticle>& p : particles) p->flags |= PtclSysParticle::kDead;
   DestroySafePtrVector(particles);
+  if (stepSink) stepSink->Discard();
 }
 
 ParticleList ZOR_PtclSysPhys_Points::Step(const ParticleList*, float dt, ParticleBudget&) {
@@ -44,6 +45,7 @@ ParticleList ZOR_PtclSysPhys_Points::Step(const ParticleList*, float dt, Particl
     PrefetchStepAhead(particles, i);
     if (!stepper.Step(*particles[i], dt)) continue;
     if (kept != i) particles[kept] = std::move(particles[i]);
+    if (stepSink) stepSink->Stepped(kept, particles[kept]);
     ++kept;
   }
   particles.resize(kept);

@@ -10,6 +10,7 @@
 #include "core/io/stored_item.h"
 #include "geom2d/shapes/shape.h"
 #include "particles/tree/particle.h"
+#include "particles/tree/step_sink.h"
 
 namespace zor {
 
@@ -94,6 +95,9 @@ class ZOR_PtclSysPhys_Points : public ZOR_PtclSys_Physics {
   void Load(TQ_IOF_Archive& archive, uint32_t version);
 
   ParticleList particles;
+  // Told of each particle a step keeps, and of KillAll; set by the node
+  // around its update.
+  ParticleStepSink* stepSink = nullptr;
 
  protected:
   // count new particles on each parent in order (a 64-bit product, within

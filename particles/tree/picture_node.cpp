@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 #include <xmmintrin.h>
@@ -16,10 +14,10 @@
 #include "core/random.h"
 #include "particles/tree/atlas_transform.h"
 #include "particles/tree/life_transforms.h"
-#include "particles/tree/matrix_product.h"
 #include "particles/tree/parent_run.h"
 #include "particles/tree/particle_prefetch.h"
 #include "particles/tree/particle_system.h"
+#include "particles/tree/sprite_quad.h"
 #include "player/document/doc_res_manager.h"
 #include "player/render/device_effect.h"
 #include "player/render/render_context.h"
@@ -27,10 +25,6 @@
 
 namespace zor {
 namespace {
-
-// A channel value as a byte: 0 below 0 (and for NaN), 255 from 255 on,
-// otherwise truncated.
-uint32_t ChannelByte(float x) { return !(x > 0) ? 0 : x >= 255 ? 255 : uint32_t(x); }
 
 uint32_t AtLeastOne(uint32_t n) { return std::max(n, 1u); }
 
@@ -44,39 +38,6 @@ void SkipOldColourList(TQ_IOF_Archive& archive) {
   archive.Read(i);
   archive.Read(i);
   archive.Read(u);
-}
-
-// c - hx + hy, c - hx - hy, c + hx + hy, c + hx - hy: of points, or of rows
-// in vector registers.
-template <class V>
-std::array<V, 4> QuadCorners(const V& c, const V& hx, const V& hy) {
-  return {c - hx + hy, c - hx - hy, c + hx + hy, c + hx - hy};
-}
-
-using detail::MatrixRow;
-
-MatrixRow RowOf(const Vec3& v) { return MatrixRow{v.x, v.y, v.z, 0}; }
-
-// Half a vertex. Streamed, it goes to memory without the line being read
-// first: the vertices are only ever written here. Only a run of vertices far
-// larger than the cache is streamed, which would not stay there for the draw
-// anyway.
-[[gnu::always_inline]] inline void StoreHalf(float* at, MatrixRow half, bool stream) {
-  if (stream)
-    _mm_stream_ps(at, std::bit_cast<__m128>(half));
-  else
-    std::memcpy(at, &half, sizeof half);
-}
-
-// The corner's point with the colour in its last lane, then both texture
-// coordinates, each half of the vertex stored whole.
-[[gnu::always_inline]] inline void WriteVertex(DoubleTexturedVertexFvf& vertex, MatrixRow at, uint32_t argb,
-                                               MatrixRow uv, bool stream) {
-  using detail::RowMask;
-  const RowMask point = (std::bit_cast<RowMask>(at) & detail::kXyzLanes) | RowMask{0, 0, 0, int(argb)};
-  static_assert(sizeof(vertex) == 2 * sizeof(point));
-  StoreHalf(&vertex.x, std::bit_cast<MatrixRow>(point), stream);
-  StoreHalf(&vertex.tu0, uv, stream);
 }
 
 }  // namespace
@@ -113,6 +74,7 @@ void ZOR_PtclSysNode_Picture::ResolveTexture() {
 
 void ZOR_PtclSysNode_Picture::Reset() {
   ZOR_PtclSysNode_Emitter::Reset();
+  staging_.Discard();
   texture.speed.totalTime = 0;
   texture.speed.lastTime = 0;
   for (FrameTextureSet& entry : texture.entries) entry.Rewind();
@@ -120,10 +82,21 @@ void ZOR_PtclSysNode_Picture::Reset() {
 
 uint32_t ZOR_PtclSysNode_Picture::Update(float dt, const ParticleList* parents) {
   texture.Update(dt);
-  if (UsesDepthSort())
-    if (auto* points = dynamic_cast<ZOR_PtclSysPhys_Points*>(physics.Get())) points->SortParticlesByDepth();
+  auto* points = dynamic_cast<ZOR_PtclSysPhys_Points*>(physics.Get());
+  if (points && UsesDepthSort()) points->SortParticlesByDepth();
+  staging_.Discard();
+  const uint64_t frame = Frame();
+  const std::optional<SpriteLook> look = Look();
+  const bool stages = points && frame != 0 && look && wroteSprites_;
+  if (stages) {
+    staging_.Begin(frame, *look, points->particles.size());
+    points->stepSink = &staging_;
+  }
+  wroteSprites_ = false;
   const uint32_t own = 1 + options.ExtraBuffers();
-  return ZOR_PtclSysNode_Emitter::Update(dt, parents) + own;
+  const uint32_t buffers = ZOR_PtclSysNode_Emitter::Update(dt, parents) + own;
+  if (stages) points->stepSink = nullptr;
+  return buffers;
 }
 
 bool ZOR_PtclSysNode_Picture::HasFrames() const {
@@ -167,67 +140,78 @@ void ZOR_PtclSysNode_Picture::BuildGeometry(ZOR_PtclSys_Obj& object, uint32_t& i
   if (childrenOrder.value == 1) ZOR_PtclSys_Node::BuildGeometry(object, index);
 }
 
-void ZOR_PtclSysNode_Picture::WriteSprites(PtclSysRenderBuffer& buffer) {
-  const ParticleList* particles = GetParticles();
+std::optional<SpriteLook> ZOR_PtclSysNode_Picture::Look() const {
   const ZOR_TextureSRC* source = texture.value.Get();
   const FrameTextureSet* frame = texture.entries.empty() ? nullptr : &texture.entries.front();
   // Without a picture there is no cell, anchor or scale to build with.
-  if (!particles || !source || !frame || frame->width == 0) {
-    buffer.WriteQuads(0);
-    return;
-  }
+  if (!source || !frame || frame->width == 0) return std::nullopt;
   const float columns = float(AtLeastOne(source->columns)), rows = float(AtLeastOne(source->rows));
   const float sprite = float(size.value);
   const float l = sprite / float(frame->width);
   const Vec3& pivot = source->pivot.value;
   const Vec3 anchor{columns * pivot.x * l, rows * pivot.y * l, pivot.z * l};
-  const Vec3 attachAnchor{pivot.x * l, pivot.y * l, pivot.z * l};
-  const float cu = frame->uScale / columns, cv = frame->vScale / rows;
-  const float nodeAlpha = float(colour.transparency.Alpha());
   const uint32_t rgb = colour.colour.value;
-  const float red = float(rgb & 0xFF), green = float((rgb >> 8) & 0xFF), blue = float((rgb >> 16) & 0xFF);
+  using detail::RowOf;
+  SpriteLook look;
+  look.anchor = RowOf(anchor);
+  look.axisX = RowOf(axisX);
+  look.axisY = RowOf(axisY);
+  look.sprite = sprite;
+  look.cu = frame->uScale / columns;
+  look.cv = frame->vScale / rows;
+  look.nodeAlpha = float(colour.transparency.Alpha());
+  look.red = float(rgb & 0xFF);
+  look.green = float((rgb >> 8) & 0xFF);
+  look.blue = float((rgb >> 16) & 0xFF);
+  look.mirrorU = mirrorHorizontal.value;
+  look.mirrorV = mirrorVertical.value;
+  return look;
+}
+
+void ZOR_PtclSysNode_Picture::WriteSprites(PtclSysRenderBuffer& buffer) {
+  wroteSprites_ = true;
+  const ParticleList* particles = GetParticles();
+  const std::optional<SpriteLook> look = Look();
+  if (!particles || !look) {
+    staging_.Discard();
+    buffer.WriteQuads(0);
+    return;
+  }
+  const ZOR_TextureSRC& source = *texture.value;
+  const Vec3& pivot = source.pivot.value;
+  const float sprite = look->sprite;
+  const float l = sprite / float(texture.entries.front().width);
+  const Vec3 attachAnchor{pivot.x * l, pivot.y * l, pivot.z * l};
   const RenderContext* context = CurrentRenderContext();
   const Vec2 view = context ? context->viewSize : Vec2{};
 
-  const MatrixRow anchorRow = RowOf(anchor), axisXRow = RowOf(axisX), axisYRow = RowOf(axisY);
-  DoubleTexturedVertexFvf* v = buffer.WriteQuads(uint32_t(particles->size()));
-  constexpr size_t kStreamedBytes = size_t(1) << 20;
-  const bool stream = particles->size() * 4 * sizeof(*v) >= kStreamedBytes &&
-                      reinterpret_cast<uintptr_t>(v) % alignof(__m128) == 0;
+  const size_t n = particles->size();
+  const bool staged = staging_.Serves(Frame(), *look);
+  DoubleTexturedVertexFvf* v = staged ? staging_.Vertices(n) : buffer.WriteQuads(uint32_t(n));
+  const bool stream = StreamsQuads(v, n);
   ParentRun run;
-  for (size_t i = 0; i < particles->size(); ++i) {
-    PrefetchDrawnAhead(*particles, i);
+  for (size_t i = 0; i < n; ++i, v += 4) {
+    if (staged && staging_.Holds(i, (*particles)[i])) continue;
+    if (!staged) PrefetchDrawnAhead(*particles, i);
     const PtclSysParticle& p = *(*particles)[i];
     run.Take(p);
-    const Matrix world = run.World(p);
-    const MatrixRow c = TransformCoordRow(anchorRow, world);
-    const MatrixRow hx = TransformNormalRow(axisXRow * (sprite * p.sizeFactors.x / 2), world);
-    const MatrixRow hy = TransformNormalRow(axisYRow * (sprite * p.sizeFactors.y / 2), world);
-    const std::array<MatrixRow, 4> at = QuadCorners(c, hx, hy);
-    const float alpha = run.Alpha(p);
-    const uint32_t argb = ChannelByte(alpha * nodeAlpha) << 24 | ChannelByte(red * p.colour.x) << 16 |
-                          ChannelByte(green * p.colour.y) << 8 | ChannelByte(blue * p.colour.z);
-    float u0 = (p.atlasCell[0] + p.texRect[0]) * cu, u1 = (p.atlasCell[0] + p.texRect[1]) * cu;
-    float v0 = (p.atlasCell[2] + p.texRect[2]) * cv, v1 = (p.atlasCell[2] + p.texRect[3]) * cv;
-    if (mirrorHorizontal.value != 0) std::swap(u0, u1);
-    if (mirrorVertical.value != 0) std::swap(v0, v1);
-    const MatrixRow uv[4] = {{u0, v1, u0, v1}, {u0, v0, u0, v0}, {u1, v1, u1, v1}, {u1, v0, u1, v0}};
-    for (int k = 0; k < 4; ++k) WriteVertex(v[k], at[k], argb, uv[k], stream);
+    WriteSpriteQuad(*look, p, run, v, stream);
     if (p.flags & PtclSysParticle::kSamplesBackground) {
       // The picture under the particle where it was attached, at screen coordinates.
       samplingFlag |= 1;
-      const std::array<Vec3, 4> home = QuadCorners(Vec3TransformCoord(attachAnchor, p.attachMatrix),
-                                                   Vec3TransformNormal(axisX * (sprite / 2), p.attachMatrix),
-                                                   Vec3TransformNormal(axisY * (sprite / 2), p.attachMatrix));
+      const std::array<Vec3, 4> home =
+          detail::QuadCorners(Vec3TransformCoord(attachAnchor, p.attachMatrix),
+                              Vec3TransformNormal(axisX * (sprite / 2), p.attachMatrix),
+                              Vec3TransformNormal(axisY * (sprite / 2), p.attachMatrix));
       for (int k = 0; k < 4; ++k) {
         v[k].tu1 = view.x != 0 ? home[k].x / view.x : 0.0f;
         v[k].tv1 = view.y != 0 ? home[k].y / view.y : 0.0f;
       }
     }
-    v += 4;
   }
-  // Streamed stores are ordered by nothing else.
-  if (stream) _mm_sfence();
+  // Streamed stores, the step's among them, are ordered by nothing else.
+  if (stream || staged) _mm_sfence();
+  if (staged) staging_.HandOver(buffer, uint32_t(n));
 }
 
 void ZOR_PtclSysNode_Picture::Render(ZOR_PtclSys_Obj& object, uint32_t& index, TQ_2D_Light& renderer,

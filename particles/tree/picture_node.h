@@ -6,12 +6,14 @@
 // options add a glow, a radial glow and a shadow.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "core/colour/colour_params.h"
 #include "particles/tree/emitter_node.h"
 #include "particles/tree/options.h"
 #include "particles/tree/rotation_effect.h"
+#include "particles/tree/sprite_staging.h"
 #include "player/document/file_link.h"
 #include "player/document/texture_source_player.h"
 #include "player/render/render_effect.h"
@@ -39,6 +41,9 @@ class ZOR_PtclSysNode_Picture : public ZOR_PtclSysNode_Emitter {
   void LoadResources(TQ_ABObj_Constructor& owner) override;
   // Also rewinds the picture's animation.
   void Reset() override;
+  // Within a frame of the system, the sprites of the particles stepped are
+  // written as they are stepped, when this class's walk wrote them the
+  // frame before.
   uint32_t Update(float dt, const ParticleList* parents) override;
   void BuildGeometry(ZOR_PtclSys_Obj& object, uint32_t& index) override;
   void Render(ZOR_PtclSys_Obj& object, uint32_t& index, TQ_2D_Light& renderer, int32_t& passCounter) override;
@@ -78,6 +83,8 @@ class ZOR_PtclSysNode_Picture : public ZOR_PtclSysNode_Emitter {
   // Off-screen passes the node's own glow announces and its Render switches;
   // none without the node's effect, which the glow draws the sprites with.
   virtual int32_t OwnGlowPasses() const;
+  // What the quads take from the node now; none without a picture.
+  std::optional<SpriteLook> Look() const;
   // The texture of the current frame, or none.
   TextureRef FrameTexture() const;
   bool HasFrames() const;
@@ -85,6 +92,8 @@ class ZOR_PtclSysNode_Picture : public ZOR_PtclSysNode_Emitter {
  private:
   // Shared by all the node's particles, as the kinematics is.
   TQ_SafePtr<ZOR_PtclTransform> inheritAge_;
+  SpriteStaging staging_;
+  bool wroteSprites_ = false;  // this class's walk wrote the sprites in the last frame
 };
 
 }  // namespace zor

@@ -15,6 +15,12 @@ DoubleTexturedVertexFvf* PtclSysRenderBuffer::WriteQuads(uint32_t quads) {
   return quadVertices.data();
 }
 
+void PtclSysRenderBuffer::TakeQuads(std::vector<DoubleTexturedVertexFvf>& vertices, uint32_t quads) {
+  WriteQuads(0);
+  quadCount = quads;
+  quadVertices.swap(vertices);
+}
+
 void PtclSysRenderBuffer::Draw(TQ_2D_Light& renderer, RenderEffect& effect, std::string_view technique,
                                bool wrap) const {
   Submit(renderer, effect, technique, wrap, node, true);

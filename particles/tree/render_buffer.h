@@ -21,6 +21,9 @@ struct PtclSysRenderBuffer : IndexedMeshBuffer {
   // Room for `quads` quads (the memory is kept between frames); the quads
   // written are the ones drawn.
   DoubleTexturedVertexFvf* WriteQuads(uint32_t quads);
+  // As WriteQuads, with the first `quads` quads of `vertices` already
+  // written: the two trade their memory.
+  void TakeQuads(std::vector<DoubleTexturedVertexFvf>& vertices, uint32_t quads);
   // The written quads, each pass of `technique`; `wrap` sets wrap addressing
   // on samplers 0 and 1 (left set).
   void Draw(TQ_2D_Light& renderer, RenderEffect& effect, std::string_view technique, bool wrap) const;

@@ -14,10 +14,14 @@
 
 #include "core/math/matrix.h"
 #include "core/random.h"
+#include "geom2d/shapes/figure_shapes.h"
 #include "particles/physics/const_group.h"
+#include "particles/physics/exploding_picture.h"
+#include "particles/physics/nest_physics.h"
 #include "particles/physics/text_node.h"
 #include "particles/tree/atlas_transform.h"
 #include "particles/tree/blank_node.h"
+#include "particles/tree/colour_effects.h"
 #include "particles/tree/life_transforms.h"
 #include "particles/tree/particle_system.h"
 #include "particles/tree/picture_node.h"
@@ -389,6 +393,89 @@ TEST_F(PictureNodeTest, EachParticleTurnsByItsOwnDrawOnTheNodesRotation) {
     copy->Apply(clock, q);
     EXPECT_EQ(p.rotation, q.rotation);
     EXPECT_NE(p.rotation, Matrix{});
+  }
+}
+
+// Within a frame of the system the sprites are written as the particles
+// step; the quads are the ones the walk over the records writes after the
+// frame, also where a particle or its parent changes after its step: the
+// root's alpha set by a random timeline after the update, particles born and
+// dying, particles that are parents of a child node's, particles sampling
+// the background, a picture bursting (every particle killed after the step).
+TEST_F(PictureNodeTest, SpritesWrittenWhileSteppingAreTheOnesTheRecordsGive) {
+  struct Case {
+    const char* name;
+    bool randomTimeline;
+    bool child;
+    bool samples;
+    bool flows;
+    bool bursts;
+  } cases[] = {{"plain", false, false, false, false, false},
+               {"random timeline", true, false, false, false, false},
+               {"child node", false, true, false, false, false},
+               {"sampling", false, false, true, false, false},
+               {"born and dying", false, false, false, true, false},
+               {"bursting", false, false, false, false, true}};
+  const auto usualTiming = constructor_.timing.value;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    constructor_.root = TQ_SafePtr<ZOR_PtclSysNode_Root>(new ZOR_PtclSysNode_Root);
+    constructor_.timing.SetValue(c.randomTimeline ? ZOR_SmartTiming::kRandom : usualTiming);
+    auto& node = AddPicture(Root(), 5);
+    node.rotation->angle->spread.SetValue(45);
+    if (c.samples)
+      node.effects.Add(TQ_SafePtr<ZOR_ParticlSystem_Effect>(new ZOR_PtclSysEffect<ZOR_PtclSysEffect_BgTex>));
+    if (c.flows) {
+      auto flow = std::make_unique<ZOR_PtclSysPhys_Flow>();
+      auto area = std::make_unique<ZOR_VGeom2D_Rect>();
+      area->width.SetValue(40);
+      area->height.SetValue(30);
+      flow->origin.SetGeom(std::move(area));
+      flow->count.value = 20;
+      flow->flow.last.SetValue(1);
+      node.physics = TQ_SafePtr<ZOR_PtclSys_Physics>(flow.release());
+    }
+    if (c.bursts) {
+      auto burst = std::make_unique<ZOR_PtclSysPhys_ExplodingPic>();
+      for (TimeParam* length : {&burst->assembledMin, &burst->assembledMax, &burst->burstMin, &burst->burstMax})
+        length->SetValue(25);
+      burst->fragmentCount.value = 6;
+      node.physics = TQ_SafePtr<ZOR_PtclSys_Physics>(burst.release());
+    }
+    if (c.child)
+      Build({&node, &AddPicture(node, 2)});
+    else
+      Build({&node});
+    ZOR_Timing* line = static_cast<ZOR_PtclSys_Constructor&>(object_->Constructor()).Timeline();
+    const void* memory = nullptr;
+    bool traded = false;
+    std::vector<uint32_t> alphas;
+    for (int frame = 0; frame < 8; ++frame) {
+      SCOPED_TRACE(frame);
+      if (line) line->value = 0.125f * float(frame);
+      object_->Update(0.25f * float(frame));
+      traded = traded || (memory && BufferOf(0).quadVertices.data() != memory);
+      memory = BufferOf(0).quadVertices.data();
+      alphas.push_back(BufferOf(0).quadVertices[0].colour >> 24);
+      std::vector<std::vector<Vertex>> written;
+      for (uint32_t b = 0; b < object_->BufferCount(); ++b) {
+        const auto& quads = BufferOf(b).quadVertices;
+        written.emplace_back(quads.begin(), quads.begin() + BufferOf(b).quadCount * 4);
+      }
+      uint32_t index = 0;
+      Root().BuildGeometry(*object_, index);
+      for (uint32_t b = 0; b < object_->BufferCount(); ++b) {
+        ASSERT_EQ(BufferOf(b).quadCount * 4, written[b].size());
+        const size_t bytes = written[b].size() * sizeof(Vertex);
+        EXPECT_EQ(std::memcmp(BufferOf(b).quadVertices.data(), written[b].data(), bytes), 0) << "buffer " << b;
+      }
+    }
+    EXPECT_TRUE(traded) << "no frame wrote its sprites while stepping";
+    if (c.randomTimeline) {
+      // The timeline's alpha, set after the update, reaches the written colour.
+      ASSERT_NE(line, nullptr);
+      EXPECT_LT(alphas[2], alphas[6]);
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "core/math/matrix.h"
@@ -60,14 +61,19 @@ class EndAt final : public ZOR_PtclTransform {
   int& stepped_;
 };
 
-TEST(PointPhysics, StepDropsTheDeadAtOnceAndKeepsTheOrder) {
-  ZOR_PtclSysPhys_Points points;
-  int stepped = 0;
+// Particles at x = 0, 1, 2, 3, the second ending at its first step.
+void AddFourSecondEnding(ZOR_PtclSysPhys_Points& points, int& stepped) {
   for (int i = 0; i < 4; ++i) {
     auto p = At({float(i), 0, 0});
     AttachTransform<EndAt>(*p, i == 1 ? 1 : 100, stepped);
     points.particles.push_back(p);
   }
+}
+
+TEST(PointPhysics, StepDropsTheDeadAtOnceAndKeepsTheOrder) {
+  ZOR_PtclSysPhys_Points points;
+  int stepped = 0;
+  AddFourSecondEnding(points, stepped);
   ParticleBudget budget;
   EXPECT_TRUE(points.Step(nullptr, 0.1f, budget).empty());
   EXPECT_EQ(stepped, 4) << "the particle after the dead one is stepped too";
@@ -88,6 +94,38 @@ TEST(PointPhysics, KillAllEndsTheParticlesAndTheirChildrenFollow) {
   EXPECT_TRUE(points.particles.empty());
   EXPECT_TRUE(parent->IsDead());
   EXPECT_FALSE(child->Step(0.1f));
+}
+
+// What a step tells its sink, as (place, holder) pairs and discards.
+class RecordingSink final : public ParticleStepSink {
+ public:
+  void Stepped(size_t place, const TQ_SafePtr<PtclSysParticle>& particle) override {
+    told.push_back({place, particle.HolderAddress()});
+  }
+  void Discard() override { ++discards; }
+
+  std::vector<std::pair<size_t, const void*>> told;
+  int discards = 0;
+};
+
+// A sink hears of each particle a step keeps, at the place it keeps, in
+// order; and of KillAll, which leaves nothing it heard of in the list.
+TEST(PointPhysics, StepSinkHearsOfTheKeptInTheirPlacesAndOfKillAll) {
+  ZOR_PtclSysPhys_Points points;
+  RecordingSink sink;
+  points.stepSink = &sink;
+  int stepped = 0;
+  AddFourSecondEnding(points, stepped);
+  ParticleBudget budget;
+  points.Step(nullptr, 0.1f, budget);
+  ASSERT_EQ(sink.told.size(), 3u);
+  for (size_t k = 0; k < sink.told.size(); ++k) {
+    EXPECT_EQ(sink.told[k].first, k);
+    EXPECT_EQ(sink.told[k].second, points.particles[k].HolderAddress()) << k;
+  }
+  EXPECT_EQ(sink.discards, 0);
+  points.KillAll();
+  EXPECT_EQ(sink.discards, 1);
 }
 
 class Stripes final : public ZOR_PtclSysPhys_PntStripes {
