@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -12,6 +13,7 @@ namespace zor {
 
 namespace {
 
+constexpr size_t kSmallPage = size_t{4} << 10;
 constexpr size_t kHugePage = size_t{2} << 20;
 constexpr size_t kMmapThreshold = size_t{32} << 20;
 // Above the heap a large load is prepared with (three times a store of 100 MB
@@ -52,6 +54,19 @@ void PrepareHeapForLargeBlocks(uint64_t bytes) {
     AdviseHugePages(piece, kPiece);
   }
   for (void* piece : pieces) std::free(piece);
+}
+
+void FaultInHeapPast(const void* block, size_t size) {
+  // The block's own size again and a huge page: far enough that the blocks
+  // the other threads take meanwhile find theirs filled, and little enough
+  // that what the load leaves unused beyond its last block stays small.
+  if (!block || size == 0) return;
+  const uintptr_t end = uintptr_t(block) + size;
+  const uintptr_t first = (end + kSmallPage - 1) & ~(kSmallPage - 1);
+  const uintptr_t last = (end + size + kHugePage) & ~(kSmallPage - 1);
+  const uintptr_t top = uintptr_t(sbrk(0));
+  if (last > top || first >= last) return;
+  madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
 }
 
 }  // namespace zor

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 namespace zor {
@@ -23,5 +24,14 @@ void KeepLargeBlocksForReuse();
 // fault where 512 small ones took 512. Harmless under any allocator: at
 // worst the advice lands on blocks that are not reused.
 void PrepareHeapForLargeBlocks(uint64_t bytes);
+
+// After a block was taken from the heap, on one of the threads that take
+// blocks side by side: the pages past it, where the next blocks will lie,
+// are filled now, by this thread. Splitting the heap's top writes a header
+// just past the block taken, so each fresh huge page was first touched
+// there, cleared under malloc's one lock while the other threads queued for
+// it. Past a block in freed room the pages are filled already; past one in
+// a mapping of its own, nothing is done.
+void FaultInHeapPast(const void* block, size_t size);
 
 }  // namespace zor
