@@ -7,6 +7,7 @@
 #include "core/math/transform.h"
 #include "core/math/vector.h"
 #include "core/random.h"
+#include "particles/tree/particle_prefetch.h"
 
 namespace zor {
 namespace {
@@ -122,6 +123,9 @@ bool PtclTr_VelocityField::Apply(float, PtclSysParticle& particle) {
   particle.velocity = {n1 * amplitude + d.x * drift, n2 * amplitude + d.y * drift, d.z * drift};
   return true;
 }
+
+static_assert(TQ_SafePtr<ZOR_PtclTransform>::JoinedBytes<PtclTr_Flow>() <= kTransformBytes,
+              "a step asks the memory for one block of each particle's flow");
 
 bool PtclTr_Flow::Apply(float dt, PtclSysParticle& particle) {
   FlowCourse& c = *course;

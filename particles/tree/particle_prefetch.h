@@ -43,6 +43,12 @@ inline constexpr size_t kSteppedBytes = kRecordStart + offsetof(PtclSysParticle,
   PrefetchLeadingAhead<kDrawnBytes>(list, i);
 }
 
+// A transform made by Make lies right behind its holder, and the ones each
+// particle has its own of (a flow's, a picture's turn) take one 64-byte
+// block with it: asking for more would mostly fetch another allocation's
+// line, and a step is bound by the lines it asks the memory for.
+inline constexpr size_t kTransformBytes = 64;
+
 // Call at place i of an in-order walk of `list` that steps the particles.
 [[gnu::always_inline]] inline void PrefetchStepAhead(const ParticleList& list, size_t i) {
   constexpr size_t kTransformListAhead = 4, kTransformsAhead = 2;
@@ -53,7 +59,7 @@ inline constexpr size_t kSteppedBytes = kRecordStart + offsetof(PtclSysParticle,
   if (i + kTransformsAhead < list.size())
     if (const PtclSysParticle* p = list[i + kTransformsAhead].Get())
       for (const TQ_SafePtr<ZOR_PtclTransform>& t : p->transforms)
-        detail::PrefetchBytes(t.HolderAddress(), t.kHolderBytes + 64);  // and the transform's first line
+        detail::PrefetchBytes(t.HolderAddress(), kTransformBytes);
 }
 
 }  // namespace zor

@@ -2,6 +2,7 @@
 
 #include "core/math/matrix.h"
 #include "particles/tree/matrix_product.h"
+#include "particles/tree/particle_prefetch.h"
 #include "core/random.h"
 
 namespace zor {
@@ -40,6 +41,9 @@ bool ZOR_PtclSysEffect_Rotation::Apply(EffectClock&, PtclSysParticle& particle) 
   turn_.Apply(*angle, r, particle);
   return true;
 }
+
+static_assert(TQ_SafePtr<ZOR_PtclTransform>::JoinedBytes<PtclTr_PictureTurn>() <= kTransformBytes,
+              "a step asks the memory for one block of each particle's turn");
 
 PtclTr_PictureTurn::PtclTr_PictureTurn(const ZOR_PtclSysEffect_Rotation& settings)
     : angle_(settings.angle), r_(RandUnit()) {}
