@@ -81,11 +81,17 @@ ZOR_PtclSys_Node& ZOR_PtclSys_Node::Top() {
 
 ParticleBudget& ZOR_PtclSys_Node::Budget() { return Top().budget_; }
 
-void ZOR_PtclSys_Node::RecountBudget() { Top().budget_.live = Top().LiveParticles(); }
+void ZOR_PtclSys_Node::RecountBudget() {
+  ZOR_PtclSys_Node& top = Top();
+  top.budget_.live = top.LiveParticles();
+}
 
 uint64_t ZOR_PtclSys_Node::Frame() { return Top().frame_; }
 
-void ZOR_PtclSys_Node::OpenFrame() { Top().frame_ = ++Top().frames_; }
+void ZOR_PtclSys_Node::OpenFrame() {
+  ZOR_PtclSys_Node& top = Top();
+  top.frame_ = ++top.frames_;
+}
 
 void ZOR_PtclSys_Node::CloseFrame() { Top().frame_ = 0; }
 

@@ -209,8 +209,8 @@ void ZOR_PtclSysNode_Picture::WriteSprites(PtclSysRenderBuffer& buffer) {
       }
     }
   }
-  // Streamed stores, the step's among them, are ordered by nothing else.
-  if (stream || staged) _mm_sfence();
+  // Streamed stores are ordered by nothing else.
+  if (stream) _mm_sfence();
   if (staged) staging_.HandOver(buffer, uint32_t(n));
 }
 
