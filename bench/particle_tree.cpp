@@ -1,11 +1,14 @@
 // One frame of a particle tree of 100 000 particles (8 picture nodes of
 // 12 500 flowing particles, each with its turn): the tree stepped at 1/60 s and
 // its sprites written, against a plain kinematics loop over as many records.
+// The frame is bound by memory, the plain loop is not: "mem_ns_line", what the
+// memory gave a core around the frame, tells a busy host from a slower frame.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
+#include "bench/support/host_share.h"
 #include "bench/support/plain_kinematics.h"
 #include "geom2d/shapes/figure_shapes.h"
 #include "particles/physics/nest_physics.h"
@@ -59,6 +62,7 @@ void BM_ParticleTreeFrame(benchmark::State& state) {
   std::unique_ptr<ZOR_PtclSys_Obj> object = FlowingTree();
   float t = 0;
   object->Update(t);
+  const double memory_before = bench::MemoryNsPerLine();
   const double start = test::CpuSeconds();
   for (auto _ : state) {
     t += kStep;
@@ -66,6 +70,7 @@ void BM_ParticleTreeFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(object->Buffer(0)->quadVertices.data());
   }
   const double seconds = (test::CpuSeconds() - start) / double(state.iterations());
+  state.counters["mem_ns_line"] = (memory_before + bench::MemoryNsPerLine()) / 2;
   state.SetItemsProcessed(state.iterations() * kParticles);
   state.counters["ms_per_frame"] = seconds * 1000;
   if (plain_seconds > 0) state.counters["x_plain"] = seconds / plain_seconds;

@@ -18,7 +18,10 @@
 // can). Every load runs in a forked child: it resets its peak resident size
 // (/proc/self/clear_refs), takes its resident size as the baseline, loads,
 // and reports its peak resident size (VmHWM) minus the baseline, the load's
-// wall time and the bytes of the textures made. The generation also runs in
+// wall time and the bytes of the textures made. Beside the loads, "host_share"
+// tells how many processors the host gave at once: a fixed computation on as
+// many threads as workers over one thread alone (1 when each had its own),
+// the best of the iterations as the loads are. The generation also runs in
 // a child, so the parent's heap stays small for the children it forks.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -36,6 +39,7 @@
 #include <vector>
 
 #include "app/composition/register_all_classes.h"
+#include "bench/support/host_share.h"
 #include "core/random.h"
 #include "platform/device/recording/recording_device.h"
 #include "platform/framework/large_blocks.h"
@@ -214,12 +218,14 @@ void BM_LoadProject(benchmark::State& state, bool from_memory) {
   }
   const unsigned all = DecodeThreads();
   LoadResult one_worker, all_workers;
+  double host_share = 1e9;
   for (auto _ : state) {
     LoadResult one, every;
     if (!LoadInChild(state, from_memory, 1, one) || !LoadInChild(state, from_memory, all, every)) return;
     Keep(one_worker, one);
     Keep(all_workers, every);
     state.SetIterationTime(every.seconds);
+    host_share = std::min(host_share, bench::ComputeShare(all));
   }
   constexpr double kMB = 1 << 20;
   const double budget = 1.2 * double(project.size + all_workers.texture_bytes);
@@ -228,16 +234,17 @@ void BM_LoadProject(benchmark::State& state, bool from_memory) {
   state.counters["one_worker_ms"] = one_worker.seconds * 1e3;
   state.counters["all_workers_ms"] = all_workers.seconds * 1e3;
   state.counters["parallel_ratio"] = all_workers.seconds / one_worker.seconds;
+  state.counters["host_share"] = host_share;
   state.counters["project_MB"] = double(project.size) / kMB;
   state.counters["textures_MB"] = double(all_workers.texture_bytes) / kMB;
   state.counters["peak_one_MB"] = double(one_worker.peak_bytes) / kMB;
   state.counters["peak_all_MB"] = double(all_workers.peak_bytes) / kMB;
   state.counters["budget_MB"] = budget / kMB;
   state.counters["within_budget"] = within ? 1 : 0;
-  std::printf("%s: 1 worker %.0f ms, %u workers %.0f ms, ratio %.3f; peak %.1f MB and %.1f MB %s (project %.1f MB + "
-              "textures %.1f MB) + 20%% = %.1f MB: %s\n",
+  std::printf("%s: 1 worker %.0f ms, %u workers %.0f ms, ratio %.3f (host share %.2f); peak %.1f MB and %.1f MB %s "
+              "(project %.1f MB + textures %.1f MB) + 20%% = %.1f MB: %s\n",
               from_memory ? "from memory" : "from a file", one_worker.seconds * 1e3, all, all_workers.seconds * 1e3,
-              all_workers.seconds / one_worker.seconds, double(one_worker.peak_bytes) / kMB,
+              all_workers.seconds / one_worker.seconds, host_share, double(one_worker.peak_bytes) / kMB,
               double(all_workers.peak_bytes) / kMB, within ? "<" : ">=", double(project.size) / kMB,
               double(all_workers.texture_bytes) / kMB, budget / kMB, within ? "within budget" : "OVER BUDGET");
 }
