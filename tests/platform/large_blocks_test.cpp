@@ -40,7 +40,7 @@ TEST(LargeBlocks, PreparingTheHeapMakesNothingResident) {
   }
 }
 
-// Past a block at the heap's top, about the block's size and a huge page
+// Past a block at the heap's top, about the block's size and 2 MiB more
 // become resident, and no more; past a block outside the heap, or past
 // nothing, none.
 TEST(LargeBlocks, FillingPastABlockFillsAboutOneMoreBlock) {
@@ -55,7 +55,7 @@ TEST(LargeBlocks, FillingPastABlockFillsAboutOneMoreBlock) {
   FaultInHeapPast(block, kBlock);
   const uint64_t filled = ResidentBytes() - before;
   EXPECT_GE(filled, kBlock);
-  EXPECT_LE(filled, kBlock + 3 * 2 * kMiB);  // and the huge pages at either end
+  EXPECT_LE(filled, kBlock + 3 * 2 * kMiB);  // and the slack; huge pages given unasked round either end
   void* const mapping = mmap(nullptr, 8 * kMiB, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   ASSERT_NE(mapping, MAP_FAILED);
   before = ResidentBytes();
