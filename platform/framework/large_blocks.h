@@ -18,23 +18,13 @@ void KeepLargeBlocksForReuse();
 // Before a load that will fill about `bytes` of fresh blocks (carried files,
 // decoded pictures): the heap is grown by that much, capped below the trim
 // threshold, and given back to the heap untouched (only the heap's own
-// headers are written), so next to nothing becomes resident here. The load's
-// blocks then lie below the heap's top, where FaultInHeapPast can fill their
-// pages ahead, and the heap does not grow under malloc's lock while the
+// headers are written), so next to nothing becomes resident here, and the
+// heap does not grow, a block at a time, under malloc's one lock while the
 // decoding threads queue for it. The room is left in small pages: on a
 // virtual machine that hands freed memory back to its host, a fresh huge page
 // comes from memory the host must provide again, and with eight threads
 // faulting at once a load took up to a second where it takes 80 ms in small
 // pages. Harmless under any allocator.
 void PrepareHeapForLargeBlocks(uint64_t bytes);
-
-// After a block was taken from the heap, on one of the threads that take
-// blocks side by side: the pages past it, where the next blocks will lie,
-// are filled now, by this thread. Splitting the heap's top writes a header
-// just past the block taken, so each fresh page was first touched there,
-// cleared under malloc's one lock while the other threads queued for it.
-// Past a block in freed room the pages are filled already; past one in a
-// mapping of its own, nothing is done.
-void FaultInHeapPast(const void* block, size_t size);
 
 }  // namespace zor

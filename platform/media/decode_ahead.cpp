@@ -6,7 +6,6 @@
 #include <atomic>
 #include <system_error>
 
-#include "platform/framework/large_blocks.h"
 #include "platform/media/picture_decoder.h"
 
 namespace zor {
@@ -109,7 +108,6 @@ void DecodeAhead::Fetch(size_t i, std::unique_lock<std::mutex>& lock) {
   std::exception_ptr error;
   try {
     if (job.fetch) fetched = job.fetch();
-    FaultInHeapPast(fetched.data(), fetched.size());
   } catch (...) {
     error = std::current_exception();
   }

@@ -11,20 +11,9 @@
 #define STBI_ONLY_GIF
 #define STBI_MAX_DIMENSIONS zor::kMaxPictureSide
 // Decoded pictures are handed to PixelBytes::Adopt, which frees with free().
-// Past each block taken, the heap is filled ahead of the threads decoding
-// beside this one (large_blocks.h).
 #include <cstdlib>
-
-#include "platform/framework/large_blocks.h"
-
-namespace {
-void* FilledPast(void* block, size_t size) {
-  zor::FaultInHeapPast(block, size);
-  return block;
-}
-}  // namespace
-#define STBI_MALLOC(size) FilledPast(std::malloc(size), size)
-#define STBI_REALLOC(p, size) FilledPast(std::realloc(p, size), size)
+#define STBI_MALLOC(size) std::malloc(size)
+#define STBI_REALLOC(p, size) std::realloc(p, size)
 #define STBI_FREE(p) std::free(p)
 
 #if defined(__clang__)

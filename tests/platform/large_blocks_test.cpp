@@ -1,11 +1,9 @@
 #include "platform/framework/large_blocks.h"
 
 #include <gtest/gtest.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <fstream>
 #include <limits>
 
@@ -38,33 +36,6 @@ TEST(LargeBlocks, PreparingTheHeapMakesNothingResident) {
     PrepareHeapForLargeBlocks(asked);
     EXPECT_LT(ResidentBytes(), before + 4 * kMiB) << asked;
   }
-}
-
-// Past a block at the heap's top, about the block's size and 2 MiB more
-// become resident, and no more; past a block outside the heap, or past
-// nothing, none.
-TEST(LargeBlocks, FillingPastABlockFillsAboutOneMoreBlock) {
-  if (kAddressSanitizer) GTEST_SKIP() << "the sanitizer's blocks lie outside the heap";
-  constexpr size_t kMiB = size_t{1} << 20;
-  constexpr size_t kBlock = 3 * kMiB;
-  KeepLargeBlocksForReuse();  // as the player does, so that the block comes from the heap
-  PrepareHeapForLargeBlocks(64 * kMiB);
-  void* const block = std::malloc(kBlock);
-  ASSERT_TRUE(block);
-  uint64_t before = ResidentBytes();
-  FaultInHeapPast(block, kBlock);
-  const uint64_t filled = ResidentBytes() - before;
-  EXPECT_GE(filled, kBlock);
-  EXPECT_LE(filled, kBlock + 3 * 2 * kMiB);  // and the slack; huge pages given unasked round either end
-  void* const mapping = mmap(nullptr, 8 * kMiB, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  ASSERT_NE(mapping, MAP_FAILED);
-  before = ResidentBytes();
-  FaultInHeapPast(mapping, kMiB);
-  FaultInHeapPast(nullptr, kBlock);
-  FaultInHeapPast(block, 0);
-  EXPECT_LT(ResidentBytes(), before + kMiB);
-  munmap(mapping, 8 * kMiB);
-  std::free(block);
 }
 
 }  // namespace
