@@ -20,7 +20,7 @@ void KeepLargeBlocksForReuse();
 // threshold, and given back to the heap untouched (only the heap's own
 // headers are written), so next to nothing becomes resident here, and the
 // heap does not grow, a block at a time, under malloc's one lock while the
-// decoding threads queue for it. The room is left in small pages: on a
+// decoding threads queue for it. The room is not marked for huge pages: on a
 // virtual machine that hands freed memory back to its host, a fresh huge page
 // comes from memory the host must provide again, and with eight threads
 // faulting at once a load took up to a second where it takes 80 ms in small
