@@ -47,7 +47,8 @@ void SpriteStaging::Stepped(size_t place, const TQ_SafePtr<PtclSysParticle>& par
   constexpr size_t kAhead = 16;
   if (place + kAhead < holders_.size()) {
     const char* ahead = reinterpret_cast<const char*>(vertices_.data() + (place + kAhead) * 4);
-    for (size_t at : {size_t(0), size_t(64), 4 * sizeof(DoubleTexturedVertexFvf) - 1}) __builtin_prefetch(ahead + at, 1);
+    for (size_t at : {size_t(0), size_t(64), 4 * sizeof(DoubleTexturedVertexFvf) - 1})
+      __builtin_prefetch(ahead + at, 1);
   }
   WriteSpriteQuad(look_, p, run_, vertices_.data() + place * 4, false);
 }
@@ -68,7 +69,7 @@ DoubleTexturedVertexFvf* SpriteStaging::Vertices(size_t quads) {
 }
 
 bool SpriteStaging::Holds(size_t place, const TQ_SafePtr<PtclSysParticle>& particle) {
-  if (place >= count_ || holders_[place] == nullptr || holders_[place] != particle.HolderAddress()) return false;
+  if (place >= count_ || holders_[place] != particle.HolderAddress()) return false;  // unstaged places hold null
   // The particle is still in the list, so still holds its parent.
   Run& run = runs_[runOf_[place]];
   if (run.holds == 0) {
