@@ -18,6 +18,8 @@ void RandSkip(uint64_t draws);
 
 // A float in [0, 1], both ends possible: rand / 32767 in single precision.
 float RandUnit();
+// A float in [lo, hi]: RandUnit() * (hi - lo) + lo.
+inline float RandUniform(float lo, float hi) { return RandUnit() * (hi - lo) + lo; }
 
 // The sequence one state at a time, for a loop that keeps the state in a
 // register rather than in memory behind a call: it reads it with RandState,

@@ -2,41 +2,97 @@
 # Installs what is missing, builds everything and runs every test: first the
 # optimised build, then the byte readers, loaders and everything else under
 # AddressSanitizer and UndefinedBehaviorSanitizer, with each fuzz target fed
-# random bytes; all targets share FUZZ_TOTAL_SECONDS (default 540) evenly.
+# random bytes; all targets share FUZZ_TOTAL_SECONDS (default 540) evenly and
+# run side by side, as many at once as there are cores. Every step prints its
+# wall time and the CPU time it took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 jobs=$(nproc)
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 
-cmake -S . -B build -G Ninja >/dev/null
-cmake --build build -j "$jobs"
-(cd build && ctest -j "$jobs" --output-on-failure)
+# cpu_now: sets cpu_ms to the CPU time of every finished child so far.
+# (`times` must run in this shell, not in a command substitution.)
+cpu_now() {
+  local line user sys t sec
+  times >"$work/times"
+  { read -r line; read -r user sys; } <"$work/times"
+  cpu_ms=0
+  for t in "$user" "$sys"; do  # 1m2.345s
+    t=${t%s} sec=${t#*m}
+    cpu_ms=$(( cpu_ms + 10#${t%%m*} * 60000 + 10#${sec%.*} * 1000 + 10#${sec#*.} ))
+  done
+}
+# step NAME COMMAND...: runs COMMAND, then prints its wall and CPU seconds.
+step() {
+  local name=$1 start=$SECONDS cpu_start
+  shift
+  echo "== $name"
+  cpu_now; cpu_start=$cpu_ms
+  "$@"
+  cpu_now
+  echo "== $name: $(( SECONDS - start )) s wall, $(( (cpu_ms - cpu_start) / 1000 )) s CPU"
+}
+
+# ccache, when installed, is used through the compiler launcher (see CMakeLists.txt).
+cmake -S . -B build -G Ninja -DZOR_SANITIZE=OFF -DZOR_FUZZ=OFF -DZOR_BENCH=ON >/dev/null
+step "optimised build" cmake --build build -j "$jobs"
+step "tests" ctest --test-dir build -j "$jobs" --output-on-failure
 
 CC=clang CXX=clang++ cmake -S . -B build-san -G Ninja -DZOR_SANITIZE=ON -DZOR_FUZZ=ON -DZOR_BENCH=OFF >/dev/null
-cmake --build build-san -j "$jobs"
+step "sanitizer build" cmake --build build-san -j "$jobs"
 # The runtime's __tls_get_addr hook mistakes some dynamic TLS blocks (the GL
 # driver's) for an old glibc layout and makes the leak checker's tracer read a
 # wild address at exit, now and then; with it off, those blocks are still found
 # through the thread's own pointers to them.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-# The fuzz time is one fixed total, shared evenly by however many targets there are.
-fuzzers=()
-for fuzzer in build-san/fuzz/fuzz_*; do [ -x "$fuzzer" ] && fuzzers+=("$fuzzer"); done
-total=${FUZZ_TOTAL_SECONDS:-540}
-each=$(( ${#fuzzers[@]} ? total / ${#fuzzers[@]} : 0 ))
-(( each >= 5 )) || each=5
-for fuzzer in "${fuzzers[@]}"; do
-  name=$(basename "$fuzzer")
-  corpus=$(mktemp -d)
+
+# fuzz_one FUZZER SECONDS: feeds one target random bytes (from its seeds on),
+# its output kept in $work/NAME.log.
+fuzz_one() {
+  local name corpus seeds
+  name=$(basename "$1")
+  corpus="$work/corpus_$name"
   seeds=fuzz/corpus/${name#fuzz_}
-  echo "== $name for $each s"
+  mkdir -p "$corpus"
   # A legal project may fill a particle system to its cap of 1 048 576 at its
   # start: up to a minute for one input under the sanitizers, slow but not a
   # hang, so one input may take two before it counts as one.
-  "$fuzzer" -max_total_time="$each" -timeout=120 -rss_limit_mb=2048 -print_final_stats=1 \
-    "$corpus" $([ -d "$seeds" ] && echo "$seeds") 2>&1 | tail -n 12
-  rm -rf "$corpus"
-done
-(cd build-san && ctest -j "$jobs" --output-on-failure)
+  "$1" -max_total_time="$2" -timeout=120 -rss_limit_mb=2048 -print_final_stats=1 \
+    "$corpus" $([ -d "$seeds" ] && echo "$seeds") >"$work/$name.log" 2>&1
+}
+# fuzz_all: the fuzz time is one fixed total, shared evenly by however many
+# targets there are; as many run at once as there are cores.
+fuzz_all() {
+  local fuzzers=() fuzzer total each running=() pid status failed=0
+  declare -A names
+  for fuzzer in build-san/fuzz/fuzz_*; do [ -x "$fuzzer" ] && fuzzers+=("$fuzzer"); done
+  total=${FUZZ_TOTAL_SECONDS:-540}
+  each=$(( ${#fuzzers[@]} ? total / ${#fuzzers[@]} : 0 ))
+  (( each >= 5 )) || each=5
+  report() {  # report PID STATUS
+    local name=${names[$1]}
+    echo "== $name for $each s$( (( $2 == 0 )) || echo ": FAILED ($2)")"
+    tail -n 12 "$work/$name.log"
+  }
+  for fuzzer in "${fuzzers[@]}"; do
+    if (( ${#names[@]} >= jobs )); then
+      status=0; wait -n -p pid || status=$?
+      report "$pid" "$status"; (( status == 0 )) || failed=1
+      unset "names[$pid]"
+    fi
+    fuzz_one "$fuzzer" "$each" &
+    names[$!]=$(basename "$fuzzer")
+  done
+  while (( ${#names[@]} )); do
+    status=0; wait -n -p pid || status=$?
+    report "$pid" "$status"; (( status == 0 )) || failed=1
+    unset "names[$pid]"
+  done
+  return $failed
+}
+step "fuzz" fuzz_all
+step "sanitizer tests" ctest --test-dir build-san -j "$jobs" --output-on-failure

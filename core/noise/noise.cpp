@@ -9,7 +9,7 @@
 namespace zor {
 namespace {
 
-constexpr double kPi = 3.1415927;
+constexpr double kNoisePi = 3.1415927;
 
 // g split at the whole number `whole` (g rounded one way or the other) into a
 // lattice index, wrapped modulo 2^32, and the remaining fraction. Non-finite
@@ -29,7 +29,7 @@ LatticeSplit SplitTowardZero(double g) { return SplitAt(g, std::trunc(g)); }
 LatticeSplit SplitFloor(double g) { return SplitAt(g, std::floor(g)); }
 
 double CosineBlend(double a, double b, double fraction) {
-  const double w = (1.0 - std::cos(fraction * kPi)) * 0.5;
+  const double w = (1.0 - std::cos(fraction * kNoisePi)) * 0.5;
   return a * (1.0 - w) + b * w;
 }
 

@@ -14,7 +14,7 @@ namespace {
 constexpr float kPi = 3.1415927f;
 constexpr float kTwoPi = 6.2831855f;
 
-float AsFloat(const MediaParamT<uint32_t>& p) { return static_cast<float>(p.value); }
+float ExtentOf(const MediaParamT<uint32_t>& p) { return static_cast<float>(p.value); }
 
 // The point at angle a and distance `rad` from the centre, y pointing down.
 Vec3 AtAngle(const Vec3& centre, float rad, float a) {
@@ -54,7 +54,7 @@ void ZOR_VGeom2D_Figure::ConnectThree(OwningControlList& list, const ShapeCallba
 // ---- rectangle ----
 
 bool ZOR_VGeom2D_Rect::GetBounds(Vec3& outMin, Vec3& outMax) const {
-  const float w = AsFloat(width), h = AsFloat(height);
+  const float w = ExtentOf(width), h = ExtentOf(height);
   outMin.x = -w / 2;
   outMin.y = -h / 2;
   outMax.x = w / 2;
@@ -64,19 +64,19 @@ bool ZOR_VGeom2D_Rect::GetBounds(Vec3& outMin, Vec3& outMax) const {
 
 bool ZOR_VGeom2D_Rect::PointAtUV(Vec2& uv, Vec3& outPoint, Vec3*) {
   const Vec3& pc = position.value;
-  outPoint = {pc.x + AsFloat(width) * (uv.x - 0.5f), pc.y + AsFloat(height) * (uv.y - 0.5f), pc.z};
+  outPoint = {pc.x + ExtentOf(width) * (uv.x - 0.5f), pc.y + ExtentOf(height) * (uv.y - 0.5f), pc.z};
   return true;
 }
 
 bool ZOR_VGeom2D_Rect::Contains(const Vec3& p) const {
   const Vec3& pc = position.value;
-  return AsFloat(width) >= std::fabs(2 * (p.x - pc.x)) && AsFloat(height) >= std::fabs(2 * (p.y - pc.y));
+  return ExtentOf(width) >= std::fabs(2 * (p.x - pc.x)) && ExtentOf(height) >= std::fabs(2 * (p.y - pc.y));
 }
 
 bool ZOR_VGeom2D_Rect::ClipToBorder(const Vec3& p, const Vec3& e, Vec3& outPoint) const {
   if (!Contains(p)) return false;
   const Vec3& pc = position.value;
-  const float w = AsFloat(width), h = AsFloat(height);
+  const float w = ExtentOf(width), h = ExtentOf(height);
   const float lx = p.x - pc.x + w / 2, ly = p.y - pc.y + h / 2;
   Vec3 q{lx, ly, p.z - pc.z};
   if (e.x != 0) {
@@ -96,7 +96,7 @@ bool ZOR_VGeom2D_Rect::ClipToBorder(const Vec3& p, const Vec3& e, Vec3& outPoint
 Vec3& ZOR_VGeom2D_Rect::NormalNear(Vec3& out, const Vec3& p) const {
   const Vec3& pc = position.value;
   const float dx = p.x - pc.x, dy = p.y - pc.y;
-  const float hw = AsFloat(width) / 2, hh = AsFloat(height) / 2;
+  const float hw = ExtentOf(width) / 2, hh = ExtentOf(height) / 2;
   const float toHorizontal = std::min(hh - dy, hh + dy);
   const float toVertical = std::min(hw - dx, hw + dx);
   if (toHorizontal > toVertical)
@@ -111,8 +111,8 @@ bool ZOR_VGeom2D_Rect::TangentAt(const Vec3&, const Vec2&, Vec3& outTangent) con
   return true;
 }
 
-float ZOR_VGeom2D_Rect::ExtentVAt(float) const { return AsFloat(height); }
-float ZOR_VGeom2D_Rect::ExtentU(float) const { return AsFloat(width); }
+float ZOR_VGeom2D_Rect::ExtentVAt(float) const { return ExtentOf(height); }
+float ZOR_VGeom2D_Rect::ExtentU(float) const { return ExtentOf(width); }
 
 void ZOR_VGeom2D_Rect::Load(TQ_IOF_Archive& archive, uint32_t) {
   width.LoadRaw(archive);
@@ -131,7 +131,7 @@ bool ZOR_VGeom2D_Rect::Save(TQ_IOF_Archive& archive) const {
 // ---- sector ----
 
 bool ZOR_VGeom2D_Sector::PointAtUV(Vec2& uv, Vec3& outPoint, Vec3*) {
-  const float r0 = AsFloat(firstRadius), r1 = AsFloat(secondRadius);
+  const float r0 = ExtentOf(firstRadius), r1 = ExtentOf(secondRadius);
   const float rad = r0 + (r1 - r0) * uv.x;
   const float d = direction.radians, o = opening.result;
   const float a = (d + o / 2) - o * uv.y;
@@ -145,15 +145,15 @@ bool ZOR_VGeom2D_Sector::RandomPointInArea(Vec3& outPoint) const {
   const float a = first + ((d - o / 2) - first) * RandUnit();
   float rad = 0;
   if (firstRadius.value != 0) {
-    const float l = AsFloat(secondRadius) / AsFloat(firstRadius);
-    rad = AsFloat(firstRadius) * std::sqrt(RandUnit() * (1 - l * l) + l * l);
+    const float l = ExtentOf(secondRadius) / ExtentOf(firstRadius);
+    rad = ExtentOf(firstRadius) * std::sqrt(RandUnit() * (1 - l * l) + l * l);
   }
   outPoint = AtAngle(position.value, rad, a);
   return true;
 }
 
 Vec3& ZOR_VGeom2D_Sector::NormalNear(Vec3& out, const Vec3& p) const {
-  const float r0 = AsFloat(firstRadius), r1 = AsFloat(secondRadius);
+  const float r0 = ExtentOf(firstRadius), r1 = ExtentOf(secondRadius);
   const float length = Vec3Length(p - position.value);
   const bool innerHalf = r1 != 0 && r1 != r0 && length <= (r0 + r1) / 2;
   out = Radial(position.value, p);
@@ -173,11 +173,11 @@ bool ZOR_VGeom2D_Sector::NormalAt(const Vec3& point, const Vec2& uv, Vec3& outTa
 }
 
 float ZOR_VGeom2D_Sector::ExtentVAt(float u) const {
-  const float r0 = AsFloat(firstRadius), r1 = AsFloat(secondRadius);
+  const float r0 = ExtentOf(firstRadius), r1 = ExtentOf(secondRadius);
   return (r0 + (r1 - r0) * u) * opening.result;
 }
 
-float ZOR_VGeom2D_Sector::ExtentU(float) const { return AsFloat(firstRadius) - AsFloat(secondRadius); }
+float ZOR_VGeom2D_Sector::ExtentU(float) const { return ExtentOf(firstRadius) - ExtentOf(secondRadius); }
 
 void ZOR_VGeom2D_Sector::Load(TQ_IOF_Archive& archive, uint32_t) {
   firstRadius.LoadRaw(archive);
@@ -201,8 +201,8 @@ bool ZOR_VGeom2D_Sector::Save(TQ_IOF_Archive& archive) const {
 
 bool ZOR_VGeom2D_Spiral::ArmPoint(Vec2 uv, Vec3& outPoint) const {
   if (spiral.armCount.value == 0) return false;  // no arm to place the point on
-  const float rad = AsFloat(radius) * uv.x;
-  const float arms = AsFloat(spiral.armCount);
+  const float rad = ExtentOf(radius) * uv.x;
+  const float arms = ExtentOf(spiral.armCount);
   const float s = TurnSign();
   double k = 0;
   const float f = static_cast<float>(std::modf(static_cast<double>(arms * uv.y), &k));
@@ -249,7 +249,7 @@ bool ZOR_VGeom2D_Spiral::NormalAt(const Vec3& point, const Vec2& uv, Vec3& outTa
 // 2 x turnDirection - 1, in float: a stored value beyond 0 and 1 must not overflow.
 float ZOR_VGeom2D_Spiral::TurnSign() const { return 2.0f * static_cast<float>(spiral.turnDirection.value) - 1.0f; }
 
-float ZOR_VGeom2D_Spiral::ExtentU(float) const { return AsFloat(radius); }
+float ZOR_VGeom2D_Spiral::ExtentU(float) const { return ExtentOf(radius); }
 
 void ZOR_VGeom2D_Spiral::ConnectParamCallbacks(OwningControlList& list, const ShapeCallback& callback) {
   ConnectShapeParam(list, position, callback);
@@ -282,7 +282,7 @@ Vec3 RandomSphereDirection() {
 }  // namespace
 
 bool ZOR_VGeom2D_Sphere::RandomPoint(Vec3& outPoint, Vec2&) {
-  const float rad = AsFloat(radius) * RandUnit();
+  const float rad = ExtentOf(radius) * RandUnit();
   outPoint = position.value + RandomSphereDirection() * rad;
   return true;
 }

@@ -5,12 +5,12 @@
 
 namespace zor {
 namespace {
-constexpr float kRadians = 0.017453292f;
+constexpr float kSpinRadians = 0.017453292f;
 }
 
 bool PtclTr_StandardSpin::Apply(float dt, PtclSysParticle& particle) {
   const JitterValue& start = group->secondJitter;
-  float a = -(start.base.result + angleSeed * start.spread.result) * kRadians;
+  float a = -(start.base.result + angleSeed * start.spread.result) * kSpinRadians;
   const int32_t mode = group->secondInt.value;
   if (mode == 2) {
     angle += JitterRef(group->firstJitter).At(speedSeed) * DirectionSign(group->firstInt.value, way) * dt;

@@ -14,7 +14,7 @@
 namespace zor {
 
 namespace {
-constexpr float kTwoPi = 6.2831855f;
+constexpr float kCycleTwoPi = 6.2831855f;
 
 Vec3 Unit(const ZOR_SmartAngle& angle) { return {angle.direction.x, angle.direction.y, angle.direction.z}; }
 }  // namespace
@@ -26,7 +26,7 @@ ZOR_PtclSysEffect_TimeFunc::ZOR_PtclSysEffect_TimeFunc()
       function(std::make_unique<TimeFuncParams>()),
       phaseMode(std::make_unique<MediaParamT<int32_t>>(0)),
       phase(std::make_unique<UINTSclaleTo<float>>(0, 0.06283186f)),
-      randomPhase(RandUnit() * kTwoPi) {}
+      randomPhase(RandUnit() * kCycleTwoPi) {}
 
 ZOR_PtclSysEffect_TimeFunc::ZOR_PtclSysEffect_TimeFunc(const ZOR_PtclSysEffect_TimeFunc& source)
     : ZOR_ParticlSystem_Effect(source),
@@ -34,7 +34,7 @@ ZOR_PtclSysEffect_TimeFunc::ZOR_PtclSysEffect_TimeFunc(const ZOR_PtclSysEffect_T
       function(source.function),
       phaseMode(source.phaseMode),
       phase(source.phase),
-      randomPhase(RandUnit() * kTwoPi) {}
+      randomPhase(RandUnit() * kCycleTwoPi) {}
 
 float ZOR_PtclSysEffect_TimeFunc::Wave(const EffectClock& clock) const {
   const float shift = phaseMode->value != 0 ? randomPhase : phase->result;
@@ -156,7 +156,7 @@ ZOR_PtclSysEffect_Swinging::ZOR_PtclSysEffect_Swinging() {
 
 bool ZOR_PtclSysEffect_Swinging::Apply(EffectClock& clock, PtclSysParticle& particle) {
   const float degrees = Wave(clock) * Amplitude();
-  particle.rotation = Product(particle.rotation, MatrixRotationZ(degrees * kTwoPi / 360));
+  particle.rotation = Product(particle.rotation, MatrixRotationZ(degrees * kCycleTwoPi / 360));
   return true;
 }
 

@@ -10,7 +10,7 @@ namespace zor {
 namespace {
 
 constexpr size_t kChunkFrames = 1024;
-constexpr int kStereoFrameBytes = 2 * sizeof(float);
+constexpr int kVoiceFrameBytes = 2 * sizeof(float);
 
 }  // namespace
 
@@ -69,7 +69,7 @@ bool Voice::Refill(size_t bytes_wanted) {
     if (n > 0) {
       source_frames_read_ += static_cast<int64_t>(n);
       gave_since_rewind = true;
-      SDL_AudioStreamPut(stream_, scratch_.data(), static_cast<int>(n * kStereoFrameBytes));
+      SDL_AudioStreamPut(stream_, scratch_.data(), static_cast<int>(n * kVoiceFrameBytes));
     } else if (looping_ && gave_since_rewind && source_->Rewind()) {
       source_frames_read_ = 0;
       gave_since_rewind = false;
@@ -90,11 +90,11 @@ void Voice::MixInto(float* out, size_t frames, float master) {
   size_t done = 0;
   while (done < frames) {
     const size_t want = std::min(frames - done, kChunkFrames);
-    if (!Refill(want * kStereoFrameBytes)) break;
+    if (!Refill(want * kVoiceFrameBytes)) break;
     const int got_bytes = SDL_AudioStreamGet(stream_, scratch_.data(),
-                                             static_cast<int>(want * kStereoFrameBytes));
+                                             static_cast<int>(want * kVoiceFrameBytes));
     if (got_bytes <= 0) break;
-    const size_t got = static_cast<size_t>(got_bytes) / kStereoFrameBytes;
+    const size_t got = static_cast<size_t>(got_bytes) / kVoiceFrameBytes;
     float* dst = out + 2 * done;
     for (size_t i = 0; i < got; ++i) {
       dst[2 * i] += scratch_[2 * i] * left;

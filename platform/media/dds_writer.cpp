@@ -7,7 +7,7 @@ namespace {
 
 constexpr uint32_t kHeaderBytes = 4 + 124;
 constexpr uint32_t kCaps = 0x1, kHeight = 0x2, kWidth = 0x4, kPitch = 0x8, kPixelFormat = 0x1000;
-constexpr uint32_t kPfAlphaPixels = 0x1, kPfAlpha = 0x2, kPfRgb = 0x40, kPfBumpDuDv = 0x80000;
+constexpr uint32_t kOutAlphaPixels = 0x1, kOutAlpha = 0x2, kOutRgb = 0x40, kOutBumpDuDv = 0x80000;
 constexpr uint32_t kCapsTexture = 0x1000;
 
 struct Layout {
@@ -16,11 +16,11 @@ struct Layout {
 
 bool LayoutOf(PixelFormat format, Layout& out) {
   switch (format) {
-    case PixelFormat::A8R8G8B8: out = {kPfRgb | kPfAlphaPixels, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000}; return true;
-    case PixelFormat::X8R8G8B8: out = {kPfRgb, 32, 0xFF0000, 0xFF00, 0xFF, 0}; return true;
-    case PixelFormat::A8: out = {kPfAlpha, 8, 0, 0, 0, 0xFF}; return true;
-    case PixelFormat::V8U8: out = {kPfBumpDuDv, 16, 0x00FF, 0xFF00, 0, 0}; return true;
-    case PixelFormat::V16U16: out = {kPfBumpDuDv, 32, 0x0000FFFF, 0xFFFF0000, 0, 0}; return true;
+    case PixelFormat::A8R8G8B8: out = {kOutRgb | kOutAlphaPixels, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000}; return true;
+    case PixelFormat::X8R8G8B8: out = {kOutRgb, 32, 0xFF0000, 0xFF00, 0xFF, 0}; return true;
+    case PixelFormat::A8: out = {kOutAlpha, 8, 0, 0, 0, 0xFF}; return true;
+    case PixelFormat::V8U8: out = {kOutBumpDuDv, 16, 0x00FF, 0xFF00, 0, 0}; return true;
+    case PixelFormat::V16U16: out = {kOutBumpDuDv, 32, 0x0000FFFF, 0xFFFF0000, 0, 0}; return true;
     default: return false;
   }
 }

@@ -31,7 +31,7 @@ vec4 GlowAt(vec2 uv) {
 }
 )";
 
-EffectPass Pass(std::string body, std::vector<EffectRenderState> states) {
+EffectPass GlowPass(std::string body, std::vector<EffectRenderState> states) {
   EffectPass pass;
   pass.fragment = std::make_shared<const std::string>(std::string(kUniforms) + kGlowAt + body);
   pass.render_states = std::move(states);
@@ -48,7 +48,7 @@ EffectPass Pass(std::string body, std::vector<EffectRenderState> states) {
 std::shared_ptr<const EffectDescription> SpriteGlowEffect() {
   static const auto description = [] {
     // The sprites' light, alpha folded in, so that the brightest wins.
-    const EffectPass max = Pass(R"(
+    const EffectPass max = GlowPass(R"(
 void main() {
   vec4 c = texture(Texture1, v_tex0.xy) * v_diffuse;
   o_color = vec4(c.rgb * c.a, c.a);
@@ -57,7 +57,7 @@ void main() {
                                 {{D3DRS_ALPHABLENDENABLE, 1}, {D3DRS_BLENDOP, gfx::D3DBLENDOP_MAX},
                                  {D3DRS_SRCBLEND, gfx::D3DBLEND_ONE}, {D3DRS_DESTBLEND, gfx::D3DBLEND_ONE}});
     const std::vector<EffectRenderState> whole = {{D3DRS_ALPHABLENDENABLE, 0}};
-    const EffectPass screen = Pass(R"(
+    const EffectPass screen = GlowPass(R"(
 void main() {
   vec3 base = texture(Texture1, v_tex0.xy).rgb;
   vec3 glow = clamp(GlowAt(v_tex0.xy).rgb * BlendColor.rgb * BlendColor.a, 0.0, 1.0);
@@ -65,7 +65,7 @@ void main() {
 }
 )",
                                    whole);
-    const EffectPass normal = Pass(R"(
+    const EffectPass normal = GlowPass(R"(
 void main() {
   vec3 base = texture(Texture1, v_tex0.xy).rgb;
   vec4 glow = GlowAt(v_tex0.xy);
@@ -74,7 +74,7 @@ void main() {
 }
 )",
                                    whole);
-    const EffectPass common = Pass(R"(
+    const EffectPass common = GlowPass(R"(
 void main() { o_color = texture(Texture1, v_tex0.xy) * v_diffuse; }
 )",
                                    {{D3DRS_ALPHABLENDENABLE, 1}, {D3DRS_BLENDOP, gfx::D3DBLENDOP_ADD},

@@ -9,7 +9,7 @@
 namespace zor {
 namespace {
 
-constexpr float kPi = 3.1415927f;
+constexpr float kRaysPi = 3.1415927f;
 // A ray lying flat would lean out to infinity: the lean stops a degree short.
 constexpr float kMinLean = 1.0f, kMaxLean = 179.0f;
 
@@ -40,7 +40,7 @@ void TQ_GodRayConstructor::InitSprite(SpriteRecord& sprite) {
   sprite.halfHeight = sprites::CurrentViewSize().height * 0.5f;
   const float angle = float(rayAngle.value);
   const float phi = std::clamp((angle < 180.0f ? 180.0f : 360.0f) - angle, kMinLean, kMaxLean);
-  sprite.axisB = {1.0f / std::tan(phi * kPi / 180.0f), 1.0f, 0.0f};
+  sprite.axisB = {1.0f / std::tan(phi * kRaysPi / 180.0f), 1.0f, 0.0f};
   sprite.fade = RandUnit();
 }
 

@@ -13,8 +13,8 @@
 namespace zor {
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-constexpr float kDegrees = kPi / 180.0f;
+constexpr float kText3DPi = 3.14159265358979f;
+constexpr float kDegrees = kText3DPi / 180.0f;
 
 // The linear part of m applied about the point c: Translation(-c) x m x
 // Translation(c), built without the two products.
@@ -195,12 +195,12 @@ void ZOR_3DTex::AnimateGlyph(float k, size_t i) {
   switch (letterMotion.value) {
     case kHop: m = MatrixTranslation(0, h * 0.01f * a * (1 - k * k), 0); break;
     case kSpin: m = AboutPoint(MatrixRotationY((k - 1) * 180 * kDegrees), centre); break;
-    case kWave: m = MatrixTranslation(0, std::sin(k * kPi) * h * 0.01f * a, 0); break;
-    case kWobble: m = AboutPoint(MatrixRotationY(std::sin(k * kPi) * a * 0.9f * kDegrees), centre); break;
+    case kWave: m = MatrixTranslation(0, std::sin(k * kText3DPi) * h * 0.01f * a, 0); break;
+    case kWobble: m = AboutPoint(MatrixRotationY(std::sin(k * kText3DPi) * a * 0.9f * kDegrees), centre); break;
     case kGrow:
     case kShrink: {
       const float rate = letterMotion.value == kGrow ? 0.005f : -0.005f;
-      const float s = (std::cos(k * kPi) + 1) * a * rate * 0.5f + 1;
+      const float s = (std::cos(k * kText3DPi) + 1) * a * rate * 0.5f + 1;
       m = AboutPoint(MatrixScaling(s, s, s), centre);
       break;
     }
@@ -234,7 +234,7 @@ void ZOR_3DTex::Update(float t) {
   const float s = float(style.font.size.value);
   const Vec3& p = position.value;
   const Vec3 centre = CentreOf(textBounds.corners[0].value, textBounds.corners[3].value, 0);
-  textWorld = MatrixScaling(s, s, s) * MatrixRotationX(kPi) *
+  textWorld = MatrixScaling(s, s, s) * MatrixRotationX(kText3DPi) *
               MatrixTranslation(p.x - centre.x * s, p.y + centre.y * s, p.z);
   finalText = textWorld * TextTransform(t);
   letterSpeed.Advance(t);

@@ -45,7 +45,7 @@ const std::vector<EffectRenderState> kBlended = {{gfx::D3DRS_ALPHABLENDENABLE, 1
                                                  {gfx::D3DRS_DESTBLEND, gfx::D3DBLEND_INVSRCALPHA},
                                                  {gfx::D3DRS_CULLMODE, gfx::D3DCULL_NONE}};
 
-EffectPass Pass(std::string fragment) {
+EffectPass TextPass(std::string fragment) {
   EffectPass pass;
   pass.fragment = std::make_shared<const std::string>(std::move(fragment));
   pass.render_states = kBlended;
@@ -58,8 +58,8 @@ std::shared_ptr<const EffectDescription> StaticTextEffect() {
   static const auto description = [] {
     auto d = std::make_shared<EffectDescription>();
     d->parameters = {{"wvpMatrix", 16, {}}, {"Texture", 0, {}}, {"Shift", 2, {}}, {"Color", 4, {0, 0, 0, 1}}};
-    d->techniques = {{"Main", {Pass(std::string(kInside) + kMain)}},
-                     {"Shadow", {Pass(std::string(kInside) + kShadow)}}};
+    d->techniques = {{"Main", {TextPass(std::string(kInside) + kMain)}},
+                     {"Shadow", {TextPass(std::string(kInside) + kShadow)}}};
     return std::shared_ptr<const EffectDescription>(std::move(d));
   }();
   return description;
@@ -69,7 +69,7 @@ std::shared_ptr<const EffectDescription> TextConstructorEffect() {
   static const auto description = [] {
     auto d = std::make_shared<EffectDescription>();
     d->parameters = {{"Texture1", 0, {}}, {"Shift", 2, {}}};
-    d->techniques = {{"CommonVretexColor", {Pass(kVertexColour)}}, {"ScrollText", {Pass(kScroll)}}};
+    d->techniques = {{"CommonVretexColor", {TextPass(kVertexColour)}}, {"ScrollText", {TextPass(kScroll)}}};
     return std::shared_ptr<const EffectDescription>(std::move(d));
   }();
   return description;

@@ -8,15 +8,15 @@
 namespace zor {
 namespace {
 
-struct Probe {
+struct CursorProbe {
   float x;
   float expected;
   uint32_t cursorAfter;
 };
 
-void ExpectWalk(const std::vector<GraphPoint>& points, std::initializer_list<Probe> probes) {
+void ExpectWalk(const std::vector<GraphPoint>& points, std::initializer_list<CursorProbe> probes) {
   uint32_t cursor = 1;
-  for (const Probe& p : probes) {
+  for (const CursorProbe& p : probes) {
     EXPECT_FLOAT_EQ(EvaluatePolyline(points, p.x, cursor), p.expected) << "x = " << p.x;
     EXPECT_EQ(cursor, p.cursorAfter) << "x = " << p.x;
   }

@@ -14,7 +14,7 @@
 namespace zor {
 namespace {
 
-struct Expect {
+struct StepExpect {
   float t;
   int32_t state;
   float value;
@@ -34,13 +34,13 @@ TEST(DurationRange, DrawsFromTheProgramGenerator) {
 TEST(RandomPhases, ScriptedCycle) {
   const RandomPhaseLengths lengths;  // 1 s hidden, 1 s visible, 0.5 s fades
   RandomPhases phases(lengths);
-  const Expect script[] = {
+  const StepExpect script[] = {
       {0.0f, kStateHidden, 1.0f},  // fresh: hidden with value 1 until time moves
       {0.1f, kStateAppearing, 0.2f},  {0.3f, kStateAppearing, 0.6f},     {0.6f, kStateVisible, 1.0f},
       {1.5f, kStateVisible, 1.0f},    {1.6f, kStateDisappearing, 0.8f},  {2.1f, kStateHidden, 0.0f},
       {3.0f, kStateHidden, 0.0f},     {3.05f, kStateAppearing, 0.1f},
   };
-  for (const Expect& e : script) {
+  for (const StepExpect& e : script) {
     phases.Step(e.t, lengths);
     EXPECT_EQ(phases.State(), e.state) << "t = " << e.t;
     EXPECT_NEAR(phases.Value(), e.value, 1e-5) << "t = " << e.t;
@@ -63,9 +63,9 @@ TEST(RandomPhases, ZeroFadesPassThroughFadeStatesForOneStep) {
   RandomPhaseLengths lengths;
   lengths.fadeIn = lengths.fadeOut = 0.0f;
   RandomPhases phases(lengths);
-  const Expect script[] = {{0.1f, kStateAppearing, 1.0f}, {0.2f, kStateVisible, 1.0f},
+  const StepExpect script[] = {{0.1f, kStateAppearing, 1.0f}, {0.2f, kStateVisible, 1.0f},
                            {1.2f, kStateDisappearing, 0.0f}, {1.3f, kStateHidden, 0.0f}};
-  for (const Expect& e : script) {
+  for (const StepExpect& e : script) {
     phases.Step(e.t, lengths);
     EXPECT_EQ(phases.State(), e.state) << "t = " << e.t;
     EXPECT_FLOAT_EQ(phases.Value(), e.value) << "t = " << e.t;

@@ -30,8 +30,8 @@ std::vector<RhwTexVertex> Quad(float x1, float y1, float x2, float y2, uint32_t 
           {x1, y2, 0.5f, 1, color, 0, 1}, {x2, y2, 0.5f, 1, color, 1, 1}};
 }
 
-// Texel (i, j) of a 4x4 test picture.
-uint32_t Texel(int i, int j) { return D3DCOLOR_ARGB(255, 40 + 50 * i, 40 + 50 * j, 200); }
+// GridTexel (i, j) of a 4x4 test picture.
+uint32_t GridTexel(int i, int j) { return D3DCOLOR_ARGB(255, 40 + 50 * i, 40 + 50 * j, 200); }
 
 class GlPixelTest : public GlDeviceTest {
  protected:
@@ -42,7 +42,7 @@ class GlPixelTest : public GlDeviceTest {
   std::shared_ptr<Texture> Picture4x4() {
     std::vector<uint32_t> texels;
     for (int j = 0; j < 4; ++j)
-      for (int i = 0; i < 4; ++i) texels.push_back(Texel(i, j));
+      for (int i = 0; i < 4; ++i) texels.push_back(GridTexel(i, j));
     return MakeTexture(4, 4, texels);
   }
 };
@@ -74,7 +74,7 @@ TEST_F(GlPixelTest, PretransformedQuadLandsTexelsOnExactPixels) {
   for (int y = 8; y < 16; ++y) {
     for (int x = 8; x < 16; ++x) {
       const bool inside = x >= 10 && x < 14 && y >= 10 && y < 14;
-      const uint32_t want = inside ? Texel(x - 10, y - 10) : 0xFF000000u;
+      const uint32_t want = inside ? GridTexel(x - 10, y - 10) : 0xFF000000u;
       EXPECT_EQ(px[y * kWidth + x], want) << x << "," << y;
     }
   }
@@ -103,7 +103,7 @@ TEST_F(GlPixelTest, TransformedQuadThroughAPixelProjectionLandsOnExactPixels) {
   for (int y = 9; y < 15; ++y) {
     for (int x = 9; x < 15; ++x) {
       const bool inside = x >= 10 && x < 14 && y >= 10 && y < 14;
-      EXPECT_EQ(px[y * kWidth + x], inside ? Texel(x - 10, y - 10) : 0xFF000000u) << x << "," << y;
+      EXPECT_EQ(px[y * kWidth + x], inside ? GridTexel(x - 10, y - 10) : 0xFF000000u) << x << "," << y;
     }
   }
 }
@@ -211,7 +211,7 @@ TEST_F(GlPixelTest, BumpEnvironmentMapOffsetsTheNextLookup) {
   device_->SetTextureStageState(1, D3DTSS_TEXCOORDINDEX, 0);
   DrawQuad(Quad(9.5f, 9.5f, 13.5f, 13.5f, 0xFFFFFFFF));
   // du * 0.25 moves every lookup one texel right (wrapping).
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(Pixel(10 + i, 11), Texel((i + 1) % 4, 1)) << i;
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Pixel(10 + i, 11), GridTexel((i + 1) % 4, 1)) << i;
 }
 
 TEST_F(GlPixelTest, RenderToTextureKeepsOrientation) {

@@ -9,7 +9,7 @@
 namespace zor::gfx {
 namespace {
 
-struct Vertex {
+struct RecordedVertex {
   float x, y, z;
   uint32_t color;
   float u, v;
@@ -18,12 +18,12 @@ constexpr uint32_t kFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 
 class RecordingTest : public ::testing::Test {
  protected:
-  std::shared_ptr<VertexBuffer> FilledBuffer(const std::vector<Vertex>& v) {
-    auto vb = dev.CreateVertexBuffer(uint32_t(v.size() * sizeof(Vertex)), D3DUSAGE_WRITEONLY, kFvf,
+  std::shared_ptr<VertexBuffer> FilledBuffer(const std::vector<RecordedVertex>& v) {
+    auto vb = dev.CreateVertexBuffer(uint32_t(v.size() * sizeof(RecordedVertex)), D3DUSAGE_WRITEONLY, kFvf,
                                      D3DPOOL_MANAGED);
     void* p = nullptr;
     EXPECT_TRUE(vb->Lock(0, 0, &p, 0));
-    std::memcpy(p, v.data(), v.size() * sizeof(Vertex));
+    std::memcpy(p, v.data(), v.size() * sizeof(RecordedVertex));
     vb->Unlock();
     return vb;
   }
@@ -38,7 +38,7 @@ class RecordingTest : public ::testing::Test {
   }
 
   RecordingDevice dev{320, 240};
-  const std::vector<Vertex> quad{{0, 0, 0, 0xFF112233, 0, 0}, {1, 0, 0, 0xFF445566, 1, 0},
+  const std::vector<RecordedVertex> quad{{0, 0, 0, 0xFF112233, 0, 0}, {1, 0, 0, 0xFF445566, 1, 0},
                                  {0, 1, 0, 0xFF778899, 0, 1}, {1, 1, 0, 0xFFAABBCC, 1, 1}};
 };
 
@@ -68,7 +68,7 @@ TEST_F(RecordingTest, KeepsStateChangesInOrderAndSnapshotsEachDraw) {
   dev.SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
   dev.SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
   dev.SetFVF(kFvf);
-  dev.SetStreamSource(0, vb, 0, sizeof(Vertex));
+  dev.SetStreamSource(0, vb, 0, sizeof(RecordedVertex));
   Matrix world;
   world.m[3][0] = 5;
   dev.SetTransform(D3DTS_WORLD, world);
@@ -92,26 +92,26 @@ TEST_F(RecordingTest, KeepsStateChangesInOrderAndSnapshotsEachDraw) {
   EXPECT_EQ(d[1].state.render[D3DRS_DESTBLEND], uint32_t(D3DBLEND_ONE));
   EXPECT_EQ(d[0].state.world.m[3][0], 5.0f);
   EXPECT_EQ(d[0].call.vertex_count, 4u);
-  ASSERT_EQ(d[0].vertices.size(), 4 * sizeof(Vertex));
-  EXPECT_EQ(std::memcmp(d[0].vertices.data(), quad.data(), 4 * sizeof(Vertex)), 0);
+  ASSERT_EQ(d[0].vertices.size(), 4 * sizeof(RecordedVertex));
+  EXPECT_EQ(std::memcmp(d[0].vertices.data(), quad.data(), 4 * sizeof(RecordedVertex)), 0);
   // The second draw starts at vertex 1 and reads three vertices.
   EXPECT_EQ(d[1].call.first_vertex, 1);
-  ASSERT_EQ(d[1].vertices.size(), 3 * sizeof(Vertex));
-  EXPECT_EQ(std::memcmp(d[1].vertices.data(), &quad[1], 3 * sizeof(Vertex)), 0);
+  ASSERT_EQ(d[1].vertices.size(), 3 * sizeof(RecordedVertex));
+  EXPECT_EQ(std::memcmp(d[1].vertices.data(), &quad[1], 3 * sizeof(RecordedVertex)), 0);
 }
 
 TEST_F(RecordingTest, IndexedDrawKeepsIndicesAndTheBufferAsLockedLast) {
   auto vb = FilledBuffer(quad);
   auto ib = FilledIndices({0, 1, 2, 2, 1, 3});
   dev.SetFVF(kFvf);
-  dev.SetStreamSource(0, vb, 0, sizeof(Vertex));
+  dev.SetStreamSource(0, vb, 0, sizeof(RecordedVertex));
   dev.SetIndices(ib);
   dev.DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2);
   // A later lock sees the bytes written before (growth code copies from it).
   void* p = nullptr;
-  ASSERT_TRUE(vb->Lock(sizeof(Vertex), sizeof(Vertex), &p, 0));
-  EXPECT_EQ(static_cast<Vertex*>(p)->color, 0xFF445566u);
-  static_cast<Vertex*>(p)->color = 0xFFFFFFFF;
+  ASSERT_TRUE(vb->Lock(sizeof(RecordedVertex), sizeof(RecordedVertex), &p, 0));
+  EXPECT_EQ(static_cast<RecordedVertex*>(p)->color, 0xFF445566u);
+  static_cast<RecordedVertex*>(p)->color = 0xFFFFFFFF;
   vb->Unlock();
   dev.DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 3, 1);
 
@@ -119,10 +119,10 @@ TEST_F(RecordingTest, IndexedDrawKeepsIndicesAndTheBufferAsLockedLast) {
   ASSERT_EQ(d.size(), 2u);
   EXPECT_EQ(d[0].indices, (std::vector<uint16_t>{0, 1, 2, 2, 1, 3}));
   EXPECT_EQ(d[1].indices, (std::vector<uint16_t>{2, 1, 3}));
-  Vertex v1;
-  std::memcpy(&v1, d[0].vertices.data() + sizeof(Vertex), sizeof v1);
+  RecordedVertex v1;
+  std::memcpy(&v1, d[0].vertices.data() + sizeof(RecordedVertex), sizeof v1);
   EXPECT_EQ(v1.color, 0xFF445566u);  // the snapshot holds what the draw saw
-  std::memcpy(&v1, d[1].vertices.data() + sizeof(Vertex), sizeof v1);
+  std::memcpy(&v1, d[1].vertices.data() + sizeof(RecordedVertex), sizeof v1);
   EXPECT_EQ(v1.color, 0xFFFFFFFFu);
 }
 
@@ -130,7 +130,7 @@ TEST_F(RecordingTest, DrawsReachingOutsideTheirBuffersAreDropped) {
   auto vb = FilledBuffer(quad);
   auto ib = FilledIndices({0, 1, 4});  // index 4 is past the four vertices
   dev.SetFVF(kFvf);
-  dev.SetStreamSource(0, vb, 0, sizeof(Vertex));
+  dev.SetStreamSource(0, vb, 0, sizeof(RecordedVertex));
   dev.SetIndices(ib);
   const struct {
     const char* what;
@@ -146,7 +146,7 @@ TEST_F(RecordingTest, DrawsReachingOutsideTheirBuffersAreDropped) {
          dev.DrawPrimitive(D3DPT_TRIANGLELIST, 0, 1);
        }},
       {"no position in the format", [&] {
-         dev.SetStreamSource(0, vb, 0, sizeof(Vertex));
+         dev.SetStreamSource(0, vb, 0, sizeof(RecordedVertex));
          dev.SetFVF(D3DFVF_DIFFUSE);
          dev.DrawPrimitive(D3DPT_TRIANGLELIST, 0, 1);
          dev.SetFVF(kFvf);
@@ -162,24 +162,24 @@ TEST_F(RecordingTest, UserPointerDrawsCopyVerticesAndUnsetTheStream) {
   auto vb = FilledBuffer(quad);
   auto ib = FilledIndices({0, 1, 2});
   dev.SetFVF(kFvf);
-  dev.SetStreamSource(0, vb, 0, sizeof(Vertex));
+  dev.SetStreamSource(0, vb, 0, sizeof(RecordedVertex));
   dev.SetIndices(ib);
-  dev.DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad.data(), sizeof(Vertex));
+  dev.DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad.data(), sizeof(RecordedVertex));
   EXPECT_FALSE(dev.State().stream.buffer);
   EXPECT_TRUE(dev.State().indices);
   const uint16_t idx[] = {3, 2, 1};
-  dev.DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 4, 1, idx, D3DFMT_INDEX16, quad.data(), sizeof(Vertex));
+  dev.DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 4, 1, idx, D3DFMT_INDEX16, quad.data(), sizeof(RecordedVertex));
   EXPECT_FALSE(dev.State().indices);
   // An index beyond the vertices the caller gave is refused.
   const uint16_t bad[] = {0, 1, 4};
-  dev.DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 4, 1, bad, D3DFMT_INDEX16, quad.data(), sizeof(Vertex));
+  dev.DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 4, 1, bad, D3DFMT_INDEX16, quad.data(), sizeof(RecordedVertex));
 
   const auto& d = dev.Draws();
   ASSERT_EQ(d.size(), 2u);
-  EXPECT_EQ(d[0].vertices.size(), 4 * sizeof(Vertex));
+  EXPECT_EQ(d[0].vertices.size(), 4 * sizeof(RecordedVertex));
   EXPECT_EQ(d[0].call.vertex_buffer, nullptr);
   EXPECT_EQ(d[1].indices, (std::vector<uint16_t>{3, 2, 1}));
-  EXPECT_EQ(d[1].vertices.size(), 4 * sizeof(Vertex));
+  EXPECT_EQ(d[1].vertices.size(), 4 * sizeof(RecordedVertex));
 }
 
 TEST_F(RecordingTest, RenderTargetSwitchSetsTheViewportAndRestores) {
@@ -209,7 +209,7 @@ TEST_F(RecordingTest, ShaderProgramIsPartOfTheDrawState) {
   EXPECT_EQ(program->Floats().at("Scale"), (std::vector<float>{3, 4, 3, 4}));
   dev.SetShaderProgram(program);
   dev.SetFVF(kFvf);
-  dev.DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad.data(), sizeof(Vertex));
+  dev.DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad.data(), sizeof(RecordedVertex));
   dev.SetShaderProgram(nullptr);
   ASSERT_EQ(dev.Draws().size(), 1u);
   EXPECT_EQ(dev.Draws()[0].state.shader, program);

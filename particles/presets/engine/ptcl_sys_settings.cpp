@@ -27,7 +27,7 @@
 namespace zor {
 namespace {
 
-constexpr float kRadians = 3.1415927f / 180.0f;
+constexpr float kSettingRadians = 3.1415927f / 180.0f;
 constexpr const char* kBlendNormal = "BlendNormal";
 // Extra blur iterations a glow may ask for: each costs two full passes over
 // its target every frame, and a stored count in the billions would never
@@ -255,7 +255,7 @@ void PtclSysSettings::InitParticle(CtrlParticle& p, const TQ_SafePtr<IPR_Constan
   }
   const float spread = float(angleSpread.value);
   const float u = RandUnit() * 2 * spread - spread;
-  p.matrix = MatrixRotationZ(-(float(baseAngle.value) + u) * kRadians);
+  p.matrix = MatrixRotationZ(-(float(baseAngle.value) + u) * kSettingRadians);
   CreateHarmonicRoutine(opacityOscillation, CtrlParticle::kOpacityFactor, p);
   CreateHarmonicRoutine(sizeOscillation, CtrlParticle::kSizeFactor, p);
   if (flags & kWobble) {

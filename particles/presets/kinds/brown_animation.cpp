@@ -14,7 +14,6 @@ namespace {
 
 constexpr float kDegreesToRadians = 3.1415927f / 180;
 
-float Uniform(float lo, float hi) { return RandUnit() * (hi - lo) + lo; }
 
 }  // namespace
 
@@ -26,7 +25,7 @@ Vec3 IPR_Brownian::RandomHeading() {
   return {length * std::cos(heading), -length * std::sin(heading), 0};
 }
 
-float IPR_Brownian::NextTimer() const { return Uniform(0.5f / changeRate.result, 1.5f / changeRate.result); }
+float IPR_Brownian::NextTimer() const { return RandUniform(0.5f / changeRate.result, 1.5f / changeRate.result); }
 
 bool IPR_Brownian::Apply(float dt, CtrlParticle& p) {
   const Vec3 c0 = area.corners[0].value, c3 = area.corners[3].value;

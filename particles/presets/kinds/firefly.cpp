@@ -13,7 +13,7 @@
 namespace zor {
 namespace {
 
-constexpr float kDegreesToRadians = 3.1415927f / 180;
+constexpr float kFireflyRadians = 3.1415927f / 180;
 
 }  // namespace
 
@@ -83,7 +83,7 @@ void ZOR_ParticleTracer::InitTrace(CtrlParticle& p, const Vec3& centre, float si
   const float k = drift.result;
   if (k > 0) {
     const float r = size * RandUnit();
-    const float h = 360 * RandUnit() * kDegreesToRadians;
+    const float h = 360 * RandUnit() * kFireflyRadians;
     p.velocity = Vec3{r * std::cos(h), -r * std::sin(h), 0} * (k / life);
   } else {
     p.velocity = (p.QuadCentre() - centre) * (k / life);

@@ -16,13 +16,12 @@
 namespace zor {
 namespace {
 
-constexpr float kRadians = 3.1415927f / 180;
+constexpr float kRainRadians = 3.1415927f / 180;
 
 // A drop's own routines are each made in one allocation with their holders:
 // a step reaches every one of them.
 using Routine = TQ_SafePtr<InnerParticleRoutine>;
 
-float Uniform(float lo, float hi) { return RandUnit() * (hi - lo) + lo; }
 
 }  // namespace
 
@@ -118,8 +117,8 @@ void TQ_RainOnGlass::InitDrop(CtrlParticle& drop) {
   drop.stateFlags |= kRainFalling;
   drop.params[CtrlParticle::kRandomB] = 0;
   drop.position -= fall * (10 * float(settings.particleSize.value) * drop.params[CtrlParticle::kRandomA]);
-  const float friction = Uniform(1, 20);
-  const float interval = Uniform(0.1f, 1.0f);
+  const float friction = RandUniform(1, 20);
+  const float interval = RandUniform(0.1f, 1.0f);
   drop.AddRoutine(Routine::Make<IPR_RainDynamic>(fall * slideForce.result, friction, interval), false);
   drop.AddRoutine(IPR_Kinematic::Shared(), false);
   drop.AddRoutine(Routine::Make<IPR_Color>(&settings.colours, RandUnit()), true);
@@ -129,14 +128,14 @@ void TQ_RainOnGlass::InitDrop(CtrlParticle& drop) {
     drop.stateFlags |= kRainSliding;
     drop.atlas = {0.5f, 0.5f, 0, 0};
   } else {
-    drop.params[CtrlParticle::kRandomA] = Uniform(0.5f, 0.8f);
+    drop.params[CtrlParticle::kRandomA] = RandUniform(0.5f, 0.8f);
     // In 64 bits: a stored spread near 2^32 would wrap the span.
     const int64_t spread = settings.angleSpread.value;
     angle += float(int64_t(Rand()) % (2 * spread + 1) - spread);
     constexpr CtrlParticle::AtlasCell kResting[3] = {{0.5f, 0.5f, 0.5f, 0}, {0.5f, 0.5f, 0, 0.5f}, {0.5f, 0.5f, 0.5f, 0.5f}};
     drop.atlas = kResting[k - 1];
   }
-  drop.matrix = MatrixRotationZ(angle * kRadians);
+  drop.matrix = MatrixRotationZ(angle * kRainRadians);
 }
 
 }  // namespace zor

@@ -9,8 +9,6 @@
 namespace zor {
 namespace {
 
-float Uniform(float lo, float hi) { return RandUnit() * (hi - lo) + lo; }
-
 bool Busy(const CtrlParticle& drop) { return (drop.stateFlags & (kRainMerging | kRainFalling)) != 0; }
 
 }  // namespace
@@ -44,8 +42,8 @@ bool IPR_RainDynamic::Apply(float dt, CtrlParticle& drop) {
   }
   if (a > 0.7f) size = a - Vec3Length(drop.velocity) * dt * 0.001f;
   if (timer > interval) {
-    friction = Uniform(1, 20);
-    interval = Uniform(0.1f, 1.0f);
+    friction = RandUniform(1, 20);
+    interval = RandUniform(0.1f, 1.0f);
     timer = 0;
   } else {
     timer += dt;

@@ -15,8 +15,6 @@
 namespace zor {
 namespace {
 
-float Uniform(float lo, float hi) { return RandUnit() * (hi - lo) + lo; }
-
 void SetScale(UINTSclaleTo<float>& p, float scale) {
   p.scale = scale;
   p.Recompute();
@@ -111,7 +109,7 @@ CtrlParticleList TQ_RayOfLight::Emit(float) {
   while (particles.Count() < wanted) {
     auto holder = TQ_SafePtr<CtrlParticle>::Make(Vec3{RandUnit(), 0, 0});
     CtrlParticle& p = *holder;
-    const float life = rayLife.result * Uniform(rayLife.spread.result, 1);
+    const float life = rayLife.result * RandUniform(rayLife.spread.result, 1);
     p.AddRoutine(TQ_SafePtr<InnerParticleRoutine>(new IPR_ConstantAge(life)), false);
     p.AddRoutine(TQ_SafePtr<InnerParticleRoutine>(new IPR_Increment(CtrlParticle::kRandomB, 1.0f, 2 / life)), false);
     auto* dim = new IPR_Increment(CtrlParticle::kRandomB, 1.0f, -2 / life);
@@ -119,8 +117,8 @@ CtrlParticleList TQ_RayOfLight::Emit(float) {
     p.AddRoutine(TQ_SafePtr<InnerParticleRoutine>(dim), false);
     p.AddRoutine(IPR_Kinematic::Shared(), false);
     p.params[CtrlParticle::kRandomB] = 0;
-    p.params[CtrlParticle::kRandomA] = rayWidth.result * Uniform(rayWidth.spread.result, 1);
-    const float speed = drift.result * Uniform(drift.spread.result, 1);
+    p.params[CtrlParticle::kRandomA] = rayWidth.result * RandUniform(rayWidth.spread.result, 1);
+    const float speed = drift.result * RandUniform(drift.spread.result, 1);
     p.velocity = {Rand() % 2 ? -speed : speed, 0, 0};
     particles.PushBack(holder);
   }

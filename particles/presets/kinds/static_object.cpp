@@ -12,7 +12,7 @@
 namespace zor {
 namespace {
 
-constexpr float kDegreesToRadians = 2 * 3.1415927f / 360;
+constexpr float kObjectRadians = 2 * 3.1415927f / 360;
 
 }  // namespace
 
@@ -73,7 +73,7 @@ void ZOR_StaticObject::Update(float t) {
   const Vec3& c0 = placement.corners[0].value;
   const Vec3& c3 = placement.corners[3].value;
   const float cx = (c0.x + c3.x) / 2, cy = (c0.y + c3.y) / 2;
-  const Matrix m = MatrixTranslation(-cx, -cy, 0) * MatrixRotationZ(spinAngle * kDegreesToRadians) *
+  const Matrix m = MatrixTranslation(-cx, -cy, 0) * MatrixRotationZ(spinAngle * kObjectRadians) *
                    MatrixTranslation(cx, cy, 0);
   TransformNode& node = buffer->mesh.node;
   node.world = node.local * m;

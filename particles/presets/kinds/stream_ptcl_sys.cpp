@@ -8,12 +8,6 @@
 #include "player/render/render_context.h"
 
 namespace zor {
-namespace {
-
-float Uniform(float lo, float hi) { return RandUnit() * (hi - lo) + lo; }
-
-}  // namespace
-
 TQ_StreamPtclSys::TQ_StreamPtclSys() {
   particleSpeed.scale = 2.0f;
   particleSpeed.Recompute();
@@ -71,7 +65,7 @@ CtrlParticleList TQ_StreamPtclSys::Emit(float step) {
   for (int32_t i = 0; i < n; ++i) {
     const float o = RandUnit();
     const Vec3 start = c2 + (c0 - c2) * o;
-    const float e = o + Uniform(-f, f);
+    const float e = o + RandUniform(-f, f);
     const Vec3 target = c3 + (c1 - c3) * e;
     const Vec3 toward = target - start;
     const float length = Vec3Length(toward);
@@ -82,7 +76,7 @@ CtrlParticleList TQ_StreamPtclSys::Emit(float step) {
     particles.PushBack(holder);
     settings.InitParticle(p, LifeRoutine(lifeTime.result));
     p.AddRoutine(IPR_Kinematic::Shared(), false);
-    p.velocity = direction * (particleSpeed.result * Uniform(particleSpeed.spread.result, 1));
+    p.velocity = direction * (particleSpeed.result * RandUniform(particleSpeed.spread.result, 1));
     p.Step(float(i) * step / float(n));
   }
   return {};

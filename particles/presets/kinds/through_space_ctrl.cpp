@@ -14,7 +14,7 @@
 namespace zor {
 namespace {
 
-constexpr float kDegreesToRadians = 2 * 3.1415927f / 360;
+constexpr float kSpaceRadians = 2 * 3.1415927f / 360;
 
 void SetSpeed(MediaSpeedParam& p, float scale, uint32_t value) {
   p.scale = scale;
@@ -119,7 +119,7 @@ void ZOR_ThroughSpaceCtrl::Update(float t) {
   if (!buffer) return;
   const Vec3 f = focus.value;
   TransformNode& node = buffer->mesh.node;
-  node.local = MatrixTranslation(-f.x, -f.y, -f.z) * MatrixRotationZ(angle * kDegreesToRadians) *
+  node.local = MatrixTranslation(-f.x, -f.y, -f.z) * MatrixRotationZ(angle * kSpaceRadians) *
                MatrixTranslation(f.x, f.y, f.z);
   node.WorldMatrix(nullptr);
   if (settings.textures.empty()) return;

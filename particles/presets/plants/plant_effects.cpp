@@ -47,7 +47,7 @@ void main() {
 }
 )";
 
-EffectPass Pass(std::string fragment, const std::vector<EffectRenderState>& states) {
+EffectPass PlantPass(std::string fragment, const std::vector<EffectRenderState>& states) {
   EffectPass pass;
   pass.fragment = std::make_shared<const std::string>(std::move(fragment));
   pass.render_states = states;
@@ -65,15 +65,15 @@ EffectDescription TreeTechniques() {
   d.parameters.push_back({"Texture1", 0, {}});
   d.parameters.push_back({"Texture2", 0, {}});
   d.parameters.push_back({"LightMapsOpacity", 3, {1.0f, 0.0f, 0.0f}});
-  d.techniques.push_back({"PartyBalloon", {Pass(kBalloon, kOver)}});
+  d.techniques.push_back({"PartyBalloon", {PlantPass(kBalloon, kOver)}});
   return d;
 }
 
 EffectDescription InnerGlowTechniques() {
   EffectDescription d;
   d.parameters = {{"Texture", 0, {}}, {"Mask", 0, {}}, {"Color", 4, {0.0f, 0.0f, 0.0f, 1.0f}}};
-  d.techniques = {{"InnerGlowFirstStep", {Pass(kInnerGlowSource, kWhole)}},
-                  {"MaskedNormalEffect", {Pass(kMaskedGlow, kOver)}}};
+  d.techniques = {{"InnerGlowFirstStep", {PlantPass(kInnerGlowSource, kWhole)}},
+                  {"MaskedNormalEffect", {PlantPass(kMaskedGlow, kOver)}}};
   return d;
 }
 

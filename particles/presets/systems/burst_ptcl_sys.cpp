@@ -13,9 +13,8 @@
 namespace zor {
 namespace {
 
-constexpr float kRadians = 3.1415927f / 180.0f;
+constexpr float kBurstRadians = 3.1415927f / 180.0f;
 
-float Uniform(float lo, float hi) { return RandUnit() * (hi - lo) + lo; }
 
 }  // namespace
 
@@ -127,14 +126,14 @@ void ZOR_BurstPtclSys::InitParticle(CtrlParticle& p) {
   const float radius = float(birthRadius.value);
   if (focusMode.value == 0) {
     p.velocity = depthSpread.value ? RandomDirectionInSector3D(1, lo, hi) : RandomDirectionInSector(1, lo, hi);
-    p.position += p.velocity * Uniform(0, radius);
+    p.position += p.velocity * RandUniform(0, radius);
   } else {
     const Vec3 r = depthSpread.value ? RandomDirectionInSector3D(1, 0, 360) : RandomDirectionInSector(1, 0, 360);
-    p.position += r * Uniform(0, radius);
+    p.position += r * RandUniform(0, radius);
     const Vec3 d = ScreenDirection();
     p.velocity = d;
     if (w != 0 && radius != 0) {
-      const float g = radius / std::sin(w / 2 * kRadians);
+      const float g = radius / std::sin(w / 2 * kBurstRadians);
       const Vec3 aim = burstPoint.point.value + d * g - p.position;
       // A particle born on the focus point itself has no way to it: it keeps the direction.
       if (Vec3Length(aim) > 0) p.velocity = Vec3Normalize(aim);

@@ -17,7 +17,7 @@ void InstallPlayerResources();
 namespace zor::test {
 namespace {
 
-constexpr int kW = 200, kH = 100;
+constexpr int kLakeW = 200, kLakeH = 100;
 const LinkKey kSlide{u"shore.png", 1};
 
 class FakeLakePixels : public RendererPixelTest {
@@ -25,15 +25,15 @@ class FakeLakePixels : public RendererPixelTest {
   void SetUp() override {
     RendererPixelTest::SetUp();
     if (IsSkipped()) return;
-    Open(kW, kH);
+    Open(kLakeW, kLakeH);
     lake_.mirrorDetail.SetValue(2);  // 512 x 512: close to the picture's own rows
   }
   // A picture whose red grows to the right and green downwards.
   void CarryRamps() {
-    std::vector<uint32_t> argb(kW * kH);
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x) argb[size_t(y) * kW + x] = 0xFF000064u | uint32_t(x) << 16 | uint32_t(2 * y) << 8;
-    Carry(kSlide, kW, kH, argb);
+    std::vector<uint32_t> argb(kLakeW * kLakeH);
+    for (int y = 0; y < kLakeH; ++y)
+      for (int x = 0; x < kLakeW; ++x) argb[size_t(y) * kLakeW + x] = 0xFF000064u | uint32_t(x) << 16 | uint32_t(2 * y) << 8;
+    Carry(kSlide, kLakeW, kLakeH, argb);
   }
   // A 16 x 16 V8U8 ripple map: (du, dv) from the function, in -1..1.
   template <class F>
@@ -55,8 +55,8 @@ class FakeLakePixels : public RendererPixelTest {
   // above the waterline (62.5 for the default height) that it mirrors.
   int LargestMirrorDifference() const {
     int largest = 0;
-    for (int r = 66; r < kH - 2; ++r)
-      for (int x = 10; x < kW - 10; x += 7)
+    for (int r = 66; r < kLakeH - 2; ++r)
+      for (int x = 10; x < kLakeW - 10; x += 7)
         for (int shift : {8, 16}) largest = std::max(largest, std::abs(Channel(At(x, r), shift) - Channel(At(x, 125 - r), shift)));
     return largest;
   }
@@ -101,18 +101,18 @@ TEST_F(FakeLakePixels, RippledMapBendsTheMirrorWithinTheBumpRange) {
 }
 
 TEST_F(FakeLakePixels, TintStrengthensTowardsTheViewer) {
-  Carry(kSlide, kW, kH, std::vector<uint32_t>(kW * kH, 0xFF808080));
+  Carry(kSlide, kLakeW, kLakeH, std::vector<uint32_t>(kLakeW * kLakeH, 0xFF808080));
   Draw();
   // Water colour: red 0, green 0x80, blue 0x40; grey 0x80 moves towards it in red and blue.
   int previous = 0;
-  for (int r = 64; r < kH; r += 5) {
+  for (int r = 64; r < kLakeH; r += 5) {
     const int shift = 0x80 - Channel(At(100, r), 16);
     EXPECT_GE(shift, previous) << r;
     previous = shift;
   }
   EXPECT_NEAR(Channel(At(100, 64), 16), 0x80 * (1 - 0.104), 4);
-  EXPECT_NEAR(Channel(At(100, kH - 1), 16), 0x80 * (1 - 0.248), 4);
-  EXPECT_NEAR(Channel(At(100, kH - 1), 8), 0x80, 2);  // green stays
+  EXPECT_NEAR(Channel(At(100, kLakeH - 1), 16), 0x80 * (1 - 0.248), 4);
+  EXPECT_NEAR(Channel(At(100, kLakeH - 1), 8), 0x80, 2);  // green stays
   EXPECT_EQ(Channel(At(100, 20), 16), 0x80);          // far above the water: untouched
 }
 

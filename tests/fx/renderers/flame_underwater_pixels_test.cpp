@@ -15,15 +15,15 @@
 namespace zor::test {
 namespace {
 
-constexpr int kW = 256, kH = 128;
-const LinkKey kSlide{u"slide.png", 1};
+constexpr int kFlameW = 256, kFlameH = 128;
+const LinkKey kFlameSlide{u"slide.png", 1};
 
 // Red counts the column and green the row (two steps a row), so that every
 // pixel tells where in the picture it came from.
 std::vector<uint32_t> Ramp() {
-  std::vector<uint32_t> argb(size_t(kW) * kH);
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) argb[size_t(y) * kW + x] = 0xFF000000u | uint32_t(x) << 16 | uint32_t(2 * y) << 8;
+  std::vector<uint32_t> argb(size_t(kFlameW) * kFlameH);
+  for (int y = 0; y < kFlameH; ++y)
+    for (int x = 0; x < kFlameW; ++x) argb[size_t(y) * kFlameW + x] = 0xFF000000u | uint32_t(x) << 16 | uint32_t(2 * y) << 8;
   return argb;
 }
 
@@ -32,14 +32,14 @@ class FlameUnderwaterPixels : public RendererPixelTest {
   void SetUp() override {
     RendererPixelTest::SetUp();
     if (IsSkipped()) return;
-    Open(kW, kH);
+    Open(kFlameW, kFlameH);
   }
   // The farthest any pixel of the last frame lies, along x and along y, from
   // where the ramp put its colour.
   std::pair<float, float> LargestMove() const {
     float dx = 0, dy = 0;
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x) {
+    for (int y = 0; y < kFlameH; ++y)
+      for (int x = 0; x < kFlameW; ++x) {
         dx = std::max(dx, std::fabs(float(Channel(At(x, y), 16) - x)));
         dy = std::max(dy, std::fabs(float(Channel(At(x, y), 8)) / 2 - float(y)));
       }
@@ -51,7 +51,7 @@ class FlameUnderwaterPixels : public RendererPixelTest {
 // c - 0.65 H, and its bottom edge c = (1 + 0.005 size) H; near its bottom
 // it burns. A camera looking lower takes the band up with the picture.
 TEST_F(FlameUnderwaterPixels, FireOnlyWithinItsBand) {
-  Carry(kSlide, kW, kH, std::vector<uint32_t>(size_t(kW) * kH, 0xFF000000u));
+  Carry(kFlameSlide, kFlameW, kFlameH, std::vector<uint32_t>(size_t(kFlameW) * kFlameH, 0xFF000000u));
   Carry({u"common_res.dll", TQ_FlameLight::kFlamePictureId}, 32, 32, std::vector<uint32_t>(32 * 32, 0xFFFFFFFFu));
   Carry({u"common_res.dll", TQ_FireFX::kNoisePictureId}, 32, 32, std::vector<uint32_t>(32 * 32, 0xFF808080u));
   struct Case {
@@ -59,38 +59,38 @@ TEST_F(FlameUnderwaterPixels, FireOnlyWithinItsBand) {
     float cameraDown;  // rows the camera looks below the picture's centre
     int top;           // first row of the band
     int burningRow;    // a row inside it that must show fire
-    int below;         // first dark row under the band (kH: none)
+    int below;         // first dark row under the band (kFlameH: none)
   };
-  for (const Case& c : {Case{0, 0, 45, 120, kH}, Case{100, 0, 109, 127, kH}, Case{0, 40, 5, 80, 90}}) {
+  for (const Case& c : {Case{0, 0, 45, 120, kFlameH}, Case{100, 0, 109, 127, kFlameH}, Case{0, 40, 5, 80, 90}}) {
     SCOPED_TRACE(testing::Message() << "size " << c.size << ", camera down " << c.cameraDown);
     TQ_FlameLight flame;
     flame.heatOn.SetValue(0);
     flame.flameSize.SetValue(c.size);
-    Prepare(flame, kSlide);
+    Prepare(flame, kFlameSlide);
     if (c.cameraDown != 0) {
       // A path resting on one point, the whole picture in view.
       TQM_Camera& camera = flame.camera;
       camera.cameraMode.value = CameraAlongPath;
-      for (int i = 0; i < 2; ++i) camera.path.AddPoint(DX_SmartPnt(kW / 2.0f, kH / 2.0f + c.cameraDown), nullptr);
-      camera.viewWidth.value = kW;
-      camera.viewHeight.value = kH;
+      for (int i = 0; i < 2; ++i) camera.path.AddPoint(DX_SmartPnt(kFlameW / 2.0f, kFlameH / 2.0f + c.cameraDown), nullptr);
+      camera.viewWidth.value = kFlameW;
+      camera.viewHeight.value = kFlameH;
       flame.SetCameraActive(true);
     }
     Frame(flame, 1.0f);
     for (int y = 0; y < c.top - 1; ++y)
-      for (int x = 0; x < kW; x += 8) ASSERT_LE(Channel(At(x, y), 16), 2) << x << "," << y;
+      for (int x = 0; x < kFlameW; x += 8) ASSERT_LE(Channel(At(x, y), 16), 2) << x << "," << y;
     int burning = 0;
-    for (int x = 0; x < kW; ++x) burning += Channel(At(x, c.burningRow), 16) > 40;
-    EXPECT_EQ(burning, kW);
-    for (int y = c.below; y < kH; ++y)
-      for (int x = 0; x < kW; x += 8) ASSERT_LE(Channel(At(x, y), 16), 2) << x << "," << y;
+    for (int x = 0; x < kFlameW; ++x) burning += Channel(At(x, c.burningRow), 16) > 40;
+    EXPECT_EQ(burning, kFlameW);
+    for (int y = c.below; y < kFlameH; ++y)
+      for (int x = 0; x < kFlameW; x += 8) ASSERT_LE(Channel(At(x, y), 16), 2) << x << "," << y;
   }
 }
 
 // The heat draws the composed slide back: unmoved at strength 0, and at a
 // strength of 0.1 of the picture moved, but by no more than that.
 TEST_F(FlameUnderwaterPixels, HeatMovesThePictureByAtMostItsStrength) {
-  Carry(kSlide, kW, kH, Ramp());
+  Carry(kFlameSlide, kFlameW, kFlameH, Ramp());
   // Bump heights alternating high and low in 8-pixel squares.
   std::vector<uint32_t> bumps(64 * 64);
   for (int y = 0; y < 64; ++y)
@@ -100,12 +100,12 @@ TEST_F(FlameUnderwaterPixels, HeatMovesThePictureByAtMostItsStrength) {
     uint32_t strength;  // "stenght" = 0.002 x value x 0.05
     float most, least;  // pixels moved along x, at most and at least
   };
-  for (const Case& c : {Case{0, 1.5f, 0}, Case{1000, 0.1f * kW + 1.5f, 4}}) {
+  for (const Case& c : {Case{0, 1.5f, 0}, Case{1000, 0.1f * kFlameW + 1.5f, 4}}) {
     SCOPED_TRACE(testing::Message() << "strength " << c.strength);
     TQ_FlameLight flame;
     flame.flameOn.SetValue(0);
     flame.heat.strength.SetValue(c.strength);
-    Prepare(flame, kSlide);
+    Prepare(flame, kFlameSlide);
     ASSERT_EQ(flame.heatOn.value, 1);
     ASSERT_TRUE(flame.NeedsPass());
     Frame(flame, 0.5f);
@@ -120,16 +120,16 @@ TEST_F(FlameUnderwaterPixels, HeatMovesThePictureByAtMostItsStrength) {
 // The underwater ripple moves each pixel by at most its amplitude of the
 // picture along each axis, and does move them.
 TEST_F(FlameUnderwaterPixels, UnderwaterMovesPixelsByAtMostItsAmplitude) {
-  Carry(kSlide, kW, kH, Ramp());
+  Carry(kFlameSlide, kFlameW, kFlameH, Ramp());
   FakeUndervater water;
   water.water.amplitude.SetValue(400);  // 0.05 of the picture
   const float amplitude = water.water.amplitude.result;
-  Prepare(water, kSlide);
+  Prepare(water, kFlameSlide);
   Frame(water, 0.5f);
   Frame(water, 1.0f);
   const auto [dx, dy] = LargestMove();
-  EXPECT_LE(dx, amplitude * kW + 1.5f);
-  EXPECT_LE(dy, amplitude * kH + 1.5f);
+  EXPECT_LE(dx, amplitude * kFlameW + 1.5f);
+  EXPECT_LE(dy, amplitude * kFlameH + 1.5f);
   EXPECT_GE(std::max(dx, dy), 3.0f);
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 using gfx::RecordedDraw;
 
-constexpr int kW = 800, kH = 600;
+constexpr int kScreenW = 800, kScreenH = 600;
 
 // A 400 x 200 picture carried in the current document; the module's pictures
 // (shade, gloss, stand, backdrop) are absent.
@@ -33,7 +33,7 @@ class GlassBallDrawTest : public RecordingRenderTest {
   void Prepare(TQ_2D_Light& renderer) {
     renderer.pictureLink.SetKey(kPicture);
     renderer.CreateDeviceObjects();
-    renderer.MapPicture(QuadRect::FromSize(kW, kH));
+    renderer.MapPicture(QuadRect::FromSize(kScreenW, kScreenH));
     renderer.OnResetDevice();
     renderer.SetFitMode(FitContain);
   }
@@ -136,7 +136,7 @@ TEST_F(GlassBallDrawTest, BallPassDrawsEachLayerWithItsStages) {
   EXPECT_EQ(mask.state.textures[0]->Width(), 1024u);
   ASSERT_TRUE(ball.backdropQuad.texture);
   EXPECT_EQ(mask.state.textures[1], ball.backdropQuad.texture);
-  EXPECT_EQ(mask.state.texture_transform[1], BackdropTextureMatrix(layers.texture, ball.fit, {kW, kH}));
+  EXPECT_EQ(mask.state.texture_transform[1], BackdropTextureMatrix(layers.texture, ball.fit, {kScreenW, kScreenH}));
 
   EXPECT_EQ(d[6].call.vertex_buffer, ball.standQuad.buffer.get());
   EXPECT_EQ(d[6].state.textures[0], ball.standTexture);
@@ -233,7 +233,7 @@ TEST_F(GlassBallDrawTest, SpinPhaseIsSharedBySwingingBalls) {
 TEST_F(GlassBallDrawTest, PushedViewsFrameTheBall) {
   TQ_GlassBallLight ball;
   Prepare(ball);
-  EXPECT_EQ(ball.FrameSize(), (Vec2{kW, kH}));
+  EXPECT_EQ(ball.FrameSize(), (Vec2{kScreenW, kScreenH}));
   ball.PushView(320, 200, FitTarget);
   EXPECT_TRUE(ball.viewPushed);
   EXPECT_EQ(ball.FrameSize(), (Vec2{320, 200}));
@@ -247,7 +247,7 @@ TEST_F(GlassBallDrawTest, PushedViewsFrameTheBall) {
   std::vector<RectF> rects;
   EXPECT_TRUE(ball.CollectBoundRects(rects));
   ASSERT_EQ(rects.size(), 1u);
-  EXPECT_FLOAT_EQ(rects[0].width, kW);
+  EXPECT_FLOAT_EQ(rects[0].width, kScreenW);
 }
 
 }  // namespace

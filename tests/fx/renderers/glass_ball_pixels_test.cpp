@@ -9,19 +9,19 @@
 namespace zor::test {
 namespace {
 
-constexpr int kW = 320, kH = 240;
+constexpr int kBallW = 320, kBallH = 240;
 constexpr uint32_t kGreen = 0xFF00FF00, kRed = 0xFFFF0000;
-const LinkKey kSlide{u"slide.png", 1}, kBackdrop{u"backdrop.png", 2};
+const LinkKey kBallSlide{u"slide.png", 1}, kBackdrop{u"backdrop.png", 2};
 
 class GlassBallPixels : public RendererPixelTest {
  protected:
   void SetUp() override {
     RendererPixelTest::SetUp();
     if (IsSkipped()) return;
-    Open(kW, kH);
+    Open(kBallW, kBallH);
     SharedGlassBallSpin() = {};
     // The backdrop's size is the view's: the gradient fills the whole view.
-    Carry(kBackdrop, kW, kH, std::vector<uint32_t>(kW * kH, 0xFF000000));
+    Carry(kBackdrop, kBallW, kBallH, std::vector<uint32_t>(kBallW * kBallH, 0xFF000000));
     ball_.backdropImage.SetKey(kBackdrop);
     ball_.gradientTop.SetValue(0x00C08040);  // COLORREF: red 0x40, green 0x80, blue 0xC0
     ball_.gradientBottom.SetValue(0x00C08040);
@@ -39,11 +39,11 @@ TEST_F(GlassBallPixels, CentreShowsTheSlideAndOutsideTheCircleTheBackdrop) {
   std::vector<uint32_t> picture(400 * 200, kRed);
   for (int y = 50; y < 150; ++y)
     for (int x = 150; x < 250; ++x) picture[size_t(y) * 400 + x] = kGreen;
-  Carry(kSlide, 400, 200, picture);
+  Carry(kBallSlide, 400, 200, picture);
   ball_.spinMode.SetValue(0);
-  Prepare(ball_, kSlide);
+  Prepare(ball_, kBallSlide);
   Frame(ball_, 0);
-  EXPECT_TRUE(gfx::testing::Near(At(kW / 2, kH / 2), kGreen, 8)) << std::hex << At(kW / 2, kH / 2);
+  EXPECT_TRUE(gfx::testing::Near(At(kBallW / 2, kBallH / 2), kGreen, 8)) << std::hex << At(kBallW / 2, kBallH / 2);
   // The ball's radius is 254 of its 512-unit square, about 121.6 pixels across
   // here; along the diagonal the square reaches beyond the circle.
   EXPECT_TRUE(IsBackdrop(At(261, 19))) << std::hex << At(261, 19);
@@ -59,18 +59,18 @@ TEST_F(GlassBallPixels, ScrollModeMovesTheBallsContentByThePhaseStep) {
   std::vector<uint32_t> ramp(256 * 128);
   for (int y = 0; y < 128; ++y)
     for (int x = 0; x < 256; ++x) ramp[size_t(y) * 256 + x] = 0xFF000040u | uint32_t(x) << 16;
-  Carry(kSlide, 256, 128, ramp);
+  Carry(kBallSlide, 256, 128, ramp);
   ball_.spinMode.SetValue(2);
   ball_.spinSpeed.SetValue(100);  // 3.0: the phase gains 0.1875 a second
-  Prepare(ball_, kSlide);
+  Prepare(ball_, kBallSlide);
   Frame(ball_, 10);
-  const int before = Channel(At(kW / 2, kH / 2), 16);
+  const int before = Channel(At(kBallW / 2, kBallH / 2), 16);
   Frame(ball_, 11);
-  const int after = Channel(At(kW / 2, kH / 2), 16);
+  const int after = Channel(At(kBallW / 2, kBallH / 2), 16);
   EXPECT_NEAR(before, 128, 4);
   EXPECT_NEAR(after - before, -0.09375 * 256, 4);  // frac(0.5 x 0.1875) of the picture's width
   Frame(ball_, 12);
-  EXPECT_NEAR(Channel(At(kW / 2, kH / 2), 16) - before, -2 * 0.09375 * 256, 4);
+  EXPECT_NEAR(Channel(At(kBallW / 2, kBallH / 2), 16) - before, -2 * 0.09375 * 256, 4);
 }
 
 }  // namespace

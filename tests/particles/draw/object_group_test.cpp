@@ -40,7 +40,7 @@ std::unique_ptr<TQ_ABObj> Probe::CreateRenderObject() const {
   return std::make_unique<ProbeObj>(std::unique_ptr<TQ_ABObj_Constructor>(new Probe(*this)));
 }
 
-Guid GuidOf(uint8_t n) {
+Guid MemberGuid(uint8_t n) {
   Guid g;
   g.data1 = n;
   return g;
@@ -48,11 +48,11 @@ Guid GuidOf(uint8_t n) {
 
 struct GroupSlide {
   explicit GroupSlide(int members, bool expanded = false) {
-    group.guid = GuidOf(100);
+    group.guid = MemberGuid(100);
     group.expanded.value = expanded;
     for (int i = 0; i < members; ++i) {
       auto* p = new Probe;
-      p->guid = GuidOf(uint8_t(i + 1));
+      p->guid = MemberGuid(uint8_t(i + 1));
       p->made = &made;
       group.memberObjects.emplace_back(p);
     }
@@ -76,7 +76,7 @@ TEST(ObjectGroup, CollapsedGroupListsDrawsAndAdvancesItsMembers) {
   ASSERT_EQ(g.Group().members.size(), 3u);
   EXPECT_TRUE(g.Group().memberObjects.empty());
   for (size_t i = 0; i < 3; ++i)
-    EXPECT_EQ(static_cast<TQ_ABObj&>(*g.Group().members[i]).Constructor().parentGroup, GuidOf(100));
+    EXPECT_EQ(static_cast<TQ_ABObj&>(*g.Group().members[i]).Constructor().parentGroup, MemberGuid(100));
   std::vector<SlideDrawItem*> drawList;
   EXPECT_TRUE(g.ExpandIntoDrawList(drawList));
   ASSERT_EQ(drawList.size(), 3u);

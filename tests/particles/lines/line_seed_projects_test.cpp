@@ -26,7 +26,7 @@
 namespace zor::test {
 namespace {
 
-void Look(PtclSysSettings& s) {
+void SeedLook(PtclSysSettings& s) {
   s.spriteLinks.value.links.push_back(std::make_unique<TQ_ImageFileLink>(LinkKey{u"dot.png", 11}));
   s.effectLink.SetKey({u"particles.fx", 12});
   s.particleSize.value = 6;
@@ -37,8 +37,8 @@ void Course(SplinePath& path) {
 }
 
 void LineLook(PtclSysSettings& line, PtclSysSettings& head, LineWidthParams& width) {
-  Look(line);
-  Look(head);
+  SeedLook(line);
+  SeedLook(head);
   width.width.SetValue(4);
   line.glowMode.value = PtclSysSettings::kScreenGlow;
   line.blendMode.value = 1;
@@ -82,7 +82,7 @@ std::unique_ptr<TQ_ABObj_Constructor> Seed(const std::string& name) {
   }
   if (name == "particle_path") {
     auto path = std::make_unique<ZOR_ParticlePath>();
-    Look(path->settings);
+    SeedLook(path->settings);
     Course(path->path);
     path->pathSpeed.SetValue(40);
     path->amplitude.value = 5;
@@ -92,7 +92,7 @@ std::unique_ptr<TQ_ABObj_Constructor> Seed(const std::string& name) {
   }
   if (name == "particle_trace") {
     auto trace = std::make_unique<ZOR_ParticleTrace>();
-    Look(trace->settings);
+    SeedLook(trace->settings);
     Course(trace->path);
     trace->count.value = 10;
     trace->lifetime.SetValue(100);
@@ -102,7 +102,7 @@ std::unique_ptr<TQ_ABObj_Constructor> Seed(const std::string& name) {
     return trace;
   }
   auto field = std::make_unique<ZOR_FieldPtclSys>();
-  Look(field->settings);
+  SeedLook(field->settings);
   for (int i = 0; i < 6; ++i) {
     field->emitter.slots->positions.push_back({{float(8 * i), 20, 0}, nullptr});
     field->emitter.slots->free.push_back(i);

@@ -22,7 +22,7 @@ uint32_t Bits(float f) {
   return bits;
 }
 
-void SetEnvelope(FourScaleParams& e, uint32_t a, uint32_t b, uint32_t s, uint32_t end) {
+void SetWidthEnvelope(FourScaleParams& e, uint32_t a, uint32_t b, uint32_t s, uint32_t end) {
   e.p1.SetValue(a);
   e.p2.SetValue(b);
   e.p3.SetValue(s);
@@ -77,15 +77,15 @@ TEST(RibbonSections, MitersFourAtATimeAsOneAtATime) {
 
 TEST(RibbonSections, KindsShapeAllSectionsAsEachOne) {
   ZOR_GrovingLine growing;
-  SetEnvelope(growing.widthParams.envelope, 20, 70, 30, 150);
-  SetEnvelope(growing.alphaEnvelope, 10, 60, 0, 40);
-  SetEnvelope(growing.growWidthEnvelope, 5, 90, 50, 20);
-  SetEnvelope(growing.growAlphaEnvelope, 0, 80, 100, 0);
+  SetWidthEnvelope(growing.widthParams.envelope, 20, 70, 30, 150);
+  SetWidthEnvelope(growing.alphaEnvelope, 10, 60, 0, 40);
+  SetWidthEnvelope(growing.growWidthEnvelope, 5, 90, 50, 20);
+  SetWidthEnvelope(growing.growAlphaEnvelope, 0, 80, 100, 0);
   growing.widthParams.width.SetValue(14);
   growing.headLength = 130;
   ZOR_SlidingLine sliding;
-  SetEnvelope(sliding.widthParams.envelope, 25, 50, 0, 200);
-  SetEnvelope(sliding.alphaEnvelope, 40, 90, 20, 0);
+  SetWidthEnvelope(sliding.widthParams.envelope, 25, 50, 0, 200);
+  SetWidthEnvelope(sliding.alphaEnvelope, 40, 90, 20, 0);
   sliding.widthParams.width.SetValue(9);
   sliding.length.value = 120;
   const std::vector<float> xs = {200, 181.5f, 150, 129.25f, 100, 77, 51.5f, 30, 12.125f, 3, 0};

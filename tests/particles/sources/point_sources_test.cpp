@@ -18,7 +18,7 @@
 namespace zor {
 namespace {
 
-TQ_SafePtr<PtclSysParticle> Parent(Vec3 at = {}) { return TQ_SafePtr<PtclSysParticle>(new PtclSysParticle(at)); }
+TQ_SafePtr<PtclSysParticle> PointParent(Vec3 at = {}) { return TQ_SafePtr<PtclSysParticle>(new PtclSysParticle(at)); }
 
 size_t CountOf(const PtclSysParticle& p, const std::type_info& type) {
   size_t n = 0;
@@ -29,7 +29,7 @@ size_t CountOf(const PtclSysParticle& p, const std::type_info& type) {
 TEST(PointSources, PointRidesOnItsParent) {
   ZOR_PSGeometry_Point source;
   source.offset.value = {5, 0, 0};
-  auto made = source.CreateParticles(Parent({100, 0, 0}));
+  auto made = source.CreateParticles(PointParent({100, 0, 0}));
   ASSERT_EQ(made.size(), 1u);
   EXPECT_EQ(CountOf(*made[0], typeid(PtclTr_InheritAge)), 1u);
   EXPECT_EQ(CountOf(*made[0], typeid(PtclTr_AgeTransform)), 2u);
@@ -44,7 +44,7 @@ TEST(PointSources, PointRidesOnItsParent) {
 
 TEST(PointSources, TraceGrowsItsChainAsTheParentMoves) {
   ZOR_PSGeometry_Trace source;
-  TQ_SafePtr<PtclSysParticle> parent = Parent();
+  TQ_SafePtr<PtclSysParticle> parent = PointParent();
   // A still parent: two links, then the tail only moves with it.
   const uint32_t before = RandState();
   for (int i = 0; i < 5; ++i) source.Emit(0.1f, parent);
@@ -79,7 +79,7 @@ TEST(PointSources, SwarmScattersInItsBox) {
   source.height.value = 60;
   source.offset.value = {10, 20, 0};
   SRand(2);
-  const auto made = source.CreateParticles(Parent());
+  const auto made = source.CreateParticles(PointParent());
   ASSERT_EQ(made.size(), 40u);
   for (const auto& p : made) {
     EXPECT_LE(std::fabs(p->position.x - 10), 50.0f);
@@ -94,7 +94,7 @@ TEST(PointSources, SwarmScattersInItsBox) {
     EXPECT_LE(walk->directionTimer, 1.5f / 0.1f + 1e-3f);
   }
   source.count.value = 0;
-  EXPECT_TRUE(source.CreateParticles(Parent()).empty());
+  EXPECT_TRUE(source.CreateParticles(PointParent()).empty());
 }
 
 TEST(PointSources, SwarmParticleOutsideTurnsBackWithoutNewTargets) {
@@ -147,7 +147,7 @@ TEST(PointSources, GroupPhasesRunAcrossTheGrid) {
   group.columnPhase.SetValue(180);
   group.columnPhase.Recompute();
   RectShape(group, 400, 300);
-  const auto made = group.CreateParticles(Parent());
+  const auto made = group.CreateParticles(PointParent());
   ASSERT_EQ(made.size(), 12u);
   const float pi = std::numbers::pi_v<float>;
   for (size_t k = 0; k < 4; ++k) {
@@ -169,7 +169,7 @@ TEST(PointSources, GroupDrawsNoPhasesButItsNoiseSeeds) {
   ZOR_PSSource_Group group;
   group.rows.value = 1;
   group.columns.value = 1;
-  const auto parent = Parent();
+  const auto parent = PointParent();
   SRand(21);
   group.CreateParticles(parent);
   const uint32_t after = RandState();
@@ -194,7 +194,7 @@ TEST(PointSources, EmptyGroupsMakeNothing) {
     ZOR_PSSource_Group group;
     group.rows.value = rows;
     group.columns.value = columns;
-    EXPECT_TRUE(group.CreateParticles(Parent()).empty());
+    EXPECT_TRUE(group.CreateParticles(PointParent()).empty());
   }
 }
 

@@ -28,9 +28,9 @@ void ExpectNear(const Vec3& got, const Vec3& want, const char* what) {
 }
 
 // A transform that notes that it ran and gives a set answer.
-class Probe final : public ZOR_PtclTransform {
+class RecordProbe final : public ZOR_PtclTransform {
  public:
-  Probe(std::vector<std::string>& log, std::string name, bool answer = true,
+  RecordProbe(std::vector<std::string>& log, std::string name, bool answer = true,
         std::function<void(PtclSysParticle&)> act = {})
       : log_(log), name_(std::move(name)), answer_(answer), act_(std::move(act)) {}
   bool Apply(float, PtclSysParticle& p) override {
@@ -56,7 +56,7 @@ TEST(ParticleRecord, ResetDrawsRandomBThenRandomAAndKeepsFlagsParentAndFreeValue
   p->value6 = 6;
   p->shapeCoords = {0.5f, 0.25f, 0};
   std::vector<std::string> log;
-  AttachTransform<Probe>(*p, log, "kept");
+  AttachTransform<RecordProbe>(*p, log, "kept");
   SRand(1);
   p->Reset();
   EXPECT_FLOAT_EQ(p->randomB, 41.0f / 32767);  // the first draw
@@ -144,9 +144,9 @@ TEST(ParticleRecord, StepRunsEveryTransformAndInheritsDeathOnlyWhenAsked) {
     p->parent = parent;
     p->flags |= c.flags;
     std::vector<std::string> ran;
-    AttachTransform<Probe>(*p, ran, "a");
-    AttachTransform<Probe>(*p, ran, "b", c.middleAnswer);
-    AttachTransform<Probe>(*p, ran, "c");
+    AttachTransform<RecordProbe>(*p, ran, "a");
+    AttachTransform<RecordProbe>(*p, ran, "b", c.middleAnswer);
+    AttachTransform<RecordProbe>(*p, ran, "c");
     EXPECT_EQ(p->Step(0.1f), c.alive);
     EXPECT_EQ(p->IsDead(), !c.alive);
     EXPECT_EQ(ran, c.ran);
@@ -160,7 +160,7 @@ TEST(ParticleRecord, StepResetsThePerStepValuesAndSetsTheDirection) {
     p->flags |= PtclSysParticle::kJumped | PtclSysParticle::kSamplesBackground;
     std::vector<std::string> log;
     int step = 0;
-    AttachTransform<Probe>(*p, log, "p", true, [&step](PtclSysParticle& q) {
+    AttachTransform<RecordProbe>(*p, log, "p", true, [&step](PtclSysParticle& q) {
       if (step++ == 0) {
         q.sizeFactors = {2, 3, 1};
         q.deformation.m[0][1] = -0.0f;  // the identity to IsIdentity, not to the bit
@@ -261,7 +261,7 @@ struct Family {
 void BuildFamily(Family& f) {
   SRand(1);
   auto moving = [&f](TQ_SafePtr<PtclSysParticle> p, Vec3 by, float turn, bool detaches = false) {
-    AttachTransform<Probe>(*p, f.log, "", true, [by, turn, detaches](PtclSysParticle& q) {
+    AttachTransform<RecordProbe>(*p, f.log, "", true, [by, turn, detaches](PtclSysParticle& q) {
       q.position += by;
       q.rotation = MatrixRotationZ(turn);
       q.scale = 1.5f;

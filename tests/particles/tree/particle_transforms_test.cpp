@@ -28,9 +28,9 @@
 namespace zor {
 namespace {
 
-constexpr float kTol = 1e-5f;
+constexpr float kTransformTol = 1e-5f;
 
-void ExpectNear(const Vec3& got, const Vec3& want, float tol = kTol) {
+void ExpectNear(const Vec3& got, const Vec3& want, float tol = kTransformTol) {
   EXPECT_NEAR(got.x, want.x, tol);
   EXPECT_NEAR(got.y, want.y, tol);
   EXPECT_NEAR(got.z, want.z, tol);
@@ -112,7 +112,7 @@ TEST(ParticleTransforms, AtlasMovesAtMostOneCellAStep) {
   PtclTr_TexAtlasAnimation atlas(4, 2, &rate, &loop);
   EXPECT_TRUE(atlas.Apply(0.35f, p));
   EXPECT_EQ(p.atlasCell[0], 1);
-  EXPECT_NEAR(atlas.time, 0.25f, kTol);
+  EXPECT_NEAR(atlas.time, 0.25f, kTransformTol);
   // All eight cells of a 4 x 2 atlas, then: round again or the end.
   for (int32_t looping : {1, 0}) {
     SCOPED_TRACE(looping);
@@ -152,11 +152,11 @@ TEST(ParticleTransforms, ValuesByFactorJitterGraphAndOscillators) {
   PtclSysParticle h(Vec3{});
   PtclTr_Harmonic added(0, {&frequency, &amplitude}, 0, 0);
   added.Apply(0.25f, h);  // phase 0.5
-  EXPECT_NEAR(h.life, std::cos(0.5f) * 0.5f, kTol);
+  EXPECT_NEAR(h.life, std::cos(0.5f) * 0.5f, kTransformTol);
   h.scale = 2;
   PtclTr_Harmonic based(1, {&frequency, &amplitude}, 1, 0);
   based.Apply(0.25f, h);
-  EXPECT_NEAR(h.scale, ((std::cos(0.5f) - 1) * 0.5f + 1) * 2, kTol);
+  EXPECT_NEAR(h.scale, ((std::cos(0.5f) - 1) * 0.5f + 1) * 2, kTransformTol);
 
   SRand(7);
   const int draw = Rand() % 0x7FFF;
@@ -164,7 +164,7 @@ TEST(ParticleTransforms, ValuesByFactorJitterGraphAndOscillators) {
   PtclTr_Perlin noise(9, {&frequency, &amplitude}, 0);
   EXPECT_EQ(noise.seed, draw * draw + 2);
   noise.Apply(0.25f, h);
-  EXPECT_NEAR(h.value9, float(2 * ValueNoise2D(0.5 + noise.seed, noise.seed)) * 0.5f, kTol);
+  EXPECT_NEAR(h.value9, float(2 * ValueNoise2D(0.5 + noise.seed, noise.seed)) * 0.5f, kTransformTol);
 
   auto parent = TQ_SafePtr<PtclSysParticle>(new PtclSysParticle(Vec3{}));
   parent->velocity = {1, 2, 3};
@@ -187,7 +187,7 @@ TEST(ParticleTransforms, TimeGraphsScaleByLife) {
   PtclSysParticle p(Vec3{});
   p.life = 0.5f;
   PtclTr_TimePrm(2, group).Apply(0, p);
-  EXPECT_NEAR(p.alpha, 1 * 3, kTol);
+  EXPECT_NEAR(p.alpha, 1 * 3, kTransformTol);
 }
 
 TEST(ParticleTransforms, ColourListModes) {
@@ -292,12 +292,12 @@ TEST(ParticleTransforms, PerspectivePathShrinksAlongTheTrack) {
   EXPECT_NEAR(p.position.x, 0, 1e-3f);
   path.progress.state = FollowProgress::kTravelling;
   path.Apply(1.0f, p);  // h = 0.5
-  EXPECT_NEAR(p.scale, 1 / 3.5f, kTol);
+  EXPECT_NEAR(p.scale, 1 / 3.5f, kTransformTol);
   EXPECT_NEAR(p.position.x, 300 * 0.5f * 6 / 3.5f, 1e-2f);
   track.fixedPositionFlag.value = 1;
   track.fixedPosition.SetValue(100);
   path.Apply(0, p);
-  EXPECT_NEAR(p.scale, 1 / 6.0f, kTol);
+  EXPECT_NEAR(p.scale, 1 / 6.0f, kTransformTol);
   EXPECT_NEAR(p.position.x, 300, 1e-2f);
   track.reverse.value = 1;
   path.Apply(0, p);
@@ -312,7 +312,7 @@ TEST(ParticleTransforms, PathTrackerWalksTheSamplesAndEndsPastThem) {
   PtclSysParticle p(Vec3{});
   PtclTr_PathTracker tracker(line, speed, 1);
   EXPECT_TRUE(tracker.Apply(1, p));
-  EXPECT_NEAR(p.life, 0.4f, kTol);
+  EXPECT_NEAR(p.life, 0.4f, kTransformTol);
   EXPECT_NEAR(p.position.x, 40, 1e-3f);
   EXPECT_TRUE(tracker.Apply(1, p));
   EXPECT_FALSE(tracker.Apply(1, p));
@@ -354,7 +354,7 @@ TEST(ParticleTransforms, SpinsAndOrientation) {
   rate.SetValue(100);
   direction.value = 1;
   turn.Apply(1, p);
-  EXPECT_NEAR(turn.angle, -0.69813174f, kTol);
+  EXPECT_NEAR(turn.angle, -0.69813174f, kTransformTol);
   rate.SetValue(0);
   turn.Apply(1, p);
   EXPECT_EQ(turn.angle, 0) << "a still spin starts again from 0";
@@ -396,7 +396,7 @@ TEST(ParticleTransforms, MotionsAroundACentre) {
   SRand(3);
   turn.Apply(0, onCentre);
   EXPECT_NE(RandState(), 3u) << "a particle on the centre draws its way out";
-  EXPECT_NEAR(Vec3Length(onCentre.velocity), 2, kTol);
+  EXPECT_NEAR(Vec3Length(onCentre.velocity), 2, kTransformTol);
 }
 
 TEST(ParticleTransforms, LoopMovesPerStepNotPerSecond) {
@@ -411,13 +411,13 @@ TEST(ParticleTransforms, LoopMovesPerStepNotPerSecond) {
     for (int i = 0; i < rate; ++i) walk.Apply(1.0f / float(rate), p);
     covered[rate / 60] = walk.u;
   }
-  EXPECT_NEAR(covered[1], 2 * covered[0], kTol);
+  EXPECT_NEAR(covered[1], 2 * covered[0], kTransformTol);
   // Past the end of an open shape u wraps and marks the jump; clamped, it dies.
   PtclSysParticle p(Vec3{});
   PtclTr_Loop walk(line, 0.995f, 0.5f, loop, 1);
   EXPECT_TRUE(walk.Apply(0, p));
   EXPECT_TRUE(p.flags & PtclSysParticle::kJumped);
-  EXPECT_NEAR(walk.u, 0.005f, kTol);
+  EXPECT_NEAR(walk.u, 0.005f, kTransformTol);
   loop.mode.value = 1;
   PtclTr_Loop clamped(line, 0.995f, 0.5f, loop, 1);
   EXPECT_FALSE(clamped.Apply(0, p));

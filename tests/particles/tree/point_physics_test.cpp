@@ -27,11 +27,11 @@
 namespace zor {
 namespace {
 
-TQ_SafePtr<PtclSysParticle> At(const Vec3& p) { return TQ_SafePtr<PtclSysParticle>(new PtclSysParticle(p)); }
+TQ_SafePtr<PtclSysParticle> ParticleAt(const Vec3& p) { return TQ_SafePtr<PtclSysParticle>(new PtclSysParticle(p)); }
 
 ParticleList Parents(int n) {
   ParticleList list;
-  for (int i = 0; i < n; ++i) list.push_back(At({float(i), 0, 0}));
+  for (int i = 0; i < n; ++i) list.push_back(ParticleAt({float(i), 0, 0}));
   return list;
 }
 
@@ -44,7 +44,7 @@ std::unique_ptr<ZOR_VGeom2D_Rect> Rect(Vec3 centre, uint32_t w, uint32_t h) {
 }
 
 template <class T>
-bool Has(const PtclSysParticle& p) {
+bool HasTransform(const PtclSysParticle& p) {
   for (const auto& t : p.transforms)
     if (dynamic_cast<const T*>(t.Get())) return true;
   return false;
@@ -64,7 +64,7 @@ class EndAt final : public ZOR_PtclTransform {
 // Particles at x = 0, 1, 2, 3, the second ending at its first step.
 void AddFourSecondEnding(ZOR_PtclSysPhys_Points& points, int& stepped) {
   for (int i = 0; i < 4; ++i) {
-    auto p = At({float(i), 0, 0});
+    auto p = ParticleAt({float(i), 0, 0});
     AttachTransform<EndAt>(*p, i == 1 ? 1 : 100, stepped);
     points.particles.push_back(p);
   }
@@ -85,9 +85,9 @@ TEST(PointPhysics, StepDropsTheDeadAtOnceAndKeepsTheOrder) {
 
 TEST(PointPhysics, KillAllEndsTheParticlesAndTheirChildrenFollow) {
   ZOR_PtclSysPhys_Points points;
-  auto parent = At({});
+  auto parent = ParticleAt({});
   points.particles.push_back(parent);
-  auto child = At({});
+  auto child = ParticleAt({});
   child->parent = parent;
   child->flags |= PtclSysParticle::kDiesWithParent;
   points.KillAll();
@@ -138,7 +138,7 @@ class Stripes final : public ZOR_PtclSysPhys_PntStripes {
 
 TEST(PointPhysics, StripesEndWithoutTouchingTheirOwners) {
   Stripes stripes;
-  auto owner = At({});
+  auto owner = ParticleAt({});
   auto chain = stripes.GenerateStripe(*owner);
   chain->particles = Parents(3);
   stripes.AddStripe(owner, chain);
@@ -151,14 +151,14 @@ TEST(PointPhysics, StripesEndWithoutTouchingTheirOwners) {
 
 TEST(PointPhysics, DepthSortPutsTheDeepestFirst) {
   ZOR_PtclSysPhys_Points points;
-  auto parent = At({0, 0, 3});
-  auto relative = At({0, 0, 0.5f});
+  auto parent = ParticleAt({0, 0, 3});
+  auto relative = ParticleAt({0, 0, 0.5f});
   relative->parent = parent;
   relative->flags |= PtclSysParticle::kRelative;
-  auto loose = At({0, 0, 0.25f});
+  auto loose = ParticleAt({0, 0, 0.25f});
   loose->parent = parent;  // not relative: its own z
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  points.particles = {At({0, 0, 1}), loose, At({0, 0, nan}), relative, At({0, 0, 2})};
+  points.particles = {ParticleAt({0, 0, 1}), loose, ParticleAt({0, 0, nan}), relative, ParticleAt({0, 0, 2})};
   points.SortParticlesByDepth();
   std::vector<float> order;
   for (const auto& p : points.particles) order.push_back(p->GetWorldPosition().z);
@@ -230,12 +230,12 @@ TEST(PointPhysics, LifetimesComeFromBaseSpreadAndGraph) {
   PtclSysParticle a(Vec3{});
   endless.InitParticle(a);
   EXPECT_TRUE(a.flags & PtclSysParticle::kDiesWithParent);
-  EXPECT_TRUE(Has<PtclTr_PhoenixLife>(a));
+  EXPECT_TRUE(HasTransform<PtclTr_PhoenixLife>(a));
   ZOR_PtclSysPhys_LifeLimit limited;
   PtclSysParticle b(Vec3{});
   limited.InitParticle(b);
   EXPECT_FALSE(b.flags & PtclSysParticle::kDiesWithParent);
-  EXPECT_TRUE(Has<PtclTr_MaxAge>(b));
+  EXPECT_TRUE(HasTransform<PtclTr_MaxAge>(b));
   EXPECT_FLOAT_EQ(limited.Lifetime(), 1.0f);
   ParticleBudget budget;
   const ParticleList parents = Parents(1);
@@ -259,13 +259,13 @@ TEST(PointPhysics, FixedSpotsSitAtTheSpotCentresColumnsOutermost) {
     EXPECT_FLOAT_EQ(made[k]->shapeCoords.y, vs[k % 3]);
     EXPECT_NEAR(made[k]->position.x, 100 * us[k / 3], 1e-3f);
     EXPECT_NEAR(made[k]->position.y, 60 * vs[k % 3], 1e-3f);
-    EXPECT_TRUE(Has<PtclTr_PhoenixLife>(*made[k]));
-    EXPECT_FALSE(Has<PtclTr_Loop>(*made[k]));
+    EXPECT_TRUE(HasTransform<PtclTr_PhoenixLife>(*made[k]));
+    EXPECT_FALSE(HasTransform<PtclTr_Loop>(*made[k]));
   }
   spots.motionMode.value = 1;
   SRand(9);
   ASSERT_EQ(spots.CreateParticles(&parents, budget).size(), 6u);
-  EXPECT_TRUE(Has<PtclTr_Loop>(*spots.particles.back()));
+  EXPECT_TRUE(HasTransform<PtclTr_Loop>(*spots.particles.back()));
   const uint32_t after = RandState();
   // Each spot: random B and A at its reset, then the loop's phase.
   SRand(9);
@@ -280,7 +280,7 @@ TEST(PointPhysics, TrackParticlesFollowTheCurveWithoutDyingWithTheirParent) {
   ParticleBudget budget;
   const ParticleList made = track.CreateParticles(&parents, budget);
   ASSERT_EQ(made.size(), 1u);
-  EXPECT_TRUE(Has<PtclTr_FollowCurve>(*made[0]));
+  EXPECT_TRUE(HasTransform<PtclTr_FollowCurve>(*made[0]));
   EXPECT_FALSE(made[0]->flags & PtclSysParticle::kDiesWithParent);
 
   ZOR_PtclSysPhys_TrackPerspective perspective;
@@ -319,7 +319,7 @@ TEST(PointPhysics, NestKindsNeedAnOriginAndDrawInOrder) {
   SRand(21);
   for (int i = 0; i < 7; ++i) Rand();
   EXPECT_EQ(after, RandState());
-  EXPECT_TRUE(Has<PtclTr_RandomFly>(*flock[0]));
+  EXPECT_TRUE(HasTransform<PtclTr_RandomFly>(*flock[0]));
   EXPECT_FALSE(flock[0]->flags & PtclSysParticle::kDiesWithParent);
 
   flow.origin.SetGeom(Rect({0, 0, 0}, 100, 100));
