@@ -68,6 +68,8 @@ void PlayerApp::RegisterCallbacks() {
     record.backBufferWidth = static_cast<uint32_t>(device.BackBufferWidth());
     record.backBufferHeight = static_cast<uint32_t>(device.BackBufferHeight());
     record.targetMultiple = 3;
+    // A reset returns the render states to their defaults.
+    device.SetRenderState(gfx::D3DRS_COLORWRITEENABLE, record.backBufferWrites);
     return !registered_ || OnResetDevice();
   };
   cb.device_lost = [this] {
@@ -104,9 +106,14 @@ bool PlayerApp::Init(Window* focus, Window* device_window, bool windowed) {
   framework_.SetCursorSettings(true, true);
   if (!framework_.SetWindow(device_window)) return false;
   if (!framework_.CreateDevice(windowed) || !CurrentDeviceRecord().device) return false;
-  CurrentDeviceRecord().device->SetRenderState(
-      gfx::D3DRS_COLORWRITEENABLE, gfx::D3DCOLORWRITEENABLE_RED | gfx::D3DCOLORWRITEENABLE_GREEN |
-                                       gfx::D3DCOLORWRITEENABLE_BLUE);
+  // Alpha is never written to the back buffer. The device's state would also
+  // reach every off-screen target until the next reset (which only a change
+  // of size brings, so full screen and windowed would differ): the targets'
+  // switches put it back whenever the back buffer is the target again.
+  DeviceRecord& record = CurrentDeviceRecord();
+  record.backBufferWrites =
+      gfx::D3DCOLORWRITEENABLE_RED | gfx::D3DCOLORWRITEENABLE_GREEN | gfx::D3DCOLORWRITEENABLE_BLUE;
+  record.device->SetRenderState(gfx::D3DRS_COLORWRITEENABLE, record.backBufferWrites);
   registered_ = true;
   CreateMusicGraph();
   return true;

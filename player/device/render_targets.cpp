@@ -12,6 +12,9 @@
 namespace zor {
 namespace {
 
+constexpr uint32_t kAllChannels = gfx::D3DCOLORWRITEENABLE_RED | gfx::D3DCOLORWRITEENABLE_GREEN |
+                                   gfx::D3DCOLORWRITEENABLE_BLUE | gfx::D3DCOLORWRITEENABLE_ALPHA;
+
 // The textures of one pair at most take this many bytes.
 constexpr uint64_t kTargetBudgetBytes = 256ull << 20;
 
@@ -35,6 +38,7 @@ void RenderIntoTexture(const TextureRef& texture) {
   if (!device || !texture) return;
   device->SetRenderTarget(0, texture->GetSurfaceLevel(0));
   device->SetDepthStencilSurface(nullptr);
+  device->SetRenderState(gfx::D3DRS_COLORWRITEENABLE, kAllChannels);
 }
 
 void ClearTarget(uint32_t colour) {
@@ -56,6 +60,8 @@ void RestoreDeviceTarget(std::shared_ptr<gfx::Surface>& target, std::shared_ptr<
   if (device && target) {
     device->SetRenderTarget(0, target);
     device->SetDepthStencilSurface(depth);
+    device->SetRenderState(gfx::D3DRS_COLORWRITEENABLE,
+                           target == device->GetBackBuffer() ? CurrentDeviceRecord().backBufferWrites : kAllChannels);
   }
   target.reset();
   depth.reset();
