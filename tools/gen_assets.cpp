@@ -47,19 +47,26 @@ Image Body() {
   return img;
 }
 
-// A flame tongue on black: hot white core, orange edges, fading to nothing at
-// the top. The fire reads the colour's brightness as heat, so everything
-// outside the tongue is black, not merely transparent. The fire pulls its
-// look up and down and repeats it, so the tongue's root fades out too: the
-// bottom row meets the tip's black without a seam.
+// A row of flame tongues of different heights on black: hot white cores,
+// orange edges, fading to nothing at their tips. The flame renderer lays the
+// picture once across the whole slide, so the row makes a band of fire. The
+// fire reads the colour's brightness as heat, so everything outside the
+// tongues is black, not merely transparent. The fire pulls its look up and
+// down and repeats it, so the roots fade out too: the bottom row meets the
+// tips' black without a seam.
 Image FlamePattern() {
-  Image img(64, 128);
+  constexpr int kTongues = 5;
+  constexpr float kTips[kTongues] = {0.3f, 0.05f, 0.2f, 0.0f, 0.25f};  // where each tongue's tip starts
+  Image img(128, 128);
   for (int y = 0; y < 128; ++y)
-    for (int x = 0; x < 64; ++x) {
+    for (int x = 0; x < 128; ++x) {
       const float v = y / 127.0f;  // 0 top, 1 bottom
-      const float width = 0.1f + 0.35f * std::sqrt(v);
-      const float d = std::fabs(x - 31.5f) / 32.0f / width;
-      const float heat = (1 - Smooth(0.3f, 1.0f, d)) * Smooth(0.0f, 0.55f, v) * (1 - Smooth(0.8f, 1.0f, v));
+      const int t = x * kTongues / 128;
+      const float centre = (t + 0.5f) * 128.0f / kTongues, half = 64.0f / kTongues;
+      const float rise = Smooth(kTips[t], kTips[t] + 0.55f, v);
+      const float width = 0.1f + 0.8f * std::sqrt(rise);
+      const float d = std::fabs(x - centre) / half / width;
+      const float heat = (1 - Smooth(0.3f, 1.0f, d)) * rise * (1 - Smooth(0.8f, 1.0f, v));
       img.At(x, y) = Argb(1, heat, heat * Mix(0.35f, 1, heat * heat), heat * heat * heat);
     }
   return img;

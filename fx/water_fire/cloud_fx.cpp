@@ -71,8 +71,7 @@ bool TQ_CloudFX::Save(TQ_IOF_Archive& archive) const {
 void TQ_CloudFX::CreateDeviceObjects(const TextureRef& mask) {
   TQ_DocResManager* document = CurrentDocument();
   if (document && !cloudPicture.path.empty())
-    cloudTextures = cloudPicture.GetExtension() == u".dll" ? document->GetModuleImageTextures(cloudPicture.Key())
-                                                           : document->GetTextures(cloudPicture.Key());
+    cloudTextures = document->GetTextures(cloudPicture.Key());
   TQ_FX_Constructor::CreateDeviceObjects(mask);
   grid.Create(2, 2);
   UpdateMaskQuad();

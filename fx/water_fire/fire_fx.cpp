@@ -172,8 +172,9 @@ float Heat(vec2 tc) {
             texture(Noise, tc * 3.0 + Safe(c13)).r * 0.2;
   vec2 pulled = tc + vec2(n - 0.5) * vec2(0.2, 0.4);
   float shape = dot(texture(Pattern, pulled + Safe(c11) * 0.5).rgb, vec3(0.5, 0.35, 0.15));
-  float rise = clamp(tc.y, 0.0, 1.0);
-  return clamp(shape * (0.4 + n) * rise * 1.6, 0.0, 1.0);
+  // Full flame over the lower part of the band, thinning out to the top.
+  float rise = sqrt(clamp(tc.y, 0.0, 1.0));
+  return clamp(shape * (0.6 + n) * rise * 2.0, 0.0, 1.0);
 }
 )";
     const std::string main = flame + R"(

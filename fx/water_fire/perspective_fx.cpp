@@ -144,10 +144,13 @@ void main() {
   float d = dot(line, vec3(uv, 1.0));
   // Seen turned by an angle: distances across shrink by its cosine, and
   // along the line the picture widens on one side and narrows on the other.
-  float shrink = max(1.0 + Safe(amplitude), 1e-3);
-  float depth = max(1.0 + Safe(p_amplitude) * d, 1e-3);
+  // The tilt counts in hundredths of the picture per unit of distance (an
+  // ordinary stored strength tilts by tens), and grows exponentially, so that
+  // no strength turns the picture inside out or squeezes it to a line.
+  float shrink = max(1.0 + Safe(amplitude), 0.05);
+  float depth = exp(clamp(Safe(p_amplitude) * 0.01 * d, -3.0, 3.0));
   vec2 alongDir = vec2(-across.y, across.x);
-  float along = dot(uv - across * d - Safe(Center), alongDir);
+  float along = dot(uv - Safe(Center), alongDir);
   vec2 source = Safe(Center) + alongDir * along * depth + across * (d / shrink);
   Emit(Picture(uv), Picture(source), Coverage(uv));
 }

@@ -14,9 +14,9 @@ Vec3 ColourUnit(uint32_t colour) {
 TextureRef CurrentLinkTexture(const TQ_FileLink3& link) {
   TQ_DocResManager* document = CurrentDocument();
   if (!document || link.path.empty()) return nullptr;
-  const TextureList& list =
-      link.GetExtension() == u".dll" ? document->GetModuleImageTextures(link.Key()) : document->GetTextures(link.Key());
-  return list.Current();
+  // A module picture is one picture, not a list of frames: the store's own
+  // lookup reads either.
+  return document->GetTextures(link.Key()).Current();
 }
 
 void DrawComposedFirst(TQ_FX_Constructor& fx, TQ_2D_Light& renderer) {
@@ -24,6 +24,8 @@ void DrawComposedFirst(TQ_FX_Constructor& fx, TQ_2D_Light& renderer) {
   fx.effect->SetTexture("Background", renderer.GetCurrentTarget());
   fx.effect->SetTechnique("Copy");
   renderer.DrawTexStrip(renderer.GetScreenQuad(), fx.effect.get());
+  // The copy filled the pass's target: what the effect draws next blends over it.
+  renderer.passState &= ~uint32_t(TQ_2D_Light::PassFreshTarget);
 }
 
 EffectTechnique CopyTechnique() {

@@ -21,6 +21,8 @@ EffectPass Pass(const std::string& fragment, std::vector<EffectRenderState> stat
   EffectPass pass;
   pass.fragment = std::make_shared<const std::string>(fragment);
   pass.render_states = std::move(states);
+  // Bands turn their triangles both ways: none may be culled.
+  pass.render_states.push_back({gfx::D3DRS_CULLMODE, gfx::D3DCULL_NONE});
   return pass;
 }
 

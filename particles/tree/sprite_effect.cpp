@@ -33,9 +33,11 @@ void main() {
 EffectPass Pass(const char* body, gfx::D3DBLEND source, gfx::D3DBLEND destination) {
   EffectPass pass;
   pass.fragment = std::make_shared<const std::string>(std::string(kSamplers) + body);
+  // Bands turn their triangles both ways: none may be culled.
   pass.render_states = {{gfx::D3DRS_ALPHABLENDENABLE, 1},
                         {gfx::D3DRS_SRCBLEND, uint32_t(source)},
-                        {gfx::D3DRS_DESTBLEND, uint32_t(destination)}};
+                        {gfx::D3DRS_DESTBLEND, uint32_t(destination)},
+                        {gfx::D3DRS_CULLMODE, gfx::D3DCULL_NONE}};
   return pass;
 }
 

@@ -45,8 +45,10 @@ Image Cliff() {
     for (int x = 0; x < kW; ++x) {
       const float rock = tools::Fractal(x, y, 256, 16, 4, 21);
       const float channel = Smooth(90, 60, std::fabs(x - 320.0f));
-      const float r = Mix(0.3f + 0.2f * rock, 0.85f, channel), g = Mix(0.28f + 0.2f * rock, 0.92f, channel);
-      img.At(x, y) = Argb(1, r, g, Mix(0.25f + 0.15f * rock, 1.0f, channel));
+      // Streaks of foam across the fall, so that its layers show moving.
+      const float foam = 0.55f + 0.45f * tools::Fractal(x / 4, y, 256, 8, 3, 7);
+      const float r = Mix(0.3f + 0.2f * rock, 0.85f * foam, channel), g = Mix(0.28f + 0.2f * rock, 0.92f * foam, channel);
+      img.At(x, y) = Argb(1, r, g, Mix(0.25f + 0.15f * rock, foam, channel));
     }
   return img;
 }
@@ -75,7 +77,7 @@ bool WaterSlide(FxSlides& s) {
   fall->amount.SetValue(40);
   fall->layerCount.value = 12;
   fall->translucency.SetValue(40);
-  fall->threshold.SetValue(300);
+  fall->threshold.SetValue(450);
   fall->noiseAmplitude.SetValue(60);
   fall->noisePicture.SetKey({u"common_res.dll", TQ_FireFX::kNoisePictureId});
   fall->baseColour.value = 0x00302010;
@@ -131,7 +133,7 @@ bool ShapeSlide(FxSlides& s) {
   vortex->SetCentre({480, 270, 0});
   vortex->ellipseAngle.value = 30;
   vortex->ellipseDeformation.SetValue(600);
-  vortex->amplitude.SetValue(60);
+  vortex->amplitude.SetValue(12);
   if (!s.Mask(*stretch, u"left.png", Box(0, 0, 320, kH)) || !s.Mask(*linear, u"middle.png", Box(220, 80, 420, 280)) ||
       !s.Mask(*radial, u"corner.png", Box(380, 0, kW, 200)) || !s.Mask(*vortex, u"whirl.png", Box(380, 180, kW, kH)))
     return false;

@@ -26,6 +26,9 @@ EffectPass Pass(std::string fragment, std::vector<EffectRenderState> states) {
   EffectPass pass;
   pass.fragment = std::make_shared<const std::string>(std::move(fragment));
   pass.render_states = std::move(states);
+  // The plant tree draws its curves' bands, whose triangles turn both ways,
+  // through these techniques: none may be culled.
+  pass.render_states.push_back({gfx::D3DRS_CULLMODE, gfx::D3DCULL_NONE});
   return pass;
 }
 

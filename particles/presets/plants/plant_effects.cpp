@@ -51,6 +51,7 @@ EffectPass PlantPass(std::string fragment, const std::vector<EffectRenderState>&
   EffectPass pass;
   pass.fragment = std::make_shared<const std::string>(std::move(fragment));
   pass.render_states = states;
+  pass.render_states.push_back({gfx::D3DRS_CULLMODE, gfx::D3DCULL_NONE});
   return pass;
 }
 

@@ -1,18 +1,25 @@
-// The water, stretch, fire and bump effects drawn by our shaders on the
-// headless OpenGL device over the checker, through the left-half mask.
+// The water, stretch, perspective, cloud, fire and bump effects drawn by our
+// shaders on the headless OpenGL device over the checker, through the
+// left-half mask.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <vector>
 
 #include "fx/water_fire/bump_fx.h"
+#include "fx/water_fire/cloud_fx.h"
 #include "fx/water_fire/fire_fx.h"
 #include "fx/water_fire/perspective_fx.h"
 #include "fx/water_fire/water_fx.h"
 #include "fx/water_fire/waves_fx.h"
+#include "platform/resources/resource_pack.h"
 #include "player/document/doc_res_manager.h"
 #include "tests/fx/base/fx_pixels_fixture.h"
+#include "tests/support/picture_fixtures.h"
+#include "tests/support/scratch_dir.h"
 
 namespace zor::test {
 namespace {
@@ -159,6 +166,96 @@ TEST_F(FxWaterFirePixels, FireStaysWithinItsTintsAndQuadAndKeepsTheSlideInAPass)
       }
     EXPECT_GT(lit, 50);
   }
+}
+
+TEST_F(FxWaterFirePixels, PerspectiveSwaysThePictureWithinItselfAtAnOrdinaryStrength) {
+  // Stored values a user sets: maximum 0.3, strength 10 (raw 1), constant
+  // wave: theta = 1, "amplitude" = (cos 1 - 1) x 0.3 and "p_amplitude" =
+  // sin 1 x 10 x 0.3 x 10. Across the horizontal line through the middle rows
+  // come from nearer the line by 1 + amplitude; along it the picture widens by
+  // exp(p_amplitude / 100 x distance) below the line and narrows above.
+  for (const int32_t mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    slide_.firstRender.clear();
+    TQ_PerspectiveFX sway;
+    sway.mode.value = mode;
+    sway.quad.SetCentredRect(float(kW), float(kH), kW / 2.0f, kH / 2.0f, 0);
+    sway.SetCentre({kW / 2.0f, kH / 2.0f, 0});
+    sway.waveType.value = 0;
+    sway.maximum.SetValue(150);
+    sway.strength.SetValue(1);
+    Add(sway);
+    const std::vector<uint32_t> frame = Frame();
+    const float shrink = 1 + (std::cos(1.0f) - 1) * 0.3f, tilt = std::sin(1.0f) * 10 * 0.3f * 10 / 100;
+    int checked = 0;
+    for (int y = 12; y < kH; y += 25)
+      for (int x = 12; x < kW / 2; x += 25) {
+        const float u = (x + 0.5f) / kW, d = (y + 0.5f) / kH - 0.5f;
+        const int sx = int(std::floor((0.5f + (u - 0.5f) * std::exp(tilt * d)) * kW));
+        const int sy = int(std::floor((0.5f + d / shrink) * kH));
+        if (sx < 1 || sx > kW - 2 || sy < 1 || sy > kH - 2 || NearEdge(sx, sy)) continue;
+        ++checked;
+        EXPECT_TRUE(NearRgb(At(frame, x, y), Picture(sx, sy), 4))
+            << x << "," << y << " from " << sx << "," << sy << ": " << std::hex << At(frame, x, y);
+      }
+    EXPECT_GT(checked, 20);
+  }
+}
+
+TEST_F(FxWaterFirePixels, CloudsInTheirOwnPassCoverOnlyTheirMaskAndBlendByTheirCover) {
+  // Clouds over a flat mid-grey cloud picture: cover 0.5 at threshold 1,
+  // tinted white; inside the mask (left half) the picture goes half way to
+  // white, outside it stays as composed, whatever the pass's fresh target.
+  for (const uint8_t level : {uint8_t(128), uint8_t(255)}) {
+    SCOPED_TRACE(int(level));
+    slide_.firstRender.clear();
+    TQ_CloudFX clouds;
+    clouds.mode.value = TQ_FX_Constructor::kOwnPass;
+    clouds.firstColour.value = clouds.secondColour.value = 0x00FFFFFF;
+    auto& fx = dynamic_cast<TQ_CloudFX&>(Add(clouds));
+    fx.cloudTextures.textures = {Flat(level)};
+    const std::vector<uint32_t> frame = Frame();
+    const float cover = level / 255.0f;
+    for (int y = 12; y < kH; y += 25)
+      for (int x = 12; x < kW; x += 25) {
+        if (NearEdge(x, y)) continue;
+        const uint32_t was = Picture(x, y);
+        uint32_t want = was;
+        if (x < kW / 2) {
+          want = 0xFF000000;
+          for (int shift : {0, 8, 16}) {
+            const float c = Channel(was, shift) * (1 - cover) + 255 * cover;
+            want |= uint32_t(std::lround(c)) << shift;
+          }
+        }
+        EXPECT_TRUE(NearRgb(At(frame, x, y), want, 3)) << x << "," << y << ": " << std::hex << At(frame, x, y)
+                                                       << " want " << want;
+      }
+  }
+}
+
+TEST_F(FxWaterFirePixels, FirePicturesFromTheModuleAreTakenAsPlainPictures) {
+  // The module holds the fire's pattern and noise as plain pictures (not
+  // lists of frames): the fire takes them at device set-up, and its flames
+  // show. Without them the fire is invisible.
+  ScratchDir folder("zor_fire_module");
+  const std::vector<uint8_t> bright = EncodePicture(PictureFile::Png, 8, 8, std::vector<uint32_t>(64, kWhite), true);
+  const std::vector<uint8_t> pack = WriteResourcePack(
+      {{"DDS", uint32_t(TQ_FireFX::kPatternPictureId), "", bright}, {"DDS", uint32_t(TQ_FireFX::kNoisePictureId), "", bright}});
+  std::ofstream((folder.path() / "common_res.pack").string(), std::ios::binary)
+      .write(reinterpret_cast<const char*>(pack.data()), std::streamsize(pack.size()));
+  SetModulePackFolder(folder.path().string());
+  TQ_FireFX fire;
+  fire.quad.SetCentredRect(150, 150, 150, 125, 0);  // x 75..225, y 50..200
+  auto& fx = dynamic_cast<TQ_FireFX&>(Add(fire, false));
+  EXPECT_TRUE(fx.patternTexture);
+  EXPECT_TRUE(fx.noiseTexture);
+  const std::vector<uint32_t> frame = Frame(1);
+  SetModulePackFolder((folder.path() / "none").string());
+  int lit = 0;
+  for (int y = 102; y < 198; y += 4)
+    for (int x = 78; x < 222; x += 4) lit += NearRgb(At(frame, x, y), Picture(x, y), 2) ? 0 : 1;
+  EXPECT_GT(lit, 50);
 }
 
 TEST_F(FxWaterFirePixels, WaterWithAnInfiniteSurfaceTermLeavesNoBrokenPixel) {

@@ -1,16 +1,20 @@
 // Picture-node sprites drawn by the sprite effect on the OpenGL device over a
 // slide picture, read back pixel by pixel: blended by alpha, added, scrolled
-// past their texture's edge, and showing the picture under them.
+// past their texture's edge, and showing the picture under them; and a band,
+// whose triangles turn both ways, drawn whole.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
+#include "geom2d/straight_skeleton.h"
 #include "particles/physics/root_point.h"
+#include "particles/tree/band_mesh.h"
 #include "particles/tree/colour_effects.h"
 #include "particles/tree/effect_base.h"
 #include "particles/tree/particle_system.h"
 #include "particles/tree/picture_node.h"
+#include "particles/tree/render_buffer.h"
 #include "particles/tree/sprite_effect.h"
 #include "platform/effects/effect.h"
 #include "player/device/device_record.h"
@@ -125,6 +129,39 @@ TEST_F(ParticlePixels, ABackgroundTextureParticleShowsThePictureUnderIt) {
     Draw();
     EXPECT_TRUE(gfx::testing::Near(At(200, 100), samples ? 0xFF800000 : 0xFFFF0000, 3)) << std::hex << At(200, 100);
     EXPECT_TRUE(gfx::testing::Near(At(225, 100), kGrey));
+  }
+}
+
+
+TEST_F(ParticlePixels, AStraightBandCoversItsWholeWidthAndLength) {
+  // A two-point band from (100, 100) to (300, 100), 20 pixels to each side:
+  // the builder winds its triangles both ways (centre line to one side, then
+  // the side back to the centre), and every one of them must draw, opaque
+  // and at half alpha, with the white frame tinted red.
+  ZOR_StraightSkeletonOffset line;
+  const Vec3 ends[2] = {{100, 100, 0}, {300, 100, 0}};
+  line.SetPoints(2, [&](uint32_t i) { return ends[i]; });
+  line.Compute(20);
+  DeviceEffect effect(std::make_shared<Effect>(*device_, SpriteEffect()));
+  effect.SetTexture("Texture0", MakeTexture(8, 8, std::vector<uint32_t>(64, 0xFFFFFFFF)));
+  for (const auto& [alpha, expected] : {std::pair{0xFFu, 0xFFFF0000u}, std::pair{0x80u, 0xFFC04040u}}) {
+    SCOPED_TRACE(alpha);
+    PtclSysRenderBuffer buffer;
+    BandScratch scratch;
+    BandWriter band(buffer, scratch);
+    ASSERT_TRUE(band.Append(line, [&](uint32_t, float& halfWidth, uint32_t& argb) {
+      halfWidth = 20;
+      argb = alpha << 24 | 0xFF0000;
+    }));
+    device_->BeginScene();
+    renderer_.DrawBackground(0);
+    buffer.Draw(renderer_, effect, "BlendNormal_PMTexture", false);
+    device_->EndScene();
+    for (int x : {104, 130, 200, 270, 296})
+      for (int y : {82, 90, 98, 102, 110, 118})
+        EXPECT_TRUE(gfx::testing::Near(At(x, y), expected, 3)) << x << "," << y << ": " << std::hex << At(x, y);
+    EXPECT_TRUE(gfx::testing::Near(At(200, 125), kGrey)) << "beyond the half width";
+    EXPECT_TRUE(gfx::testing::Near(At(305, 100), kGrey)) << "beyond the end";
   }
 }
 
