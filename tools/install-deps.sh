@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libepoxy-dev libegl-mesa0 libgl1-mesa-dri
   libstb-dev zlib1g-dev libmpg123-dev
+  xvfb openbox  # a real X server and window manager for the tests that play the demo on one
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,6 @@
 #include "tools/demo/demo_builder.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -28,6 +29,23 @@ LinkKey DemoBuilder::CarryPicture(const char16_t* file, const tools::Image& pict
   const std::string narrow(file, file + std::char_traits<char16_t>::length(file));
   std::vector<uint8_t> png = Png(picture, narrow);
   return png.empty() ? LinkKey{} : Carry(file, std::move(png));
+}
+
+void DemoBuilder::FileFrames(const LinkKey& key, const std::vector<uint8_t>& png) {
+  ImageFrameList& frames = document_.GetFrameList(key);
+  frames.resize(1);
+  frames[0].data.Allocate(uint32_t(png.size()));
+  std::copy(png.begin(), png.end(), frames[0].data.Data());
+  document_.GetImageTextures(key, 1);
+}
+
+LinkKey DemoBuilder::CarryFrames(const char16_t* file, const tools::Image& picture) {
+  const std::string narrow(file, file + std::char_traits<char16_t>::length(file));
+  const std::vector<uint8_t> png = Png(picture, narrow);
+  if (png.empty()) return {};
+  const LinkKey key{file, next_id_++};
+  FileFrames(key, png);
+  return key;
 }
 
 TQ_SlideContainer* DemoBuilder::AddPictureSlide(const char16_t* name, const char16_t* file,

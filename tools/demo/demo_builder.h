@@ -39,6 +39,13 @@ class DemoBuilder {
   // `picture` carried in the document as PNG bytes under a fresh link named
   // `file`; an empty path when the picture cannot be encoded.
   LinkKey CarryPicture(const char16_t* file, const tools::Image& picture);
+  // `picture` filed as the editor files a picture that objects read as
+  // frames: a one-frame list under a fresh link named `file`, resolved once
+  // so that the project carries the frames. An empty path when the picture
+  // cannot be encoded.
+  LinkKey CarryFrames(const char16_t* file, const tools::Image& picture);
+  // The PNG bytes `png` as the one frame filed under `key`, resolved once.
+  void FileFrames(const LinkKey& key, const std::vector<uint8_t>& png);
   // Files `bytes` in the document under a fresh link named `file`.
   LinkKey Carry(const char16_t* file, std::vector<uint8_t> bytes);
   // `picture` as PNG bytes; empty when encoding fails.

@@ -36,11 +36,7 @@ inline tools::Image SoftGlow(int size) {
 // the frames.
 inline LinkKey FileSprite(DemoBuilder& demo, const char16_t* file, const std::vector<uint8_t>& png) {
   const LinkKey key{file, 1};
-  ImageFrameList& frames = demo.Document().GetFrameList(key);
-  frames.resize(1);
-  frames[0].data.Allocate(uint32_t(png.size()));
-  std::copy(png.begin(), png.end(), frames[0].data.Data());
-  demo.Document().GetImageTextures(key, 1);
+  demo.FileFrames(key, png);
   return key;
 }
 

@@ -76,8 +76,9 @@ std::unique_ptr<ZOR_2DTex> PictureText(DemoBuilder& demo, std::u16string_view te
   t->effectLink.SetKey({u"common_res.dll", 5003});
   const Vec3 corners[4] = {{x, y, 0}, {x, y + h, 0}, {x + w, y, 0}, {x + w, y + h, 0}};
   for (int i = 0; i < 4; ++i) t->placement.corners[size_t(i)].value = corners[i];
-  for (const LinkKey& key : {demo.CarryPicture(u"text.png", letters), demo.CarryPicture(u"look.png", Look(letters.w, letters.h)),
-                             demo.CarryPicture(u"plate.png", Plate(letters.w, letters.h))})
+  // The text reads its pictures and its fill as frames.
+  for (const LinkKey& key : {demo.CarryFrames(u"text.png", letters), demo.CarryFrames(u"look.png", Look(letters.w, letters.h)),
+                             demo.CarryFrames(u"plate.png", Plate(letters.w, letters.h))})
     t->textPictures.value.links.push_back(std::make_unique<TQ_ImageFileLink>(key));
   t->shadow.enabled.value = 1;
   t->shadow.colour.colour.value = 0;
@@ -177,7 +178,7 @@ bool AddPictureTextSlides(DemoBuilder& demo) {
 
   // Every transition, the odd ones filled with the stripes.
   TQ_SlideContainer* texts = demo.AddPictureSlide(u"Picture text", u"evening.png", evening, timing);
-  const LinkKey stripes = demo.CarryPicture(u"stripes.png", Stripes());
+  const LinkKey stripes = demo.CarryFrames(u"stripes.png", Stripes());
   if (!texts || stripes.path.empty()) return false;
   const char16_t* names[8] = {u"FADE", u"FROM LEFT", u"FROM RIGHT", u"FROM TOP",
                               u"FROM BELOW", u"OPEN UP", u"OPEN WIDE", u"OPEN ALL"};

@@ -63,11 +63,18 @@ TQ_SafePtr<ZOR_TextureSRC> Pictures(DemoBuilder& demo, std::initializer_list<std
   return source;
 }
 
+// A source's particles are drawn at its size, which a new source holds at 0
+// (nothing shows): the editor gives every source it makes the full size.
+TQ_SafePtr<ZOR_PtclSys_Geometry> FullSize(TQ_SafePtr<ZOR_PtclSys_Geometry> geometry) {
+  geometry->size.base.SetValue(100);
+  return geometry;
+}
+
 template <class Node>
 std::unique_ptr<Node> Drawing(const TQ_SafePtr<ZOR_TextureSRC>& picture, uint32_t size, uint32_t from, uint32_t to,
                               TQ_SafePtr<ZOR_PtclSys_Geometry> geometry = TQ_SafePtr<ZOR_PtclSys_Geometry>::Null()) {
   auto node = std::make_unique<Node>();
-  node->geometry = geometry ? geometry : TQ_SafePtr<ZOR_PtclSys_Geometry>(new ZOR_PSGeometry_Point);
+  node->geometry = FullSize(geometry ? geometry : TQ_SafePtr<ZOR_PtclSys_Geometry>(new ZOR_PSGeometry_Point));
   node->texture.AssignValue(picture);
   node->spriteSize.value = size;
   node->colours.colours.value = {from, to};
@@ -84,7 +91,7 @@ std::unique_ptr<ZOR_PSTree_Stem> Stem(std::u16string_view kind, uint32_t count, 
     emitter->count.value = count;
     emitter->lifetime.value = lifetime;
   }
-  return std::make_unique<ZOR_PSTree_Stem>(TQ_SafePtr<ZOR_PtclSys_Geometry>(geometry));
+  return std::make_unique<ZOR_PSTree_Stem>(FullSize(TQ_SafePtr<ZOR_PtclSys_Geometry>(geometry)));
 }
 
 std::unique_ptr<ZOR_PSTree_Root> Tree(float x, float y) {
