@@ -101,8 +101,8 @@ bool AddBumpRendererSlides(DemoBuilder& demo) {
       AddRendererSlide<TQ_GlassBallLight>(demo, u"Glass ball", u"carousel.png", Carousel(480, 360), {1, 5, 1});
   if (!swinging) return false;
   swinging->showStand.SetValue(1);
-  swinging->ballSize.SetValue(70);
-  swinging->ballPosition.SetValue({0, -15});  // a little up, so that the stand shows whole
+  swinging->ballSize.SetValue(60);
+  swinging->ballPosition.SetValue({0, -35});  // up, so that the stand shows whole, foot included
   swinging->gradientTop.SetValue(0x00503010);     // deep blue
   swinging->gradientBottom.SetValue(0x0080B0D0);  // warm sand
 

@@ -317,7 +317,8 @@ std::unique_ptr<TQ_ABObj_Constructor> Lightning(const Pictures& p) {
 std::unique_ptr<TQ_ABObj_Constructor> Plant(const Pictures& p) {
   auto plant = std::make_unique<TQ_Plant>();
   Look(*plant, p, u"Plant", {p.plant}, 0xFFFFFF);
-  plant->rectangle.SetCentredRect(96, 192, kW * 0.3f, kH * 0.62f - 90, 0);
+  // Standing on the meadow's horizon, its crown (and its sway) below the top edge.
+  plant->rectangle.SetCentredRect(80, 150, kW * 0.3f, kH * 0.62f - 75, 0);
   plant->clock.value = 50;
   plant->frequency.value = 6;
   plant->windMagnitude.value = 12;

@@ -114,9 +114,9 @@ bool AddObject3dSlides(DemoBuilder& demo) {
 
   auto clock = std::make_unique<TQ_ClockConstructor>();
   clock->name = u"Clock";
-  clock->placement.anchorX.value = 400;
-  clock->placement.anchorY.value = 225;
-  clock->size.value = 300;
+  clock->placement.anchorX.value = kW / 2;  // the face whole, in the middle of the wall
+  clock->placement.anchorY.value = kH / 2;
+  clock->size.value = 200;
   TQ_SlideContainer* wall = demo.AddPictureSlide(u"Clock", u"wall.png", Wall(), timing);
   if (!wall) return false;
   wall->firstObjects.push_back(std::move(clock));

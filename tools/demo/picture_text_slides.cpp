@@ -192,8 +192,9 @@ bool AddPictureTextSlides(DemoBuilder& demo) {
   // A word turning about the vertical axis, and a line whose letters hop
   // one after another along an arc.
   TQ_SlideContainer* solid = demo.AddPictureSlide(u"3D text", u"evening3d.png", evening, timing);
-  auto turning = Text3D(u"TURN", 400, 130, 12, 0x30C0FF);
-  auto hopping = Text3D(u"HOP ON AN ARC", 400, 330, 7, 0xFF9040);
+  auto turning = Text3D(u"TURN", 400, 100, 12, 0x30C0FF);
+  // High enough that the arc's ends, which bend downwards, stay on the picture.
+  auto hopping = Text3D(u"HOP ON AN ARC", 400, 230, 7, 0xFF9040);
   if (!solid || !turning->mesh || !hopping->mesh) return false;
   turning->textMotion.value = ZOR_3DTex::kTurn;
   turning->turnAxis.value = 1;

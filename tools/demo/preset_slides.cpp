@@ -121,6 +121,14 @@ std::unique_ptr<TQ_ABObj_Constructor> SprayPreset(const Pictures& p, const char1
   return s;
 }
 
+// Thin drifting veils: blended over the picture, not added, so that the
+// overlapping puffs do not burn out to white.
+std::unique_ptr<TQ_ABObj_Constructor> Fog(const Pictures& p) {
+  auto fog = SprayPreset<TQ_PtclFog>(p, u"Fog", 300, {0xC8C8C8}, 120);
+  static_cast<TQ_PtclFog&>(*fog).settings.blendMode.value = 0;
+  return fog;
+}
+
 std::unique_ptr<TQ_ABObj_Constructor> Flight(const Pictures& p, bool reverse) {
   auto f = std::make_unique<ZOR_ThroughSpaceCtrl>();
   f->name = reverse ? u"Flight reversed" : u"Flight";
@@ -269,7 +277,7 @@ bool AddPresetSlides(DemoBuilder& demo) {
       {u"Water jet", [&] { return FountainPreset<TQ_WaterJet>(p, u"Water jet", 80, {0xFFE0C0, 0xFF8040}, 0); }},
       {u"Light beams", [&] { return FountainPreset<TQ_LightBeams>(p, u"Light beams", 90, {0xC0FFFF, 0x80FFFF}, 1); }},
       {u"Smoke", [&] { return FountainPreset<TQ_PtclSmoke>(p, u"Smoke", 90, {0xB0B0B0, 0x606060}, 0); }},
-      {u"Fog", [&] { return SprayPreset<TQ_PtclFog>(p, u"Fog", 2000, {0xE0E0E0}, 120); }},
+      {u"Fog", [&] { return Fog(p); }},
       {u"Bokeh lights", [&] { return SprayPreset<TQ_BokehLights>(p, u"Bokeh lights", 60, {0x80C0FF, 0xFF80C0}, 50); }},
       {u"Smoke (spray)", [&] { return SprayPreset<TQ_PtclSmoke3>(p, u"Smoke", 80, {0xA0A0A0}, 70); }},
       {u"Shimmer", [&] { return SprayPreset<TQ_Shimmer>(p, u"Shimmer", 120, {0xFFFFFF, 0x80FFFF}, 10); }},
