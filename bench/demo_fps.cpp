@@ -13,19 +13,12 @@
 #include <epoxy/gl.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <memory>
 
-#include "app/composition/register_all_classes.h"
+#include "bench/support/player_window.h"
 #include "platform/device/device.h"
-#include "platform/window/video.h"
-#include "platform/window/window.h"
 #include "player/app/player_app.h"
 #include "tests/support/cpu_time.h"
-
-namespace zor {
-void InstallPlayerResources();
-}
 
 namespace {
 
@@ -36,19 +29,10 @@ constexpr int kFrames = 900;
 constexpr double kStep = 1.0 / 60.0;
 
 void BM_DemoFrames(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  if (!StartVideo()) {
-    state.SkipWithError("no SDL video");
-    return;
-  }
-  RegisterAllClasses();
-  InstallPlayerResources();
-  std::unique_ptr<Window> window = Window::Create({u"demo", {kWidth, kHeight}});
-  // The window fits itself into the (offscreen) display; the frame is to be 1280x720.
-  if (window) SDL_SetWindowSize(window->Handle(), kWidth, kHeight);
+  std::unique_ptr<Window> window = bench::StartPlayerWindow(state, kWidth, kHeight);
+  if (!window) return;
   auto app = std::make_unique<PlayerApp>();
-  if (!window || !app->Start(window.get(), nullptr)) {
+  if (!app->Start(window.get(), nullptr)) {
     state.SkipWithError("no OpenGL device on the offscreen window");
     return;
   }

@@ -13,16 +13,28 @@
 // slide with five plain copies of the picture in passes ("TQ_BackgroundCopy",
 // mode 1): "effects_ms", "copies_ms" and their "gl_ratio"; "allocs_per_frame"
 // counts the allocations of a frame with the effects beyond one with the
-// copies, which draw through the same renderer and device (goal 0).
+// copies, which draw through the same renderer and device (goal 0); "plain_ms"
+// and "plain_ratio" compare with the slide without effects, drawn straight to
+// the back buffer.
+// BM_ProjectSlideGl/all_effects plays, as the player does, a project of one
+// slide holding every image effect of the demo's effect slides at once
+// (tools/demo/all_effects_slide.cpp, as make_demo --bench writes it), after
+// BM_ProjectSlideGl/plain, the same slide without its effects: "frame_ms" per
+// frame and "gl_ratio" against the plain slide.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/composition/register_all_classes.h"
+#include "bench/support/player_window.h"
+#include "player/app/player_app.h"
+#include "player/app/project_loader.h"
+#include "tools/demo/all_effects_slide.h"
 #include "bench/gl_bench_device.h"
 #include "bench/support/allocation_count.h"
 #include "fx/effects/background_copy.h"
@@ -37,6 +49,7 @@
 #include "fx/water_fire/water_fx.h"
 #include "fx/water_fire/waterfall_fx.h"
 #include "platform/device/device.h"
+#include "platform/device/gl/gl_device.h"
 #include "platform/device/recording/recording_device.h"
 #include "platform/effects/effect_registry.h"
 #include "player/device/device_record.h"
@@ -201,7 +214,8 @@ void BM_FxFrameGl(benchmark::State& state, Effects (*make)(), Effects (*baseline
   if (!device) return;
   Slide effects(*device, make());
   Slide copies(*device, baseline());
-  double effectsSeconds = 0, copiesSeconds = 0;
+  Slide plain(*device, {});
+  double effectsSeconds = 0, copiesSeconds = 0, plainSeconds = 0;
   int64_t extraAllocations = 0;
   float t = 0;
   auto timed = [&](Slide& slide, int64_t sign) {
@@ -216,20 +230,68 @@ void BM_FxFrameGl(benchmark::State& state, Effects (*make)(), Effects (*baseline
   for (int warm = 0; warm < 3; ++warm) {
     timed(effects, 0);
     timed(copies, 0);
+    timed(plain, 0);
   }
   for (auto _ : state) {
     t += 0.02f;
     effectsSeconds += timed(effects, 1);
     copiesSeconds += timed(copies, -1);
+    plainSeconds += timed(plain, 0);
   }
   const double frames = double(state.iterations());
   state.counters["effects_ms"] = effectsSeconds * 1e3 / frames;
   state.counters["copies_ms"] = copiesSeconds * 1e3 / frames;
+  state.counters["plain_ms"] = plainSeconds * 1e3 / frames;
   state.counters["gl_ratio"] = effectsSeconds / copiesSeconds;
+  state.counters["plain_ratio"] = effectsSeconds / plainSeconds;
+  state.counters["software"] = static_cast<gfx::GlDevice&>(*device).SoftwareRasteriser();
   state.counters["allocs_per_frame"] = double(extraAllocations) / frames;
 }
 BENCHMARK_CAPTURE(BM_FxFrameGl, base, FiveEffects, FiveCopies)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FxFrameGl, water_fire, FiveWaterFire, FiveCopies)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FxFrameGl, waterfall_16_vs_1, Waterfall16, Waterfall1)->Unit(benchmark::kMillisecond);
+
+double plain_project_ms = 0;
+
+void BM_ProjectSlideGl(benchmark::State& state, bool effects) {
+  std::unique_ptr<Window> window = bench::StartPlayerWindow(state, kWidth, kHeight);
+  if (!window) return;
+  demo::DemoBuilder fixture("/tmp/bench_fx_frame_fixture");
+  if (!demo::AddAllEffectsSlide(fixture)) {
+    state.SkipWithError("the fixture's pictures cannot be made");
+    return;
+  }
+  if (!effects) fixture.Show().slides[0]->firstObjects.clear();
+  const std::string project = SaveProject(fixture.Show(), fixture.Document());
+  auto app = std::make_unique<PlayerApp>();
+  if (!app->Init(window.get(), window.get(), true)) {
+    state.SkipWithError("no OpenGL device on the offscreen window");
+    return;
+  }
+  app->AdoptRoot(LoadProjectBytes({reinterpret_cast<const uint8_t*>(project.data()), project.size()}));
+  app->StartScene();
+  app->Root()->SetFitMode(1);
+  Framework& framework = app->GetFramework();
+  framework.RunFrames(1, 1.0 / 60);  // the clock starts at 0 and then moves by the fixed step
+  for (int warm = 0; warm < 3; ++warm) framework.Render3DEnvironment();
+  glFinish();
+  const auto wall = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    framework.Render3DEnvironment();
+    glFinish();
+  }
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count() /
+      double(state.iterations());
+  if (!effects) plain_project_ms = ms;
+  state.counters["frame_ms"] = ms;
+  if (plain_project_ms > 0) state.counters["gl_ratio"] = ms / plain_project_ms;
+  state.counters["effects"] = double(dynamic_cast<TQ_SlideShow_Light&>(*app->Root()).slides[0]->firstRender.size());
+  state.counters["width"] = framework.GetDevice()->BackBufferWidth();
+  state.counters["software"] = static_cast<gfx::GlDevice&>(*framework.GetDevice()).SoftwareRasteriser();
+  app.reset();
+}
+BENCHMARK_CAPTURE(BM_ProjectSlideGl, plain, false)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ProjectSlideGl, all_effects, true)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

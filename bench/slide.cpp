@@ -1,10 +1,14 @@
 // One slide frame at 1280x720: the picture through a moving camera and two
 // objects that read the composed picture, so the frame is composed off screen
-// at three times the back buffer and passes twice.
+// (at three times the back buffer, or its own size where the device refuses
+// that, as one on a software rasteriser does) and passes twice.
 //
-// BM_SlideFrameGl draws it on the headless OpenGL back end: "frame_ms" is the
-// wall time of a frame including the rasteriser, "thread_cpu_ms" the calling
-// thread's CPU time. BM_SlideFramePlayerCpu runs the same frame on the
+// BM_SlideFrameGl/composed draws it on the headless OpenGL back end, after
+// BM_SlideFrameGl/plain, the same picture drawn straight to the back buffer:
+// "frame_ms" is the wall time of a frame including the rasteriser,
+// "thread_cpu_ms" the calling thread's CPU time, "gl_ratio" the frame's time
+// over the plain slide's and "target_width" the width the picture was
+// composed at. BM_SlideFramePlayerCpu runs the composed frame on the
 // recording device, which draws nothing: its "player_cpu_ms" is the player's
 // own CPU time per frame (with the recorder's bookkeeping, so an upper bound).
 #include <SDL.h>
@@ -17,6 +21,7 @@
 
 #include "bench/gl_bench_device.h"
 #include "platform/device/device.h"
+#include "platform/device/gl/gl_device.h"
 #include "platform/device/recording/recording_device.h"
 #include "player/device/device_record.h"
 #include "player/render/slide_renderer.h"
@@ -37,9 +42,10 @@ class ReadingObject : public SlideDrawItem {
   void Render(TQ_2D_Light& renderer, int32_t&) override { benchmark::DoNotOptimize(renderer.GetCurrentTarget()); }
 };
 
-// A slide with its picture, a wandering camera and two reading objects.
+// A slide with its picture and, when composed, a wandering camera and two
+// reading objects.
 struct Slide {
-  explicit Slide(gfx::Device& device) {
+  Slide(gfx::Device& device, bool composed) : composed(composed) {
     DeviceRecord& record = CurrentDeviceRecord();
     record.device = &device;
     record.backBufferWidth = kWidth;
@@ -54,6 +60,7 @@ struct Slide {
     QuadRect full;
     full.SetFullBackBuffer();
     renderer.MapPicture(full);
+    if (!composed) return;
     renderer.camera.cameraMode.value = CameraWander;
     renderer.SetCameraActive(true);
   }
@@ -66,9 +73,9 @@ struct Slide {
     renderer.UpdateCamera(t);
     device.BeginScene();
     device.Clear(0, nullptr, gfx::D3DCLEAR_TARGET, 0x00000000, 1.0f, 0);
-    renderer.BeginFrame();
+    if (composed) renderer.BeginFrame();
     renderer.DrawBackground(0);
-    renderer.RenderObjects(objects, 2);
+    renderer.RenderObjects(composed ? objects : std::vector<SlideDrawItem*>{}, composed ? 2 : 0);
     renderer.DrawBorders();
     device.EndScene();
   }
@@ -77,11 +84,14 @@ struct Slide {
   TQ_2D_Light renderer;
   ReadingObject a, b;
   std::vector<SlideDrawItem*> objects{&a, &b};
+  bool composed;
 };
+
+double plain_frame_ms = 0;
 
 void BM_SlideFramePlayerCpu(benchmark::State& state) {
   gfx::RecordingDevice device(kWidth, kHeight);
-  Slide slide(device);
+  Slide slide(device, true);
   float t = 0;
   const double start = test::CpuSeconds();
   for (auto _ : state) {
@@ -92,12 +102,17 @@ void BM_SlideFramePlayerCpu(benchmark::State& state) {
 }
 BENCHMARK(BM_SlideFramePlayerCpu);
 
-void BM_SlideFrameGl(benchmark::State& state) {
+void BM_SlideFrameGl(benchmark::State& state, bool composed) {
   const test::OffscreenGlWindow w(kWidth, kHeight);
   const std::unique_ptr<gfx::Device> device = bench::GlDeviceOrSkip(w, state);
   if (!device) return;
-  Slide slide(*device);
+  Slide slide(*device, composed);
   float t = 0;
+  for (int warm = 0; warm < 3; ++warm) {  // programs made, textures uploaded
+    slide.Frame(*device, t += 0.02f);
+    device->Present();
+    glFinish();
+  }
   const double start = test::CpuSeconds();
   const auto wall = std::chrono::steady_clock::now();
   for (auto _ : state) {
@@ -106,10 +121,16 @@ void BM_SlideFrameGl(benchmark::State& state) {
     glFinish();
   }
   const double frames = double(state.iterations());
-  state.counters["thread_cpu_ms"] = (test::CpuSeconds() - start) * 1e3 / frames;
-  state.counters["frame_ms"] =
+  const double ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count() / frames;
+  if (!composed) plain_frame_ms = ms;
+  state.counters["thread_cpu_ms"] = (test::CpuSeconds() - start) * 1e3 / frames;
+  state.counters["frame_ms"] = ms;
+  if (plain_frame_ms > 0) state.counters["gl_ratio"] = ms / plain_frame_ms;
+  state.counters["target_width"] = composed ? slide.renderer.targets.width : kWidth;
+  state.counters["software"] = static_cast<gfx::GlDevice&>(*device).SoftwareRasteriser();
 }
-BENCHMARK(BM_SlideFrameGl)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SlideFrameGl, plain, false)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SlideFrameGl, composed, true)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

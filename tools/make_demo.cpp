@@ -1,7 +1,12 @@
 // Build tool: writes the project the player plays when it is given no file.
-//   make_demo OUT.prj
+//   make_demo OUT.prj [--bench DIR]
 // The slides, their cameras and the document store holding their pictures are
 // written through the classes' own Save, exactly as a saved project is.
+// With --bench it also writes into DIR the projects the benchmarks play, each
+// a single slide that stays: slide_NNN.prj, every slide of the demo alone;
+// all_effects.prj, one slide holding every image effect of the demo's effect
+// slides; plain.prj, the same slide without them.
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -12,6 +17,7 @@
 #include "player/document/doc_res_manager.h"
 #include "player/show/slide_show.h"
 #include "player/sound/wav_sound.h"
+#include "tools/demo/all_effects_slide.h"
 #include "tools/demo/demo_builder.h"
 #include "tools/picture_draw.h"
 #include "tools/tone_wav.h"
@@ -110,12 +116,52 @@ void AddChime(zor::demo::DemoBuilder& demo, zor::TQ_SlideContainer& slide) {
   slide.firstObjects.push_back(std::move(chime));
 }
 
+bool WriteProject(const std::string& path, const zor::TQ_SlideShow_Light& show, zor::TQ_DocResManager& document) {
+  const std::string project = SaveProject(show, document);
+  std::ofstream file(path, std::ios::binary);
+  file.write(project.data(), std::streamsize(project.size()));
+  if (!file) std::cerr << "make_demo: cannot write " << path << "\n";
+  return bool(file);
+}
+
+// Writes the slide `keep` of `show` alone, staying, to `path`; the show is
+// left as it was.
+bool WriteSlideAlone(const std::string& path, zor::TQ_SlideShow_Light& show, zor::TQ_DocResManager& document,
+                     size_t keep) {
+  zor::SafePtrVector<zor::TQ_SlideContainer> all;
+  all.swap(show.slides);
+  show.slides.push_back(all[keep]);
+  const int32_t mode = all[keep]->mode.value;
+  all[keep]->mode.value = zor::TQ_SlideContainer::kStay;
+  const bool written = WriteProject(path, show, document);
+  all[keep]->mode.value = mode;
+  show.slides.swap(all);
+  return written;
+}
+
+// The benchmark projects (see the top of the file) into `dir`.
+bool WriteBenchProjects(const std::string& dir, zor::demo::DemoBuilder& whole) {
+  using namespace zor;
+  bool written = true;
+  for (size_t n = 0; n < whole.Show().slides.size(); ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/slide_%03zu.prj", n);
+    written = written && WriteSlideAlone(dir + name, whole.Show(), whole.Document(), n);
+  }
+  demo::DemoBuilder effects(dir + "/all_effects");
+  if (!demo::AddAllEffectsSlide(effects)) return false;
+  written = written && WriteProject(dir + "/all_effects.prj", effects.Show(), effects.Document());
+  effects.Show().slides[0]->firstObjects.clear();
+  return written && WriteProject(dir + "/plain.prj", effects.Show(), effects.Document());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace zor;
   using demo::SlideTiming;
-  if (argc != 2) return 2;
+  const bool bench = argc == 4 && std::string(argv[2]) == "--bench";
+  if (argc != 2 && !bench) return 2;
   RegisterAllClasses();
   const std::string out = argv[1];
   demo::DemoBuilder demo(out);
@@ -160,13 +206,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   AddPlaylist(show);
-
-  const std::string project = SaveProject(show, demo.Document());
-  std::ofstream file(out, std::ios::binary);
-  file.write(project.data(), std::streamsize(project.size()));
-  if (!file) {
-    std::cerr << "make_demo: cannot write " << out << "\n";
-    return 1;
-  }
-  return 0;
+  if (!WriteProject(out, show, demo.Document())) return 1;
+  return bench && !WriteBenchProjects(argv[3], demo) ? 1 : 0;
 }

@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "platform/device/gl/gl_device.h"
+#include "platform/device/software_rasteriser.h"
 #include "tests/support/gl_device_fixture.h"
 
 namespace zor::gfx {
@@ -32,6 +33,32 @@ std::vector<RhwTexVertex> Quad(float x1, float y1, float x2, float y2, uint32_t 
 
 // GridTexel (i, j) of a 4x4 test picture.
 uint32_t GridTexel(int i, int j) { return D3DCOLOR_ARGB(255, 40 + 50 * i, 40 + 50 * j, 200); }
+
+// What the drivers say of themselves in GL_RENDERER and GL_VENDOR, and the
+// user's override, which wins whatever they say.
+TEST(SoftwareRasteriser, IsToldFromTheDriverStringsOrTheOverride) {
+  const struct {
+    const char *renderer, *vendor, *variable;
+    bool software;
+  } cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", "Mesa", nullptr, true},
+      {"softpipe", "Mesa/X.org", nullptr, true},
+      {"Software Rasterizer", "Mesa Project", nullptr, true},
+      {"Generic renderer", "SOFTWARE vendor", "", true},
+      {"AMD Radeon RX 580 (polaris10, LLVM 15.0.6, DRM 3.49)", "AMD", nullptr, false},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", "Intel", "auto", false},
+      {"NVIDIA GeForce GTX 1080/PCIe/SSE2", "NVIDIA Corporation", nullptr, false},
+      {nullptr, nullptr, nullptr, false},
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", "Mesa", "gpu", false},
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", "Mesa", "GPU", false},
+      {"NVIDIA GeForce GTX 1080/PCIe/SSE2", "NVIDIA Corporation", "Software", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << (c.renderer ? c.renderer : "null") << " / "
+                                      << (c.variable ? c.variable : "unset"));
+    EXPECT_EQ(IsSoftwareRasteriser(c.renderer, c.vendor, RasteriserOverride(c.variable)), c.software);
+  }
+}
 
 class GlPixelTest : public GlDeviceTest {
  protected:

@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "platform/device/recording/software_recording_device.h"
+
 namespace zor::gfx {
 namespace {
 
@@ -199,6 +201,34 @@ TEST_F(RecordingTest, RenderTargetSwitchSetsTheViewportAndRestores) {
   EXPECT_TRUE(dev.GetRenderTarget(0)->SameAs(*dev.GetBackBuffer()));
   EXPECT_EQ(dev.GetViewport().Width, 320u);
   EXPECT_EQ(dev.GetDepthStencilSurface(), saved_depth);
+}
+
+// On a software rasteriser the back buffer scaled up by a whole factor is
+// refused as a render target (an off-screen picture then falls back to the
+// back buffer's size); every other target, every picture and every target on
+// a GPU is made. The refusal follows the back buffer across a reset.
+TEST(SoftwareRecordingDevice, RefusesTargetsThatScaleTheBackBufferUp) {
+  const struct {
+    uint32_t width, height;
+    bool refusedInSoftware;  // for the 320 x 240 back buffer
+  } cases[] = {{960, 720, true},  {640, 480, true},  {3200, 2400, true}, {320, 240, false}, {160, 120, false},
+               {640, 240, false}, {960, 480, false}, {512, 512, false},  {1024, 768, false}, {641, 481, false}};
+  for (const bool software : {false, true}) {
+    SoftwareRecordingDevice dev(320, 240, software);
+    EXPECT_EQ(dev.SoftwareRasteriser(), software);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << (software ? " software" : " gpu"));
+      const auto target = dev.CreateTexture(c.width, c.height, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8,
+                                            D3DPOOL_DEFAULT);
+      EXPECT_EQ(target == nullptr, software && c.refusedInSoftware);
+      EXPECT_NE(dev.CreateTexture(c.width, c.height, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED), nullptr);
+    }
+    // The refusal follows the back buffer across a reset.
+    ASSERT_TRUE(dev.Reset(160, 120));
+    EXPECT_EQ(dev.CreateTexture(320, 240, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT) == nullptr,
+              software);
+    EXPECT_NE(dev.CreateTexture(480, 240, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT), nullptr);
+  }
 }
 
 TEST_F(RecordingTest, ShaderProgramIsPartOfTheDrawState) {

@@ -5,9 +5,15 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/random.h"
+
+#include "platform/device/recording/software_recording_device.h"
 #include "platform/resources/resource_pack.h"
 #include "platform/window/cursor.h"
 #include "player/app/player_main.h"
@@ -268,6 +274,116 @@ TEST_F(PlayerAppTest, AnExistingPathIsPlayedFullScreenAnyOtherInTheWindow) {
   EXPECT_TRUE(window->IsShown());
   EXPECT_EQ(other->ResourceId(), kEmbeddedProjectId);
   EXPECT_NE(dynamic_cast<TQ_SlideShow_Light*>(other->Root()), nullptr);
+}
+
+// Every clear and draw of a frame, one line each, with the sizes of the
+// target, the viewport and the textures told as a multiple of the back buffer
+// where they are one ("x3"); the multiples met are gathered in `multiples`.
+class FrameLog {
+ public:
+  FrameLog(const gfx::RecordingDevice& device, std::set<uint32_t>& multiples)
+      : width_(uint32_t(device.BackBufferWidth())), height_(uint32_t(device.BackBufferHeight())),
+        multiples_(multiples) {
+    size_t clear = 0;
+    for (const gfx::RecordedDraw& draw : device.Draws()) {
+      for (; clear < device.Clears().size() && device.Clears()[clear].changes_before <= draw.changes_before; ++clear)
+        Clear(device.Clears()[clear]);
+      Draw(draw);
+    }
+    for (; clear < device.Clears().size(); ++clear) Clear(device.Clears()[clear]);
+  }
+  std::vector<std::string> lines;
+
+ private:
+  std::string Size(uint32_t w, uint32_t h) {
+    if (w >= width_ && w % width_ == 0 && w / width_ * height_ == h) {
+      multiples_.insert(w / width_);
+      return "x";
+    }
+    return std::to_string(w) + "*" + std::to_string(h);
+  }
+  std::string Target(const gfx::Surface* target) {
+    if (!target) return "none";
+    const gfx::D3DSURFACE_DESC d = target->GetDesc();
+    return Size(d.Width, d.Height);
+  }
+  void Clear(const gfx::RecordedClear& c) {
+    std::ostringstream line;
+    line << "clear " << c.flags << " " << c.color << " " << c.rects.size() << " "
+         << Size(c.viewport.Width, c.viewport.Height);
+    lines.push_back(line.str());
+  }
+  void Draw(const gfx::RecordedDraw& d) {
+    const gfx::DeviceState& s = d.state;
+    std::ostringstream line;
+    line << "draw " << d.call.type << " " << d.call.primitive_count << " " << d.call.vertex_count << " "
+         << d.call.stride << " " << d.indices.size() << " fvf " << s.fvf << " into " << Target(s.render_target.get())
+         << " view " << Size(s.viewport.Width, s.viewport.Height) << " depth " << (s.depth_stencil != nullptr)
+         << " program " << (s.shader ? std::hash<std::string>()(s.shader->FragmentMain()) : 0) << " states";
+    for (uint32_t v : s.render) line << " " << v;
+    for (int i = 0; i < gfx::kMaxTextureStages; ++i) {
+      line << " | " << (s.textures[i] ? Size(s.textures[i]->Width(), s.textures[i]->Height()) : "-");
+      for (uint32_t v : s.stage[i]) line << " " << v;
+      for (uint32_t v : s.sampler[i]) line << " " << v;
+    }
+    lines.push_back(line.str());
+  }
+
+  uint32_t width_, height_;
+  std::set<uint32_t>& multiples_;
+};
+
+// Every slide of the embedded demo drawn on a device that reports a software
+// rasteriser goes through the same clears and draws, with the same states and
+// textures, as on one that does not (a GPU): only the size of the targets the
+// picture is composed in differs, three times the back buffer on the GPU and
+// the back buffer's own size in software.
+TEST_F(PlayerAppTest, DemoSlidesDrawTheSameInSoftwareSaveTheTargetSize) {
+  // An odd size, so that no picture of the demo is a multiple of it.
+  auto window = Window::Create({u"demo", {301, 169}});
+  ASSERT_TRUE(window);
+  struct Played {
+    std::vector<std::vector<std::string>> slides;  // the frames' lines, slide by slide
+    std::vector<std::set<uint32_t>> multiples;
+  };
+  const auto play = [&](bool software) {
+    Played played;
+    PlayerApp app([software](Window& w) {
+      return std::make_unique<gfx::SoftwareRecordingDevice>(w.DrawableSize().width, w.DrawableSize().height,
+                                                            software);
+    });
+    SRand(1);
+    EXPECT_TRUE(app.Start(window.get(), nullptr));
+    auto& show = dynamic_cast<TQ_SlideShow_Light&>(*app.Root());
+    auto& device = static_cast<gfx::RecordingDevice&>(*app.GetFramework().GetDevice());
+    app.GetFramework().RunFrames(1, 0.75);  // then every frame moves the clock by 0.75 s
+    for (uint32_t n = 0; n < show.slides.size(); ++n) {
+      show.GoToSlide(n);
+      played.slides.emplace_back();
+      played.multiples.emplace_back();
+      for (int frame = 0; frame < 4; ++frame) {
+        device.ClearLog();
+        app.GetFramework().Render3DEnvironment();
+        const FrameLog log(device, played.multiples.back());
+        played.slides.back().insert(played.slides.back().end(), log.lines.begin(), log.lines.end());
+      }
+    }
+    return played;
+  };
+  const Played gpu = play(false), software = play(true);
+  ASSERT_EQ(gpu.slides.size(), software.slides.size());
+  int composed = 0;
+  for (size_t n = 0; n < gpu.slides.size(); ++n) {
+    SCOPED_TRACE(testing::Message() << "slide " << n);
+    const std::vector<std::string>&a = gpu.slides[n], &b = software.slides[n];
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i], b[i]) << "line " << i;
+    // The GPU composes at three times the back buffer, or not at all.
+    EXPECT_FALSE(gpu.multiples[n].contains(2));
+    composed += gpu.multiples[n].contains(3);
+    EXPECT_EQ(software.multiples[n], std::set<uint32_t>{1});
+  }
+  EXPECT_GT(composed, 0);
 }
 
 TEST_F(PlayerAppTest, TheLoopRunsFramesUntilTheWindowCloses) {

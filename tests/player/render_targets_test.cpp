@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "player/device/render_targets.h"
+
+#include "platform/device/recording/software_recording_device.h"
 #include "tests/player/render_fixture.h"
 
 namespace zor::test {
@@ -46,12 +48,13 @@ TEST_F(RenderTargetsTest, BeginAndEndRestoreTheBackBuffer) {
   EXPECT_EQ(Device().Clears().back().color, 0x00FFFFFFu);
 }
 
-// A device whose largest texture is `limit` pixels on a side.
-class SmallTextureDevice : public gfx::RecordingDevice {
+// A device whose largest texture is `limit` pixels on a side, on a GPU or in software.
+class SmallTextureDevice : public gfx::SoftwareRecordingDevice {
  public:
-  SmallTextureDevice(int w, int h, uint32_t limit) : RecordingDevice(w, h), limit_(limit) {}
+  SmallTextureDevice(int w, int h, uint32_t limit, bool software)
+      : SoftwareRecordingDevice(w, h, software), limit_(limit) {}
   gfx::D3DCAPS9 GetDeviceCaps() const override {
-    gfx::D3DCAPS9 caps = RecordingDevice::GetDeviceCaps();
+    gfx::D3DCAPS9 caps = SoftwareRecordingDevice::GetDeviceCaps();
     caps.MaxTextureWidth = caps.MaxTextureHeight = limit_;
     return caps;
   }
@@ -63,12 +66,14 @@ class SmallTextureDevice : public gfx::RecordingDevice {
 TEST_F(RenderTargetsTest, BackBufferTargetsFallBackFromThreeTimesToOnce) {
   const struct {
     uint32_t limit;
+    bool software;  // the device refuses the back buffer scaled up
     int32_t width;  // of the pair made for an 800 x 600 back buffer; 0 for none
     bool spare;
-  } cases[] = {{4096, 2400, true}, {2000, 1600, true}, {1000, 800, false}, {700, 0, true}};
+  } cases[] = {{4096, false, 2400, true}, {2000, false, 1600, true}, {1000, false, 800, false},
+               {700, false, 0, true},     {4096, true, 800, true},   {4096, true, 800, false}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.limit);
-    SmallTextureDevice device(800, 600, c.limit);
+    SCOPED_TRACE(testing::Message() << c.limit << (c.software ? " software" : ""));
+    SmallTextureDevice device(800, 600, c.limit, c.software);
     CurrentDeviceRecord().device = &device;
     RenderTargetPair pair;
     EXPECT_EQ(CreateBackBufferTargets(pair, c.spare), c.width != 0);
