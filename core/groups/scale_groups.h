@@ -93,7 +93,7 @@ struct TrackParams {
   void Save(TQ_IOF_Archive& archive) const;
 
   UINTSclaleTo<float> speed{50, 1.0f};  // path units per second
-  MediaParamT<int32_t> pingPong{0};     // non-zero: back and forth; 0: wraps to the start
+  MediaParamT<int32_t> pingPong{1};     // non-zero: back and forth; 0: wraps to the start
   MediaParamT<int32_t> easing{0};       // 0 linear, 1 cosine, 2 square, 3 smoothstep, 4 smootherstep
   MediaParamT<int32_t> orientationMode{0};
   UINTSclaleTo<float> perspectiveDepth{50, 0.1f};

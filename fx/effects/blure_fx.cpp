@@ -70,9 +70,8 @@ void TQ_BlureFX::Render(TQ_2D_Light& renderer) {
 
   const TextureRef blurred = blurTargets.End(false);
   renderer.PopView();
-  // Full screen, the passes have narrowed the blur by the mask already: the
-  // result is the whole picture and replaces whatever the target holds.
-  if (mode.value != kOverPicture) effect->SetTexture("Mask", nullptr);
+  // The final pass keeps the mask of the passes: where it is clear, the
+  // picture under the effect stays as it was.
   effect->SetTechnique("FinalPass");
   Pass(renderer, blurred);
 }

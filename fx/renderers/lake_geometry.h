@@ -12,7 +12,8 @@
 namespace zor {
 
 inline constexpr uint32_t kMaxLakeHeightValue = 99;
-inline constexpr int32_t kMaxMirrorDetail = 4;
+// Keeps 128 << detail within 32 bits; the device's largest texture bounds the size.
+inline constexpr int32_t kMaxMirrorDetail = 24;
 
 struct LakeGeometry {
   float waterline = 0;  // y of the waterline in picture pixels

@@ -59,8 +59,11 @@ struct CodeCursor {
 // The drop-start divisor for a density: lower densities start drops more rarely.
 int32_t SpawnChance(int32_t density);
 
-// Cells are capped at this many: a larger grid is laid out with a larger glyph size.
-inline constexpr uint64_t kMaxCodeCells = uint64_t(1) << 18;
+// Cells are capped at this many, the grid of an 8192 x 8192 picture at glyph
+// size 2 (64 MiB of cells): any size a user picks from 2 up keeps on a picture
+// that large, and only a hostile picture or size 1 on a huge one is laid out
+// with a larger glyph size.
+inline constexpr uint64_t kMaxCodeCells = uint64_t(8192 / 2 + 1) * (8192 / 2 + 1);
 // The glyph size that keeps a width x height picture within kMaxCodeCells
 // cells, at least `size` (and at least 1).
 int32_t CodeGlyphSize(uint32_t width, uint32_t height, int32_t size);

@@ -48,7 +48,8 @@ RippleSize RippleGridSize(float ratio, uint32_t gridDensity, uint32_t gridStretc
   if (!(ratio > 0.0f) || !std::isfinite(ratio)) ratio = 1.0f;
   const float extentX = 30.0f / ratio;
   const float b = (1.0f + float(gridDensity) * 0.01f) * 128.0f;
-  const float rows = (30.0f / extentX) * b * (1.0f + float(gridStretch) * 0.01f);
+  // The rows scale the whole columns, before those are made even.
+  const float rows = (30.0f / extentX) * std::trunc(b) * (1.0f + float(gridStretch) * 0.01f);
   RippleSize size{EvenSide(b), EvenSide(rows)};
   if (uint64_t(size.columns) * size.rows > WaterRippleGrid::kMaxVertices)
     size.columns = (WaterRippleGrid::kMaxVertices / size.rows) & ~1u;

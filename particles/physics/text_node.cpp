@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/colour/colour_math.h"
 #include "core/io/archive.h"
 #include "core/math/transform.h"
 #include "core/math/vector.h"
@@ -10,6 +9,7 @@
 #include "particles/tree/parent_run.h"
 #include "particles/tree/particle_system.h"
 #include "particles/tree/render_buffer.h"
+#include "particles/tree/sprite_quad.h"
 
 namespace zor {
 
@@ -31,9 +31,9 @@ void ZOR_PtclSysNodePic_2DText::WriteGlyphs(PtclSysRenderBuffer& buffer, const P
   const uint32_t n = particles ? uint32_t(particles->size()) : 0;
   DoubleTexturedVertexFvf* v = buffer.WriteQuads(n);
   const uint32_t rgb = colour.colour.value;
-  const float red = float(rgb & 0xFF) / 255, green = float((rgb >> 8) & 0xFF) / 255,
-              blue = float((rgb >> 16) & 0xFF) / 255;
-  const float opacity = float(colour.transparency.Alpha()) / 255;
+  // The picture node's byte rule: each byte scaled by its factor, truncated.
+  const float red = float(rgb & 0xFF), green = float((rgb >> 8) & 0xFF), blue = float((rgb >> 16) & 0xFF);
+  const float opacity = float(colour.transparency.Alpha());
   // Glyphs mostly share one parent: its world matrix and alpha are worked
   // out once for each run of glyphs under it, not once for each glyph.
   ParentRun run;
@@ -50,9 +50,10 @@ void ZOR_PtclSysNodePic_2DText::WriteGlyphs(PtclSysRenderBuffer& buffer, const P
     const float ua = u0 + from * (u1 - u0), ub = u0 + to * (u1 - u0);
     // A world alpha below 0 (or none at all) draws transparent, never wraps.
     float alpha = p.alpha * run.ParentAlpha();
-    alpha = std::min(alpha, 1.0f) * opacity;  // NaN stays NaN, and UnitToByte makes it 0
-    const uint32_t argb = uint32_t(UnitToByte(alpha)) << 24 | uint32_t(UnitToByte(red * p.colour.x)) << 16 |
-                          uint32_t(UnitToByte(green * p.colour.y)) << 8 | UnitToByte(blue * p.colour.z);
+    alpha = std::min(alpha, 1.0f) * opacity;  // NaN stays NaN, and ChannelByte makes it 0
+    using detail::ChannelByte;
+    const uint32_t argb = ChannelByte(alpha) << 24 | ChannelByte(red * p.colour.x) << 16 |
+                          ChannelByte(green * p.colour.y) << 8 | ChannelByte(blue * p.colour.z);
     const Vec3 corners[4] = {o + ey, o, o + ex + ey, o + ex};
     const float uv[4][2] = {{ua, v1}, {ua, v0}, {ub, v1}, {ub, v0}};
     for (int k = 0; k < 4; ++k)

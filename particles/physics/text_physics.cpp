@@ -149,12 +149,17 @@ bool ZOR_PtclSysPhys_Text::AcceptPoint(PtclSysParticle& p) {
 
 void ZOR_PtclSysPhys_Text::AddFades(PtclSysParticle& p, float order, float visibleOrder) {
   if (!TimelineDriven()) return;
-  p.flags |= PtclSysParticle::kTextWaiting;
   const int32_t in = appearOrder.value, out = disappearOrder.value;
+  // A point waits for its fade-in only when it has one; without it the point
+  // stands fully shown, and the disappear fade (which reads the same flag as
+  // "fading out") takes it from there.
   if (appearOff.value == 0) {
+    p.flags |= PtclSysParticle::kTextWaiting;
     TxtAppear fade{ownerTiming, in == kAllTogether ? nullptr : &appearTime,
                    in == kByPoint ? order : in == kByVisiblePoint ? visibleOrder : 0.0f};
     AttachTransform<PtclTr_TxtFade<TxtAppear>>(p, fade);
+  } else {
+    p.life = 1;
   }
   if (disappearOff.value == 0) {
     TxtDisappear fade{ownerTiming, out == kAllTogether ? nullptr : &disappearTime,
@@ -250,7 +255,8 @@ ParticleList ZOR_PtclSysPhys_CrawlingText::Step(const ParticleList* parents, flo
       }
     } else {
       const float s = DrawGraphedSpeed(speed);
-      crawlOffset += (wrapMode == 1 ? 1.0f : -1.0f) * s * dt;
+      // 0 runs backwards and 1 forwards; other stored modes scale the run alike.
+      crawlOffset += (2.0f * float(wrapMode) - 1.0f) * s * dt;
     }
   }
   return ZOR_PtclSysPhys_Points::Step(parents, dt, budget);

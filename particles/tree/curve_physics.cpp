@@ -26,6 +26,8 @@ void SetBase(GraphedJitterValue& value, uint32_t base) { value.jitter.base.SetVa
 ZOR_PtclSysPhys_Curves::ZOR_PtclSysPhys_Curves() {
   SetBase(lineWidth, 1);
   SetBase(visibleFrom, 1);
+  // A line at 0 all along: the visible window starts at the line's start.
+  InstallLineGraph<ZOR_VGraph_Line>(visibleFrom, {{0, 0}, {0.25f, 0}, {0.75f, 0}, {1, 0}});
   SetBase(visibleTo, 1);
 }
 
@@ -101,10 +103,10 @@ bool PtclTr_LineGeom::Apply(float, PtclSysParticle& particle) {
 
 TQ_SafePtr<ZOR_PtclSysPhys_Points> ZOR_PtclSysPhys_LineCurv::GenerateStripe(PtclSysParticle&) {
   TQ_SafePtr<ZOR_PtclSysPhys_Points> chain(new ZOR_PtclSysPhys_Points);
-  // All bits set stands for no line at all; 0 segments would put the one
-  // point at 0 / 0, so a line has at least one segment.
-  if (segmentCount.value == UINT32_MAX) return chain;
-  const uint32_t n = std::clamp(segmentCount.value, 1u, kMaxChainPoints - 1);
+  // All bits set stands for no line at all; so does 0, whose one point would
+  // stand at 0 / 0, in no window.
+  if (segmentCount.value == 0 || segmentCount.value == UINT32_MAX) return chain;
+  const uint32_t n = std::min(segmentCount.value, kMaxChainPoints - 1);
   chain->particles.reserve(n + 1);
   for (uint32_t i = 0; i <= n; ++i)
     chain->particles.emplace_back(new PtclSysParticle(Vec3{float(i) / float(n), 0, 0}));

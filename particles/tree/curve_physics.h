@@ -5,6 +5,7 @@
 // and moved; the straight kind is here, the others beside it.
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "core/groups/jitter_groups.h"
 #include "core/jitter/jitter_values.h"
@@ -20,6 +21,14 @@ inline constexpr uint32_t kMaxChainPoints = 65537;
 float DrawGraphed(const GraphedJitterValue& value, float x);
 // The low end: base x spread x graph(x).
 float LowEndGraphed(const GraphedJitterValue& value, float x);
+
+// Gives `value` a new graph of line kind G through `points` (a default shape).
+template <class G>
+void InstallLineGraph(GraphedJitterValue& value, const std::vector<GraphPoint>& points) {
+  auto* line = new G;
+  line->SetPoints(points);
+  value.graph.InstallGraph(TQ_SafePtr<ZOR_VGraph>(line));
+}
 
 // A drift clock of the generated kinds: delta = speed x dt, total its sum.
 struct CurveClock {

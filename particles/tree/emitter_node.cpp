@@ -51,7 +51,7 @@ uint32_t ZOR_PtclSysNode_Emitter::Update(float dt, const ParticleList* parents) 
 }
 
 void ZOR_PtclSysNode_Emitter::Adopt(const ParticleList& born) {
-  for (const TQ_SafePtr<PtclSysParticle>& p : born) AttachTransforms(*p);
+  for (const TQ_SafePtr<PtclSysParticle>& p : born) AttachBorn(p);
   ZOR_PtclSys_Node::SpawnFromParent(&born);
 }
 
@@ -66,8 +66,11 @@ uint64_t ZOR_PtclSysNode_Emitter::LiveParticles() const {
 void ZOR_PtclSysNode_Emitter::AttachTransforms(PtclSysParticle& particle) {
   ZOR_VGeom2D* parentOrigin = Parent() ? Parent()->GetOrigin() : nullptr;
   const PtclTr_EffectsVector& copies = AttachEffectCopies(particle, parentOrigin);
-  // By index: a transform's Init may add to the list.
-  for (size_t i = 0; i < particle.transforms.size(); ++i) {
+  // Only the transforms listed now: one that a transform's Init appends (a
+  // motion law's) has been set up by whoever appended it. By index, as the
+  // list may grow meanwhile.
+  const size_t listed = particle.transforms.size();
+  for (size_t i = 0; i < listed; ++i) {
     ZOR_PtclTransform& t = *particle.transforms[i];
     t.Init(particle);
     t.Apply(0, particle);

@@ -26,6 +26,9 @@ class ZOR_PtclSysNode_Emitter : public ZOR_PtclSys_Node {
   // The node's effects copies, every transform set up (Init, then Apply with
   // dt 0), then the kinematics unless the particle moves itself.
   virtual void AttachTransforms(PtclSysParticle& particle);
+  // Sets up a particle born in this node: its transforms. A kind that hangs
+  // more than transforms on it (a stripe) takes the particle whole.
+  virtual void AttachBorn(const TQ_SafePtr<PtclSysParticle>& particle) { AttachTransforms(*particle); }
 
   bool Save(TQ_IOF_Archive& archive) const override;
   // The physics (any physics kind; another kind of object leaves the node

@@ -1,7 +1,6 @@
 #include "particles/tree/stripe_line_node.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "core/io/archive.h"
 #include "core/math/matrix.h"
@@ -23,33 +22,17 @@ struct ZOR_PtclSysNode_StripeLine::Frame {
 uint32_t ZOR_PtclSysNode_StripeLine::Update(float dt, const ParticleList* parents) {
   if (ZOR_PtclSysPhys_Curves* curve = GetCurvePhysics()) curve->Step(parents, dt, Budget());
   RebuildStripePaths();
-  const uint32_t buffers = ZOR_PtclSysNode_Picture::Update(dt, parents);
-  AddPendingStripes();
-  return buffers;
+  return ZOR_PtclSysNode_Picture::Update(dt, parents);
 }
 
-void ZOR_PtclSysNode_StripeLine::SpawnFromParent(const ParticleList* parents) {
-  ZOR_PtclSysNode_Picture::SpawnFromParent(parents);
-  AddPendingStripes();
-}
-
-void ZOR_PtclSysNode_StripeLine::AttachTransforms(PtclSysParticle& particle) {
-  ZOR_PtclSysNode_Picture::AttachTransforms(particle);
-  pending_.push_back(&particle);
-}
-
-void ZOR_PtclSysNode_StripeLine::AddPendingStripes() {
-  if (pending_.empty()) return;
-  std::unordered_set<const PtclSysParticle*> taken(pending_.begin(), pending_.end());
-  pending_.clear();
+void ZOR_PtclSysNode_StripeLine::AttachBorn(const TQ_SafePtr<PtclSysParticle>& particle) {
+  AttachTransforms(*particle);
   ZOR_PtclSysPhys_Curves* curve = GetCurvePhysics();
-  const ParticleList* particles = GetParticles();
-  if (!curve || !particles) return;
-  ParticleList owners;
-  for (const TQ_SafePtr<PtclSysParticle>& p : *particles)
-    if (taken.count(p.Get())) owners.push_back(p);
+  if (!curve) return;
+  born_.assign(1, particle);
   // The owners answered are dropped: they get no node transforms and no children.
-  curve->CreateParticles(&owners, Budget());
+  curve->CreateParticles(&born_, Budget());
+  born_.clear();
 }
 
 ZOR_PtclSysNode_StripeLine::Frame ZOR_PtclSysNode_StripeLine::BuildStripeFrame(const StripeEntry& stripe) const {

@@ -33,10 +33,10 @@ class ZOR_PtclSysNode_StripeLine : public ZOR_PtclSysNodePic_TexDynamic {
 
   // The curve step, the stripes' paths, then the picture node's update.
   uint32_t Update(float dt, const ParticleList* parents) override;
-  // The picture node's; the particle gets its stripe once the walk that
-  // made it is over (AddPendingStripes).
-  void AttachTransforms(PtclSysParticle& particle) override;
-  void SpawnFromParent(const ParticleList* parents) override;
+  // The picture node's transforms, then the particle's stripe: the curve
+  // physics makes its owner under the particle (the owner gets no node
+  // transforms and no children).
+  void AttachBorn(const TQ_SafePtr<PtclSysParticle>& particle) override;
   virtual ZOR_PtclSysPhys_Curves* GetCurvePhysics() const = 0;
 
   // Every stripe's chain as a world-space polyline cut to its window.
@@ -47,7 +47,6 @@ class ZOR_PtclSysNode_StripeLine : public ZOR_PtclSysNodePic_TexDynamic {
   std::vector<StripePath> stripePaths;
 
  protected:
-  std::vector<const PtclSysParticle*> pending_;
   // The bands of every path.
   void WriteSprites(PtclSysRenderBuffer& buffer) override;
   // The kind level's physics, then this level and the ones below.
@@ -58,14 +57,13 @@ class ZOR_PtclSysNode_StripeLine : public ZOR_PtclSysNodePic_TexDynamic {
 
  private:
   struct Frame;
-  // A stripe of the curve physics on every particle taken since the last call, in list order.
-  void AddPendingStripes();
   Frame BuildStripeFrame(const StripeEntry& stripe) const;
   Vec3 TransformPathPoint(const Frame& frame, const Vec3& p) const;
   void BuildStripePath(StripePath& path, const ZOR_PtclSysPhys_Points& chain, const Frame& frame, const Vec3& rgb,
                        float alpha, const Vec3& s) const;
 
   BandScratch band_scratch_;
+  ParticleList born_;  // the one particle handed to the curve physics, kept to save its allocation
 };
 
 // A node kind with its own curve physics.

@@ -28,6 +28,8 @@ ZOR_PtclSysPhys_TraceLine::ZOR_PtclSysPhys_TraceLine() {
   width.jitter.base.SetValue(20);
   opacity.jitter.base.scale = 0.01f;
   opacity.jitter.base.SetValue(100);
+  // Full at the point's birth, gone after the first twentieth of its life.
+  InstallLineGraph<ZOR_VGraph_QBezier>(opacity, {{0, 1}, {0.05f, 0}, {1, 0}});
 }
 
 void ZOR_PtclSysPhys_TraceLine::AddStripe(const TQ_SafePtr<PtclSysParticle>& owner) {

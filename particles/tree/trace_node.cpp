@@ -86,7 +86,9 @@ void ZOR_PtclSysNode_Trace::Render(ZOR_PtclSys_Obj& object, uint32_t& index, TQ_
 }
 
 int32_t ZOR_PtclSysNode_Trace::ExtraPassCount() const {
-  return TraceEnabled() ? ZOR_PtclSysNode_Picture::ExtraPassCount() : ZOR_PtclSys_Node::ExtraPassCount();
+  // With trails off the node renders nothing, its children included, so it
+  // switches no pass and announces none.
+  return TraceEnabled() ? ZOR_PtclSysNode_Picture::ExtraPassCount() : 0;
 }
 
 int32_t ZOR_PtclSysNode_Trace::OwnGlowPasses() const {

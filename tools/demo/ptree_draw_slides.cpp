@@ -173,7 +173,6 @@ bool AddParticleDrawSlides(DemoBuilder& demo) {
       Constant(curve.lineLength, 600);
       Constant(curve.lineWidth, 6);
       Constant(curve.lineOpacity, 1);
-      Constant(curve.visibleFrom, 0);
       Constant(curve.visibleTo, 1);
       line.growMode.value = grow;
     };

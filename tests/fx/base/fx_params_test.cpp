@@ -318,9 +318,20 @@ TEST_F(FxParams, BlurRadiusAndItsThreePasses) {
   EXPECT_EQ(backgrounds[0], picture_);
   EXPECT_TRUE(backgrounds[1] == a || backgrounds[1] == b);
   EXPECT_EQ(backgrounds[2], backgrounds[1] == a ? b : a);
-  fx.mode.value = 1;
-  Once(fx, *effect);
-  EXPECT_EQ(effect->techniques, (std::vector<std::string>{"BlurPass", "FinalPass"}));
+  // Every mode keeps the mask through the final pass.
+  const TextureRef mask = Device().CreateTexture(4, 4, 1, 0, gfx::D3DFMT_A8, gfx::D3DPOOL_MANAGED);
+  fx.SetMaskTexture(mask);
+  for (int32_t mode : {0, 1, 2}) {
+    SCOPED_TRACE(mode);
+    fx.mode.value = mode;
+    Once(fx, *effect);
+    EXPECT_EQ(effect->techniques,
+              (std::vector<std::string>{mode == 0 ? "BlurPassBG" : "BlurPass", "FinalPass"}));
+    std::vector<TextureRef> masks;
+    for (const auto& [name, texture] : effect->named)
+      if (name == "Mask") masks.push_back(texture);
+    EXPECT_EQ(masks, std::vector<TextureRef>{mask});  // set once, never cleared
+  }
   EXPECT_EQ(Device().GetRenderTarget(0).get(), Device().GetBackBuffer().get());
 }
 

@@ -102,8 +102,9 @@ TEST(FakeLakeGeometry, MirrorSizesAndRippleTiling) {
   const struct {
     int32_t detail;
     uint32_t max, size;
-  } cases[] = {{0, 8192, 128}, {1, 8192, 256}, {2, 8192, 512}, {4, 8192, 2048}, {30, 8192, 2048},
-               {-3, 8192, 128}, {4, 1024, 1024}, {3, 100, 64}, {INT32_MIN, 8192, 128}};
+  } cases[] = {{0, 8192, 128},  {1, 8192, 256},  {2, 8192, 512},  {4, 8192, 2048},      {5, 8192, 4096},
+               {6, 8192, 8192}, {30, 8192, 8192}, {-3, 8192, 128}, {4, 1024, 1024},      {6, 4096, 4096},
+               {3, 100, 64},    {INT32_MAX, 16384, 16384}, {INT32_MIN, 8192, 128}};
   for (const auto& c : cases) EXPECT_EQ(MirrorTextureSize(c.detail, c.max), c.size) << c.detail << " " << c.max;
   BumpVertex water[6] = {};
   SetRippleCoords(water, 2.5f);
@@ -190,7 +191,7 @@ TEST_F(FakeLakeDrawTest, WaterIsDrawnAsTwoCoordinateSetsInsideItsBuffer) {
 }
 
 TEST_F(FakeLakeDrawTest, MirrorTextureSizeFollowsTheDetailWithinBounds) {
-  for (const auto& [detail, size] : {std::pair{0, 128u}, {2, 512u}, {30, 2048u}, {-7, 128u}}) {
+  for (const auto& [detail, size] : {std::pair{0, 128u}, {2, 512u}, {5, 4096u}, {-7, 128u}}) {
     FakeLake2D lake;
     lake.mirrorDetail.SetValue(detail);
     Prepare(lake);

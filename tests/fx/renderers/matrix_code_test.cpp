@@ -95,13 +95,16 @@ TEST(MatrixCodeGrid, ScrollMovesGlyphsDownAndFadesThoseBelowAGap) {
     EXPECT_EQ(Fade(grid.At(0, r)), expected[r].fade);
     EXPECT_TRUE(grid.At(0, r) & kChanged);
   }
-  // A head write is bright for one or two visits; a row past the grid is ignored.
+  // A head write is bright for one or two visits; the last row (the picture's
+  // partial bottom strip) is written like any other; a row past the grid is ignored.
   SRand(11);
   const int32_t bright = 1 + Rand() % 2;
   SRand(11);
   grid.SetCell(7, 0, 3);
   EXPECT_EQ(Glyph(grid.At(0, 3)), 7u);
   EXPECT_EQ(Fade(grid.At(0, 3)), bright);
+  grid.SetCell(8, 0, 4);
+  EXPECT_EQ(Glyph(grid.At(0, 4)), 8u);
   const std::vector<uint32_t> cells = grid.cells;
   grid.SetCell(9, 0, 5);
   EXPECT_EQ(grid.cells, cells);
@@ -229,10 +232,21 @@ TEST(MatrixCodeGrid, GlyphQuadCornersRowsAndColours) {
 }
 
 TEST(MatrixCodeGrid, HostileSizesAreBounded) {
-  // Glyph size 1 on an 8192 x 8192 picture: the size rises until the cells fit.
-  EXPECT_EQ(CodeGlyphSize(8192, 8192, 1), 17);
+  // Every size from 2 keeps on pictures up to 8192 x 8192; only size 1 on the
+  // largest and a hostile picture rise until (w / s + 1) x (h / s + 1) cells fit.
+  const struct {
+    uint32_t width, height;
+    int32_t size, drawn;
+  } cases[] = {{1920, 1080, 1, 1},   {1920, 1080, 2, 2},   {3840, 2160, 1, 1},   {3840, 2160, 4, 4},
+               {3840, 2160, 5, 5},   {8192, 8192, 2, 2},   {8192, 4096, 1, 2},   {8192, 8192, 1, 2},
+               {65535, 65535, 1, 16}, {65535, 65535, 2, 16}, {65535, 65535, 40, 40}, {100, 100, 0, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " at " << c.size);
+    EXPECT_EQ(CodeGlyphSize(c.width, c.height, c.size), c.drawn);
+  }
   CodeGrid big;
-  big.Layout(8192, 8192, 1, 20, -1, 0, 2, 18);  // a negative glitch count counts as none
+  big.Layout(65535, 65535, 1, 20, -1, 0, 2, 18);  // a negative glitch count counts as none
+  EXPECT_EQ(big.cellWidth, 16);
   EXPECT_LE(uint64_t(big.CellCount()), kMaxCodeCells);
   EXPECT_EQ(big.glitchCount, 0);
   CodeGrid many;

@@ -65,6 +65,7 @@ TEST(WaterRingGrid, SizingIsEvenCappedAndSafeForHostileValues) {
   } cases[] = {
       {1.0f, 0, 0, 128, 128},          // the default square
       {0.75f, 0, 0, 128, 96},          // 4 : 3
+      {0.93f, 1, 0, 128, 118},         // rows from the whole 129 columns: 119.97, not 120.23
       {1.0f, 50, 0, 192, 192},
       {1.0f, 101, 0, 256, 256},        // 65536 exactly
       {1.0f, 200, 0, 170, 384},        // too many: fewer columns

@@ -70,8 +70,16 @@ TEST(ParticleStoredForms, FractalRandomAndTraceLinePhysics) {
   EXPECT_FLOAT_EQ(trace->width.jitter.base.result, 12.0f);
   EXPECT_FLOAT_EQ(trace->opacity.jitter.base.result, 0.4f);
   EXPECT_EQ(test::Saved(*trace), test::TraceLine(5, 12, 40).Str());
-  // A new trace line saves its defaults: one second, 20 pixels, opaque.
-  EXPECT_EQ(test::Saved(ZOR_PtclSysPhys_TraceLine()), test::TraceLine().Str());
+  // A new trace line saves its defaults: one second, 20 pixels, and an
+  // opacity full at birth and gone from a twentieth of the point's life.
+  ByteFixture fresh;
+  fresh.Level(u"ZOR_PtclSysPhys_TraceLine", 1);
+  test::Graphed(test::Graphed(fresh, 10), 20);
+  fresh.Level(u"ZOR_VGraph_QBezier", 1).F32(0).F32(0).F32(0).F32(0).F32(0).F32(0);
+  fresh.Level(u"ZOR_VGraph_Line", 1).U32(3).F32(0).F32(1).F32(0.05f).F32(0).F32(1).F32(0);
+  fresh.Level(u"ZOR_VGraph", 1).U32(100).U32(0);
+  test::StripesLevel(fresh);
+  EXPECT_EQ(test::Saved(ZOR_PtclSysPhys_TraceLine()), fresh.Str());
 }
 
 TEST(ParticleStoredForms, PerlinCurvVersions) {

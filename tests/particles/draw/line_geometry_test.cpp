@@ -9,13 +9,18 @@
 #include "core/graphs/value_graph.h"
 #include "core/math/vector.h"
 #include "core/random.h"
+#include "particles/physics/const_group.h"
 #include "particles/tree/curve_physics.h"
+#include "particles/tree/effects_vector.h"
 #include "particles/tree/fractal_curve.h"
 #include "particles/tree/line_mesh.h"
 #include "particles/tree/life_transforms.h"
 #include "particles/tree/line_node.h"
 #include "particles/tree/perlin_curve.h"
 #include "particles/tree/random_curve.h"
+#include "particles/tree/root_node.h"
+#include "particles/tree/stripe_line_node.h"
+#include "particles/tree/time_func_effects.h"
 #include "particles/tree/trace_line.h"
 #include "particles/tree/value_transforms.h"
 #include "particles/tree/wide_line_segment.h"
@@ -131,7 +136,7 @@ TEST(CurvePhysics, ChainSizesAndGuards) {
     size_t points;
   };
   for (const Case& c : {Case{"segments", &line.segmentCount, &line, 10, 11},
-                        Case{"no segments", &line.segmentCount, &line, 0, 2},
+                        Case{"no segments: no line", &line.segmentCount, &line, 0, 0},
                         Case{"all bits", &line.segmentCount, &line, UINT32_MAX, 0},
                         Case{"depth 0", &fractal.depth, &fractal, 0, 2},
                         Case{"depth 1", &fractal.depth, &fractal, 1, 3},
@@ -148,6 +153,133 @@ TEST(CurvePhysics, ChainSizesAndGuards) {
   perlin.frequency.value = UINT32_MAX;
   perlin.detail.value = UINT32_MAX;
   EXPECT_LE(ChainSize(perlin), size_t(kMaxChainPoints));
+}
+
+// A stripe-line node makes each new particle's stripe right after that
+// particle's own set-up, before the next particle's: with an effect drawing a
+// pulse phase per particle, the draws run set-up 1, stripe 1, set-up 2, stripe 2.
+TEST(CurvePhysics, AStripeIsMadeRightAfterItsParticlesSetUp) {
+  using Pulse = ZOR_PtclSysEffect<ZOR_PtclSysEffect_Pulsation>;
+  auto tree = [](ZOR_PtclSysNode_Root& root) -> ZOR_PtclSysNode_FractalLine& {
+    auto made = std::make_unique<ZOR_PtclSysNode_FractalLine>();
+    auto* group = new ZOR_PtclSysPhys_ConstPntGroup;
+    group->count.value = 2;
+    made->physics = TQ_SafePtr<ZOR_PtclSys_Physics>(group);
+    made->effects.Add(TQ_SafePtr<ZOR_ParticlSystem_Effect>(new Pulse));
+    return static_cast<ZOR_PtclSysNode_FractalLine&>(root.AddChildNode(std::move(made)));
+  };
+  const uint32_t seed = 77;
+  TQ_SafePtr<ZOR_PtclSysNode_Root> root(new ZOR_PtclSysNode_Root);
+  ZOR_PtclSysNode_FractalLine& node = tree(*root);
+  SRand(seed);
+  node.SpawnFromParent(root->GetParticles());
+  const uint32_t after = RandState();
+  // The same steps by hand, in the order the rule gives.
+  TQ_SafePtr<ZOR_PtclSysNode_Root> byHand(new ZOR_PtclSysNode_Root);
+  ZOR_PtclSysNode_FractalLine& reference = tree(*byHand);
+  ParticleBudget budget;
+  SRand(seed);
+  const ParticleList born = reference.physics->CreateParticles(byHand->GetParticles(), budget);
+  ASSERT_EQ(born.size(), 2u);
+  for (const TQ_SafePtr<PtclSysParticle>& p : born) {
+    reference.ZOR_PtclSysNode_Picture::AttachTransforms(*p);
+    const ParticleList one{p};
+    reference.curve->CreateParticles(&one, budget);
+  }
+  EXPECT_EQ(after, RandState());
+  // Each particle's pulse phase, the first draw of its set-up.
+  auto phase = [](const PtclSysParticle& p) {
+    for (const auto& t : p.transforms)
+      if (const auto* copies = dynamic_cast<const PtclTr_EffectsVector*>(t.Get()); copies && !copies->copies.empty())
+        if (const auto* pulse = dynamic_cast<const Pulse*>(copies->copies[0].Get())) return pulse->randomPhase;
+    return -1.0f;
+  };
+  ASSERT_EQ(node.GetParticles()->size(), 2u);
+  for (size_t k = 0; k < 2; ++k) EXPECT_EQ(phase(*(*node.GetParticles())[k]), phase(*born[k])) << k;
+  ASSERT_EQ(node.curve->stripes.size(), 2u);
+  ASSERT_EQ(reference.curve->stripes.size(), 2u);
+  for (size_t k = 0; k < 2; ++k) {
+    const ParticleList& got = node.curve->stripes[k].chain->particles;
+    const ParticleList& want = reference.curve->stripes[k].chain->particles;
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i]->position, want[i]->position) << k << " " << i;
+  }
+}
+
+// Every step the owner's line values are width, length, visible from and
+// visible to, each base x graph(life): the defaults draw the straight line
+// whole (from 0 to 1); the generated kinds have length 1.
+TEST(CurvePhysics, OwnersTakeTheLineValuesAtTheirLife) {
+  ZOR_PtclSysPhys_LineCurv straight;
+  ZOR_PtclSysPhys_FractalCurv fractal;
+  ZOR_PtclSysPhys_LineCurv shaped;
+  shaped.lineWidth.jitter.base.SetValue(8);
+  auto* rising = new ZOR_VGraph_Line;
+  rising->SetPoints({{0, 0.2f}, {1, 1}});
+  shaped.visibleTo.graph.InstallGraph(TQ_SafePtr<ZOR_VGraph>(rising));
+  const struct {
+    const char* kind;
+    ZOR_PtclSysPhys_Curves* physics;
+    float life;
+    float values[4];  // width, length, from, to
+  } cases[] = {{"straight, defaults", &straight, 0.5f, {1, 0, 0, 1}},
+               {"fractal, defaults", &fractal, 0.25f, {1, 1, 0, 1}},
+               {"width 8, the end rising from 0.2 to 1", &shaped, 0.5f, {8, 0, 0, 0.6f}},
+               {"the same at birth", &shaped, 0, {8, 0, 0, 0.2f}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    PtclSysParticle owner;
+    c.physics->InitLinePoint(owner);
+    owner.life = c.life;
+    for (const auto& t : owner.transforms)
+      if (auto* geom = dynamic_cast<PtclTr_LineGeom*>(t.Get())) geom->Apply(0, owner);
+    for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(owner.lineValues[i], c.values[i]) << i;
+  }
+}
+
+// The window a stripe shows of its chain (points at x = 0, 1/4, .. 1): the
+// whole line, or with grow mode 1 [size x - 1, size x] held to [0, 1]. A
+// point before the window's start is replaced by the point interpolated at
+// the start, the first point past its end by the one at the end; each kept
+// point's opacity is the line opacity at s = (x - start) / (end - start),
+// here s itself. An empty window draws nothing.
+TEST(CurvePhysics, AStripeShowsItsWindowOfTheChain) {
+  const struct {
+    const char* name;
+    int32_t grow;
+    float size;
+    std::vector<float> s;
+  } cases[] = {{"no growing: the whole line", 0, 0.6f, {0, 0.25f, 0.5f, 0.75f, 1}},
+               {"[0, 0.6]: the end interpolated", 1, 0.6f, {0, 0.25f / 0.6f, 0.5f / 0.6f, 1}},
+               {"[0.3, 1]: the start interpolated", 1, 1.3f, {0, 0.2f / 0.7f, 0.45f / 0.7f, 1}},
+               {"[0.5, 1]: the start on a point, which comes twice", 1, 1.5f, {0, 0, 0.5f, 1}},
+               {"[0, 0.1]: the first point and the end", 1, 0.1f, {0, 1}},
+               {"[0, 0]: nothing", 1, 0, {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TQ_SafePtr<ZOR_PtclSysNode_Root> root(new ZOR_PtclSysNode_Root);
+    auto made = std::make_unique<ZOR_PtclSysNode_FractalLine>();
+    made->physics = TQ_SafePtr<ZOR_PtclSys_Physics>(new ZOR_PtclSysPhys_ConstPntGroup);
+    ZOR_PtclSysPhys_FractalCurv& curve = *made->curve;
+    curve.depth.value = 2;
+    curve.amplitude.SetValue(0);
+    auto* rising = new ZOR_VGraph_Line;
+    rising->SetPoints({{0, 0}, {1, 1}});
+    curve.lineOpacity.graph.InstallGraph(TQ_SafePtr<ZOR_VGraph>(rising));
+    auto& node = static_cast<ZOR_PtclSysNode_FractalLine&>(root->AddChildNode(std::move(made)));
+    node.growMode.value = c.grow;
+    node.SpawnFromParent(root->GetParticles());
+    ASSERT_EQ(node.GetParticles()->size(), 1u);
+    node.GetParticles()->front()->sizeFactors.x = c.size;
+    node.RebuildStripePaths();
+    ASSERT_EQ(node.stripePaths.size(), 1u);
+    const std::vector<StripePathPoint>& points = node.stripePaths[0].points;
+    ASSERT_EQ(points.size(), c.s.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+      EXPECT_NEAR(points[i].alpha, c.s[i], 1e-5f) << i;
+      EXPECT_FLOAT_EQ(points[i].width, 1) << i;  // the line width 1 times the size's y
+    }
+  }
 }
 
 TEST(CurvePhysics, FractalPointsSitBetweenTheirNeighbours) {

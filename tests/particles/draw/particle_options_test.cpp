@@ -9,10 +9,15 @@
 
 #include "core/math/matrix.h"
 #include "particles/physics/const_group.h"
+#include "particles/physics/explode_node.h"
+#include "particles/physics/text_node.h"
+#include "particles/tree/blank_node.h"
 #include "particles/tree/line_node.h"
 #include "particles/tree/particle_system.h"
 #include "particles/tree/picture_node.h"
+#include "particles/tree/stripe_line_node.h"
 #include "particles/tree/trace_node.h"
+#include "particles/tree/track_node.h"
 #include "player/document/doc_res_manager.h"
 #include "player/render/slide_renderer.h"
 #include "tests/player/render_fixture.h"
@@ -197,6 +202,65 @@ TEST_F(ParticleOptions, PassesSwitchedAreThePassesAnnounced) {
         break;
       }
       case kLineWithoutSegments: static_cast<ZOR_PtclSysNode_Line&>(child).lineSegments.items.clear(); break;
+    }
+    object_->Update(0);
+    Draw();
+    EXPECT_EQ(announced_, c.passes);
+    EXPECT_EQ(renderer_.switches, c.passes);
+    renderer_.switches = 0;
+  }
+}
+
+TEST_F(ParticleOptions, EveryNodeKindAnnouncesThePassesItSwitches) {
+  // Each kind holds a glowing picture child; a kind that is a picture node
+  // glows too. Trails off and a line without segments draw nothing, their
+  // children included; the blank node and the emitters draw only the children.
+  enum Kind { kPicture, kTraceOff, kTraceOn, kLineEmpty, kLine, kBlank, kEmitter, kTrack, kTexDynamic, kStripeLine,
+              kExplode, kText };
+  const struct {
+    Kind kind;
+    int passes;
+  } cases[] = {{kPicture, 2}, {kTraceOff, 0}, {kTraceOn, 2}, {kLineEmpty, 0},  {kLine, 2},    {kBlank, 1},
+               {kEmitter, 1}, {kTrack, 1},    {kTexDynamic, 2}, {kStripeLine, 2}, {kExplode, 2}, {kText, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.kind));
+    constructor_.root = TQ_SafePtr<ZOR_PtclSysNode_Root>(new ZOR_PtclSysNode_Root);
+    std::unique_ptr<ZOR_PtclSys_Node> made;
+    switch (c.kind) {
+      case kPicture: made = std::make_unique<ZOR_PtclSysNode_Picture>(); break;
+      case kTraceOff:
+      case kTraceOn: {
+        auto trace = std::make_unique<ZOR_PtclSysNode_Trace>();
+        trace->enabled.value = c.kind == kTraceOn ? 1 : 0;
+        made = std::move(trace);
+        break;
+      }
+      case kLineEmpty:
+      case kLine: {
+        auto line = std::make_unique<ZOR_PtclSysNode_Line>();
+        line->lineSegments.items.clear();
+        if (c.kind == kLine)
+          line->lineSegments.items.push_back(TQ_SafePtr<ZOR_StraightWidehtLine>(new ZOR_StraightWidehtLine));
+        made = std::move(line);
+        break;
+      }
+      case kBlank: made = std::make_unique<ZOR_PtclSysNode_Blank>(); break;
+      case kEmitter: made = std::make_unique<ZOR_PtclSysNode_Emitter>(); break;
+      case kTrack: made = std::make_unique<ZOR_PtclSysNode_Track>(); break;
+      case kTexDynamic: made = std::make_unique<ZOR_PtclSysNodePic_TexDynamic>(); break;
+      case kStripeLine: made = std::make_unique<ZOR_PtclSysNode_FractalLine>(); break;
+      case kExplode: made = std::make_unique<ZOR_PtclSysNodePic_Explode>(); break;
+      case kText: made = std::make_unique<ZOR_PtclSysNodePic_2DText>(); break;
+    }
+    ZOR_PtclSys_Node& node = Root().AddChildNode(std::move(made));
+    auto* picture = dynamic_cast<ZOR_PtclSysNode_Picture*>(&node);
+    auto& child = Add(node);
+    if (picture) Build({picture, &child});
+    else Build({&child});
+    for (ZOR_PtclSysNode_Picture* p : {picture, &child}) {
+      if (!p) continue;
+      p->options.glow.enabled.value = 1;
+      p->options.glow.blendMode.value = 1;
     }
     object_->Update(0);
     Draw();

@@ -466,6 +466,41 @@ TEST(TextPhysics, FadesFollowTheTimelineInPointOrder) {
   for (size_t k = 0; k < made.size(); ++k) EXPECT_FLOAT_EQ(made[k]->life, k <= 3 ? 0.5f : 0.0f) << k;
 }
 
+TEST(TextPhysics, ATextWithOnlyADisappearFadeShowsUntilItFadesOut) {
+  ZOR_SmartTiming timing;
+  timing.SetValue(ZOR_SmartTiming::kRandom);
+  ZOR_PtclSysPhys_Text text;
+  text.appearOff.value = 1;
+  text.disappearOff.value = 0;
+  text.disappearTime.SetValue(50);  // half a second
+  text.BindOwnerNode(timing);
+  text.glyphs = {Glyph({{1, 0, 0, 1, 1, true}, {1, 0, 0, 1, 1, true}, {1, 0, 0, 1, 1, true}, {1, 0, 0, 1, 1, true}})};
+  ParticleBudget budget;
+  const ParticleList parents = OneParent();
+  const ParticleList made = text.CreateParticles(&parents, budget);
+  ASSERT_EQ(made.size(), 4u);
+  ZOR_Timing* line = timing.Current();
+  ASSERT_NE(line, nullptr);
+  // Shown in full while visible: the fade value is 1 and the alpha untouched.
+  line->state = kStateVisible;
+  line->value = 1;
+  for (const auto& p : made) p->Step(0.25f);
+  for (size_t k = 0; k < made.size(); ++k) {
+    EXPECT_FLOAT_EQ(made[k]->life, 1.0f) << k;
+    EXPECT_FLOAT_EQ(made[k]->alpha, 1.0f) << k;
+  }
+  // Disappearing at 0.6: point k starts fading out at 1 - k / 4, so points 0
+  // and 1 lose 0.25 s / 0.5 s of their fade; 2 and 3 still wait.
+  line->state = kStateDisappearing;
+  line->value = 0.6f;
+  for (const auto& p : made) p->Step(0.25f);
+  const float fade[] = {0.5f, 0.5f, 1, 1};
+  for (size_t k = 0; k < made.size(); ++k) {
+    EXPECT_FLOAT_EQ(made[k]->life, fade[k]) << k;
+    EXPECT_FLOAT_EQ(made[k]->alpha, fade[k]) << k;
+  }
+}
+
 TEST(TextPhysics, CrawlWithoutLengthOrPeriodLeavesParticlesInPlace) {
   ZOR_PtclSysPhys_CrawlingText crawl;  // no origin: no length along u
   crawl.glyphs = {Glyph({{1, 5, 0, 10, 10, true}}, 0)};
@@ -476,6 +511,25 @@ TEST(TextPhysics, CrawlWithoutLengthOrPeriodLeavesParticlesInPlace) {
   for (int i = 0; i < 3; ++i) crawl.Step(&parents, 0.1f, budget);
   EXPECT_EQ(made[0]->position, (Vec3{5, 0, 0}));
   EXPECT_FALSE(made[0]->IsDead());
+}
+
+TEST(TextPhysics, FreeCrawlRunsByTwiceTheWrapModeLessOneTimesTheSpeed) {
+  // Speed 100 x 2.0 with no spread: 200 pixels a second; a step of 0.1 s.
+  const struct {
+    int32_t wrap;
+    float offset;
+  } cases[] = {{0, -20}, {1, 20}, {2, 60}, {-1, -60}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.wrap);
+    ZOR_PtclSysPhys_CrawlingText crawl;
+    crawl.glyphs = {Glyph({{1, 5, 0, 10, 10, true}}, 0)};
+    crawl.wrapMode = c.wrap;
+    ParticleBudget budget;
+    const ParticleList parents = OneParent();
+    crawl.Step(&parents, 0.1f, budget);
+    EXPECT_TRUE(crawl.freeCrawl);
+    EXPECT_FLOAT_EQ(crawl.crawlOffset, c.offset);
+  }
 }
 
 // ---- exploding picture ----

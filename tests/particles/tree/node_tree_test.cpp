@@ -9,11 +9,14 @@
 
 #include "core/math/matrix.h"
 #include "core/math/transform.h"
+#include "core/random.h"
 #include "core/timing/random_timeline.h"
 #include "geom2d/shapes/figure_shapes.h"
+#include "particles/physics/centred_laws.h"
 #include "particles/physics/const_group.h"
 #include "particles/physics/root_point.h"
 #include "particles/tree/effects_vector.h"
+#include "particles/tree/force_effects.h"
 #include "particles/tree/emitter_node.h"
 #include "particles/tree/motion_transforms.h"
 #include "particles/tree/particle_system.h"
@@ -184,6 +187,32 @@ TEST(NodeTree, ParticlesShareTheirCopiesOnlyWhileTheNodeHasNoEffect) {
     EXPECT_EQ(first == second, !c.effect);
     for (const auto* copies : {first, second}) EXPECT_EQ(copies->copies.size(), c.effect ? 1u : 0u);
   }
+}
+
+// A motion-law effect appends its law's transform while the node sets up the
+// particle's transforms; the law has set it up, so the node leaves it alone:
+// the tunnel takes its three birth draws (place, way), not its step's speed draw too.
+TEST(NodeTree, ATransformAppendedWhileAttachingIsNotSetUpAgain) {
+  using Law = ZOR_PtclSysEffect<ZOR_PtclSysEffect_MotionLaw>;
+  TQ_SafePtr<ZOR_PtclSysNode_Root> root(new ZOR_PtclSysNode_Root);
+  auto& emitter = AddEmitter(*root, new Recording);
+  auto* effect = new Law;
+  effect->law = TQ_SafePtr<ZOR_PtclSys_MotionLaw>(new ZOR_PtclSysMLCentred_Tunel);
+  emitter.effects.Add(TQ_SafePtr<ZOR_ParticlSystem_Effect>(effect));
+  // The draws of the particle's birth, then of the law alone.
+  const uint32_t seed = 41;
+  SRand(seed);
+  Recording bare;
+  ParticleBudget budget;
+  const ParticleList born = bare.CreateParticles(root->GetParticles(), budget);
+  ASSERT_EQ(born.size(), 1u);
+  ZOR_PtclSysMLCentred_Tunel alone;
+  alone.AttachTransform(*born[0], TQ_SafePtr<ZOR_VGeom2D>());
+  const uint32_t lawAlone = RandState();
+  SRand(seed);
+  emitter.SpawnFromParent(root->GetParticles());
+  ASSERT_EQ(emitter.GetParticles()->size(), 1u);
+  EXPECT_EQ(RandState(), lawAlone);
 }
 
 // Steps keep the world matrix a step starts from only for particles with an

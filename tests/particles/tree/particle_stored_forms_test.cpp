@@ -13,6 +13,10 @@
 #include "particles/physics/nest_physics.h"
 #include "particles/physics/root_point.h"
 #include "particles/physics/track_physics.h"
+#include "particles/tree/curve_physics.h"
+#include "particles/tree/fractal_curve.h"
+#include "particles/tree/trace_line.h"
+#include "particles/tree/wide_line_segment.h"
 #include "particles/tree/blank_node.h"
 #include "particles/tree/particle_system.h"
 #include "particles/tree/picture_node.h"
@@ -317,6 +321,55 @@ TEST(ParticleStoredForms, TrackVersions) {
   ASSERT_TRUE(perspective->ownPath);
   EXPECT_NEAR(perspective->ownPath->GetLength(), 100, 1e-3f);
   EXPECT_EQ(test::Saved(*perspective), f.Str());
+}
+
+TEST(ParticleStoredForms, FreshLinePhysicsHaveTheirDefaultValuesAndGraphs) {
+  // A graphed value as base x graph(x) at the ends and in the middle, and its graph's class.
+  struct Shape {
+    float start, middle, end;
+    std::string graph;
+  };
+  auto shape = [](const GraphedJitterValue& v, float mid = 0.5f) {
+    const float b = v.jitter.base.result;
+    return Shape{b * v.graph.EvaluateFresh(0), b * v.graph.EvaluateFresh(mid), b * v.graph.EvaluateFresh(1),
+                 v.graph.Graph() ? v.graph.Graph()->GetClassNameA() : ""};
+  };
+  const ZOR_PtclSysPhys_TraceLine trace;
+  const ZOR_PtclSysPhys_LineCurv line;
+  const ZOR_PtclSysPhys_FractalCurv fractal;
+  const ZOR_StraightWidehtLine segment;
+  const struct {
+    const char* name;
+    Shape got, want;
+  } cases[] = {
+      {"trace lifetime", shape(trace.lifetime), {1, 1, 1, "ZOR_VGraph_Const"}},
+      {"trace width", shape(trace.width), {20, 20, 20, "ZOR_VGraph_Const"}},
+      // Full at birth, half at 2.5 % of the life, none from 5 %.
+      {"trace opacity", shape(trace.opacity, 0.025f), {1, 0.5f, 0, "ZOR_VGraph_QBezier"}},
+      {"line length", shape(line.lineLength), {0, 0, 0, "ZOR_VGraph_Const"}},
+      {"line width", shape(line.lineWidth), {1, 1, 1, "ZOR_VGraph_Const"}},
+      {"line opacity", shape(line.lineOpacity), {0, 0, 0, "ZOR_VGraph_Const"}},
+      {"visible from", shape(line.visibleFrom), {0, 0, 0, "ZOR_VGraph_Line"}},
+      {"visible to", shape(line.visibleTo), {1, 1, 1, "ZOR_VGraph_Const"}},
+      {"generated length", shape(fractal.lineLength), {1, 1, 1, "ZOR_VGraph_Const"}},
+      {"generated opacity", shape(fractal.lineOpacity), {1, 1, 1, "ZOR_VGraph_Const"}},
+      {"generated visible from", shape(fractal.visibleFrom), {0, 0, 0, "ZOR_VGraph_Line"}},
+      {"segment opacity", shape(segment.transparency), {1, 1, 1, "ZOR_VGraph_Const"}},
+      {"segment width", shape(segment.width), {25, 25, 25, "ZOR_VGraph_Const"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FLOAT_EQ(c.got.start, c.want.start);
+    EXPECT_FLOAT_EQ(c.got.middle, c.want.middle);
+    EXPECT_FLOAT_EQ(c.got.end, c.want.end);
+    EXPECT_EQ(c.got.graph, c.want.graph);
+  }
+  EXPECT_EQ(line.segmentCount.value, 10u);
+  const ZOR_PtclSysPhys_Track track;
+  EXPECT_EQ(track.track.pingPong.value, 1) << "runs back and forth";
+  EXPECT_EQ(track.track.speed.value, 50u);
+  EXPECT_FLOAT_EQ(track.track.perspectiveDepth.result, 5.0f);
+  EXPECT_EQ(track.track.easing.value, 0);
 }
 
 TEST(ParticleStoredForms, NestSwarmAndFlowVersions) {

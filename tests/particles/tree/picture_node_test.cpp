@@ -584,7 +584,8 @@ TEST_F(PictureNodeTest, TextColourTakesTheNodeColourAndAClampedWorldAlpha) {
     uint32_t argb;
   } cases[] = {
       {"red in the low byte", 0x0000FF, 0, 1, 1, {1, 1, 1}, 0xFFFF0000},
-      {"half a node, half a parent", 0xFFFFFF, 50, 1, 0.5f, {1, 1, 1}, 0x40FFFFFF},  // 63.5 rounds up
+      {"half a node, half a parent", 0xFFFFFF, 50, 1, 0.5f, {1, 1, 1}, 0x3FFFFFFF},  // 0.5 x 127 truncated
+      {"a channel truncated", 0x0000FF, 0, 1, 1, {0.999f, 1, 1}, 0xFFFE0000},      // 254.7 is 254
       {"world alpha below 0", 0xFFFFFF, 0, 1, -2, {1, 1, 1}, 0x00FFFFFF},
       {"alpha above 1 gives the node's opacity", 0xFFFFFF, 50, 3, 1, {1, 1, 1}, 0x7FFFFFFF},
       {"no alpha at all", 0xFFFFFF, 0, std::nanf(""), 1, {1, 1, 1}, 0x00FFFFFF},
