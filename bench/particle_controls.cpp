@@ -17,6 +17,7 @@
 #include "bench/support/recording_stage.h"
 #include "core/random.h"
 #include "particles/presets/engine/particle_system_mech.h"
+#include "particles/presets/kinds/vortex_ptcl_sys.h"
 #include "particles/presets/systems/fountain_ptcl_sys.h"
 #include "platform/device/recording/recording_device.h"
 #include "player/device/device_record.h"
@@ -129,9 +130,54 @@ void BM_FountainStepAndQuads(benchmark::State& state) {
   Report(state, test::CpuSeconds() - start, allocations, system.particles.Count());
 }
 
+// The warm-up before a system's first frame, at the most its work bound
+// admits: "seconds" is the whole warm-up, "work" the live particles summed
+// over its steps (with each step's own charge), "ns_unit" the time of one unit
+// of work and "x_plain" that time over one point of the baseline's frame.
+// BM_WarmUpChurn is the worst a file can ask: a vortex whose particles all
+// die at every step, so that the live bound is born again every step;
+// BM_WarmUpSteady a vortex full at the live bound; BM_WarmUpEmpty a warm-up of
+// a year with nothing alive, all step charges.
+class EndlessVortex final : public ZOR_VortexPtclSys {
+ public:
+  float PreRunSeconds() const override { return endless ? 3e7f : 5.0f; }
+  bool endless = false;
+};
+
+void RunWarmUp(benchmark::State& state, uint32_t births, uint32_t travel, bool endless) {
+  Stage stage;
+  double seconds = 0;
+  uint64_t work = 0;
+  for (auto _ : state) {
+    EndlessVortex stored;
+    stored.endless = endless;
+    stored.births.rate.SetValue(births);
+    stored.radialSpeed.SetValue(50);  // 100 px/s
+    stored.travelDistance.value = travel;
+    SRand(1);
+    const double start = test::CpuSeconds();
+    std::unique_ptr<TQ_ABObj> mech = stored.CreateRenderObject();
+    seconds += test::CpuSeconds() - start;
+    work += static_cast<ZOR_ParticleSystemMech&>(*mech).Owner().preRunWork;
+  }
+  const double runs = double(state.iterations());
+  state.counters["seconds"] = seconds / runs;
+  state.counters["work"] = double(work) / runs;
+  const double unit = work ? seconds / double(work) : 0.0;
+  state.counters["ns_unit"] = unit * 1e9;
+  if (plain_seconds > 0) state.counters["x_plain"] = unit / (plain_seconds / 10000);
+}
+
+void BM_WarmUpChurn(benchmark::State& state) { RunWarmUp(state, 100000000, 0, false); }
+void BM_WarmUpSteady(benchmark::State& state) { RunWarmUp(state, 100000000, 1000000, false); }
+void BM_WarmUpEmpty(benchmark::State& state) { RunWarmUp(state, 0, 0, true); }
+
 BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FountainStepAndQuads)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FountainFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FountainWobbling)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WarmUpChurn)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_WarmUpSteady)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_WarmUpEmpty)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

@@ -201,7 +201,9 @@ void TQ_2D_Light::DrawTexturedIndexed(PreparedIndexedItem& item, int32_t argumen
 
 void TQ_2D_Light::DrawSpriteBatch(const SpriteBatch& batch) {
   gfx::Device* d = Device();
-  if (!d || !Prologue(batch.node)) return;
+  // A field whose picture did not load shows nothing, not bare coloured quads.
+  const TextureRef frame = batch.frameIndex < batch.frames.size() ? batch.frames[batch.frameIndex] : nullptr;
+  if (!d || !frame || !Prologue(batch.node)) return;
   const int32_t blendMode = batch.owner ? batch.owner->BlendMode() : 0;
   const size_t quads = std::min<size_t>(batch.owner ? batch.owner->QuadCount() : 0, batch.vertices.size() / 4);
   split_.Split(LargeBatch::Of(batch.vertices.first(4 * quads)));
@@ -211,7 +213,7 @@ void TQ_2D_Light::DrawSpriteBatch(const SpriteBatch& batch) {
   const bool over = batch.overlay || blendMode == 0;
   d->SetRenderState(gfx::D3DRS_DESTBLEND, over ? gfx::D3DBLEND_INVSRCALPHA : gfx::D3DBLEND_ONE);
   ApplyPassOverrides();
-  d->SetTexture(0, batch.frameIndex < batch.frames.size() ? batch.frames[batch.frameIndex] : nullptr);
+  d->SetTexture(0, frame);
   d->SetFVF(SpriteVertex::kFvf);
   split_.Draw(*d);
   if (batch.overlay) {

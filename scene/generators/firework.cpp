@@ -1,5 +1,6 @@
 #include "scene/generators/firework.h"
 
+#include <cmath>
 #include <limits>
 
 #include "core/io/archive.h"
@@ -45,14 +46,18 @@ void TQ_Firework::StepStars(float dt) {
     const ZOR_Timing* timeline = Timeline();
     const int32_t state = timeline ? timeline->GetState() : kStateHidden;
     if (armed == 1 && state != kStateHidden) {
-      const float flight = timeline->GetCycleLength();
+      // A timeline without a cycle (a dependent one, a manual key of no
+      // length) would give the stars no flight at all: they fly the half
+      // second of a continuous launch instead, and the firework still bursts.
+      const float cycle = timeline->GetCycleLength();
+      const float flight = cycle > 0.0f && std::isfinite(cycle) ? cycle : kStarFlight;
       for (uint32_t i = 0; i < starCount.value && emissionPoints.size() + particles.size() < kMaxLiveParticles; ++i)
         Launch(flight);
       armed = 0;
     }
     if (state == kStateHidden) armed = 1;
   } else if (total > nextLaunch) {
-    Launch(0.5f);
+    Launch(kStarFlight);
     nextLaunch = starCount.value == 0 ? std::numeric_limits<float>::infinity()
                                       : total + 0.5f / float(starCount.value);
   }

@@ -32,6 +32,8 @@ class TQ_Firework : public TQ_ParticleOriginGenerator {
   UINTSclaleTo<float> gravity;       // pixels per second squared downward; never stored
   uint8_t armed = 1;                 // the next appearance launches a batch
   float nextLaunch = 0.0f;           // clock time of the next continuous launch
+  // Seconds a continuously launched star flies.
+  static constexpr float kStarFlight = 0.5f;
 
  protected:
   TQ_Firework();

@@ -6,6 +6,7 @@
 namespace zor {
 namespace {
 
+using gfx::D3DBLEND_DESTALPHA;
 using gfx::D3DBLEND_INVSRCALPHA;
 using gfx::D3DBLEND_ONE;
 using gfx::D3DBLEND_SRCALPHA;
@@ -21,21 +22,25 @@ EffectPass Pass(const std::string& fragment, std::vector<EffectRenderState> stat
   return pass;
 }
 
-// Straight alpha over what is there.
-std::vector<EffectRenderState> Over() {
+// The source by `srcBlend` added to what is there by `destBlend`.
+std::vector<EffectRenderState> Onto(uint32_t srcBlend, uint32_t destBlend) {
   return {{gfx::D3DRS_ALPHABLENDENABLE, 1},
           {gfx::D3DRS_SEPARATEALPHABLENDENABLE, 0},
           {gfx::D3DRS_BLENDOP, D3DBLENDOP_ADD},
-          {gfx::D3DRS_SRCBLEND, D3DBLEND_SRCALPHA},
-          {gfx::D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA}};
+          {gfx::D3DRS_SRCBLEND, srcBlend},
+          {gfx::D3DRS_DESTBLEND, destBlend}};
 }
 
-// Colour mixed over what is there; coverage combined by `alphaOp` (added as
-// coverage adds, or the larger kept).
-std::vector<EffectRenderState> IntoCanvas(uint32_t alphaOp) {
+// Straight alpha over what is there.
+std::vector<EffectRenderState> Over() { return Onto(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA); }
+
+// Light into a canvas that keeps light by coverage (premultiplied): the
+// sprite's light, plus the canvas's own scaled by `keep`; coverage combined by
+// `alphaOp` (added as coverage adds, or the larger kept).
+std::vector<EffectRenderState> IntoCanvas(uint32_t keep, uint32_t alphaOp) {
   return {{gfx::D3DRS_ALPHABLENDENABLE, 1},        {gfx::D3DRS_SEPARATEALPHABLENDENABLE, 1},
-          {gfx::D3DRS_BLENDOP, D3DBLENDOP_ADD},    {gfx::D3DRS_SRCBLEND, D3DBLEND_SRCALPHA},
-          {gfx::D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA}, {gfx::D3DRS_BLENDOPALPHA, alphaOp},
+          {gfx::D3DRS_BLENDOP, D3DBLENDOP_ADD},    {gfx::D3DRS_SRCBLEND, D3DBLEND_ONE},
+          {gfx::D3DRS_DESTBLEND, keep},            {gfx::D3DRS_BLENDOPALPHA, alphaOp},
           {gfx::D3DRS_SRCBLENDALPHA, D3DBLEND_ONE}, {gfx::D3DRS_DESTBLENDALPHA, D3DBLEND_INVSRCALPHA}};
 }
 
@@ -60,11 +65,11 @@ std::shared_ptr<const EffectDescription> Finish(EffectDescription description) {
   return std::make_shared<const EffectDescription>(std::move(description));
 }
 
-// The canvas's light: its colour by its coverage.
+// A mask canvas keeps light by coverage (colour times alpha), so that laid
+// over the picture a half-covered sprite weighs half, once.
 constexpr const char* kMaskHeader = R"(
 uniform sampler2D Texture1;
 uniform sampler2D Texture2;
-vec3 CanvasLight(vec4 c) { return c.rgb * c.a; }
 )";
 
 }  // namespace
@@ -72,36 +77,37 @@ vec3 CanvasLight(vec4 c) { return c.rgb * c.a; }
 std::shared_ptr<const EffectDescription> GeneratorMaskEffect() {
   static const auto description = [] {
     const std::string h = kMaskHeader;
-    const std::string sprite = h + "void main() { o_color = texture(Texture1, v_tex0.xy) * v_diffuse; }\n";
+    const std::string sprite = h +
+                               "void main() {\n"
+                               "  vec4 c = texture(Texture1, v_tex0.xy) * v_diffuse;\n"
+                               "  o_color = vec4(c.rgb * c.a, c.a);\n"
+                               "}\n";
+    const std::string canvas = h + "void main() { o_color = texture(Texture1, v_tex0.xy); }\n";
     EffectDescription d;
     d.parameters = {{"Texture1", 0, {}}, {"Texture2", 0, {}}};
     d.techniques = {
-        {"BlendMask", {Pass(sprite, IntoCanvas(D3DBLENDOP_ADD))}},
-        // The rows of one mask join: where they overlap, the stronger coverage counts.
-        {"JoinMask", {Pass(sprite, IntoCanvas(D3DBLENDOP_MAX))}},
-        {"CommonTex", {Composite(h + "void main() { o_color = texture(Texture1, v_tex0.xy); }\n", Over(), 1)}},
+        {"BlendMask", {Pass(sprite, IntoCanvas(D3DBLEND_INVSRCALPHA, D3DBLENDOP_ADD))}},
+        // The rows of one mask join on a canvas cleared to white without
+        // coverage: the canvas's light counts by its own coverage, so the
+        // clear's white never shows, and where rows overlap the stronger
+        // coverage counts.
+        {"JoinMask", {Pass(sprite, IntoCanvas(D3DBLEND_DESTALPHA, D3DBLENDOP_MAX))}},
+        {"CommonTex", {Composite(canvas, Onto(D3DBLEND_ONE, D3DBLEND_INVSRCALPHA), 1)}},
         {"Blend_ScreenTex",
          {Composite(h + "void main() {\n"
                         "  vec3 picture = texture(Texture1, v_tex0.xy).rgb;\n"
-                        "  vec3 light = CanvasLight(texture(Texture2, v_tex0.xy));\n"
+                        "  vec3 light = texture(Texture2, v_tex0.xy).rgb;\n"
                         "  o_color = vec4(1.0 - (1.0 - picture) * (1.0 - light), 1.0);\n"
                         "}\n",
                     Replace(), 2)}},
         {"Blend_ColorDodgeTex",
          {Composite(h + "void main() {\n"
                         "  vec3 picture = texture(Texture1, v_tex0.xy).rgb;\n"
-                        "  vec3 light = CanvasLight(texture(Texture2, v_tex0.xy));\n"
+                        "  vec3 light = texture(Texture2, v_tex0.xy).rgb;\n"
                         "  o_color = vec4(min(picture / max(1.0 - light, vec3(1.0 / 255.0)), 1.0), 1.0);\n"
                         "}\n",
                     Replace(), 2)}},
-        {"Blend_SumTex",
-         {Composite(h + "void main() { o_color = texture(Texture1, v_tex0.xy); }\n",
-                    {{gfx::D3DRS_ALPHABLENDENABLE, 1},
-                     {gfx::D3DRS_SEPARATEALPHABLENDENABLE, 0},
-                     {gfx::D3DRS_BLENDOP, D3DBLENDOP_ADD},
-                     {gfx::D3DRS_SRCBLEND, D3DBLEND_SRCALPHA},
-                     {gfx::D3DRS_DESTBLEND, D3DBLEND_ONE}},
-                    1)}},
+        {"Blend_SumTex", {Composite(canvas, Onto(D3DBLEND_ONE, D3DBLEND_ONE), 1)}},
     };
     return Finish(std::move(d));
   }();

@@ -48,6 +48,12 @@ void TQ_PathAnimtion::BuildGeometry(TQ_ParticlesObj& object) {
     if (point) polyline_.push_back(point->value);
   walk = PathWalkState{};
   currentPosition = previousPosition = polyline_.empty() ? Vec3{} : polyline_.front();
+  heading = {1.0f, 0.0f, 0.0f};
+  for (const Vec3& p : polyline_) {
+    if (p == currentPosition) continue;
+    heading = Vec3Normalize(p - currentPosition);
+    break;
+  }
 }
 
 void TQ_PathAnimtion::Update(float t, TQ_ParticlesObj& object) {
@@ -72,9 +78,10 @@ void TQ_PathAnimtion::FillQuad(TQ_ParticlesObj& object, float distance) {
   const float h = picture ? float(picture->height) * size.result : 0.0f;
   MoveAlongPath(distance);
   GeneratorQuad quad;
+  if (currentPosition != previousPosition) heading = Vec3Normalize(currentPosition - previousPosition);
   if (orientation.value == kAlongMotion) {
-    // Standing still there is no motion to turn along: the quad has no size then.
-    const Vec3 d = Vec3Normalize(currentPosition - previousPosition);
+    // Standing still, the sprite stays turned the way it last moved.
+    const Vec3& d = heading;
     quad = BuildRotatedQuadUV(currentPosition, d * w, Vec3{d.y, -d.x, 0.0f} * h, 1.0f);
   } else {
     quad = BuildRotatedQuad(currentPosition, w, h);

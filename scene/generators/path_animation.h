@@ -43,6 +43,9 @@ class TQ_PathAnimtion final : public TQ_PathGenerator {
 
   Vec3 previousPosition;
   Vec3 currentPosition;
+  // The unit direction the sprite last moved in: the path's own until it
+  // first moves, across the screen when the path has no length.
+  Vec3 heading{1.0f, 0.0f, 0.0f};
   PathWalkState walk;
 
  private:

@@ -39,7 +39,11 @@ void TQ_GodRayConstructor::InitSprite(SpriteRecord& sprite) {
   sprite.halfWidth = float(size.value) * 0.5f;
   sprite.halfHeight = sprites::CurrentViewSize().height * 0.5f;
   const float angle = float(rayAngle.value);
-  const float phi = std::clamp((angle < 180.0f ? 180.0f : 360.0f) - angle, kMinLean, kMaxLean);
+  float phi = (angle < 180.0f ? 180.0f : 360.0f) - angle;
+  // The lean repeats every half turn: a stored angle beyond a turn leans as
+  // its fold does, and only a flat ray is kept a degree short.
+  if (phi < 0.0f || phi > 180.0f) phi = float(double(phi) - 180.0 * std::floor(double(phi) / 180.0));
+  phi = std::clamp(phi, kMinLean, kMaxLean);
   sprite.axisB = {1.0f / std::tan(phi * kRaysPi / 180.0f), 1.0f, 0.0f};
   sprite.fade = RandUnit();
 }

@@ -125,7 +125,7 @@ void TQ_BaseSpriteProp::PulseFade(SpriteRecord& sprite) {
   }
 }
 
-void TQ_BaseSpriteProp::UseRandomTimeline(const std::array<uint32_t, 6>& values) {
+void TQ_BaseSpriteProp::UseRandomTimeline(const std::array<uint32_t, 6>& values, bool selectRandomKind) {
   std::unique_ptr<ZOR_Timing> made = ZOR_Timing::CreateByClassName(ZOR_RandomTimeLine::kStoredName);
   auto* random = dynamic_cast<ZOR_RandomTimeLine*>(made.get());
   if (!random) return;
@@ -136,7 +136,7 @@ void TQ_BaseSpriteProp::UseRandomTimeline(const std::array<uint32_t, 6>& values)
   p.second.max.AssignValue(values[3]);
   p.fadeIn.SetValue(values[4]);
   p.fadeOut.SetValue(values[5]);
-  timing.value = ZOR_SmartTiming::kRandom;
+  if (selectRandomKind) timing.value = ZOR_SmartTiming::kRandom;
   timing.SetTimeline(std::move(made));
 }
 

@@ -123,11 +123,12 @@ class TQ_BaseSpriteProp : public TQ_ViewObjCtrl {
  protected:
   TQ_BaseSpriteProp();
   TQ_BaseSpriteProp(const TQ_BaseSpriteProp& source);
-  // For older stored forms: a new random timeline, made current as the
-  // random kind, holding hidden min, max, visible min, max (hundredths,
-  // stored without telling anyone), fade-in and fade-out (set through their
-  // parameters).
-  void UseRandomTimeline(const std::array<uint32_t, 6>& values);
+  // For older stored forms: a new random timeline, made current, holding
+  // hidden min, max, visible min, max (hundredths, stored without telling
+  // anyone), fade-in and fade-out (set through their parameters). The timing
+  // kind becomes random unless `selectRandomKind` is false, when the timeline
+  // stands for the stored kind.
+  void UseRandomTimeline(const std::array<uint32_t, 6>& values, bool selectRandomKind = true);
 };
 
 }  // namespace zor

@@ -56,7 +56,8 @@ ZOR_2DTex::ZOR_2DTex(const ZOR_2DTex& source)
       appear(source.appear),
       disappear(source.disappear),
       fillMark(source.fillMark),
-      quadsReady(source.quadsReady) {
+      quadsReady(source.quadsReady),
+      textReady(source.textReady) {
   placement.CopyFrom(source.placement);
   shadowDirection.CopyFrom(source.shadowDirection);
   textQuad.CopyFrom(source.textQuad);
@@ -197,21 +198,25 @@ void ZOR_2DTex::CreateDeviceObjects(TQ_DocResManager* document) {
 
 void ZOR_2DTex::BuildQuads(TQ_DocResManager* document) {
   entries.clear();
-  quadsReady = false;
+  quadsReady = textReady = false;
   if (!document) return;
   for (const auto& link : textPictures.value.links)
     entries.push_back(document->GetImageTextures(link->Key(), kUnfiltered));
-  // A picture of no surface gives no texture units to lay the quad out in.
-  if (entries.empty() || entries[0].textureWidth == 0 || entries[0].textureHeight == 0) return;
+  if (entries.empty()) return;
   const FrameTextureSet& text = entries[0];
   layout = LayOutPictureText(placement, text, entries.size() > 2 ? &entries[2] : nullptr,
                              style.horizontalAlign.value, style.verticalAlign.value);
-  textQuad.FillBilinear(layout.text[0], layout.text[1], layout.text[2], layout.text[3]);
   backgroundQuad.FillBilinear(layout.background[0], layout.background[1], layout.background[2],
                               layout.background[3]);
+  quadsReady = true;
+  // A text picture of no surface (one that did not load) gives no texture
+  // units to lay the text out in: its passes are left out, the background
+  // is not.
+  if (text.textureWidth == 0 || text.textureHeight == 0) return;
+  textQuad.FillBilinear(layout.text[0], layout.text[1], layout.text[2], layout.text[3]);
   appear = AppearTransition(appearMode.value, layout, text);
   disappear = DisappearTransition(disappearMode.value, layout, text);
-  quadsReady = true;
+  textReady = true;
 }
 
 const FrameTextureSet* ZOR_2DTex::Entry(size_t i) const {
@@ -251,7 +256,7 @@ void ZOR_2DTex::Render(TQ_2D_Light& renderer) {
 
 void ZOR_2DTex::DrawTextPasses(TQ_2D_Light& renderer, const TextTransitionState& look) {
   const FrameTextureSet* text = Entry(0);
-  if (!text) return;
+  if (!text || !textReady) return;
   gfx::Device* device = renderer.Device();
   const uint32_t clipping = device ? device->GetRenderState(gfx::D3DRS_CLIPPLANEENABLE) : 0;
   if (device) device->SetRenderState(gfx::D3DRS_CLIPPLANEENABLE, 0);

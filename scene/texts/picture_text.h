@@ -105,7 +105,8 @@ class ZOR_2DTex final : public ZOR_Text {
   TextTransition appear;
   TextTransition disappear;
   float fillMark = 0;  // fill clock time of the last frame change
-  bool quadsReady = false;
+  bool quadsReady = false;  // the background laid out (the text pictures are known)
+  bool textReady = false;   // the text quad laid out (its picture has a surface)
 
  private:
   ZOR_2DTex(const ZOR_2DTex& source);

@@ -30,8 +30,10 @@ void TQ_StaticTextConstructor::Load(TQ_IOF_Archive& archive, uint32_t version) {
   }
   TQ_StatBaseFXCtrl::Load(archive, archive.ReadLevelHeader());
   const auto [appear, disappear, visible, hidden] = legacy;
+  // The old durations become the timeline of the stored timing kind, which
+  // they do not change.
   if (version == 1 && visible != 0)
-    UseRandomTimeline({hidden / 10, hidden / 10, visible / 10, visible / 10, appear / 10, disappear / 10});
+    UseRandomTimeline({hidden / 10, hidden / 10, visible / 10, visible / 10, appear / 10, disappear / 10}, false);
 }
 
 bool TQ_StaticTextConstructor::Save(TQ_IOF_Archive& archive) const {

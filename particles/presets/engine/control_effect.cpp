@@ -41,8 +41,16 @@ std::shared_ptr<const EffectDescription> ControlEffect() {
                      {"Background", 0, {}},
                      {"GlowColor", 3, {1.0f, 1.0f, 0.0f}},
                      {"GlowBrightness", 1, {2.0f}}};
-    const std::vector<EffectRenderState> blended = {
-        {D3DRS_ALPHABLENDENABLE, 1}, {D3DRS_SRCBLEND, gfx::D3DBLEND_SRCALPHA}, {D3DRS_DESTBLEND, gfx::D3DBLEND_INVSRCALPHA}};
+    // Straight colour over what is there; the target's alpha gathers coverage,
+    // so that a layer drawn on transparent black holds light by coverage
+    // (what the multiply composes), and an opaque picture stays opaque.
+    const std::vector<EffectRenderState> blended = {{D3DRS_ALPHABLENDENABLE, 1},
+                                                    {D3DRS_SRCBLEND, gfx::D3DBLEND_SRCALPHA},
+                                                    {D3DRS_DESTBLEND, gfx::D3DBLEND_INVSRCALPHA},
+                                                    {gfx::D3DRS_SEPARATEALPHABLENDENABLE, 1},
+                                                    {gfx::D3DRS_BLENDOPALPHA, gfx::D3DBLENDOP_ADD},
+                                                    {gfx::D3DRS_SRCBLENDALPHA, gfx::D3DBLEND_ONE},
+                                                    {gfx::D3DRS_DESTBLENDALPHA, gfx::D3DBLEND_INVSRCALPHA}};
     const std::vector<EffectRenderState> added = {
         {D3DRS_ALPHABLENDENABLE, 1}, {D3DRS_SRCBLEND, gfx::D3DBLEND_SRCALPHA}, {D3DRS_DESTBLEND, gfx::D3DBLEND_ONE}};
     const std::vector<EffectRenderState> glowAdded = {

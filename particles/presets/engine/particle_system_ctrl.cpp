@@ -113,11 +113,12 @@ void ZOR_ParticleSystemCtrl::Update(float t) {
   if (mech_) settings.BuildQuads(particles, *mech_, settings.particleSize.value, 0);
 }
 
-void ZOR_ParticleSystemCtrl::Simulate(float step) {
+size_t ZOR_ParticleSystemCtrl::Simulate(float step) {
   particles.StepAll(step);
   const CtrlParticleList born = Emit(step);
   const size_t n = born.Count();
   for (size_t i = 0; i < n; ++i) born[i].Step(float(i) * step / float(n));
+  return n;
 }
 
 int32_t ZOR_ParticleSystemCtrl::Room(int64_t n) const {
@@ -153,16 +154,14 @@ void ZOR_ParticleSystemCtrl::PreRun() {
     return;
   }
   float t = 0.0f;
-  // The live particles summed over the steps so far.
-  uint64_t work = 0;
-  for (int32_t steps = 0; steps < kMaxPreRunSteps; ++steps) {
+  preRunWork = 0;
+  while (preRunWork < kPreRunFullSystems * liveLimit) {
     const float seconds = PreRunSeconds();
     // A warm-up of no finite length (a path walked at speed 0) has none.
     if (!std::isfinite(seconds) || !(seconds > t)) break;
-    PreRunStep(kPreRunStep);
+    const size_t births = PreRunStep(kPreRunStep);
     t += kPreRunStep;
-    work += particles.Count();
-    if (work >= kPreRunFullSystems * liveLimit) break;
+    preRunWork += particles.Count() + births * kPreRunBirthWork + kPreRunStepWork;
   }
 }
 

@@ -30,14 +30,16 @@ class ZOR_ParticleSystemCtrl : public TQ_ABObj_Constructor {
   static inline size_t liveLimit = kMaxLiveParticles;
   // The warm-up before the first frame, in steps of this many seconds.
   static constexpr float kPreRunStep = 0.1f;
-  // A warm-up of more than this many steps is cut to it: a stored path or
-  // speed can ask for years of warm-up. 600 steps are a minute of the show.
-  static constexpr int32_t kMaxPreRunSteps = 600;
-  // The warm-up's work is bounded too, as the live particles summed over its
-  // steps, to eight full systems' worth: a file may ask for a million
-  // particles that die and are born again at every step. A system of up to
-  // 160 000 particles warms up its 5 seconds in full.
+  // The warm-up's work is bounded, as the live particles summed over its
+  // steps, each birth counted as kPreRunBirthWork of them and each step as
+  // kPreRunStepWork more: a warm-up is cut only when its work reaches
+  // kPreRunFullSystems live bounds. A file may ask for a million particles
+  // that die and are born again at every step, a million that live on, or
+  // for days of warm-up with nothing alive: each stops within about a
+  // second. A system of 100 000 particles warms up its 5 seconds in full.
   static constexpr uint64_t kPreRunFullSystems = 8;
+  static constexpr uint64_t kPreRunBirthWork = 8;
+  static constexpr uint64_t kPreRunStepWork = 256;
   // The built-in sprites the shape index of old levels names.
   static constexpr std::u16string_view kShapeNames[6] = {u"Particle shape 1", u"Particle shape 2",
                                                          u"Particle shape 3", u"Sphere",
@@ -75,8 +77,9 @@ class ZOR_ParticleSystemCtrl : public TQ_ABObj_Constructor {
   virtual void PreRun();
 
   // ---- shared work ----
-  // Steps the particles, has the kind emit and spreads the newborn over the step.
-  void Simulate(float step);
+  // Steps the particles, has the kind emit and spreads the newborn over the
+  // step; answers how many were born.
+  size_t Simulate(float step);
   // How many of n births fit under the live-particle bound.
   int32_t Room(int64_t n) const;
   // Of `count` particles fired per appearance, how many are due now (`fired`
@@ -106,14 +109,16 @@ class ZOR_ParticleSystemCtrl : public TQ_ABObj_Constructor {
   PtclSysSettings settings;
   MediaSpeedParam speed;  // percent, 100 = 1.0
   CtrlParticleList particles;
+  // The work of the last warm-up, in the units of its bound.
+  uint64_t preRunWork = 0;
 
  protected:
   // Settings and speed; the copy starts without particles, render object or
   // listeners (its particles' routines would refer to the source's values).
   ZOR_ParticleSystemCtrl(const ZOR_ParticleSystemCtrl& source);
-  // One step of the warm-up; kinds that move more than their particles
-  // (streak fronts) move it here too.
-  virtual void PreRunStep(float step) { Simulate(step); }
+  // One step of the warm-up, answering the births; kinds that move more
+  // than their particles (streak fronts) move it here too.
+  virtual size_t PreRunStep(float step) { return Simulate(step); }
 
  private:
   // Levels 0 to 4: the sprite, effect and look fields in their old flat form.

@@ -1,7 +1,5 @@
 #include "particles/presets/lines/field_ptcl_sys.h"
 
-#include <cmath>
-
 #include "core/io/archive.h"
 #include "core/math/vector.h"
 #include "core/random.h"
@@ -75,7 +73,8 @@ std::unique_ptr<ZOR_ParticleSystemCtrl> ZOR_FieldPtclSys::Clone() const {
 }
 
 int32_t ZOR_FieldPtclSys::Quota() const {
-  const double share = std::floor(double(emitter.slots->positions.size()) * double(occupancy.result));
+  // In single precision, as the share is stored: 10 positions at 70 % hold 7.
+  const float share = float(emitter.slots->positions.size()) * occupancy.result;
   return Room(int64_t(share) - int64_t(particles.Count()));
 }
 

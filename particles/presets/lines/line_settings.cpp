@@ -62,10 +62,13 @@ void LineSettings::RenderLines(ZOR_ParticleSystemMech& mech, size_t i, TQ_2D_Lig
   const TextureRef sprite = textures.front().Current();
   if (!sprite) return;
   effect->SetTexture("Texture0", sprite);
-  if (!CanMultiply()) {
+  if (!Multiplies()) {
     mech.DrawQuads(renderer, *effect, "BlendNormal", i);
     return;
   }
+  // Without its surface (between a loss and a reset) a multiplied ribbon
+  // cannot be drawn as it looks: it is left out rather than drawn over.
+  if (!CanMultiply()) return;
   // The ribbon alone on transparent black, then multiplied into the picture:
   // where no ribbon lies the picture stays as it was.
   renderer.SwitchPass(passCounter, false);

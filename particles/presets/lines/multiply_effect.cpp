@@ -14,9 +14,11 @@ const EffectDescription& MultiplyTechnique() {
 uniform sampler2D Texture0;
 uniform sampler2D Background;
 void main() {
+  // The layer holds the ribbon's light by its coverage: the picture keeps
+  // what the ribbon leaves uncovered and is multiplied by what it covers.
   vec4 ribbon = texture(Texture0, v_tex0.xy);
   vec3 back = texture(Background, v_tex0.xy).rgb;
-  o_color = vec4(back * mix(vec3(1.0), ribbon.rgb, ribbon.a), 1.0);
+  o_color = vec4(back * (vec3(1.0 - ribbon.a) + ribbon.rgb), 1.0);
 }
 )");
     pass.render_states = {{gfx::D3DRS_ALPHABLENDENABLE, 0},

@@ -6,9 +6,10 @@
 
 namespace zor {
 
-// Samples one path may be cut into: a few hundred stored nodes at full
-// density would otherwise let a small file ask for millions of samples.
-inline constexpr size_t kMaxPathSamples = 65536;
+// Samples one path may be cut into, as many as the live particles of one
+// system: stored paths of ten thousand nodes keep their full density, and
+// a path's samples stay in proportion to the bytes its nodes take in the file.
+inline constexpr size_t kMaxPathSamples = size_t(1) << 20;
 
 // `steps` per segment for a path of `nodes` nodes, fewer when the path would
 // pass kMaxPathSamples; at least 1.

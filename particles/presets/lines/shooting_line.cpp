@@ -99,9 +99,10 @@ std::unique_ptr<ZOR_ParticleSystemCtrl> ZOR_ShootingLine::Clone() const {
 
 float ZOR_ShootingLine::PreRunSeconds() const { return PathLength() / headSpeed.result; }
 
-void ZOR_ShootingLine::PreRunStep(float step) {
-  Simulate(step);
+size_t ZOR_ShootingLine::PreRunStep(float step) {
+  const size_t born = Simulate(step);
   for (const ShootingStreak& s : streaks) s.front->Step(step);
+  return born;
 }
 
 CtrlParticleList ZOR_ShootingLine::Emit(float step) {

@@ -49,7 +49,7 @@ class ZOR_ShootingLine : public ZOR_ParticleSystemCtrl {
   // The time a head needs to cross the path.
   float PreRunSeconds() const override;
   // Heads are shot and streak fronts moved.
-  void PreRunStep(float step) override;
+  size_t PreRunStep(float step) override;
 
   // A new walker over a new tessellation; earlier routines keep theirs.
   void ResamplePath();

@@ -26,26 +26,39 @@ void Across(SplinePath& path, float y) {
 
 using LinePixels = ControlPixelsTest;
 
-TEST_F(LinePixels, AMultipliedRibbonDarkensOnlyWhatLiesUnderIt) {
-  ZOR_GrovingLine stored;
-  Across(stored.path, 100);
-  Look(stored.line);
-  Look(stored.settings);
-  stored.line.blendMode.value = 1;  // multiply
-  stored.line.colours.colours.value = {0x808080};
-  stored.widthParams.width.SetValue(20);
-  Show(stored);
-  ASSERT_EQ(mech_->NeedsPass(), 1) << "the multiply pass";
-  DrawFrame();
-  // Under the ribbon each stripe keeps its hue at half its strength.
-  for (auto [x, colour] : {std::tuple{50.0f, 0xFF008000u}, {150.0f, 0xFF800000u}, {250.0f, 0xFF000080u},
-                           {350.0f, 0xFF808080u}}) {
-    EXPECT_TRUE(gfx::testing::Near(At(x, 100), colour, 4)) << x << ": " << std::hex << At(x, 100);
-  }
-  // Away from it the picture is untouched.
-  for (auto [x, y, colour] : {std::tuple{50.0f, 150.0f, kGreen}, {150.0f, 40.0f, kRed}, {250.0f, 150.0f, kBlue},
-                               {350.0f, 40.0f, kWhite}}) {
-    EXPECT_TRUE(gfx::testing::Near(At(x, y), colour, 3)) << x << "," << y << ": " << std::hex << At(x, y);
+// Each stripe under a ribbon of colour c at coverage a becomes
+// picture x (1 - a + c a), channel by channel; away from it the picture is
+// untouched.
+TEST_F(LinePixels, AMultipliedRibbonDarkensOnlyWhatLiesUnderItByItsCoverage) {
+  const struct {
+    uint32_t colour;  // COLORREF, grey
+    int32_t transparency;
+  } cases[] = {{0x808080, 0}, {0x000000, 50}, {0x808080, 50}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.colour << std::dec << " at " << c.transparency << " %");
+    ZOR_GrovingLine stored;
+    Across(stored.path, 100);
+    Look(stored.line);
+    Look(stored.settings);
+    stored.line.blendMode.value = 1;  // multiply
+    stored.line.colours.colours.value = {c.colour};
+    stored.line.colours.transparency.SetValue(uint32_t(c.transparency));
+    stored.widthParams.width.SetValue(20);
+    Show(stored);
+    ASSERT_EQ(mech_->NeedsPass(), 1) << "the multiply pass";
+    DrawFrame();
+    const double a = (c.transparency == 0 ? 255 : 127) / 255.0, light = (c.colour & 255) / 255.0;
+    const double keep = 1 - a + light * a;
+    for (auto [x, stripe] : {std::tuple{50.0f, kGreen}, {150.0f, kRed}, {250.0f, kBlue}, {350.0f, kWhite}}) {
+      uint32_t expected = 0xFF000000;
+      for (int shift : {0, 8, 16}) expected |= uint32_t((stripe >> shift & 255) * keep + 0.5) << shift;
+      EXPECT_TRUE(gfx::testing::Near(At(x, 100), expected, 4))
+          << x << ": " << std::hex << At(x, 100) << " for " << expected;
+    }
+    for (auto [x, y, stripe] : {std::tuple{50.0f, 150.0f, kGreen}, {150.0f, 40.0f, kRed}, {250.0f, 150.0f, kBlue},
+                                {350.0f, 40.0f, kWhite}}) {
+      EXPECT_TRUE(gfx::testing::Near(At(x, y), stripe, 3)) << x << "," << y << ": " << std::hex << At(x, y);
+    }
   }
 }
 

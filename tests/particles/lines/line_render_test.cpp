@@ -85,12 +85,15 @@ TEST_F(LineRender, PassesThatCannotBeDrawnAreNeitherAnnouncedNorSwitched) {
   const struct {
     const char* what;
     int32_t blend;
-    bool effect;
+    bool effect, surface;
     int32_t passes;
+    long ribbonDraws;
   } cases[] = {
-      {"multiply", 1, true, 1},
-      {"a blend above 1 draws normally", 2, true, 0},
-      {"multiply without an effect", 1, false, 0},
+      {"multiply", 1, true, true, 1, 1},
+      {"a blend above 1 draws normally", 2, true, true, 0, 1},
+      {"multiply without an effect", 1, false, true, 0, 0},
+      // Between a loss and a reset: neither multiplied nor drawn normally.
+      {"multiply without its surface", 1, true, false, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -101,11 +104,13 @@ TEST_F(LineRender, PassesThatCannotBeDrawnAreNeitherAnnouncedNorSwitched) {
     ZOR_ShootingLine& line = Attach(std::move(owned));
     Ready(line.line, "line", 0);
     if (!c.effect) line.line.effect.reset();
+    if (!c.surface) line.line.surface.texture = nullptr;
     EXPECT_EQ(line.UsesScreenGlow(), c.passes);
     LoggingRenderer renderer(log_);
     int32_t passes = line.UsesScreenGlow();
     line.Render(renderer, passes);
     EXPECT_EQ(passes, 0);
+    EXPECT_EQ(std::count(log_.begin(), log_.end(), "line:BlendNormal"), c.ribbonDraws);
   }
 }
 

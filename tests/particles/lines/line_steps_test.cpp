@@ -371,6 +371,27 @@ TEST_F(LineSteps, FieldKeepsItsShareFilled) {
   EXPECT_EQ(field.emitter.slots->free.size(), 7u);
 }
 
+// The quota is the positions times the occupancy share, both in single
+// precision, cut to a whole number: 0.7f x 10 is 7 there, not 6.
+TEST_F(LineSteps, FieldQuotaIsTheShareInSinglePrecision) {
+  const struct {
+    int positions;
+    uint32_t percent;
+    size_t quota;
+  } cases[] = {{7, 50, 3}, {10, 70, 7}, {10, 90, 9}, {20, 65, 13}, {25, 4, 1}, {4, 100, 4}, {0, 50, 0}, {5, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.positions << " at " << c.percent << " %");
+    auto owned = std::make_unique<ZOR_FieldPtclSys>();
+    for (int i = 0; i < c.positions; ++i) owned->emitter.slots->positions.push_back({{float(i), 0, 0}, nullptr});
+    for (int i = 0; i < c.positions; ++i) owned->emitter.slots->free.push_back(i);
+    owned->occupancy.SetValue(c.percent);
+    Script(*owned, kStateVisible, 1);
+    ZOR_FieldPtclSys& field = Attach(std::move(owned));
+    field.PreRun();
+    EXPECT_EQ(field.particles.Count(), c.quota);
+  }
+}
+
 TEST_F(LineSteps, FieldGoesWithItsParticles) {
   // The particles' death routines give their places back while the field
   // goes: under ASan this catches a write into freed places.
@@ -391,7 +412,10 @@ TEST_F(LineSteps, FieldGoesWithItsParticles) {
 TEST(PathSteps, SamplesOfALongPathAreBounded) {
   EXPECT_EQ(BoundedPathSteps(2, 100), 100);
   EXPECT_EQ(BoundedPathSteps(0, 100), 100);
-  EXPECT_EQ(BoundedPathSteps(1001, 100), 65);
+  EXPECT_EQ(BoundedPathSteps(1001, 100), 100);
+  EXPECT_EQ(BoundedPathSteps(5000, 100), 100);  // a stored path of a few thousand nodes at full density
+  EXPECT_EQ(BoundedPathSteps(10486, 100), 100);
+  EXPECT_EQ(BoundedPathSteps(10487, 100), 99);  // 2^20 samples over 10 486 segments
   EXPECT_EQ(BoundedPathSteps(1000000, 100), 1);
   EXPECT_LE(size_t(BoundedPathSteps(5001, 100)) * 5000, kMaxPathSamples);
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -82,16 +83,20 @@ using FlightTest = KindTest<ZOR_ThroughSpaceCtrl>;
 TEST_F(FlightTest, DepthScalesAboutTheFocusAndDepthZeroIsEmpty) {
   kind_->focus.value = {200, 100, 0};
   Add({300, 200, 0.5f});
-  Add({300, 200, 0.0f});
+  // At a depth of a thousandth or nearer the quad would be a thousand times
+  // its size or more: it is left empty, on the particle's point.
+  const float empty[] = {0.0f, 0.0005f, 1e-3f, -0.5f};
+  for (float z : empty) Add({300, 200, z});
   kind_->Update(0);
   const std::vector<SpriteVertex> v = Vertices();
-  ASSERT_EQ(v.size(), 8u);
+  ASSERT_EQ(v.size(), 4 * (1 + std::size(empty)));
   // Centre (400, 300) at twice the size: half-axes (10, 0) and (0, 5).
   EXPECT_FLOAT_EQ(v[0].x, 390);
   EXPECT_FLOAT_EQ(v[0].y, 305);
   EXPECT_FLOAT_EQ(v[3].x, 410);
   EXPECT_FLOAT_EQ(v[3].y, 295);
-  for (int j = 4; j < 8; ++j) {
+  for (size_t j = 4; j < v.size(); ++j) {
+    SCOPED_TRACE(empty[j / 4 - 1]);
     EXPECT_FLOAT_EQ(v[size_t(j)].x, 300);
     EXPECT_FLOAT_EQ(v[size_t(j)].y, 200);
     EXPECT_EQ(AlphaOf(v[size_t(j)]), 0);

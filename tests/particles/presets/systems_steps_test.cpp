@@ -67,6 +67,10 @@ TEST(ControlUpdate, FrameStepRules) {
 }
 
 TEST(ControlPreRun, StepsOfATenthWhileTheWarmUpLasts) {
+  // Steps of an empty system until its charges reach the work bound.
+  const uint64_t charge = ZOR_ParticleSystemCtrl::kPreRunStepWork;
+  const int bounded = int((ZOR_ParticleSystemCtrl::kPreRunFullSystems * ZOR_ParticleSystemCtrl::liveLimit + charge - 1) /
+                          charge);
   const struct {
     float seconds;
     int steps;
@@ -74,11 +78,12 @@ TEST(ControlPreRun, StepsOfATenthWhileTheWarmUpLasts) {
       {5.0f, 51},  // after fifty additions of 0.1 in single precision t is still below 5
       {8.0f, 81},
       {15.0f, 150},
+      {100.0f, 1001},  // a path of 1 000 pixels at 10 pixels a second, in full
       {0.0f, 0},
       {-3.0f, 0},
       {std::numeric_limits<float>::infinity(), 0},  // a path walked at speed 0
       {std::numeric_limits<float>::quiet_NaN(), 0},
-      {1e9f, ZOR_ParticleSystemCtrl::kMaxPreRunSteps},  // bounded at a minute
+      {1e9f, bounded},
   };
   for (const auto& c : cases) {
     CountingSystem system;

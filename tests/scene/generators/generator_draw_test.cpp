@@ -140,6 +140,92 @@ TEST_F(GeneratorDraw, WalkingLeftMirrorsThePathSprite) {
   for (const SpriteVertex& c : Row(*r.object, 0)) EXPECT_TRUE(std::isfinite(c.x) && std::isfinite(c.y));
 }
 
+// Turned along the motion, the sprite keeps its whole size when it does not
+// move: turned the path's own way before its first step, the way it last
+// moved afterwards, and across the screen on a path without length. The
+// quad is the centre -+ D w / 2 and +- (D.y, -D.x) h / 2.
+TEST_F(GeneratorDraw, ATurnedPathSpriteStandingStillKeepsItsDirection) {
+  const struct {
+    const char* what;
+    std::vector<Vec2> path;
+    std::vector<float> walks;  // the frames' distances; the last is the one checked
+    Vec3 centre, direction;
+  } cases[] = {
+      {"the first frame, down the path", {{0, 0}, {0, 100}}, {0}, {0, 0, 0}, {0, 1, 0}},
+      {"stopped after walking", {{0, 0}, {30, 40}, {30, 100}}, {25, 0}, {15, 20, 0}, {0.6f, 0.8f, 0}},
+      // The motion of the frame that turned the corner, from (0, 0) to (30, 50).
+      {"stopped after turning the corner",
+       {{0, 0}, {30, 40}, {30, 100}},
+       {60, 0},
+       {30, 50, 0},
+       {30 / std::sqrt(3400.0f), 50 / std::sqrt(3400.0f), 0}},
+      {"one point", {{5, 5}}, {0, 10}, {5, 5, 0}, {1, 0, 0}},
+      {"a path without length", {{5, 5}, {5, 5}}, {10, 0}, {5, 5, 0}, {1, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TQ_PathAnimtion walker;
+    for (Vec2 p : c.path) walker.path.emplace_back(new DX_SmartPnt(p.x, p.y));
+    walker.orientation.value = TQ_PathAnimtion::kAlongMotion;
+    walker.size.SetValue(100);
+    Running<TQ_PathAnimtion> r(walker);
+    r.copy.textureSets = {Set(16, 8)};
+    for (float walk : c.walks) r.copy.FillQuad(*r.object, walk);
+    const Vec3 d = c.direction, u = d * 8.0f, v = Vec3{d.y, -d.x, 0} * 4.0f;
+    const Vec3 corners[4] = {c.centre - u + v, c.centre - u - v, c.centre + u + v, c.centre + u - v};
+    const auto quad = Row(*r.object, 0);
+    for (int k = 0; k < 4; ++k) {
+      EXPECT_NEAR(quad[k].x, corners[k].x, 1e-4f) << k;
+      EXPECT_NEAR(quad[k].y, corners[k].y, 1e-4f) << k;
+    }
+  }
+}
+
+// Even rays fan out from the position a quarter turn apart (p turned as a
+// row vector times the rotation about z), each a strip of length L and width
+// W with a 1 % texture inset; fade mode 0 shrinks L and W by the fade, fade
+// mode 1 the alpha byte.
+TEST_F(GeneratorDraw, RayQuadsByFadeMode) {
+  const struct {
+    int32_t fadeMode;
+    uint32_t floorValue;  // fade floor = 1 - value / 100
+    float visibility;
+    float length, width;
+    uint32_t alpha;
+  } cases[] = {{0, 0, 0.5f, 100, 20, 255}, {0, 100, 0.5f, 50, 10, 255}, {0, 50, 0.0f, 50, 10, 255},
+               {1, 100, 0.5f, 100, 20, 127}, {2, 100, 0.5f, 100, 20, 255}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.fadeMode << " floor " << c.floorValue);
+    TQ_RadialRays rays;
+    rays.rayCount.value = 4;
+    rays.rayLength.value = 100;
+    rays.rayWidth.value = 20;
+    rays.position.value = {200, 150, 0};
+    rays.colour1.colour.value = 0x00336699;
+    rays.fadeFloor.SetValue(c.floorValue);
+    rays.timing.timeMode.value = c.fadeMode;
+    SetTimeline& timeline = DriveTimeline(rays, ZOR_SmartTiming::kRandom);
+    timeline.Set(kStateVisible, c.visibility);
+    Running<TQ_RadialRays> r(rays);
+    r.copy.FillRays(*r.object);
+    const std::vector<SpriteVertex> v = Row(*r.object, 0);
+    ASSERT_EQ(v.size(), 16u);
+    const float l = c.length, w = c.width / 2;
+    // Ray 0 along +x, ray 1 along +y.
+    const Vec2 corners[8] = {{200, 150 + w}, {200, 150 - w}, {200 + l, 150 + w}, {200 + l, 150 - w},
+                             {200 - w, 150}, {200 + w, 150}, {200 - w, 150 + l}, {200 + w, 150 + l}};
+    const float uv[4][2] = {{0.01f, 0.99f}, {0.01f, 0.01f}, {0.99f, 0.99f}, {0.99f, 0.01f}};
+    for (size_t k = 0; k < 8; ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_NEAR(v[k].x, corners[k].x, 1e-3f);
+      EXPECT_NEAR(v[k].y, corners[k].y, 1e-3f);
+      EXPECT_EQ(v[k].u, uv[k % 4][0]);
+      EXPECT_EQ(v[k].v, uv[k % 4][1]);
+      EXPECT_EQ(v[k].colour, c.alpha << 24 | 0x996633u);
+    }
+  }
+}
+
 TEST_F(GeneratorDraw, TwentyThousandStrokesAreAllDrawnInPiecesOf16BitDraws) {
   TQ_TwinklingStars stars;
   stars.brushSize.value = 4;

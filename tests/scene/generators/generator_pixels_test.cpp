@@ -2,11 +2,13 @@
 // back pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "player/device/device_record.h"
 #include "player/document/doc_res_manager.h"
 #include "player/render/slide_renderer.h"
+#include "scene/generators/aurora.h"
 #include "scene/generators/firework.h"
 #include "scene/generators/radial_rays.h"
 #include "scene/generators/static_animation.h"
@@ -88,32 +90,71 @@ class GeneratorPixels : public gfx::testing::GlDeviceTest {
   std::vector<std::unique_ptr<TQ_ParticlesObj>> objects_;
 };
 
-// One ray over the whole picture, its canvas laid on the picture by each mode.
+// A light of straight colour `light` (0xRRGGBB) at coverage `alpha` (0..255)
+// laid on the picture by blend mode, worked channel by channel in [0, 1].
+uint32_t Composed(int32_t mode, uint32_t light, int alpha) {
+  const double a = alpha / 255.0;
+  uint32_t out = 0xFF000000;
+  for (int shift : {0, 8, 16}) {
+    const double back = (kPictureColour >> shift & 255) / 255.0, l = (light >> shift & 255) / 255.0 * a;
+    double v = 0;
+    switch (mode) {
+      case 0: v = back * (1 - a) + l; break;           // over
+      case 1: v = 1 - (1 - back) * (1 - l); break;     // screen
+      case 2: v = std::min(back / (1 - l), 1.0); break;  // colour dodge
+      default: v = std::min(back + l, 1.0); break;     // sum
+    }
+    out |= uint32_t(v * 255 + 0.5) << shift;
+  }
+  return out;
+}
+
+// One ray over the whole picture, its canvas laid on the picture by each
+// mode; a half-covered ray weighs half, once.
 TEST_F(GeneratorPixels, BlendModesComposeTheCanvasAsNamed) {
-  const struct {
-    int32_t mode;
-    uint32_t expected;
-  } modes[] = {
-      {0, 0xFF804020},  // over
-      {1, 0xFFA08890},  // screen: 1 - (1 - picture)(1 - light)
-      {2, 0xFF808092},  // colour dodge: picture / (1 - light)
-      {3, 0xFFC0A0A0},  // sum
-  };
-  for (const auto& m : modes) {
-    SCOPED_TRACE(m.mode);
-    objects_.clear();
-    TQ_RadialRays rays;
-    rays.effectLink.SetKey({u"common_res.dll", 5001});
-    rays.rayCount.value = 1;
-    rays.rayLength.value = 2 * kWidth;
-    rays.rayWidth.value = 4 * kHeight;
-    rays.position.value = {-float(kWidth) / 2, float(kHeight) / 2, 0};
-    rays.colour1.colour.value = 0x00204080;  // red 0x80, green 0x40, blue 0x20
-    rays.blendMode.value = m.mode;
-    Add(rays);
-    Frame(0.0f);
-    EXPECT_TRUE(Near(Pixel(kWidth / 2, kHeight / 2), m.expected, 3))
-        << std::hex << Pixel(kWidth / 2, kHeight / 2);
+  for (int32_t transparency : {0, 50}) {
+    for (int32_t mode : {0, 1, 2, 3}) {
+      SCOPED_TRACE(testing::Message() << "mode " << mode << " transparency " << transparency);
+      objects_.clear();
+      TQ_RadialRays rays;
+      rays.effectLink.SetKey({u"common_res.dll", 5001});
+      rays.rayCount.value = 1;
+      rays.rayLength.value = 2 * kWidth;
+      rays.rayWidth.value = 4 * kHeight;
+      rays.position.value = {-float(kWidth) / 2, float(kHeight) / 2, 0};
+      rays.colour1.colour.value = 0x00204080;  // red 0x80, green 0x40, blue 0x20
+      rays.colour1.transparency.SetValue(uint32_t(transparency));
+      rays.blendMode.value = mode;
+      Add(rays);
+      Frame(0.0f);
+      const uint32_t expected = Composed(mode, 0x804020, transparency == 0 ? 255 : 127);
+      EXPECT_TRUE(Near(Pixel(kWidth / 2, kHeight / 2), expected, 3))
+          << std::hex << Pixel(kWidth / 2, kHeight / 2) << " for " << expected;
+    }
+  }
+}
+
+// A curtain's strips join on a canvas cleared to white without coverage; the
+// white never shows through a half-transparent strip, in any mode.
+TEST_F(GeneratorPixels, JoinedStripsShowNoWhiteOfTheClear) {
+  for (int32_t transparency : {0, 50}) {
+    for (int32_t mode : {0, 1, 2, 3}) {
+      SCOPED_TRACE(testing::Message() << "mode " << mode << " transparency " << transparency);
+      objects_.clear();
+      TQ_Aurora aurora;
+      aurora.effectLink.SetKey({u"common_res.dll", 5001});
+      aurora.brushSize.value = 4 * kWidth;
+      aurora.height.value = 4 * kHeight;
+      aurora.colour1.colour.value = 0x000000FF;  // red
+      aurora.colour1.transparency.SetValue(uint32_t(transparency));
+      aurora.blendMode.value = mode;
+      aurora.AddStroke({kWidth / 2.0f, kHeight / 2.0f, 0}, 1.0f, 1.0f, 0, 0);
+      Add(aurora);
+      Frame(0.0f);
+      const uint32_t expected = Composed(mode, 0xFF0000, transparency == 0 ? 255 : 127);
+      EXPECT_TRUE(Near(Pixel(kWidth / 2, kHeight / 2), expected, 3))
+          << std::hex << Pixel(kWidth / 2, kHeight / 2) << " for " << expected;
+    }
   }
 }
 

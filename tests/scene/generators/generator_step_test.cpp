@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "core/random.h"
 #include "scene/generators/bling.h"
@@ -371,6 +372,30 @@ TEST(GeneratorStep, FireworksLaunchByTimingKind) {
     timeline.Set(kStateVisible, 1.0f);
     r.object->Update(0.04f);
     EXPECT_EQ(r.copy.emissionPoints.size(), 10u);
+  }
+  {  // a timeline without a cycle still bursts: its stars fly half a second and trail sparks
+    for (float cycle : {0.0f, -1.0f, std::numeric_limits<float>::infinity()}) {
+      SCOPED_TRACE(cycle);
+      TQ_FireworkSimple fw;
+      fw.starCount.SetValue(3);
+      fw.originTimeScale.SetValue(50);  // factor 1
+      fw.starSpeed.SetValue(10);
+      fw.emissionSwitch.value = 1;
+      fw.emissionRate.SetValue(50);  // 101 sparks a second and star
+      fw.lifetime.SetValue(100);     // each living a second
+      SetTimeline& timeline = DriveTimeline(fw, ZOR_SmartTiming::kDependent);
+      timeline.cycle = cycle;
+      Running<TQ_FireworkSimple> r(fw);
+      timeline.Set(kStateVisible, 1.0f);
+      r.object->Update(0.0f);
+      ASSERT_EQ(r.copy.emissionPoints.size(), 3u);
+      EXPECT_FLOAT_EQ(static_cast<const PLifeConst&>(*r.copy.emissionPoints[0].processes[0]).rate, 2.0f);
+      for (int frame = 1; frame <= 4; ++frame) r.object->Update(0.1f * float(frame));
+      EXPECT_EQ(r.copy.emissionPoints.size(), 3u) << "still flying after 0.4 s";
+      EXPECT_FALSE(r.copy.particles.empty()) << "sparks along their paths";
+      for (int frame = 5; frame <= 7; ++frame) r.object->Update(0.1f * float(frame));
+      EXPECT_TRUE(r.copy.emissionPoints.empty()) << "gone after their half second";
+    }
   }
   {  // N = 0 in batch kind launches nothing; sparks start at the visibility and keep it
     TQ_FireworkSimple fw;

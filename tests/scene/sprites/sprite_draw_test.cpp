@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "player/document/doc_res_manager.h"
+#include "player/document/resource_cache.h"
 #include "player/render/slide_renderer.h"
 #include "scene/sprites/discharge_bolt.h"
 #include "scene/sprites/explosion.h"
@@ -35,12 +36,16 @@ class SpriteDraw : public test::RecordingRenderTest {
     document_.ViewSettings().pictureHeight = 300;
     document_.MakeCurrent();
     renderer_.screenQuad.CreateBuffer();
+    const std::vector<uint8_t> png =
+        test::EncodePicture(test::PictureFile::Png, 4, 4, std::vector<uint32_t>(16, 0xFFFFFFFF), true);
+    document_.GetTextures(kSpark).textures = {ResourceCache::LoadTextureMemory(png).texture};
   }
-  // A field of `count` sprites of 20 pixels in a render object.
+  // A field of `count` sprites of 20 pixels with a picture, in a render object.
   std::unique_ptr<TQ_SpriteArrayObj> Field(uint32_t count, const std::function<void(TQ_SparkleConstructor&)>& set = {}) {
     TQ_SparkleConstructor field;
     field.count.value = count;
     field.size.value = 20;
+    field.image.SetKey(kSpark);
     if (set) set(field);
     return std::make_unique<TQ_SpriteArrayObj>(field.Clone());
   }
@@ -51,6 +56,7 @@ class SpriteDraw : public test::RecordingRenderTest {
     return uv;
   }
 
+  static inline const LinkKey kSpark{u"spark.png", 1};
   TQ_DocResManager document_;
   TQ_2D_Light renderer_;
   test::RandScope rand_{1};
@@ -193,6 +199,23 @@ TEST_F(SpriteDraw, BlendModesOfTheBatch) {
   }
 }
 
+// A field whose picture did not load draws nothing at all: neither bare
+// quads in the vertex colour nor the second picture over them.
+TEST_F(SpriteDraw, FieldWithoutItsPictureDrawsNothing) {
+  const TextureRef overlay = document_.GetTextures(kSpark).Current();
+  for (int32_t mode : {0, 1}) {
+    auto object = Field(3, [&](TQ_SparkleConstructor& f) {
+      f.blendMode.value = mode;
+      f.image.SetKey({u"missing.png", 2});
+      f.secondImage.SetKey(kSpark);
+    });
+    object->Update(0.0f);
+    object->Draw(renderer_);
+    EXPECT_TRUE(Device().Draws().empty()) << mode;
+  }
+  ASSERT_TRUE(overlay);
+}
+
 class GlowDraw : public SpriteDraw {
  protected:
   std::unique_ptr<TQ_GlowingObj> Bolt() {
@@ -257,6 +280,33 @@ TEST_F(GlowDraw, PassesAskedFor) {
   Device().ClearLog();
   object->Draw(renderer_);
   EXPECT_TRUE(Device().Draws().empty());
+}
+
+// The bolt's picture is the module's 95 for any non-zero choice, else 98; a
+// newly placed bolt runs from (100, 100) to 100 pixels inside the view's
+// bottom right, a bolt read from a project keeps its ends.
+TEST_F(SpriteDraw, DischargePictureAndPlacement) {
+  const struct {
+    int32_t choice;
+    bool keep;
+    uint32_t picture;
+  } cases[] = {{1, false, 95}, {0, false, 98}, {-3, true, 95}, {0, true, 98}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.choice << (c.keep ? " kept" : " new"));
+    TQ_DischargeFXConstructor bolt;
+    bolt.pictureChoice.value = c.choice;
+    bolt.keepGuid = c.keep;
+    bolt.start.value = {1, 2, 0};
+    bolt.end.value = {3, 4, 0};
+    bolt.LoadEffect();
+    EXPECT_EQ(bolt.image.Key(), (LinkKey{u"common_res.dll", c.picture}));
+    const Vec3 start = c.keep ? Vec3{1, 2, 0} : Vec3{100, 100, 0};
+    const Vec3 end = c.keep ? Vec3{3, 4, 0}
+                            : Vec3{float(bolt.viewRect.right.value) - 100, float(bolt.viewRect.bottom.value) - 100, 0};
+    EXPECT_EQ(bolt.start.value, start);
+    EXPECT_EQ(bolt.end.value, end);
+    EXPECT_TRUE(bolt.keepGuid);
+  }
 }
 
 TEST_F(SpriteDraw, ExplosionParameters) {

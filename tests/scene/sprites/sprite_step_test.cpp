@@ -131,7 +131,11 @@ TEST_F(SpriteStep, GodRaysLeanByTheirAngleAndNeverLieFlat) {
                {80, 1.0f / std::tan(100.0f * kPi / 180.0f)},
                {0, 1.0f / std::tan(179.0f * kPi / 180.0f)},
                {180, 1.0f / std::tan(179.0f * kPi / 180.0f)},
-               {359, 1.0f / std::tan(1.0f * kPi / 180.0f)}};
+               {359, 1.0f / std::tan(1.0f * kPi / 180.0f)},
+               // Beyond a turn: phi = 360 - angle, whose cotangent repeats every half turn.
+               {400, 1.0f / std::tan(-40.0f * kPi / 180.0f)},
+               {1000, 1.0f / std::tan(-640.0f * kPi / 180.0f)},
+               {540, 1.0f / std::tan(1.0f * kPi / 180.0f)}};  // flat again: a degree short
   for (const auto& c : cases) {
     SCOPED_TRACE(c.angle);
     rays.rayAngle.value = c.angle;

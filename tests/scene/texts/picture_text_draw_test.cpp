@@ -128,6 +128,24 @@ TEST_F(TextDrawTest, PictureTextMissingPicturesSkipTheirPasses) {
     text->Render(renderer_);
     EXPECT_EQ(effect_->techniques, c.techniques);
   }
+  // A text picture that did not load leaves out its own passes, not the
+  // background, which lies over the placement as the background picture's.
+  {
+    auto failed = PictureText();
+    document_.GetImageTextures({u"text.png", 1}, 1) = FrameTextureSet{};
+    failed->CreateDeviceObjects(&document_);
+    failed->effect = effect_;
+    effect_->techniques.clear();
+    const size_t before = Device().Draws().size();
+    failed->Render(renderer_);
+    EXPECT_EQ(effect_->techniques, (std::vector<std::string>{"Background"}));
+    EXPECT_EQ(Device().Draws().size(), before + 1);
+    const auto& corner = failed->layout.background[3];  // bottom right: (U2, V2)
+    EXPECT_EQ(corner.x, 110.0f);
+    EXPECT_EQ(corner.y, 40.0f);
+    EXPECT_EQ(corner.u, 200.0f / 256);
+    EXPECT_EQ(corner.v, 40.0f / 64);
+  }
   // A fill switched on without a fill picture leaves the letters out.
   auto text = PictureText();
   text->fillSwitch.value = 1;

@@ -72,6 +72,10 @@ TEST(TextStream, ConstructorVersionOneDurations) {
   ASSERT_TRUE(plain);
   EXPECT_EQ(dynamic_cast<const ZOR_RandomTimeLine*>(plain->Timeline()), nullptr);
   EXPECT_NE(plain->Timeline(), nullptr);
+  // The durations install the timeline of the stored kind, which they keep:
+  // a save writes back the kind the base levels hold.
+  EXPECT_EQ(timed->timing.value, plain->timing.value);
+  EXPECT_NE(timed->timing.value, ZOR_SmartTiming::kRandom);
 }
 
 TEST(TextStream, ScrollingConstructorVersions) {
