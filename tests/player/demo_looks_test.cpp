@@ -41,7 +41,7 @@ namespace {
 
 using Frame = std::vector<uint32_t>;
 
-constexpr double kStep = 0.25;
+constexpr double kLookStep = 0.25;
 // The two moments, in seconds after the slide's fade-in (bounded by its show
 // time); not a whole second apart, so that what turns or pulses once a second
 // is not caught in the same place.
@@ -138,7 +138,7 @@ class DemoLooks : public ::testing::TestWithParam<StartPath> {
       GTEST_SKIP() << "no OpenGL device can be made here";
     show_ = dynamic_cast<TQ_SlideShow_Light*>(app_->Root());
     ASSERT_NE(show_, nullptr);
-    app_->GetFramework().RunFrames(1, kStep);
+    app_->GetFramework().RunFrames(1, kLookStep);
   }
   void TearDown() override {
     app_.reset();
@@ -152,16 +152,18 @@ class DemoLooks : public ::testing::TestWithParam<StartPath> {
     slide.firstRender = objects;
     SRand(1);
     show_->GoToSlide(index);
-    const float shown = std::max(slide.show.value - float(kStep), float(kStep));
+    const float shown = std::max(slide.show.value - float(kLookStep), float(kLookStep));
     const float early = slide.fadeIn.value + std::min(kEarly, shown * 0.4f);
     const float late = slide.fadeIn.value + std::min(kLate, shown);
     Moments m;
     Framework& framework = app_->GetFramework();
     gfx::Device& device = *framework.GetDevice();
-    for (double t = kStep; t <= late + 1e-3; t += kStep) {
+    for (double t = kLookStep; t <= late + 1e-3; t += kLookStep) {
       framework.Render3DEnvironment();
-      Frame* into = std::abs(t - early) < kStep * 0.5 ? &m.early : (t + kStep > late + 1e-3 ? &m.late : nullptr);
-      if (into) EXPECT_TRUE(device.ReadPixels(*device.GetBackBuffer(), into));
+      Frame* into = std::abs(t - early) < kLookStep * 0.5 ? &m.early : (t + kLookStep > late + 1e-3 ? &m.late : nullptr);
+      if (into) {
+        EXPECT_TRUE(device.ReadPixels(*device.GetBackBuffer(), into));
+      }
     }
     return m;
   }
