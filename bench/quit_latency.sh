@@ -8,14 +8,16 @@
 #   bench/quit_latency.sh [BUILD_DIR] [CORES] [PLAY_SECONDS]
 #
 # BUILD_DIR defaults to build, CORES to 6,7, PLAY_SECONDS (how long each
-# project plays before the signal) to 4. Prints one line per project: the
+# project plays before the signal) to 6: on a loaded machine a project may
+# still be loading and preparing its slide after a few seconds, and a signal
+# that comes then is answered once the start is done. Prints one line per project: the
 # milliseconds from the signal to the exit and the exit code; a player still
 # running 10 s after the signal is killed and shown as "killed". The last
 # lines give the slowest exit and how many took longer than 1 s.
 set -uo pipefail
 build=${1:-build}
 cores=${2:-6,7}
-play=${3:-4}
+play=${3:-6}
 player="$build/bin/tolvessa"
 maker="$build/tools/make_demo"
 for tool in "$player" "$maker"; do

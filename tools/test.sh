@@ -37,7 +37,10 @@ step() {
 }
 
 # ccache, when installed, is used through the compiler launcher (see CMakeLists.txt).
-cmake -S . -B build -G Ninja -DZOR_SANITIZE=OFF -DZOR_FUZZ=OFF -DZOR_BENCH=ON >/dev/null
+# The optimised build is the play command's -O2 without debug information,
+# which the tests never use and which costs a third of a compile.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
+  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DZOR_SANITIZE=OFF -DZOR_FUZZ=OFF -DZOR_BENCH=ON >/dev/null
 step "optimised build" cmake --build build -j "$jobs"
 step "tests" ctest --test-dir build -j "$jobs" --output-on-failure
 
