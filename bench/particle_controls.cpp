@@ -131,52 +131,76 @@ void BM_FountainStepAndQuads(benchmark::State& state) {
 }
 
 // The warm-up before a system's first frame, at the most its work bound
-// admits: "seconds" is the whole warm-up, "work" the live particles summed
-// over its steps (with each step's own charge), "ns_unit" the time of one unit
-// of work and "x_plain" that time over one point of the baseline's frame.
-// BM_WarmUpChurn is the worst a file can ask: a vortex whose particles all
-// die at every step, so that the live bound is born again every step;
-// BM_WarmUpSteady a vortex full at the live bound; BM_WarmUpEmpty a warm-up of
-// a year with nothing alive, all step charges.
+// admits: "seconds" is the whole warm-up, "work" its work in the units of
+// the bound, "allocs" its allocations and "x_plain" the time of one unit of
+// work over one point of the baseline's frame. BM_WarmUpChurn is the
+// costliest a file can ask: a vortex whose particles die as they are born,
+// at the rate that fills the bound with births; BM_WarmUpFull a vortex asking
+// for the whole live bound in its first step; BM_WarmUpSteady a vortex of
+// 100 000 particles living 5 s, which warms up in full; BM_WarmUpEmpty
+// endless warm-up steps with nothing alive.
 class EndlessVortex final : public ZOR_VortexPtclSys {
  public:
-  float PreRunSeconds() const override { return endless ? 3e7f : 5.0f; }
-  bool endless = false;
+  float PreRunSeconds() const override { return 3e7f; }
 };
 
-void RunWarmUp(benchmark::State& state, uint32_t births, uint32_t travel, bool endless) {
+void ReportWarmUp(benchmark::State& state, double seconds, uint64_t allocations, uint64_t work) {
+  const double runs = double(state.iterations());
+  state.counters["seconds"] = seconds / runs;
+  state.counters["allocs"] = double(allocations) / runs;
+  state.counters["work"] = double(work) / runs;
+  if (plain_seconds > 0 && work > 0) state.counters["x_plain"] = seconds / double(work) / (plain_seconds / 10000);
+}
+
+// Births a second (the rate's value is a fifth of them) and travel (100 px/s).
+void RunWarmUp(benchmark::State& state, double birthsPerSecond, uint32_t travel) {
   Stage stage;
   double seconds = 0;
-  uint64_t work = 0;
+  uint64_t allocations = 0, work = 0;
   for (auto _ : state) {
-    EndlessVortex stored;
-    stored.endless = endless;
-    stored.births.rate.SetValue(births);
-    stored.radialSpeed.SetValue(50);  // 100 px/s
+    ZOR_VortexPtclSys stored;
+    stored.births.rate.SetValue(uint32_t(birthsPerSecond * 5));
+    stored.radialSpeed.SetValue(50);
     stored.travelDistance.value = travel;
     SRand(1);
+    const size_t before = bench::AllocationCount();
     const double start = test::CpuSeconds();
     std::unique_ptr<TQ_ABObj> mech = stored.CreateRenderObject();
     seconds += test::CpuSeconds() - start;
     work += static_cast<ZOR_ParticleSystemMech&>(*mech).Owner().preRunWork;
+    allocations += bench::AllocationCount() - before;
   }
-  const double runs = double(state.iterations());
-  state.counters["seconds"] = seconds / runs;
-  state.counters["work"] = double(work) / runs;
-  const double unit = work ? seconds / double(work) : 0.0;
-  state.counters["ns_unit"] = unit * 1e9;
-  if (plain_seconds > 0) state.counters["x_plain"] = unit / (plain_seconds / 10000);
+  ReportWarmUp(state, seconds, allocations, work);
 }
 
-void BM_WarmUpChurn(benchmark::State& state) { RunWarmUp(state, 100000000, 0, false); }
-void BM_WarmUpSteady(benchmark::State& state) { RunWarmUp(state, 100000000, 1000000, false); }
-void BM_WarmUpEmpty(benchmark::State& state) { RunWarmUp(state, 0, 0, true); }
+// Births per 0.1 s step that fill the bound: (K + 1) n + charge.
+constexpr double kChurnPerStep =
+    double((ZOR_ParticleSystemCtrl::kPreRunFullSystems * ZOR_ParticleSystemCtrl::kMaxLiveParticles -
+            ZOR_ParticleSystemCtrl::kPreRunStepWork) /
+           (ZOR_ParticleSystemCtrl::kPreRunBirthWork + 1));
+
+void BM_WarmUpChurn(benchmark::State& state) { RunWarmUp(state, kChurnPerStep * 10, 0); }
+void BM_WarmUpFull(benchmark::State& state) { RunWarmUp(state, 1e8, 1000000); }
+void BM_WarmUpSteady(benchmark::State& state) { RunWarmUp(state, 20000, 500); }
+void BM_WarmUpEmpty(benchmark::State& state) {
+  double seconds = 0;
+  uint64_t work = 0;
+  for (auto _ : state) {
+    EndlessVortex stored;
+    const double start = test::CpuSeconds();
+    stored.PreRun();
+    seconds += test::CpuSeconds() - start;
+    work += stored.preRunWork;
+  }
+  ReportWarmUp(state, seconds, 0, work);
+}
 
 BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FountainStepAndQuads)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FountainFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FountainWobbling)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WarmUpChurn)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_WarmUpFull)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_WarmUpSteady)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_WarmUpEmpty)->Unit(benchmark::kMillisecond)->Iterations(2);
 

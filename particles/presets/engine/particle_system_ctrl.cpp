@@ -122,7 +122,7 @@ size_t ZOR_ParticleSystemCtrl::Simulate(float step) {
 }
 
 int32_t ZOR_ParticleSystemCtrl::Room(int64_t n) const {
-  const int64_t room = int64_t(liveLimit) - int64_t(particles.Count());
+  const int64_t room = std::min(int64_t(liveLimit) - int64_t(particles.Count()), birthRoom_);
   return int32_t(std::clamp<int64_t>(n, 0, std::max<int64_t>(room, 0)));
 }
 
@@ -155,14 +155,17 @@ void ZOR_ParticleSystemCtrl::PreRun() {
   }
   float t = 0.0f;
   preRunWork = 0;
-  while (preRunWork < kPreRunFullSystems * liveLimit) {
+  const uint64_t bound = kPreRunFullSystems * liveLimit;
+  while (preRunWork < bound) {
     const float seconds = PreRunSeconds();
     // A warm-up of no finite length (a path walked at speed 0) has none.
     if (!std::isfinite(seconds) || !(seconds > t)) break;
+    birthRoom_ = int64_t((bound - preRunWork) / kPreRunBirthWork) + 1;
     const size_t births = PreRunStep(kPreRunStep);
     t += kPreRunStep;
     preRunWork += particles.Count() + births * kPreRunBirthWork + kPreRunStepWork;
   }
+  birthRoom_ = INT64_MAX;
 }
 
 void ZOR_ParticleSystemCtrl::Render(TQ_2D_Light& renderer, int32_t& passCounter) {

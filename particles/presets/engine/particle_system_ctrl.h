@@ -31,15 +31,18 @@ class ZOR_ParticleSystemCtrl : public TQ_ABObj_Constructor {
   // The warm-up before the first frame, in steps of this many seconds.
   static constexpr float kPreRunStep = 0.1f;
   // The warm-up's work is bounded, as the live particles summed over its
-  // steps, each birth counted as kPreRunBirthWork of them and each step as
-  // kPreRunStepWork more: a warm-up is cut only when its work reaches
-  // kPreRunFullSystems live bounds. A file may ask for a million particles
-  // that die and are born again at every step, a million that live on, or
-  // for days of warm-up with nothing alive: each stops within about a
-  // second. A system of 100 000 particles warms up its 5 seconds in full.
+  // steps, each birth counted as kPreRunBirthWork of them (a birth costs
+  // about that many particle steps) and each step as kPreRunStepWork more; a
+  // warm-up is cut only when its work reaches kPreRunFullSystems live
+  // bounds, never for its length alone, and no step makes more births than
+  // the work left admits. So a warm-up makes at most half a million births:
+  // a file that asks for a million particles born at every step gets them
+  // only that far, and one that asks for hours with nothing alive gets
+  // 131 072 steps (over three and a half hours of the show). A system of 100 000 particles living a few seconds
+  // warms up its 5 seconds in full.
   static constexpr uint64_t kPreRunFullSystems = 8;
-  static constexpr uint64_t kPreRunBirthWork = 8;
-  static constexpr uint64_t kPreRunStepWork = 256;
+  static constexpr uint64_t kPreRunBirthWork = 16;
+  static constexpr uint64_t kPreRunStepWork = 64;
   // The built-in sprites the shape index of old levels names.
   static constexpr std::u16string_view kShapeNames[6] = {u"Particle shape 1", u"Particle shape 2",
                                                          u"Particle shape 3", u"Sphere",
@@ -121,6 +124,8 @@ class ZOR_ParticleSystemCtrl : public TQ_ABObj_Constructor {
   virtual size_t PreRunStep(float step) { return Simulate(step); }
 
  private:
+  // Births a warm-up step may still make: the work left under the bound.
+  int64_t birthRoom_ = INT64_MAX;
   // Levels 0 to 4: the sprite, effect and look fields in their old flat form.
   void LoadFlat(TQ_IOF_Archive& archive, uint32_t version);
 

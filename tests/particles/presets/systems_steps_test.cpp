@@ -100,6 +100,27 @@ TEST(ControlPreRun, StepsOfATenthWhileTheWarmUpLasts) {
   EXPECT_TRUE(random.particles.Empty());
 }
 
+// A warm-up makes no more births than its work bound admits, however many
+// its rate asks for; afterwards the live bound alone holds again.
+TEST(ControlPreRun, BirthsStayWithinTheWorkLeft) {
+  const size_t kept = ZOR_ParticleSystemCtrl::liveLimit;
+  ZOR_ParticleSystemCtrl::liveLimit = 1000;
+  const uint64_t bound = ZOR_ParticleSystemCtrl::kPreRunFullSystems * 1000;
+  ZOR_FontainPtclSys fountain;
+  fountain.births.rate.SetValue(5000000);  // 100 000 a step
+  fountain.travelDistance.value = 1000000;
+  fountain.particleSpeed.SetValue(25);
+  SRand(1);
+  fountain.PreRun();
+  const size_t born = fountain.particles.Count();
+  EXPECT_LE(born, bound / ZOR_ParticleSystemCtrl::kPreRunBirthWork + 1);
+  EXPECT_GT(born, 0u);
+  EXPECT_GE(fountain.preRunWork, bound);
+  fountain.Simulate(0.1f);
+  EXPECT_EQ(fountain.particles.Count(), 1000u) << "a frame after the warm-up fills up to the live bound";
+  ZOR_ParticleSystemCtrl::liveLimit = kept;
+}
+
 TEST(ControlSimulate, NewbornSpreadOverTheStepAndTheLiveBound) {
   ZOR_FontainPtclSys fountain;
   fountain.births.rate.SetValue(25);  // 5 per second
