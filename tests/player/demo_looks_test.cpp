@@ -63,23 +63,26 @@ const std::set<std::string> kStill = {
 // Slides that do not show all their objects yet, with what they wait for.
 const std::map<std::string, std::string> kPending = {
     {"Lightning", "flashes at random moments, which the two moments may miss at some sizes"},
-    {"Water", "the image effects' mends (looks-fx): no falling layers, flat tints"},
-    {"Shapes", "the image effects' mends (looks-fx)"},
-    {"Fire", "the image effects' mends (looks-fx); its bump picture is read as frames but filed as a plain link"},
-    {"Clock", "the demo's layout (looks-fx): the clock stands off the picture"},
-    {"Waving and multiplied lines", "the multiply blend's formula (fid-7-8)"},
+    {"Water", "the pool and the waterfall do not change between the two moments; the shimmering sky shows "
+              "nothing at the window's size"},
+    {"Shapes", "the rings and the ripple barely change between the two moments"},
+    {"Fire", "the studs, the fire and the heat show nothing at the window's size in some runs; the bump "
+             "picture is read as frames but filed as a plain link"},
+    {"Clock", "the clock changes no pixel in this check at either size: not looked into"},
+    {"Waving and multiplied lines", "the multiplied ribbon does not change between the two moments"},
     {"Colour", "\"Greying grass\" changes nothing at the window's size: not looked into"},
     {"Butterflies", "nothing at the window's size by the second moment: not looked into"},
     {"Animated font", "nothing at the window's size: not looked into"},
     {"Particle lines: fractal, random, noise", "the stripe lines draw nothing: not mended yet"},
     {"Particle groups: collapsed and expanded", "a group draws through its members: alone it shows nothing"},
-    {"Plants: emitters", "the curve's default graph (fid-4-6); the leaves are specks that do not grow"},
+    {"Plants: emitters", "the leaves are specks that do not grow"},
     {"Plants: sources", "the swarm and the group show nothing: not looked into"},
 };
 
 int ChannelDifference(uint32_t a, uint32_t b) {
   int most = 0;
-  for (int shift = 0; shift < 24; shift += 8) most = std::max(most, std::abs(int(a >> shift & 255) - int(b >> shift & 255)));
+  for (int shift = 0; shift < 24; shift += 8)
+    most = std::max(most, std::abs(int(a >> shift & 255) - int(b >> shift & 255)));
   return most;
 }
 
@@ -160,7 +163,8 @@ class DemoLooks : public ::testing::TestWithParam<StartPath> {
     gfx::Device& device = *framework.GetDevice();
     for (double t = kLookStep; t <= late + 1e-3; t += kLookStep) {
       framework.Render3DEnvironment();
-      Frame* into = std::abs(t - early) < kLookStep * 0.5 ? &m.early : (t + kLookStep > late + 1e-3 ? &m.late : nullptr);
+      Frame* into =
+          std::abs(t - early) < kLookStep * 0.5 ? &m.early : (t + kLookStep > late + 1e-3 ? &m.late : nullptr);
       if (into) {
         EXPECT_TRUE(device.ReadPixels(*device.GetBackBuffer(), into));
       }
