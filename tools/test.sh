@@ -71,7 +71,7 @@ fuzz_one() {
 # targets there are; as many run at once as there are cores.
 fuzz_all() {
   local fuzzers=() fuzzer total each running=() pid status failed=0
-  declare -A names
+  declare -A names=()
   for fuzzer in build-san/fuzz/fuzz_*; do [ -x "$fuzzer" ] && fuzzers+=("$fuzzer"); done
   total=${FUZZ_TOTAL_SECONDS:-540}
   each=$(( ${#fuzzers[@]} ? total / ${#fuzzers[@]} : 0 ))
