@@ -70,7 +70,7 @@ fuzz_one() {
 # fuzz_all: the fuzz time is one fixed total, shared evenly by however many
 # targets there are; as many run at once as there are cores.
 fuzz_all() {
-  local fuzzers=() fuzzer total each running=() pid status failed=0
+  local fuzzers=() fuzzer total each pid status failed=0
   declare -A names=()
   for fuzzer in build-san/fuzz/fuzz_*; do [ -x "$fuzzer" ] && fuzzers+=("$fuzzer"); done
   total=${FUZZ_TOTAL_SECONDS:-540}
