@@ -146,12 +146,13 @@ TEST_F(ParticlePixels, AStraightBandCoversItsWholeWidthAndLength) {
   effect.SetTexture("Texture0", MakeTexture(8, 8, std::vector<uint32_t>(64, 0xFFFFFFFF)));
   for (const auto& [alpha, expected] : {std::pair{0xFFu, 0xFFFF0000u}, std::pair{0x80u, 0xFFC04040u}}) {
     SCOPED_TRACE(alpha);
+    const uint32_t bandAlpha = alpha;  // a lambda may not capture a structured binding before C++20's fix
     PtclSysRenderBuffer buffer;
     BandScratch scratch;
     BandWriter band(buffer, scratch);
     ASSERT_TRUE(band.Append(line, [&](uint32_t, float& halfWidth, uint32_t& argb) {
       halfWidth = 20;
-      argb = alpha << 24 | 0xFF0000;
+      argb = bandAlpha << 24 | 0xFF0000;
     }));
     device_->BeginScene();
     renderer_.DrawBackground(0);
