@@ -15,7 +15,9 @@ if [ "$display" = ":" ]; then kill "$xvfb" 2>/dev/null; rm -rf "$lock_dir"; echo
 DISPLAY=$display openbox >/dev/null 2>&1 &
 wm=$!
 sleep 0.5
-DISPLAY=$display SDL_VIDEODRIVER=x11 "$@"
+# Under the leak checker: what the message bus library keeps until exit is its own.
+suppressions="$(cd "$(dirname "$0")" && pwd)/x_leaks.supp"
+DISPLAY=$display SDL_VIDEODRIVER=x11 LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$suppressions" "$@"
 code=$?
 kill "$wm" "$xvfb" 2>/dev/null
 wait "$wm" "$xvfb" 2>/dev/null

@@ -146,7 +146,7 @@ TEST_F(ParticlePixels, AStraightBandCoversItsWholeWidthAndLength) {
   effect.SetTexture("Texture0", MakeTexture(8, 8, std::vector<uint32_t>(64, 0xFFFFFFFF)));
   for (const auto& [alpha, expected] : {std::pair{0xFFu, 0xFFFF0000u}, std::pair{0x80u, 0xFFC04040u}}) {
     SCOPED_TRACE(alpha);
-    const uint32_t bandAlpha = alpha;  // a lambda may not capture a structured binding before C++20's fix
+    const uint32_t bandAlpha = alpha;  // clang 14 lets no lambda capture a structured binding
     PtclSysRenderBuffer buffer;
     BandScratch scratch;
     BandWriter band(buffer, scratch);
