@@ -7,11 +7,17 @@
 set -u
 command -v Xvfb >/dev/null && command -v openbox >/dev/null || { echo "Xvfb or openbox missing"; exit 77; }
 lock_dir=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 800x450x24 -nolisten tcp 3>"$lock_dir/display" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 800x450x24 -nolisten tcp 3>"$lock_dir/display" >"$lock_dir/xvfb.log" 2>&1 &
 xvfb=$!
-for _ in $(seq 100); do [ -s "$lock_dir/display" ] && break; sleep 0.05; done
+# On a small machine busy with other tests the server may take seconds to
+# start: wait for it while it runs, up to half a minute.
+for _ in $(seq 600); do
+  [ -s "$lock_dir/display" ] && break
+  kill -0 "$xvfb" 2>/dev/null || break
+  sleep 0.05
+done
 display=:$(cat "$lock_dir/display" 2>/dev/null)
-if [ "$display" = ":" ]; then kill "$xvfb" 2>/dev/null; rm -rf "$lock_dir"; echo "Xvfb did not start"; exit 1; fi
+if [ "$display" = ":" ]; then kill "$xvfb" 2>/dev/null; echo "Xvfb did not start"; cat "$lock_dir/xvfb.log"; rm -rf "$lock_dir"; exit 1; fi
 DISPLAY=$display openbox >/dev/null 2>&1 &
 wm=$!
 sleep 0.5
