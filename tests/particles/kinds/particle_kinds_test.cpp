@@ -442,23 +442,33 @@ TEST(TextPhysics, WithoutAnOriginTextSitsAtZeroUnclipped) {
   EXPECT_EQ(made[0]->position, (Vec3{1000, 5, 0}));
 }
 
-TEST(TextPhysics, FadesFollowTheTimelineInPointOrder) {
+// A text whose fades follow a random timing line, made over one parent from
+// one glyph of unit points at the origin, each shown or not.
+struct TextFadeRig {
+  TextFadeRig() { timing.SetValue(ZOR_SmartTiming::kRandom); }
+  // The text's particles, one per shown point.
+  ParticleList Made(std::initializer_list<bool> shown) {
+    text.BindOwnerNode(timing);
+    GlyphPointRecord glyph;
+    for (const bool s : shown) glyph.points.push_back({1, 0, 0, 1, 1, s});
+    glyph.width = 100;
+    text.glyphs = {glyph};
+    ParticleBudget budget;
+    return text.CreateParticles(&parents, budget);
+  }
+
   ZOR_SmartTiming timing;
-  timing.SetValue(ZOR_SmartTiming::kRandom);
   ZOR_PtclSysPhys_Text text;
-  text.appearOff.value = 0;
-  text.appearTime.SetValue(50);
-  text.BindOwnerNode(timing);
-  std::initializer_list<GlyphPoint> ten = {{1, 0, 0, 1, 1, true}, {1, 0, 0, 1, 1, false}, {1, 0, 0, 1, 1, true},
-                                          {1, 0, 0, 1, 1, true}, {1, 0, 0, 1, 1, true},  {1, 0, 0, 1, 1, true},
-                                          {1, 0, 0, 1, 1, true}, {1, 0, 0, 1, 1, true},  {1, 0, 0, 1, 1, true},
-                                          {1, 0, 0, 1, 1, true}};
-  text.glyphs = {Glyph(ten)};
-  ParticleBudget budget;
   const ParticleList parents = OneParent();
-  const ParticleList made = text.CreateParticles(&parents, budget);
+};
+
+TEST(TextPhysics, FadesFollowTheTimelineInPointOrder) {
+  TextFadeRig rig;
+  rig.text.appearOff.value = 0;
+  rig.text.appearTime.SetValue(50);
+  const ParticleList made = rig.Made({true, false, true, true, true, true, true, true, true, true});
   ASSERT_EQ(made.size(), 10u);
-  ZOR_Timing* line = timing.Current();
+  ZOR_Timing* line = rig.timing.Current();
   ASSERT_NE(line, nullptr);
   line->state = kStateAppearing;
   line->value = 0.35f;  // points 0 to 3 have started
@@ -467,19 +477,13 @@ TEST(TextPhysics, FadesFollowTheTimelineInPointOrder) {
 }
 
 TEST(TextPhysics, ATextWithOnlyADisappearFadeShowsUntilItFadesOut) {
-  ZOR_SmartTiming timing;
-  timing.SetValue(ZOR_SmartTiming::kRandom);
-  ZOR_PtclSysPhys_Text text;
-  text.appearOff.value = 1;
-  text.disappearOff.value = 0;
-  text.disappearTime.SetValue(50);  // half a second
-  text.BindOwnerNode(timing);
-  text.glyphs = {Glyph({{1, 0, 0, 1, 1, true}, {1, 0, 0, 1, 1, true}, {1, 0, 0, 1, 1, true}, {1, 0, 0, 1, 1, true}})};
-  ParticleBudget budget;
-  const ParticleList parents = OneParent();
-  const ParticleList made = text.CreateParticles(&parents, budget);
+  TextFadeRig rig;
+  rig.text.appearOff.value = 1;
+  rig.text.disappearOff.value = 0;
+  rig.text.disappearTime.SetValue(50);  // half a second
+  const ParticleList made = rig.Made({true, true, true, true});
   ASSERT_EQ(made.size(), 4u);
-  ZOR_Timing* line = timing.Current();
+  ZOR_Timing* line = rig.timing.Current();
   ASSERT_NE(line, nullptr);
   // Shown in full while visible: the fade value is 1 and the alpha untouched.
   line->state = kStateVisible;
