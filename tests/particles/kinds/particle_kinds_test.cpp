@@ -7,6 +7,8 @@
 #include <cmath>
 #include <memory>
 
+#include "core/graphs/value_graph.h"
+#include "core/math/matrix.h"
 #include "core/math/vector.h"
 #include "core/random.h"
 #include "geom2d/shapes/figure_shapes.h"
@@ -19,6 +21,7 @@
 #include "particles/tree/colour_effects.h"
 #include "particles/tree/force_effects.h"
 #include "particles/tree/multiplicator_effects.h"
+#include "particles/tree/orientation_effects.h"
 #include "particles/tree/time_func_effects.h"
 #include "tests/support/bounded_run.h"
 
@@ -210,6 +213,233 @@ TEST(ParticleEffects, SpinTurnsBySpeedTimesTime) {
   PtclSysParticle q({0, 0, 0});
   spin.ZOR_PtclSysEffect_Angle::Apply(clock, q);  // 100 degrees a second of effect time
   EXPECT_NEAR(std::atan2(q.rotation.m[0][1], q.rotation.m[0][0]), 50 * 0.017453292f, 1e-4f);
+}
+
+// The turn about Z a rotation matrix makes (positive from x towards y).
+float EffectTurn(const Matrix& m) { return std::atan2(m.m[0][1], m.m[0][0]); }
+
+TEST(ParticleEffects, TimeFunctionKindsShakeStretchRockAndPulseByTheirWave) {
+  // w = cos(total x frequency + phase); each kind's amplitude in its own unit.
+  const struct {
+    float total;
+    uint32_t frequency, amplitude, phasePercent;
+    uint32_t degrees;  // the direction of vibration and deformation
+  } cases[] = {{0, 50, 50, 0, 90}, {0.4f, 50, 30, 0, 30}, {1.3f, 20, 80, 25, 200}, {0.7f, 90, 100, 60, 315}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.total);
+    const double phase = c.phasePercent * 0.06283186, x = c.total * (c.frequency * 0.05) + phase;
+    const float w = float(std::cos(x));
+    const double a = c.degrees * 3.1415927 / 180;
+    const float dx = float(std::cos(a)), dy = float(-std::sin(a));
+    EffectClock clock;
+    clock.total = c.total;
+    auto tune = [&](ZOR_PtclSysEffect_TimeFunc& effect) {
+      effect.function->first.SetValue(c.frequency);
+      effect.function->second.SetValue(c.amplitude);
+      effect.phase->SetValue(c.phasePercent);
+    };
+
+    // Stretched by s = w A + 1 along d and kept across it: I + (s - 1) d d^T.
+    ZOR_PtclSysEffect<ZOR_PtclSysEffect_Deformation> stretch;
+    tune(stretch);
+    stretch.direction->SetValue(c.degrees);
+    PtclSysParticle p({0, 0, 0});
+    stretch.ZOR_PtclSysEffect_Deformation::Apply(clock, p);
+    const float s = w * c.amplitude * 0.01f + 1;
+    const float d[2] = {dx, dy};
+    for (int i = 0; i < 2; ++i)
+      for (int j = 0; j < 2; ++j) EXPECT_NEAR(p.deformation.m[i][j], (i == j) + (s - 1) * d[i] * d[j], 1e-5f) << i << j;
+    EXPECT_FLOAT_EQ(p.deformation.m[2][2], 1);
+
+    // Rocked by w x A degrees, A = 1.8 x the amplitude value.
+    ZOR_PtclSysEffect<ZOR_PtclSysEffect_Swinging> swing;
+    tune(swing);
+    PtclSysParticle q({0, 0, 0});
+    swing.ZOR_PtclSysEffect_Swinging::Apply(clock, q);
+    EXPECT_NEAR(EffectTurn(q.rotation), w * c.amplitude * 1.8f * 3.1415927f / 180, 1e-5f);
+
+    // Direction mode 1: d turned by the step-start matrix's rotation (its
+    // scale and translation left out), then moved by w x A pixels along it.
+    ZOR_PtclSysEffect<ZOR_PtclSysEffect_Vibration> shake;
+    tune(shake);
+    shake.direction->SetValue(c.degrees);
+    shake.directionMode.value = 1;
+    const float beta = 0.6f;
+    PtclSysParticle v({0, 0, 0});
+    v.stepStartMatrix = MatrixScaling(2, 2, 2) * MatrixRotationZ(beta) * MatrixTranslation(40, -7, 0);
+    shake.ZOR_PtclSysEffect_Vibration::Apply(clock, v);
+    const float turnedX = dx * std::cos(beta) - dy * std::sin(beta), turnedY = dx * std::sin(beta) + dy * std::cos(beta);
+    EXPECT_NEAR(v.translationOffset.x, w * c.amplitude * turnedX, 1e-3f);
+    EXPECT_NEAR(v.translationOffset.y, w * c.amplitude * turnedY, 1e-3f);
+
+    // Phase mode 1 takes the copy's own phase instead of the stored one.
+    ZOR_PtclSysEffect<ZOR_PtclSysEffect_Pulsation> pulse;
+    tune(pulse);
+    pulse.phaseMode->value = 1;
+    pulse.randomPhase = 2.0f;
+    PtclSysParticle u({0, 0, 0});
+    pulse.ZOR_PtclSysEffect_Pulsation::Apply(clock, u);
+    const float own = float(std::cos(c.total * (c.frequency * 0.05) + 2.0));
+    EXPECT_NEAR(u.scale, 1 - (own + 1) * c.amplitude * 0.01f / 2, 1e-5f);
+  }
+}
+
+TEST(ParticleEffects, OrientationTurnsToTheMotionOrMirrorsByItsMode) {
+  // The velocity counts the parent's world velocity (0, -4) in the last rows.
+  const struct {
+    int32_t mode;
+    Vec3 velocity;
+    bool withParent;
+    float m00, m01, m11;  // the rotation's entries afterwards
+  } cases[] = {
+      {1, {3, 4, 0}, false, 0.6f, 0.8f, 0.6f},  // X turned onto (0.6, 0.8)
+      {1, {0, -2, 0}, false, 0, -1, 0},
+      {1, {0, 0, 0}, false, 1, 0, 1},           // no motion: no turn
+      {2, {-1, 0, 0}, false, -1, 0, 1},         // moving left: mirrored in x
+      {2, {1, 0, 0}, false, 1, 0, 1},
+      {2, {0, 5, 0}, false, 1, 0, 1},
+      {3, {0, 5, 0}, false, 1, 0, -1},          // moving down the screen: mirrored in y
+      {3, {0, -5, 0}, false, 1, 0, 1},
+      {0, {-1, 1, 0}, false, 1, 0, 1},
+      {7, {-1, 1, 0}, false, 1, 0, 1},
+      {1, {3, 8, 0}, true, 0.6f, 0.8f, 0.6f},
+      {3, {0, 3, 0}, true, 1, 0, 1},            // 3 - 4: moving up
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " v " << c.velocity.x << "," << c.velocity.y);
+    ZOR_PtclSysEffect<ZOR_OrientationInMotion> orient;
+    orient.mode->value = c.mode;
+    auto parent = TQ_SafePtr<PtclSysParticle>(std::make_unique<PtclSysParticle>(Vec3{}));
+    parent->velocity = {0, -4, 0};
+    PtclSysParticle p({0, 0, 0});
+    if (c.withParent) p.parent = parent;
+    p.velocity = c.velocity;
+    EffectClock clock;
+    orient.ZOR_OrientationInMotion::Apply(clock, p);
+    EXPECT_NEAR(p.rotation.m[0][0], c.m00, 1e-5f);
+    EXPECT_NEAR(p.rotation.m[0][1], c.m01, 1e-5f);
+    EXPECT_NEAR(p.rotation.m[1][1], c.m11, 1e-5f);
+  }
+}
+
+TEST(ParticleEffects, ColourKindsReadTheirTableAtLifeOwnRandomAndTheParentsGradient) {
+  // A list of red, green, blue: index floor(2 p + 0.5). The default stops
+  // white, grey 0x7F at 0.5, black at 1, each channel truncated.
+  const uint32_t red = 0x0000FF, green = 0x00FF00, blue = 0xFF0000;
+  auto listed = [&](ZOR_PtclSysEffect_ColorD& effect) {
+    effect.colours->colours.value.second = {red, green, blue};
+  };
+  const float k = 0.003921569f;
+  const struct {
+    const char* what;
+    float position;
+    bool stops;
+    Vec3 colour;
+  } ages[] = {
+      {"list start", 0.2f, false, {1, 0, 0}},
+      {"list middle", 0.3f, false, {0, 1, 0}},
+      {"list end", 0.75f, false, {0, 0, 1}},
+      {"stops at 0.25", 0.25f, true, {191 * k, 191 * k, 191 * k}},
+      {"stops at 0.8", 0.8f, true, {50 * k, 50 * k, 50 * k}},  // 127 - 127 x 0.6 = 50.8
+      {"stops at 1 exactly", 1.0f, true, {0, 0, 0}},
+  };
+  for (const auto& c : ages) {
+    SCOPED_TRACE(c.what);
+    ZOR_PtclSysEffect<ZOR_PtclSysEffect_ColorD> byAge;
+    listed(byAge);
+    byAge.colours->mode.value = c.stops ? ColorArrayParams::kGradient : 0;
+    PtclSysParticle p({0, 0, 0});
+    p.life = c.position;
+    EffectClock clock;
+    byAge.ZOR_PtclSysEffect_ColorD::Apply(clock, p);
+    EXPECT_NEAR(p.colour.x, c.colour.x, 1e-6f);
+    EXPECT_NEAR(p.colour.y, c.colour.y, 1e-6f);
+    EXPECT_NEAR(p.colour.z, c.colour.z, 1e-6f);
+
+    // The random kind reads its own r, whatever the life.
+    ZOR_PtclSysEffect<ZOR_PtclSysEffect_ColorV> byRandom;
+    listed(byRandom);
+    byRandom.colours->mode.value = byAge.colours->mode.value;
+    byRandom.r = c.position;
+    PtclSysParticle q({0, 0, 0});
+    q.life = 1 - c.position;
+    byRandom.ZOR_PtclSysEffect_ColorV::Apply(clock, q);
+    EXPECT_EQ(q.colour, p.colour);
+  }
+  // The default linear gradient runs from 1 at (0, 0) to 0 at (100, 100): at
+  // the parent's (40, 20) it is 0.7, so the stops are read at 0.3, 0.6 of the
+  // way from white to grey: 255 - 128 x 0.6 = 178.2.
+  ZOR_PtclSysEffect<ZOR_PtclSysEff_ColorGradient> byPlace;
+  auto parent = TQ_SafePtr<PtclSysParticle>(std::make_unique<PtclSysParticle>(Vec3{40, 20, 0}));
+  PtclSysParticle p({500, 500, 0});
+  p.parent = parent;
+  EffectClock clock;
+  byPlace.ZOR_PtclSysEff_ColorGradient::Apply(clock, p);
+  EXPECT_NEAR(p.colour.x, 178 * k, 1e-6f);
+  EXPECT_NEAR(p.colour.z, 178 * k, 1e-6f);
+  // The gradient multiplicator scales by the same 0.7.
+  ZOR_PtclSysEffect<ZOR_PtclSysEff_Gradient> scaled;
+  scaled.target = 1;
+  scaled.ZOR_PtclSysEff_Gradient::Apply(clock, p);
+  EXPECT_FLOAT_EQ(p.scale, 0.7f);
+}
+
+TEST(ParticleEffects, AngleKindsTurnByTheirJitteredAngleOrTheirGraph) {
+  const float rad = 3.1415927f / 180;
+  // A fixed angle: -(base + (2 r - 1) spread).
+  const struct {
+    uint32_t base, spread;
+    float r, turn;
+  } fixed[] = {{30, 10, 0.75f, -35}, {30, 10, 0, -20}, {0, 90, 1, -90}, {270, 0, 0.3f, -270}};
+  for (const auto& c : fixed) {
+    SCOPED_TRACE(c.base);
+    ZOR_PtclSysEffect<ZOR_PtclSysEffect_AngleBase> angle;
+    angle.angle->base.SetValue(c.base);
+    angle.angle->spread.SetValue(c.spread);
+    angle.r = c.r;
+    PtclSysParticle p({0, 0, 0});
+    p.life = 0.5f;
+    EffectClock clock;
+    angle.ZOR_PtclSysEffect_Angle::Apply(clock, p);
+    const float want = std::remainder(c.turn * rad, 2 * 3.1415927f);
+    EXPECT_NEAR(EffectTurn(p.rotation), want, 1e-5f);
+  }
+  // A graph rising from 0 to 1 over the life: a whole turn at the end; mode 1
+  // turns the other way, mode 2 by the copy's sign, any other mode forwards.
+  const struct {
+    int32_t mode;
+    float sign, life, turn;  // degrees
+  } graphed[] = {{0, -1, 0.25f, 90}, {1, 1, 0.25f, -90}, {2, -1, 0.125f, -45}, {2, 1, 0.125f, 45}, {5, -1, 0.1f, 36}};
+  for (const auto& c : graphed) {
+    SCOPED_TRACE(c.mode);
+    ZOR_PtclSysEffect<ZOR_PtclSysEffect_AngleDyn> angle;
+    auto rise = std::make_unique<ZOR_VGraph_Line>();
+    rise->SetPoints({{0, 0}, {1, 1}});
+    angle.graph.SetGraph(TQ_SafePtr<ZOR_VGraph>(std::move(rise)), nullptr);
+    angle.direction.mode->value = c.mode;
+    angle.direction.sign = c.sign;
+    PtclSysParticle p({0, 0, 0});
+    p.life = c.life;
+    EffectClock clock;
+    angle.ZOR_PtclSysEffect_Angle::Apply(clock, p);
+    EXPECT_NEAR(EffectTurn(p.rotation), c.turn * rad, 1e-5f);
+
+    // The graph multiplicator on vector 6 (the size factors) in pair mode:
+    // x by v a + 1 - a, y by v b + 1 - b, z kept.
+    ZOR_PtclSysEffect<ZOR_PtclSysEff_Graph> graph;
+    graph.graph.SetGraph(angle.graph.value, nullptr);
+    graph.target = 6;
+    graph.mode = ZOR_PtclSysEff_Multiplicator::kPair;
+    graph.blendA = 1;
+    graph.blendB = 0.5f;
+    PtclSysParticle q({0, 0, 0});
+    q.life = c.life;
+    q.sizeFactors = {10, 10, 10};
+    graph.ZOR_PtclSysEff_Graph::Apply(clock, q);
+    EXPECT_FLOAT_EQ(q.sizeFactors.x, 10 * c.life);
+    EXPECT_FLOAT_EQ(q.sizeFactors.y, 10 * (c.life * 0.5f + 0.5f));
+    EXPECT_FLOAT_EQ(q.sizeFactors.z, 10);
+  }
 }
 
 // ---- motion laws ----
