@@ -528,6 +528,99 @@ TEST(MotionLaws, TunnelOfNoDepthKeepsScaleAndOffset) {
   EXPECT_TRUE(std::isfinite(q.scale));
 }
 
+TEST(MotionLaws, VectorAndRadialStartAtTheirDrawnAngleAndSpeed) {
+  // Vector: u turns the stored direction within its range, then the speed
+  // b x (r (1 - s) + s) x graph(0).
+  const struct {
+    uint32_t direction, range, spread;
+  } vectors[] = {{30, 40, 50}, {0, 360, 0}, {200, 10, 100}};
+  for (const auto& c : vectors) {
+    SCOPED_TRACE(c.direction);
+    ZOR_PtclSysMLaw_Vector law;
+    law.direction.SetValue(c.direction);
+    law.range.SetValue(c.range);
+    law.speed.jitter.spread.SetValue(c.spread);
+    SRand(7);
+    const float u = RandUnit(), r = RandUnit();
+    const float s = 1 - c.spread / 100.0f, speed = 100 * (r * (1 - s) + s);
+    const float angle = -(c.direction + u * c.range - c.range / 2.0f) * 0.017453292f;
+    PtclSysParticle p({0, 0, 0});
+    SRand(7);
+    law.AttachTransform(p, TQ_SafePtr<ZOR_VGeom2D>());
+    EXPECT_NEAR(p.direction.x, std::cos(angle), 1e-4f);
+    EXPECT_NEAR(p.direction.y, std::sin(angle), 1e-4f);
+    EXPECT_NEAR(p.velocity.x, std::cos(angle) * speed, 1e-2f);
+    EXPECT_NEAR(p.velocity.y, std::sin(angle) * speed, 1e-2f);
+  }
+  // Radial: away from the shape's centre plus the offset, inward for way 1,
+  // by the draw after the placement (and after the way's draw for way 2).
+  auto shape = TQ_SafePtr<ZOR_VGeom2D>(std::make_unique<ZOR_VGeom2D_Rect>());
+  for (const int32_t way : {0, 1, 2}) {
+    SCOPED_TRACE(way);
+    ZOR_PtclSysMLaw_Radial law;
+    law.way.value = way;
+    law.centreOffset.value = {40, -30, 0};
+    law.speed.jitter.spread.SetValue(60);
+    PtclSysParticle p({0, 0, 0});
+    SRand(11);
+    law.AttachTransform(p, shape);
+    SRand(11);
+    Rand(), Rand();  // the placement
+    const float w = way == 1 ? -1.0f : way == 2 ? (Rand() % 2 == 0 ? 1.0f : -1.0f) : 1.0f;
+    const float speed = 50 * (RandUnit() * 0.6f + 0.4f);
+    Vec3 centre;
+    shape->GetCentre(centre);
+    const Vec3 d = p.position - (centre + Vec3{40, -30, 0});
+    const float length = Vec3Length(d);
+    ASSERT_GT(length, 0);
+    EXPECT_NEAR(p.velocity.x, d.x / length * w * speed, 1e-3f);
+    EXPECT_NEAR(p.velocity.y, d.y / length * w * speed, 1e-3f);
+  }
+}
+
+TEST(MotionLaws, ATunnelPullsTowardsItsCentreByDepthOverSoftnessPlusDepth) {
+  // Speed 50 x 2.0 = 100 degrees a second about the centre offset; depth A,
+  // softness B = 1 + 0.1 x value; h = A x life (inverse: A x (1 - life)),
+  // k = h / (B + h).
+  const struct {
+    uint32_t depth, softness;
+    int32_t way, inverse;
+    float life;
+  } cases[] = {{30, 100, 0, 0, 0.5f}, {30, 100, 1, 0, 0.5f}, {80, 40, 0, 1, 0.25f}, {80, 40, 0, 2, 0.25f}, {5, 0, 1, 0, 1}};
+  const Vec3 centre{20, 10, 0};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.depth << " way " << c.way << " inverse " << c.inverse);
+    ZOR_PtclSysMLCentred_Tunel tunnel;
+    tunnel.depth.SetValue(c.depth);
+    tunnel.softness.SetValue(c.softness);
+    tunnel.way.value = c.way;
+    tunnel.inverse.value = c.inverse;
+    tunnel.centreOffset.value = centre;
+    PtclSysParticle p({30, 10, 0});  // 10 to the right of the centre
+    tunnel.AttachTransform(p, TQ_SafePtr<ZOR_VGeom2D>());
+    p.life = c.life;
+    p.transforms.back()->Apply(0.1f, p);
+    const float turn = (c.way == 1 ? -10.0f : 10.0f) * 0.017453292f;
+    const Vec3 at{centre.x + 10 * std::cos(turn), centre.y + 10 * std::sin(turn), 0};
+    const float a = float(c.depth), b = 1 + 0.1f * c.softness;
+    const float h = c.inverse != 0 ? a * (1 - c.life) : a * c.life, k = h / (b + h);
+    const Vec3 d = centre - at;
+    Vec3 offset = d * k;
+    if (c.inverse == 1) offset = offset - d * (a / (b + a));
+    EXPECT_NEAR(p.position.x, at.x, 1e-3f);
+    EXPECT_NEAR(p.position.y, at.y, 1e-3f);
+    EXPECT_FLOAT_EQ(p.position.z, h);
+    EXPECT_NEAR(p.velocity.x, d.x, 1e-3f);
+    EXPECT_NEAR(p.velocity.y, d.y, 1e-3f);
+    EXPECT_NEAR(p.translationOffset.x, offset.x, 1e-3f);
+    EXPECT_NEAR(p.translationOffset.y, offset.y, 1e-3f);
+    EXPECT_NEAR(p.scale, 1 - k, 1e-5f);
+    EXPECT_NEAR(p.direction.x, d.x / 10, 1e-4f);
+    EXPECT_NEAR(p.direction.y, d.y / 10, 1e-4f);
+    EXPECT_FALSE(p.IsDead());
+  }
+}
+
 // ---- emitting physics ----
 
 ParticleList OneParent() {
