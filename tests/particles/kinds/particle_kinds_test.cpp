@@ -13,6 +13,7 @@
 #include "core/random.h"
 #include "geom2d/shapes/figure_shapes.h"
 #include "particles/physics/centred_laws.h"
+#include "particles/physics/explode_node.h"
 #include "particles/physics/exploding_picture.h"
 #include "particles/physics/lattice_physics.h"
 #include "particles/physics/motion_laws.h"
@@ -905,6 +906,40 @@ TEST(ExplodingPicture, AFragmentDrawsSizeDirectionSpeedLifeThenItsSpin) {
   EXPECT_EQ(spin->r, spinR);
   EXPECT_EQ(spin->direction.sign, sign);
   (void)size, (void)life;
+}
+
+TEST(ExplodingPicture, TheExplodeNodeShowsEachPieceWhereItStartsInPixels) {
+  // A sprite 200 pixels wide over a picture half as high: a piece at (x, y)
+  // of scale s shows u in x + 0.5 -+ s / 2, v in y + 0.5 -+ s / 2 and starts
+  // at (200 x, 100 y).
+  ZOR_PtclSysNodePic_Explode node;
+  node.size.value = 200;
+  node.axisY = {0, 0.5f, 0};
+  auto* pic = dynamic_cast<ZOR_PtclSysPhys_ExplodingPic*>(node.physics.Get());
+  ASSERT_NE(pic, nullptr);
+  for (const uint32_t seed : {5u, 77u, 901u}) {
+    SCOPED_TRACE(seed);
+    SRand(seed);
+    const float size = 0.08f * (RandUnit() * 0.5f + 0.5f);  // the fragment size's draw comes first
+    PtclSysParticle p({0, 0, 0});
+    SRand(seed);
+    pic->SetUpFragment(p);
+    const float x = p.position.x, y = p.position.y;
+    node.AttachTransforms(p);
+    EXPECT_NEAR(p.scale, size, 1e-6f);
+    const float rect[4] = {x + 0.5f - size / 2, x + 0.5f + size / 2, y + 0.5f - size / 2, y + 0.5f + size / 2};
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(p.texRect[k], rect[k], 1e-6f) << k;
+    EXPECT_NEAR(p.position.x, 200 * x, 1e-3f);
+    EXPECT_NEAR(p.position.y, 100 * y, 1e-3f);
+  }
+  // The whole picture: at the middle, scale 1.
+  PtclSysParticle whole({0, 0, 0});
+  node.AttachTransforms(whole);
+  EXPECT_EQ(whole.texRect[0], 0.0f);
+  EXPECT_EQ(whole.texRect[1], 1.0f);
+  EXPECT_EQ(whole.texRect[2], 0.0f);
+  EXPECT_EQ(whole.texRect[3], 1.0f);
+  EXPECT_EQ(whole.position, Vec3{});
 }
 
 }  // namespace
