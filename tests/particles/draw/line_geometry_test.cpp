@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/graphs/value_graph.h"
+#include "core/math/matrix.h"
+#include "core/math/transform.h"
 #include "core/math/vector.h"
 #include "core/random.h"
 #include "particles/physics/const_group.h"
@@ -237,6 +239,16 @@ TEST(CurvePhysics, OwnersTakeTheLineValuesAtTheirLife) {
   }
 }
 
+// A fractal line node under `root` over a constant group of one particle,
+// its chain straight along x at 0, 1/4, .. 1 (depth 2, no displacement).
+ZOR_PtclSysNode_FractalLine& StraightStripeNode(ZOR_PtclSysNode_Root& root) {
+  auto made = std::make_unique<ZOR_PtclSysNode_FractalLine>();
+  made->physics = TQ_SafePtr<ZOR_PtclSys_Physics>(new ZOR_PtclSysPhys_ConstPntGroup);
+  made->curve->depth.value = 2;
+  made->curve->amplitude.SetValue(0);
+  return static_cast<ZOR_PtclSysNode_FractalLine&>(root.AddChildNode(std::move(made)));
+}
+
 // The window a stripe shows of its chain (points at x = 0, 1/4, .. 1): the
 // whole line, or with grow mode 1 [size x - 1, size x] held to [0, 1]. A
 // point before the window's start is replaced by the point interpolated at
@@ -258,15 +270,10 @@ TEST(CurvePhysics, AStripeShowsItsWindowOfTheChain) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TQ_SafePtr<ZOR_PtclSysNode_Root> root(new ZOR_PtclSysNode_Root);
-    auto made = std::make_unique<ZOR_PtclSysNode_FractalLine>();
-    made->physics = TQ_SafePtr<ZOR_PtclSys_Physics>(new ZOR_PtclSysPhys_ConstPntGroup);
-    ZOR_PtclSysPhys_FractalCurv& curve = *made->curve;
-    curve.depth.value = 2;
-    curve.amplitude.SetValue(0);
+    ZOR_PtclSysNode_FractalLine& node = StraightStripeNode(*root);
     auto* rising = new ZOR_VGraph_Line;
     rising->SetPoints({{0, 0}, {1, 1}});
-    curve.lineOpacity.graph.InstallGraph(TQ_SafePtr<ZOR_VGraph>(rising));
-    auto& node = static_cast<ZOR_PtclSysNode_FractalLine&>(root->AddChildNode(std::move(made)));
+    node.curve->lineOpacity.graph.InstallGraph(TQ_SafePtr<ZOR_VGraph>(rising));
     node.growMode.value = c.grow;
     node.SpawnFromParent(root->GetParticles());
     ASSERT_EQ(node.GetParticles()->size(), 1u);
@@ -278,6 +285,51 @@ TEST(CurvePhysics, AStripeShowsItsWindowOfTheChain) {
     for (size_t i = 0; i < points.size(); ++i) {
       EXPECT_NEAR(points[i].alpha, c.s[i], 1e-5f) << i;
       EXPECT_FLOAT_EQ(points[i].width, 1) << i;  // the line width 1 times the size's y
+    }
+  }
+}
+
+// Without a uv shape a stripe is drawn in its owner's frame scaled by the
+// line length L (and by the node particle's x size unless it grows): point x
+// lands at x L sx. Its colour is the node particle's, its opacity that
+// particle's alpha x its parent's world alpha x the line opacity at s, its
+// width the line width x the particle's y size.
+TEST(CurvePhysics, AStripeIsScaledByItsLengthAndTakesItsParticlesColour) {
+  const struct {
+    const char* name;
+    int32_t grow;
+    std::vector<float> xs;  // along the line, before the frame
+  } cases[] = {{"stretched by the size", 0, {0, 15, 30, 45, 60}},  // 40 x 1.5 x (0, 1/4, ..)
+               {"growing: the window [0.5, 1] unstretched", 1, {20, 20, 30, 40}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TQ_SafePtr<ZOR_PtclSysNode_Root> root(new ZOR_PtclSysNode_Root);
+    ZOR_PtclSysNode_FractalLine& node = StraightStripeNode(*root);
+    node.curve->lineLength.jitter.base.SetValue(40);
+    node.curve->lineWidth.jitter.base.SetValue(2);
+    node.curve->lineOpacity.jitter.base.SetValue(1);
+    node.growMode.value = c.grow;
+    node.SpawnFromParent(root->GetParticles());
+    ASSERT_EQ(node.GetParticles()->size(), 1u);
+    PtclSysParticle& particle = *node.GetParticles()->front();
+    particle.sizeFactors = {1.5f, 3, 1};
+    particle.colour = {0.5f, 0.25f, 1};
+    particle.alpha = 0.8f;
+    root->GetParticles()->front()->alpha = 0.5f;
+    node.RebuildStripePaths();
+    ASSERT_EQ(node.stripePaths.size(), 1u);
+    const Matrix owner = node.curve->stripes[0].owner->GetWorldMatrix();
+    const std::vector<StripePathPoint>& points = node.stripePaths[0].points;
+    ASSERT_EQ(points.size(), c.xs.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+      const Vec3 want = Vec3TransformCoord(Vec3{c.xs[i], 0, 0}, owner);
+      EXPECT_NEAR(points[i].position.x, want.x, 1e-4f) << i;
+      EXPECT_NEAR(points[i].position.y, want.y, 1e-4f) << i;
+      EXPECT_FLOAT_EQ(points[i].r, 0.5f);
+      EXPECT_FLOAT_EQ(points[i].g, 0.25f);
+      EXPECT_FLOAT_EQ(points[i].b, 1);
+      EXPECT_FLOAT_EQ(points[i].alpha, 0.4f) << i;
+      EXPECT_FLOAT_EQ(points[i].width, 6) << i;
     }
   }
 }
