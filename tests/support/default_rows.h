@@ -13,6 +13,10 @@
 namespace zor::test {
 
 struct DefaultRow {
+  // Any number, flag or count on either side.
+  template <class Got, class Want>
+  DefaultRow(const char* what, Got got, Want want) : what(what), got(double(got)), want(double(want)) {}
+
   const char* what;
   double got, want;
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <vector>
 
 #include "core/graphs/value_graph.h"
@@ -344,6 +345,62 @@ TEST(CurvePhysics, FractalPointsSitBetweenTheirNeighbours) {
   ASSERT_EQ(chain->particles.size(), 3u);
   EXPECT_FLOAT_EQ(chain->particles[1]->position.x, 0.5f);
   EXPECT_FLOAT_EQ(chain->particles[1]->position.y, 0);
+}
+
+// A step moves the owners first, then advances every inner point's phase by
+// speed x dt (a phase past 1 starts the next target: from = to, to drawn
+// anew), then places the middle point first and each other inner point after
+// both its neighbours: the chord's middle moved across it by c x amplitude x
+// its length, c = from + (to - from) x (6a^5 - 15a^4 + 10a^3).
+TEST(CurvePhysics, AFractalStepPlacesItsPointsInMidpointOrder) {
+  ZOR_PtclSysPhys_FractalCurv fractal;
+  fractal.depth.value = 2;
+  fractal.amplitude.SetValue(100);  // 0.4 of the chord
+  fractal.speed.SetValue(50);       // 5 a second: 0.5 in a step of 0.1 s
+  ParticleList parents;
+  parents.emplace_back(new PtclSysParticle(Vec3{}));
+  ParticleBudget budget;
+  fractal.CreateParticles(&parents, budget);
+  ASSERT_EQ(fractal.stripes.size(), 1u);
+  const ParticleList& points = fractal.stripes[0].chain->particles;
+  ASSERT_EQ(points.size(), 5u);
+  auto mover = [&](size_t i) -> PtclTr_FractalPnt& {
+    for (const auto& t : points[i]->transforms)
+      if (auto* m = dynamic_cast<PtclTr_FractalPnt*>(t.Get())) return *m;
+    throw std::runtime_error("no fractal point");
+  };
+  const struct {
+    size_t index;
+    float phase, from, to;
+  } set[] = {{1, 0.2f, -0.5f, 1}, {2, 0.9f, 0.25f, -1}, {3, 0.45f, 1, 0}};
+  for (const auto& c : set) {
+    mover(c.index).phase = c.phase;
+    mover(c.index).from = c.from;
+    mover(c.index).to = c.to;
+  }
+  const uint32_t seed = 31;
+  SRand(seed);
+  for (int i = 0; i < 4; ++i) Rand();        // the owner steps first: its four line values
+  const float drawnTo = RandUnit() * 2 - 1;  // the middle point's next target
+  SRand(seed);
+  fractal.Step(nullptr, 0.1f, budget);
+  auto smooth = [](float from, float to, float a) {
+    return from + (to - from) * (6 * std::pow(a, 5.0f) - 15 * std::pow(a, 4.0f) + 10 * std::pow(a, 3.0f));
+  };
+  auto between = [](Vec3 l, Vec3 r, float c) {
+    return Vec3{(l.x + r.x) / 2 - (r.y - l.y) * c * 0.4f, (l.y + r.y) / 2 + (r.x - l.x) * c * 0.4f, 0};
+  };
+  const Vec3 start{0, 0, 0}, end{1, 0, 0};
+  const Vec3 middle = between(start, end, smooth(-1, drawnTo, 0.4f));  // 0.9 + 0.5 wrapped to 0.4
+  const Vec3 want[5] = {start, between(start, middle, smooth(-0.5f, 1, 0.7f)), middle,
+                        between(middle, end, smooth(1, 0, 0.95f)), end};
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_NEAR(points[i]->position.x, want[i].x, 1e-5f) << i;
+    EXPECT_NEAR(points[i]->position.y, want[i].y, 1e-5f) << i;
+  }
+  EXPECT_FLOAT_EQ(mover(2).from, -1);
+  EXPECT_FLOAT_EQ(mover(2).to, drawnTo);
+  EXPECT_NEAR(mover(2).phase, 0.4f, 1e-6f);
 }
 
 TEST(CurvePhysics, WalkOfOnePointRunsStraight) {
