@@ -403,6 +403,68 @@ TEST(CurvePhysics, AFractalStepPlacesItsPointsInMidpointOrder) {
   EXPECT_NEAR(mover(2).phase, 0.4f, 1e-6f);
 }
 
+// A walk of n steps from (0, 0) to (1, 0): each step |d| / (n - i) long
+// along (d.x + r1 d.y, d.y + r2 d.x), r1 and r2 drawn in [-A, A].
+std::vector<Vec3> WalkByHand(uint32_t n, float a) {
+  std::vector<Vec3> walk{{0, 0, 0}};
+  const Vec3 end{1, 0, 0};
+  Vec3 p{0, 0, 0};
+  for (uint32_t i = 0; i + 1 < n; ++i) {
+    const Vec3 d = end - p;
+    const float step = Vec3Length(d) / float(n - i);
+    const float r1 = RandUnit() * 2 * a - a, r2 = RandUnit() * 2 * a - a;
+    p = p + Vec3Normalize(Vec3{d.x + r1 * d.y, d.y + r2 * d.x, d.z}) * step;
+    walk.push_back(p);
+  }
+  walk.push_back(end);
+  return walk;
+}
+
+// Once the walk's own time (speed x dt a step) passes the first point's
+// mark, a new walk is made and every point heads for its place in it; the
+// points then move by their velocity over the walk's time, not dt.
+TEST(CurvePhysics, AWalkRetargetsWhenItsTimeComesAndMovesOnItsOwnTime) {
+  ZOR_PtclSysPhys_RandomCurv walk;
+  walk.walkPoints.value = 4;
+  walk.walkAmplitude.SetValue(50);  // 0.8
+  walk.walkSpeed.SetValue(50);      // 5 a second
+  const uint32_t seed = 203;
+  SRand(seed);
+  for (int i = 0; i < 5; ++i) Rand();  // the owner's record (two values) and its spin (three)
+  const std::vector<Vec3> first = WalkByHand(4, 0.8f), second = WalkByHand(4, 0.8f);
+  ParticleList parents;
+  parents.emplace_back(new PtclSysParticle(Vec3{}));
+  ParticleBudget budget;
+  SRand(seed);
+  walk.CreateParticles(&parents, budget);
+  ASSERT_EQ(walk.stripes.size(), 1u);
+  const ParticleList& points = walk.stripes[0].chain->particles;
+  ASSERT_EQ(points.size(), 5u);
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_NEAR(points[i]->position.x, first[i].x, 1e-5f) << i;
+    EXPECT_NEAR(points[i]->position.y, first[i].y, 1e-5f) << i;
+  }
+  // 0.1 s: the walk's time 0.5 is short of the mark 1; the points go half way.
+  // 0.11 s more: 1.05 passes it; a new walk after the owner's four line values.
+  walk.Step(nullptr, 0.1f, budget);
+  std::vector<Vec3> halfway;
+  for (size_t i = 0; i < 5; ++i) {
+    halfway.push_back(first[i] + (second[i] - first[i]) * 0.5f);
+    EXPECT_NEAR(points[i]->position.x, halfway[i].x, 1e-4f) << i;
+    EXPECT_NEAR(points[i]->position.y, halfway[i].y, 1e-4f) << i;
+  }
+  SRand(seed);
+  for (int i = 0; i < 4; ++i) Rand();
+  const std::vector<Vec3> third = WalkByHand(4, 0.8f);
+  SRand(seed);
+  walk.Step(nullptr, 0.11f, budget);
+  for (size_t i = 0; i < 5; ++i) {
+    const Vec3 want = halfway[i] + (third[i] - halfway[i]) * 0.55f;
+    EXPECT_NEAR(points[i]->position.x, want.x, 1e-4f) << i;
+    EXPECT_NEAR(points[i]->position.y, want.y, 1e-4f) << i;
+  }
+}
+
 TEST(CurvePhysics, WalkOfOnePointRunsStraight) {
   ZOR_PtclSysPhys_RandomCurv walk;
   walk.walkPoints.value = 1;
