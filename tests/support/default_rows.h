@@ -28,6 +28,8 @@ inline void ExpectDefaults(std::initializer_list<DefaultRow> rows) {
 }
 
 // The class of the graph a graphed value holds; empty when it holds none.
-inline std::string GraphClass(const ZOR_CustomGraph& graph) { return graph.Graph() ? graph.Graph()->GetClassNameA() : ""; }
+inline std::string GraphClass(const ZOR_CustomGraph& graph) {
+  return graph.Graph() ? graph.Graph()->GetClassNameA() : "";
+}
 
 }  // namespace zor::test

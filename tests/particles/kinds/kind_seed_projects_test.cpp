@@ -180,7 +180,8 @@ int64_t VisibleTreeVertices(const gfx::RecordingDevice& device) {
   for (const gfx::RecordedDraw& d : device.Draws()) {
     if (d.state.fvf != DoubleTexturedVertexFvf::kFvf) continue;
     const auto* v = reinterpret_cast<const DoubleTexturedVertexFvf*>(d.vertices.data());
-    for (size_t k = 0; k < d.vertices.size() / sizeof(DoubleTexturedVertexFvf); ++k) visible += (v[k].colour >> 24) != 0;
+    const size_t count = d.vertices.size() / sizeof(DoubleTexturedVertexFvf);
+    for (size_t k = 0; k < count; ++k) visible += (v[k].colour >> 24) != 0;
   }
   return visible;
 }

@@ -617,6 +617,9 @@ TEST(ParticleStoredForms, FreshEffectsAndMotionLawsHaveTheirDefaults) {
   const ZOR_PtclSysEffect<ZOR_PtclSysEffect_ForceDrag> drag;
   const ZOR_PtclSysEffect<ZOR_PtclSysEffect_MotionLaw> lawEffect;
   const std::vector<GradientStop> stops = {{0.0f, 0xFFFFFF}, {0.5f, 0x7F7F7F}, {1.0f, 0x000000}};
+  auto linear = [](const ZOR_CustomGradient& g) {
+    return dynamic_cast<const ZOR_VGradient_Linear*>(g.Gradient()) != nullptr;
+  };
   test::ExpectDefaults({
       // A time function: cosine at 2.5 radians a second, amplitude 0.5 in
       // the kind's unit, the phase its own percent of a cycle.
@@ -641,7 +644,7 @@ TEST(ParticleStoredForms, FreshEffectsAndMotionLawsHaveTheirDefaults) {
       {"age colour", colourD.colours->colours.value.second.at(0), 0xFFFFFF},
       {"gradient colour mode", colourGradient.colours->mode.value, ColorArrayParams::kGradient},
       {"gradient colour stops", colourGradient.colours->gradient.value.second == stops, 1},
-      {"gradient colour is linear", dynamic_cast<const ZOR_VGradient_Linear*>(colourGradient.gradient.Gradient()) != nullptr, 1},
+      {"gradient colour is linear", linear(colourGradient.gradient), 1},
       {"scroll speed", scroll.speed->result, 0.5},
       {"scroll direction mode", scroll.directionMode->value, 0},
       {"scroll offset", scroll.offset, 0},
@@ -656,7 +659,7 @@ TEST(ParticleStoredForms, FreshEffectsAndMotionLawsHaveTheirDefaults) {
       {"variator target", variator.target, 0},
       {"variator mode", variator.mode, 0},
       {"variator blends", variator.blendA + variator.blendB + variator.thirdBlend, 0},
-      {"gradient multiplicator is linear", dynamic_cast<const ZOR_VGradient_Linear*>(gradient.gradient.Gradient()) != nullptr, 1},
+      {"gradient multiplicator is linear", linear(gradient.gradient), 1},
       // 270 degrees: (cos a, -sin a) points down the screen.
       {"gravity direction", gravity.direction->value, 270},
       {"gravity along y", gravity.direction->direction.y, 1},

@@ -269,7 +269,8 @@ TEST(ParticleEffects, TimeFunctionKindsShakeStretchRockAndPulseByTheirWave) {
     PtclSysParticle v({0, 0, 0});
     v.stepStartMatrix = MatrixScaling(2, 2, 2) * MatrixRotationZ(beta) * MatrixTranslation(40, -7, 0);
     shake.ZOR_PtclSysEffect_Vibration::Apply(clock, v);
-    const float turnedX = dx * std::cos(beta) - dy * std::sin(beta), turnedY = dx * std::sin(beta) + dy * std::cos(beta);
+    const float turnedX = dx * std::cos(beta) - dy * std::sin(beta);
+    const float turnedY = dx * std::sin(beta) + dy * std::cos(beta);
     EXPECT_NEAR(v.translationOffset.x, w * c.amplitude * turnedX, 1e-3f);
     EXPECT_NEAR(v.translationOffset.y, w * c.amplitude * turnedY, 1e-3f);
 
@@ -587,7 +588,9 @@ TEST(MotionLaws, ATunnelPullsTowardsItsCentreByDepthOverSoftnessPlusDepth) {
     uint32_t depth, softness;
     int32_t way, inverse;
     float life;
-  } cases[] = {{30, 100, 0, 0, 0.5f}, {30, 100, 1, 0, 0.5f}, {80, 40, 0, 1, 0.25f}, {80, 40, 0, 2, 0.25f}, {5, 0, 1, 0, 1}};
+  } cases[] = {
+      {30, 100, 0, 0, 0.5f}, {30, 100, 1, 0, 0.5f}, {80, 40, 0, 1, 0.25f}, {80, 40, 0, 2, 0.25f}, {5, 0, 1, 0, 1},
+  };
   const Vec3 centre{20, 10, 0};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.depth << " way " << c.way << " inverse " << c.inverse);
