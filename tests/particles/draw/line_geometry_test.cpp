@@ -465,6 +465,50 @@ TEST(CurvePhysics, AWalkRetargetsWhenItsTimeComesAndMovesOnItsOwnTime) {
   }
 }
 
+// Each octave k reads its table at (scroll + x) x intervals, smoothly between
+// entries (3f^2 - 2f^3), and moves the point across the line by that value x
+// the amplitude / k. Two octaves of frequency 1: 2 entries (1 interval) and 3
+// (2 intervals); detail 1 gives 5 points.
+TEST(CurvePhysics, NoiseOctavesMoveEachPointAcrossTheLineByTheirTables) {
+  ZOR_PtclSysPhys_PerlinCurv noise;
+  noise.octaves.value = 2;
+  noise.detail.value = 1;
+  noise.changeSpeed.SetValue(0);  // the tables hold still
+  noise.scrollSpeed.SetValue(50);  // 0.5 a second: 0.1 after a step of 0.2 s
+  ParticleList parents;
+  parents.emplace_back(new PtclSysParticle(Vec3{}));
+  ParticleBudget budget;
+  noise.CreateParticles(&parents, budget);
+  ASSERT_EQ(noise.stripes.size(), 1u);
+  const ParticleList& points = noise.stripes[0].chain->particles;
+  ASSERT_EQ(points.size(), 5u);
+  std::vector<PtclTr_PerlinOctave*> octaves;
+  for (const auto& t : points[0]->transforms)
+    if (auto* o = dynamic_cast<PtclTr_PerlinOctave*>(t.Get())) octaves.push_back(o);
+  ASSERT_EQ(octaves.size(), 2u);
+  const std::vector<std::vector<float>> tables = {{0.5f, -1}, {1, 0, -0.5f}};
+  for (size_t k = 0; k < 2; ++k) {
+    ASSERT_EQ(octaves[k]->table.size(), tables[k].size());
+    for (size_t e = 0; e < tables[k].size(); ++e) octaves[k]->table[e] = {tables[k][e], 0, 0, tables[k][e]};
+  }
+  noise.Step(nullptr, 0.2f, budget);
+  for (size_t i = 0; i < 5; ++i) {
+    const float x = i / 4.0f;
+    float across = 0;
+    for (size_t k = 0; k < 2; ++k) {
+      const std::vector<float>& t = tables[k];
+      const float d = (0.1f + x) * float(t.size() - 1);
+      const size_t h = size_t(d);
+      const float f = d - float(h), smooth = 3 * f * f - 2 * f * f * f;
+      const float a = t[h % t.size()], b = t[(h + 1) % t.size()];
+      across += (a + (b - a) * smooth) * 0.1f / float(k + 1);
+    }
+    const Vec3 at = points[i]->GetWorldPosition();
+    EXPECT_NEAR(at.x, x, 1e-5f) << i;
+    EXPECT_NEAR(at.y, across, 1e-5f) << i;
+  }
+}
+
 TEST(CurvePhysics, WalkOfOnePointRunsStraight) {
   ZOR_PtclSysPhys_RandomCurv walk;
   walk.walkPoints.value = 1;
