@@ -347,6 +347,20 @@ TEST(CurvePhysics, FractalPointsSitBetweenTheirNeighbours) {
   EXPECT_FLOAT_EQ(chain->particles[1]->position.y, 0);
 }
 
+// One stripe of a curve physics, made over one parent particle at the origin.
+struct OneStripeRig {
+  OneStripeRig() { parents.emplace_back(new PtclSysParticle(Vec3{})); }
+  // The stripe's chain points.
+  const ParticleList& Make(ZOR_PtclSysPhys_Curves& physics) {
+    physics.CreateParticles(&parents, budget);
+    EXPECT_EQ(physics.stripes.size(), 1u);
+    return physics.stripes.at(0).chain->particles;
+  }
+
+  ParticleList parents;
+  ParticleBudget budget;
+};
+
 // A step moves the owners first, then advances every inner point's phase by
 // speed x dt (a phase past 1 starts the next target: from = to, to drawn
 // anew), then places the middle point first and each other inner point after
@@ -357,12 +371,8 @@ TEST(CurvePhysics, AFractalStepPlacesItsPointsInMidpointOrder) {
   fractal.depth.value = 2;
   fractal.amplitude.SetValue(100);  // 0.4 of the chord
   fractal.speed.SetValue(50);       // 5 a second: 0.5 in a step of 0.1 s
-  ParticleList parents;
-  parents.emplace_back(new PtclSysParticle(Vec3{}));
-  ParticleBudget budget;
-  fractal.CreateParticles(&parents, budget);
-  ASSERT_EQ(fractal.stripes.size(), 1u);
-  const ParticleList& points = fractal.stripes[0].chain->particles;
+  OneStripeRig rig;
+  const ParticleList& points = rig.Make(fractal);
   ASSERT_EQ(points.size(), 5u);
   auto mover = [&](size_t i) -> PtclTr_FractalPnt& {
     for (const auto& t : points[i]->transforms)
@@ -383,7 +393,7 @@ TEST(CurvePhysics, AFractalStepPlacesItsPointsInMidpointOrder) {
   for (int i = 0; i < 4; ++i) Rand();        // the owner steps first: its four line values
   const float drawnTo = RandUnit() * 2 - 1;  // the middle point's next target
   SRand(seed);
-  fractal.Step(nullptr, 0.1f, budget);
+  fractal.Step(nullptr, 0.1f, rig.budget);
   auto smooth = [](float from, float to, float a) {
     return from + (to - from) * (6 * std::pow(a, 5.0f) - 15 * std::pow(a, 4.0f) + 10 * std::pow(a, 3.0f));
   };
@@ -432,13 +442,9 @@ TEST(CurvePhysics, AWalkRetargetsWhenItsTimeComesAndMovesOnItsOwnTime) {
   SRand(seed);
   for (int i = 0; i < 5; ++i) Rand();  // the owner's record (two values) and its spin (three)
   const std::vector<Vec3> first = WalkByHand(4, 0.8f), second = WalkByHand(4, 0.8f);
-  ParticleList parents;
-  parents.emplace_back(new PtclSysParticle(Vec3{}));
-  ParticleBudget budget;
+  OneStripeRig rig;
   SRand(seed);
-  walk.CreateParticles(&parents, budget);
-  ASSERT_EQ(walk.stripes.size(), 1u);
-  const ParticleList& points = walk.stripes[0].chain->particles;
+  const ParticleList& points = rig.Make(walk);
   ASSERT_EQ(points.size(), 5u);
   for (size_t i = 0; i < 5; ++i) {
     EXPECT_NEAR(points[i]->position.x, first[i].x, 1e-5f) << i;
@@ -446,7 +452,7 @@ TEST(CurvePhysics, AWalkRetargetsWhenItsTimeComesAndMovesOnItsOwnTime) {
   }
   // 0.1 s: the walk's time 0.5 is short of the mark 1; the points go half way.
   // 0.11 s more: 1.05 passes it; a new walk after the owner's four line values.
-  walk.Step(nullptr, 0.1f, budget);
+  walk.Step(nullptr, 0.1f, rig.budget);
   std::vector<Vec3> halfway;
   for (size_t i = 0; i < 5; ++i) {
     halfway.push_back(first[i] + (second[i] - first[i]) * 0.5f);
@@ -457,7 +463,7 @@ TEST(CurvePhysics, AWalkRetargetsWhenItsTimeComesAndMovesOnItsOwnTime) {
   for (int i = 0; i < 4; ++i) Rand();
   const std::vector<Vec3> third = WalkByHand(4, 0.8f);
   SRand(seed);
-  walk.Step(nullptr, 0.11f, budget);
+  walk.Step(nullptr, 0.11f, rig.budget);
   for (size_t i = 0; i < 5; ++i) {
     const Vec3 want = halfway[i] + (third[i] - halfway[i]) * 0.55f;
     EXPECT_NEAR(points[i]->position.x, want.x, 1e-4f) << i;
@@ -475,12 +481,8 @@ TEST(CurvePhysics, NoiseOctavesMoveEachPointAcrossTheLineByTheirTables) {
   noise.detail.value = 1;
   noise.changeSpeed.SetValue(0);  // the tables hold still
   noise.scrollSpeed.SetValue(50);  // 0.5 a second: 0.1 after a step of 0.2 s
-  ParticleList parents;
-  parents.emplace_back(new PtclSysParticle(Vec3{}));
-  ParticleBudget budget;
-  noise.CreateParticles(&parents, budget);
-  ASSERT_EQ(noise.stripes.size(), 1u);
-  const ParticleList& points = noise.stripes[0].chain->particles;
+  OneStripeRig rig;
+  const ParticleList& points = rig.Make(noise);
   ASSERT_EQ(points.size(), 5u);
   std::vector<PtclTr_PerlinOctave*> octaves;
   for (const auto& t : points[0]->transforms)
@@ -491,7 +493,7 @@ TEST(CurvePhysics, NoiseOctavesMoveEachPointAcrossTheLineByTheirTables) {
     ASSERT_EQ(octaves[k]->table.size(), tables[k].size());
     for (size_t e = 0; e < tables[k].size(); ++e) octaves[k]->table[e] = {tables[k][e], 0, 0, tables[k][e]};
   }
-  noise.Step(nullptr, 0.2f, budget);
+  noise.Step(nullptr, 0.2f, rig.budget);
   for (size_t i = 0; i < 5; ++i) {
     const float x = i / 4.0f;
     float across = 0;
