@@ -83,6 +83,12 @@ void TxtDisappear::Step(float dt, PtclSysParticle& p) const {
 // ---- text ----
 
 ZOR_PtclSysPhys_Text::ZOR_PtclSysPhys_Text() : timeline(CreateByName<ZOR_Timing>(u"ZOR_RandomTimeLine")) {
+  // What the editor shows for a new text; only the colour and opacity play.
+  style.text.value = u"Sample text";
+  style.font.face.value = u"Arial";
+  style.font.size.value = 48;
+  style.font.weight.value = 0;
+  style.font.italic.value = 0;
   style.verticalAlign.value = 1;
   style.horizontalAlign.value = 1;
 }

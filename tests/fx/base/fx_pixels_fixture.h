@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -76,6 +77,18 @@ class FxPixels : public PlayerGlTest {
     if (family) fx.effect = std::make_shared<DeviceEffect>(std::make_shared<Effect>(*device_, family->description));
     if (masked) fx.SetMaskTexture(mask_);
     return fx;
+  }
+  // `check`(stored) for each of `modes`: a fresh `Stored` in that mode, on a
+  // slide emptied before it.
+  template <class Stored, class Check>
+  void EachMode(std::initializer_list<int32_t> modes, Check&& check) {
+    for (const int32_t mode : modes) {
+      SCOPED_TRACE(mode);
+      slide_.firstRender.clear();
+      Stored stored;
+      stored.mode.value = mode;
+      check(stored);
+    }
   }
   // One frame of the slide at local time t.
   std::vector<uint32_t> Frame(float t = 0) {

@@ -27,30 +27,22 @@ namespace zor::test {
 namespace {
 
 TEST_F(FxPixels, MoveShiftsOnlyInsideAlikeOverThePictureAndInAPass) {
-  for (const int32_t mode : {0, 1}) {
-    SCOPED_TRACE(mode);
-    slide_.firstRender.clear();
-    TQ_MoveFX move;
-    move.mode.value = mode;
+  EachMode<TQ_MoveFX>({0, 1}, [&](TQ_MoveFX& move) {
     move.amount.SetValue(100);  // 0.02 of the picture: 10 pixels
     Add(move);
     ExpectMoved(Frame(), [](int x, int y) { return std::pair{x - 10, y}; });
-  }
+  });
 }
 
 TEST_F(FxPixels, RotationTurnsOnlyInsideAlikeOverThePictureAndInAPass) {
-  for (const int32_t mode : {0, 1}) {
-    SCOPED_TRACE(mode);
-    slide_.firstRender.clear();
-    TQ_RotationFX rotation;
-    rotation.mode.value = mode;
+  EachMode<TQ_RotationFX>({0, 1}, [&](TQ_RotationFX& rotation) {
     rotation.SetCentre({250, 125, 0});
     rotation.followVisibility.value = 1;
     rotation.turn.SetValue(180);  // half a turn about the middle
     rotation.timing.SetValue(ZOR_SmartTiming::kContinuous);
     Add(rotation);
     ExpectMoved(Frame(), [](int x, int y) { return std::pair{kW - 1 - x, kH - 1 - y}; });
-  }
+  });
 }
 
 // A pass target still holds an older frame: a full-screen effect replaces it

@@ -46,6 +46,12 @@ class FxWaterFirePixels : public FxPixels {
     FxPixels::TearDown();
     SetCurrentDocument(nullptr);
   }
+  // `fx` spread over the whole picture about its middle.
+  template <class Fx>
+  static void SpanPicture(Fx& fx) {
+    fx.quad.SetCentredRect(float(kW), float(kH), kW / 2.0f, kH / 2.0f, 0);
+    fx.SetCentre({kW / 2.0f, kH / 2.0f, 0});
+  }
   // One grey level over a 64 x 64 texture.
   TextureRef Flat(uint8_t level) {
     const uint32_t grey = 0xFF000000u | uint32_t(level) * 0x010101u;
@@ -56,11 +62,7 @@ class FxWaterFirePixels : public FxPixels {
 };
 
 TEST_F(FxWaterFirePixels, WavesDisplaceOnlyInsideByAtMostTheirAmplitude) {
-  for (const int32_t mode : {0, 1}) {
-    SCOPED_TRACE(mode);
-    slide_.firstRender.clear();
-    TQ_WavesFX waves;
-    waves.mode.value = mode;
+  EachMode<TQ_WavesFX>({0, 1}, [&](TQ_WavesFX& waves) {
     waves.amplitude.SetValue(200);  // 0.05 of the picture across the waves: 12.5 rows
     Add(waves);
     const std::vector<uint32_t> frame = Frame();
@@ -80,17 +82,12 @@ TEST_F(FxWaterFirePixels, WavesDisplaceOnlyInsideByAtMostTheirAmplitude) {
         widest = std::max(widest, std::abs(rows));
       }
     EXPECT_GE(widest, 8);
-  }
+  });
 }
 
 TEST_F(FxWaterFirePixels, StretchMovesARowAwayFromItsLineByItsAmplitude) {
-  for (const int32_t mode : {0, 1}) {
-    SCOPED_TRACE(mode);
-    slide_.firstRender.clear();
-    TQ_StretchFX stretch;
-    stretch.mode.value = mode;
-    stretch.quad.SetCentredRect(float(kW), float(kH), kW / 2.0f, kH / 2.0f, 0);
-    stretch.SetCentre({kW / 2.0f, kH / 2.0f, 0});
+  EachMode<TQ_StretchFX>({0, 1}, [&](TQ_StretchFX& stretch) {
+    SpanPicture(stretch);
     stretch.waveType.value = 1;
     stretch.maximum.SetValue(50);  // distances grow by half
     Add(stretch);
@@ -102,7 +99,7 @@ TEST_F(FxWaterFirePixels, StretchMovesARowAwayFromItsLineByItsAmplitude) {
         EXPECT_TRUE(NearRgb(At(frame, x, y), Picture(x, x < kW / 2 ? from : y), 4))
             << x << "," << y << ": " << std::hex << At(frame, x, y);
       }
-  }
+  });
 }
 
 TEST_F(FxWaterFirePixels, BumpOverAFlatReliefChangesNothingAndAReliefLights) {
@@ -138,11 +135,7 @@ TEST_F(FxWaterFirePixels, BumpOverAFlatReliefChangesNothingAndAReliefLights) {
 }
 
 TEST_F(FxWaterFirePixels, FireStaysWithinItsTintsAndQuadAndKeepsTheSlideInAPass) {
-  for (const int32_t mode : {0, 1}) {
-    SCOPED_TRACE(mode);
-    slide_.firstRender.clear();
-    TQ_FireFX fire;
-    fire.mode.value = mode;
+  EachMode<TQ_FireFX>({0, 1}, [&](TQ_FireFX& fire) {
     fire.quad.SetCentredRect(150, 150, 150, 125, 0);  // x 75..225, y 50..200
     auto& fx = dynamic_cast<TQ_FireFX&>(Add(fire, false));
     fx.patternTexture = Flat(255);
@@ -165,7 +158,7 @@ TEST_F(FxWaterFirePixels, FireStaysWithinItsTintsAndQuadAndKeepsTheSlideInAPass)
         lit += NearRgb(got, was, 2) ? 0 : 1;
       }
     EXPECT_GT(lit, 50);
-  }
+  });
 }
 
 TEST_F(FxWaterFirePixels, PerspectiveSwaysThePictureWithinItselfAtAnOrdinaryStrength) {
@@ -174,13 +167,8 @@ TEST_F(FxWaterFirePixels, PerspectiveSwaysThePictureWithinItselfAtAnOrdinaryStre
   // sin 1 x 10 x 0.3 x 10. Across the horizontal line through the middle rows
   // come from nearer the line by 1 + amplitude; along it the picture widens by
   // exp(p_amplitude / 100 x distance) below the line and narrows above.
-  for (const int32_t mode : {0, 1}) {
-    SCOPED_TRACE(mode);
-    slide_.firstRender.clear();
-    TQ_PerspectiveFX sway;
-    sway.mode.value = mode;
-    sway.quad.SetCentredRect(float(kW), float(kH), kW / 2.0f, kH / 2.0f, 0);
-    sway.SetCentre({kW / 2.0f, kH / 2.0f, 0});
+  EachMode<TQ_PerspectiveFX>({0, 1}, [&](TQ_PerspectiveFX& sway) {
+    SpanPicture(sway);
     sway.waveType.value = 0;
     sway.maximum.SetValue(150);
     sway.strength.SetValue(1);
@@ -199,7 +187,7 @@ TEST_F(FxWaterFirePixels, PerspectiveSwaysThePictureWithinItselfAtAnOrdinaryStre
             << x << "," << y << " from " << sx << "," << sy << ": " << std::hex << At(frame, x, y);
       }
     EXPECT_GT(checked, 20);
-  }
+  });
 }
 
 TEST_F(FxWaterFirePixels, CloudsInTheirOwnPassCoverOnlyTheirMaskAndBlendByTheirCover) {

@@ -87,6 +87,8 @@ TEST(FxWaterFireSeedProjects, LoadAndPlay) {
       EXPECT_EQ(show->slides.at(0)->firstObjects.size(), Seed(name).size());
     }
     EXPECT_TRUE(PlaySeed(name, bytes, device));
+    // Four frames played: the picture and every effect drew in each.
+    EXPECT_GE(device.Draws().size(), 4 * (1 + Seed(name).size())) << "not every effect drew in every frame";
   }
   CurrentDeviceRecord() = DeviceRecord{};
 }

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <vector>
 
 #include "core/graphs/value_graph.h"
+#include "core/math/matrix.h"
+#include "core/math/transform.h"
 #include "core/math/vector.h"
 #include "core/random.h"
 #include "particles/physics/const_group.h"
@@ -237,6 +240,16 @@ TEST(CurvePhysics, OwnersTakeTheLineValuesAtTheirLife) {
   }
 }
 
+// A fractal line node under `root` over a constant group of one particle,
+// its chain straight along x at 0, 1/4, .. 1 (depth 2, no displacement).
+ZOR_PtclSysNode_FractalLine& StraightStripeNode(ZOR_PtclSysNode_Root& root) {
+  auto made = std::make_unique<ZOR_PtclSysNode_FractalLine>();
+  made->physics = TQ_SafePtr<ZOR_PtclSys_Physics>(new ZOR_PtclSysPhys_ConstPntGroup);
+  made->curve->depth.value = 2;
+  made->curve->amplitude.SetValue(0);
+  return static_cast<ZOR_PtclSysNode_FractalLine&>(root.AddChildNode(std::move(made)));
+}
+
 // The window a stripe shows of its chain (points at x = 0, 1/4, .. 1): the
 // whole line, or with grow mode 1 [size x - 1, size x] held to [0, 1]. A
 // point before the window's start is replaced by the point interpolated at
@@ -258,15 +271,10 @@ TEST(CurvePhysics, AStripeShowsItsWindowOfTheChain) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TQ_SafePtr<ZOR_PtclSysNode_Root> root(new ZOR_PtclSysNode_Root);
-    auto made = std::make_unique<ZOR_PtclSysNode_FractalLine>();
-    made->physics = TQ_SafePtr<ZOR_PtclSys_Physics>(new ZOR_PtclSysPhys_ConstPntGroup);
-    ZOR_PtclSysPhys_FractalCurv& curve = *made->curve;
-    curve.depth.value = 2;
-    curve.amplitude.SetValue(0);
+    ZOR_PtclSysNode_FractalLine& node = StraightStripeNode(*root);
     auto* rising = new ZOR_VGraph_Line;
     rising->SetPoints({{0, 0}, {1, 1}});
-    curve.lineOpacity.graph.InstallGraph(TQ_SafePtr<ZOR_VGraph>(rising));
-    auto& node = static_cast<ZOR_PtclSysNode_FractalLine&>(root->AddChildNode(std::move(made)));
+    node.curve->lineOpacity.graph.InstallGraph(TQ_SafePtr<ZOR_VGraph>(rising));
     node.growMode.value = c.grow;
     node.SpawnFromParent(root->GetParticles());
     ASSERT_EQ(node.GetParticles()->size(), 1u);
@@ -282,6 +290,51 @@ TEST(CurvePhysics, AStripeShowsItsWindowOfTheChain) {
   }
 }
 
+// Without a uv shape a stripe is drawn in its owner's frame scaled by the
+// line length L (and by the node particle's x size unless it grows): point x
+// lands at x L sx. Its colour is the node particle's, its opacity that
+// particle's alpha x its parent's world alpha x the line opacity at s, its
+// width the line width x the particle's y size.
+TEST(CurvePhysics, AStripeIsScaledByItsLengthAndTakesItsParticlesColour) {
+  const struct {
+    const char* name;
+    int32_t grow;
+    std::vector<float> xs;  // along the line, before the frame
+  } cases[] = {{"stretched by the size", 0, {0, 15, 30, 45, 60}},  // 40 x 1.5 x (0, 1/4, ..)
+               {"growing: the window [0.5, 1] unstretched", 1, {20, 20, 30, 40}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TQ_SafePtr<ZOR_PtclSysNode_Root> root(new ZOR_PtclSysNode_Root);
+    ZOR_PtclSysNode_FractalLine& node = StraightStripeNode(*root);
+    node.curve->lineLength.jitter.base.SetValue(40);
+    node.curve->lineWidth.jitter.base.SetValue(2);
+    node.curve->lineOpacity.jitter.base.SetValue(1);
+    node.growMode.value = c.grow;
+    node.SpawnFromParent(root->GetParticles());
+    ASSERT_EQ(node.GetParticles()->size(), 1u);
+    PtclSysParticle& particle = *node.GetParticles()->front();
+    particle.sizeFactors = {1.5f, 3, 1};
+    particle.colour = {0.5f, 0.25f, 1};
+    particle.alpha = 0.8f;
+    root->GetParticles()->front()->alpha = 0.5f;
+    node.RebuildStripePaths();
+    ASSERT_EQ(node.stripePaths.size(), 1u);
+    const Matrix owner = node.curve->stripes[0].owner->GetWorldMatrix();
+    const std::vector<StripePathPoint>& points = node.stripePaths[0].points;
+    ASSERT_EQ(points.size(), c.xs.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+      const Vec3 want = Vec3TransformCoord(Vec3{c.xs[i], 0, 0}, owner);
+      EXPECT_NEAR(points[i].position.x, want.x, 1e-4f) << i;
+      EXPECT_NEAR(points[i].position.y, want.y, 1e-4f) << i;
+      EXPECT_FLOAT_EQ(points[i].r, 0.5f);
+      EXPECT_FLOAT_EQ(points[i].g, 0.25f);
+      EXPECT_FLOAT_EQ(points[i].b, 1);
+      EXPECT_FLOAT_EQ(points[i].alpha, 0.4f) << i;
+      EXPECT_FLOAT_EQ(points[i].width, 6) << i;
+    }
+  }
+}
+
 TEST(CurvePhysics, FractalPointsSitBetweenTheirNeighbours) {
   SRand(5);
   ZOR_PtclSysPhys_FractalCurv fractal;
@@ -292,6 +345,170 @@ TEST(CurvePhysics, FractalPointsSitBetweenTheirNeighbours) {
   ASSERT_EQ(chain->particles.size(), 3u);
   EXPECT_FLOAT_EQ(chain->particles[1]->position.x, 0.5f);
   EXPECT_FLOAT_EQ(chain->particles[1]->position.y, 0);
+}
+
+// One stripe of a curve physics, made over one parent particle at the origin.
+struct OneStripeRig {
+  OneStripeRig() { parents.emplace_back(new PtclSysParticle(Vec3{})); }
+  // The stripe's chain points.
+  const ParticleList& Make(ZOR_PtclSysPhys_Curves& physics) {
+    physics.CreateParticles(&parents, budget);
+    EXPECT_EQ(physics.stripes.size(), 1u);
+    return physics.stripes.at(0).chain->particles;
+  }
+
+  ParticleList parents;
+  ParticleBudget budget;
+};
+
+// A step moves the owners first, then advances every inner point's phase by
+// speed x dt (a phase past 1 starts the next target: from = to, to drawn
+// anew), then places the middle point first and each other inner point after
+// both its neighbours: the chord's middle moved across it by c x amplitude x
+// its length, c = from + (to - from) x (6a^5 - 15a^4 + 10a^3).
+TEST(CurvePhysics, AFractalStepPlacesItsPointsInMidpointOrder) {
+  ZOR_PtclSysPhys_FractalCurv fractal;
+  fractal.depth.value = 2;
+  fractal.amplitude.SetValue(100);  // 0.4 of the chord
+  fractal.speed.SetValue(50);       // 5 a second: 0.5 in a step of 0.1 s
+  OneStripeRig rig;
+  const ParticleList& points = rig.Make(fractal);
+  ASSERT_EQ(points.size(), 5u);
+  auto mover = [&](size_t i) -> PtclTr_FractalPnt& {
+    for (const auto& t : points[i]->transforms)
+      if (auto* m = dynamic_cast<PtclTr_FractalPnt*>(t.Get())) return *m;
+    throw std::runtime_error("no fractal point");
+  };
+  const struct {
+    size_t index;
+    float phase, from, to;
+  } set[] = {{1, 0.2f, -0.5f, 1}, {2, 0.9f, 0.25f, -1}, {3, 0.45f, 1, 0}};
+  for (const auto& c : set) {
+    mover(c.index).phase = c.phase;
+    mover(c.index).from = c.from;
+    mover(c.index).to = c.to;
+  }
+  const uint32_t seed = 31;
+  SRand(seed);
+  for (int i = 0; i < 4; ++i) Rand();        // the owner steps first: its four line values
+  const float drawnTo = RandUnit() * 2 - 1;  // the middle point's next target
+  SRand(seed);
+  fractal.Step(nullptr, 0.1f, rig.budget);
+  auto smooth = [](float from, float to, float a) {
+    return from + (to - from) * (6 * std::pow(a, 5.0f) - 15 * std::pow(a, 4.0f) + 10 * std::pow(a, 3.0f));
+  };
+  auto between = [](Vec3 l, Vec3 r, float c) {
+    return Vec3{(l.x + r.x) / 2 - (r.y - l.y) * c * 0.4f, (l.y + r.y) / 2 + (r.x - l.x) * c * 0.4f, 0};
+  };
+  const Vec3 start{0, 0, 0}, end{1, 0, 0};
+  const Vec3 middle = between(start, end, smooth(-1, drawnTo, 0.4f));  // 0.9 + 0.5 wrapped to 0.4
+  const Vec3 want[5] = {start, between(start, middle, smooth(-0.5f, 1, 0.7f)), middle,
+                        between(middle, end, smooth(1, 0, 0.95f)), end};
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_NEAR(points[i]->position.x, want[i].x, 1e-5f) << i;
+    EXPECT_NEAR(points[i]->position.y, want[i].y, 1e-5f) << i;
+  }
+  EXPECT_FLOAT_EQ(mover(2).from, -1);
+  EXPECT_FLOAT_EQ(mover(2).to, drawnTo);
+  EXPECT_NEAR(mover(2).phase, 0.4f, 1e-6f);
+}
+
+// A walk of n steps from (0, 0) to (1, 0): each step |d| / (n - i) long
+// along (d.x + r1 d.y, d.y + r2 d.x), r1 and r2 drawn in [-A, A].
+std::vector<Vec3> WalkByHand(uint32_t n, float a) {
+  std::vector<Vec3> walk{{0, 0, 0}};
+  const Vec3 end{1, 0, 0};
+  Vec3 p{0, 0, 0};
+  for (uint32_t i = 0; i + 1 < n; ++i) {
+    const Vec3 d = end - p;
+    const float step = Vec3Length(d) / float(n - i);
+    const float r1 = RandUnit() * 2 * a - a, r2 = RandUnit() * 2 * a - a;
+    p = p + Vec3Normalize(Vec3{d.x + r1 * d.y, d.y + r2 * d.x, d.z}) * step;
+    walk.push_back(p);
+  }
+  walk.push_back(end);
+  return walk;
+}
+
+// Once the walk's own time (speed x dt a step) passes the first point's
+// mark, a new walk is made and every point heads for its place in it; the
+// points then move by their velocity over the walk's time, not dt.
+TEST(CurvePhysics, AWalkRetargetsWhenItsTimeComesAndMovesOnItsOwnTime) {
+  ZOR_PtclSysPhys_RandomCurv walk;
+  walk.walkPoints.value = 4;
+  walk.walkAmplitude.SetValue(50);  // 0.8
+  walk.walkSpeed.SetValue(50);      // 5 a second
+  const uint32_t seed = 203;
+  SRand(seed);
+  for (int i = 0; i < 5; ++i) Rand();  // the owner's record (two values) and its spin (three)
+  const std::vector<Vec3> first = WalkByHand(4, 0.8f), second = WalkByHand(4, 0.8f);
+  OneStripeRig rig;
+  SRand(seed);
+  const ParticleList& points = rig.Make(walk);
+  ASSERT_EQ(points.size(), 5u);
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_NEAR(points[i]->position.x, first[i].x, 1e-5f) << i;
+    EXPECT_NEAR(points[i]->position.y, first[i].y, 1e-5f) << i;
+  }
+  // 0.1 s: the walk's time 0.5 is short of the mark 1; the points go half way.
+  // 0.11 s more: 1.05 passes it; a new walk after the owner's four line values.
+  walk.Step(nullptr, 0.1f, rig.budget);
+  std::vector<Vec3> halfway;
+  for (size_t i = 0; i < 5; ++i) {
+    halfway.push_back(first[i] + (second[i] - first[i]) * 0.5f);
+    EXPECT_NEAR(points[i]->position.x, halfway[i].x, 1e-4f) << i;
+    EXPECT_NEAR(points[i]->position.y, halfway[i].y, 1e-4f) << i;
+  }
+  SRand(seed);
+  for (int i = 0; i < 4; ++i) Rand();
+  const std::vector<Vec3> third = WalkByHand(4, 0.8f);
+  SRand(seed);
+  walk.Step(nullptr, 0.11f, rig.budget);
+  for (size_t i = 0; i < 5; ++i) {
+    const Vec3 want = halfway[i] + (third[i] - halfway[i]) * 0.55f;
+    EXPECT_NEAR(points[i]->position.x, want.x, 1e-4f) << i;
+    EXPECT_NEAR(points[i]->position.y, want.y, 1e-4f) << i;
+  }
+}
+
+// Each octave k reads its table at (scroll + x) x intervals, smoothly between
+// entries (3f^2 - 2f^3), and moves the point across the line by that value x
+// the amplitude / k. Two octaves of frequency 1: 2 entries (1 interval) and 3
+// (2 intervals); detail 1 gives 5 points.
+TEST(CurvePhysics, NoiseOctavesMoveEachPointAcrossTheLineByTheirTables) {
+  ZOR_PtclSysPhys_PerlinCurv noise;
+  noise.octaves.value = 2;
+  noise.detail.value = 1;
+  noise.changeSpeed.SetValue(0);  // the tables hold still
+  noise.scrollSpeed.SetValue(50);  // 0.5 a second: 0.1 after a step of 0.2 s
+  OneStripeRig rig;
+  const ParticleList& points = rig.Make(noise);
+  ASSERT_EQ(points.size(), 5u);
+  std::vector<PtclTr_PerlinOctave*> octaves;
+  for (const auto& t : points[0]->transforms)
+    if (auto* o = dynamic_cast<PtclTr_PerlinOctave*>(t.Get())) octaves.push_back(o);
+  ASSERT_EQ(octaves.size(), 2u);
+  const std::vector<std::vector<float>> tables = {{0.5f, -1}, {1, 0, -0.5f}};
+  for (size_t k = 0; k < 2; ++k) {
+    ASSERT_EQ(octaves[k]->table.size(), tables[k].size());
+    for (size_t e = 0; e < tables[k].size(); ++e) octaves[k]->table[e] = {tables[k][e], 0, 0, tables[k][e]};
+  }
+  noise.Step(nullptr, 0.2f, rig.budget);
+  for (size_t i = 0; i < 5; ++i) {
+    const float x = i / 4.0f;
+    float across = 0;
+    for (size_t k = 0; k < 2; ++k) {
+      const std::vector<float>& t = tables[k];
+      const float d = (0.1f + x) * float(t.size() - 1);
+      const size_t h = size_t(d);
+      const float f = d - float(h), smooth = 3 * f * f - 2 * f * f * f;
+      const float a = t[h % t.size()], b = t[(h + 1) % t.size()];
+      across += (a + (b - a) * smooth) * 0.1f / float(k + 1);
+    }
+    const Vec3 at = points[i]->GetWorldPosition();
+    EXPECT_NEAR(at.x, x, 1e-5f) << i;
+    EXPECT_NEAR(at.y, across, 1e-5f) << i;
+  }
 }
 
 TEST(CurvePhysics, WalkOfOnePointRunsStraight) {

@@ -174,6 +174,18 @@ size_t LiveParticles(const ZOR_PtclSys_Node& node) {
   return n;
 }
 
+// Vertices of the particle trees' format that `device` drew with some alpha.
+int64_t VisibleTreeVertices(const gfx::RecordingDevice& device) {
+  int64_t visible = 0;
+  for (const gfx::RecordedDraw& d : device.Draws()) {
+    if (d.state.fvf != DoubleTexturedVertexFvf::kFvf) continue;
+    const auto* v = reinterpret_cast<const DoubleTexturedVertexFvf*>(d.vertices.data());
+    const size_t count = d.vertices.size() / sizeof(DoubleTexturedVertexFvf);
+    for (size_t k = 0; k < count; ++k) visible += (v[k].colour >> 24) != 0;
+  }
+  return visible;
+}
+
 TEST(ParticleKindSeedProjects, LoadAndPlay) {
   gfx::RecordingDevice device(64, 64);
   RenderContext context;
@@ -188,6 +200,7 @@ TEST(ParticleKindSeedProjects, LoadAndPlay) {
     const ZOR_PtclSysNode_Root& tree = *object.Owner().root;
     ASSERT_FALSE(tree.children.value.empty()) << "the nodes were read";
     EXPECT_GT(LiveParticles(tree), 1u) << "the tree made particles below its root";
+    EXPECT_GT(VisibleTreeVertices(device), 0) << "the tree drew vertices that are not wholly transparent";
     root.reset();
   }
   CurrentDeviceRecord() = DeviceRecord{};

@@ -27,6 +27,7 @@
 #include "particles/tree/time_func_effects.h"
 #include "tests/particles/kinds/kind_records.h"
 #include "geom2d/shapes/figure_shapes.h"
+#include "tests/support/default_rows.h"
 #include "tests/support/seed_play.h"
 
 namespace zor {
@@ -593,6 +594,185 @@ TEST(ParticleStoredForms, AnExplodeNodeKeepsTheStoredPhysics) {
   EXPECT_EQ(dynamic_cast<ZOR_PtclSysPhys_ExplodingPic*>(node->physics.Get()), nullptr);
   // Made without reading, it bursts.
   EXPECT_NE(dynamic_cast<ZOR_PtclSysPhys_ExplodingPic*>(ZOR_PtclSysNodePic_Explode().physics.Get()), nullptr);
+}
+
+// ---- defaults ----
+
+TEST(ParticleStoredForms, FreshEffectsAndMotionLawsHaveTheirDefaults) {
+  const ZOR_PtclSysEffect<ZOR_PtclSysEffect_Pulsation> pulse;
+  const ZOR_PtclSysEffect<ZOR_PtclSysEffect_Vibration> vibration;
+  const ZOR_PtclSysEffect<ZOR_PtclSysEffect_Deformation> deformation;
+  const ZOR_PtclSysEffect<ZOR_PtclSysEffect_Swinging> swinging;
+  const ZOR_PtclSysEffect<ZOR_OrientationInMotion> orientation;
+  const ZOR_PtclSysEffect<ZOR_PtclSysEffect_ColorD> colourD;
+  const ZOR_PtclSysEffect<ZOR_PtclSysEff_ColorGradient> colourGradient;
+  const ZOR_PtclSysEffect<ZOR_PtclSysEffect_ScrollTex> scroll;
+  const ZOR_PtclSysEffect<ZOR_PtclSysEffect_AngleBase> angleBase;
+  const ZOR_PtclSysEffect<ZOR_PtclSysEffect_AngleDyn> angleDyn;
+  const ZOR_PtclSysEffect<ZOR_PtclSysEffect_Spin> spin;
+  const ZOR_PtclSysEffect<ZOR_PtclSysEff_VariatorMF> variator;
+  const ZOR_PtclSysEffect<ZOR_PtclSysEff_Graph> graphed;
+  const ZOR_PtclSysEffect<ZOR_PtclSysEff_Gradient> gradient;
+  const ZOR_PtclSysEffect<ZOR_PtclSysEffect_ForceGravitation> gravity;
+  const ZOR_PtclSysEffect<ZOR_PtclSysEffect_ForceDrag> drag;
+  const ZOR_PtclSysEffect<ZOR_PtclSysEffect_MotionLaw> lawEffect;
+  const std::vector<GradientStop> stops = {{0.0f, 0xFFFFFF}, {0.5f, 0x7F7F7F}, {1.0f, 0x000000}};
+  auto linear = [](const ZOR_CustomGradient& g) {
+    return dynamic_cast<const ZOR_VGradient_Linear*>(g.Gradient()) != nullptr;
+  };
+  test::ExpectDefaults({
+      // A time function: cosine at 2.5 radians a second, amplitude 0.5 in
+      // the kind's unit, the phase its own percent of a cycle.
+      {"pulsation mode", pulse.function->mode.value, 0},
+      {"pulsation frequency", pulse.function->first.result, 2.5},
+      {"pulsation amplitude", pulse.Amplitude(), 0.5},
+      {"pulsation reserved", pulse.function->third.result, 1.0},
+      {"pulsation target", pulse.target, 1},
+      {"pulsation phase mode", pulse.phaseMode->value, 0},
+      {"pulsation phase", pulse.phase->result, 0},
+      {"pulsation jitter base", pulse.jitter->base.result, 0},
+      {"pulsation jitter spread", pulse.jitter->spread.result, 1},
+      {"vibration amplitude", vibration.Amplitude(), 50},
+      {"vibration reserved", vibration.function->third.result, 0},
+      {"vibration direction", vibration.direction->value, 90},
+      {"vibration direction mode", vibration.directionMode.value, 0},
+      {"deformation amplitude", deformation.Amplitude(), 0.5},
+      {"swinging amplitude", swinging.Amplitude(), 90},
+      {"orientation mode", orientation.mode->value, 0},
+      {"age colour mode", colourD.colours->mode.value, 0},
+      {"age colour count", colourD.colours->colours.value.second.size(), 1},
+      {"age colour", colourD.colours->colours.value.second.at(0), 0xFFFFFF},
+      {"gradient colour mode", colourGradient.colours->mode.value, ColorArrayParams::kGradient},
+      {"gradient colour stops", colourGradient.colours->gradient.value.second == stops, 1},
+      {"gradient colour is linear", linear(colourGradient.gradient), 1},
+      {"scroll speed", scroll.speed->result, 0.5},
+      {"scroll direction mode", scroll.directionMode->value, 0},
+      {"scroll offset", scroll.offset, 0},
+      {"fixed angle", angleBase.angle->base.result, 0},
+      {"fixed angle spread", angleBase.angle->spread.result, 0},
+      {"turning angle sign mode", angleDyn.direction.mode->value, 0},
+      {"spin speed", spin.speed->base.result, 100},
+      {"spin spread", spin.speed->spread.result, 1},
+      {"spin sign mode", spin.direction.mode->value, 0},
+      {"variator factor", variator.factor->base.result, 1},
+      {"variator spread", variator.factor->spread.result, 1},
+      {"variator target", variator.target, 0},
+      {"variator mode", variator.mode, 0},
+      {"variator blends", variator.blendA + variator.blendB + variator.thirdBlend, 0},
+      {"gradient multiplicator is linear", linear(gradient.gradient), 1},
+      // 270 degrees: (cos a, -sin a) points down the screen.
+      {"gravity direction", gravity.direction->value, 270},
+      {"gravity along y", gravity.direction->direction.y, 1},
+      {"gravity strength", gravity.strength->result, 0},
+      {"drag", drag.coefficient->result, 0},
+      {"law effect holds a vector law", dynamic_cast<const ZOR_PtclSysMLaw_Vector*>(lawEffect.law.Get()) != nullptr, 1},
+  });
+  EXPECT_EQ(test::GraphClass(angleDyn.graph), "ZOR_VGraph_Const");
+  EXPECT_EQ(test::GraphClass(graphed.graph), "ZOR_VGraph_Const");
+
+  const ZOR_PtclSysMLaw_Vector vector;
+  const ZOR_PtclSysMLaw_VelocityField field;
+  const ZOR_PtclSysMLaw_Loop loop;
+  const ZOR_PtclSysMLaw_Radial radial;
+  const ZOR_PtclSysMLaw_Spiral spiral;
+  const ZOR_PtclSysMLCentred_Tunel tunnel;
+  test::ExpectDefaults({
+      {"detach", vector.detach.value, 0},
+      {"vector speed", vector.speed.jitter.base.result, 100},
+      {"vector spread", vector.speed.jitter.spread.result, 1},
+      {"vector direction", vector.direction.result, 0},
+      {"vector range", vector.range.result, 0},
+      {"field amplitude", field.field.first.result, 100},
+      {"field spatial frequency", field.field.second.result, 0.5},
+      {"field time frequency", field.field.third.result, 1},
+      {"field drift", field.field.jitter.base.result, 0},
+      {"field drift angle", field.field.angle.value, 0},
+      {"loop mode", loop.mode.value, 2},
+      {"centred speed", radial.speed.jitter.base.result, 50},
+      {"radial way", radial.way.value, 0},
+      {"spiral angular speed", spiral.spiral.first.base.result, 100},
+      {"spiral radial speed", spiral.spiral.second.base.result, 0},
+      {"spiral way", spiral.spiral.firstInt.value, 0},
+      {"spiral inward", spiral.spiral.secondInt.value, 0},
+      // The tunnel doubles the centred speed's scale: 50 x 2.0.
+      {"tunnel speed", tunnel.speed.jitter.base.result, 100},
+      {"tunnel depth", tunnel.depth.result, 0},
+      {"tunnel softness", tunnel.softness.result, 11},
+      {"tunnel way", tunnel.way.value, 0},
+      {"tunnel inverse", tunnel.inverse.value, 0},
+  });
+  for (const ZOR_CustomGraph* graph : {&vector.speed.graph, &radial.speed.graph, &tunnel.speed.graph})
+    EXPECT_EQ(test::GraphClass(*graph), "ZOR_VGraph_Const");
+}
+
+TEST(ParticleStoredForms, FreshEmittingTextAndExplodingPhysicsHaveTheirDefaults) {
+  const ZOR_PtclSysPhys_Source source;
+  const ZOR_PtclSysPhys_Lattice lattice;
+  const ZOR_PtclSysPhys_Text text;
+  const ZOR_PtclSysPhys_CrawlingText crawl;
+  const ZOR_PtclSysPhys_ExplodingPic exploding;
+  test::ExpectDefaults({
+      {"source lifetime", source.lifetime.jitter.base.result, 1},
+      {"source count", source.count.value, 10},
+      {"source effective count", source.count.effective, 10},
+      {"source reserved", source.emission.mode.value, 0},
+      {"source emitting time", source.EmittingTime(), 1},
+      {"source pause", source.PauseTime(), 0},
+      {"source delay", source.DelayTime(), 0},
+      // The lattice's own: one particle per cell every 2 s, a column each 0.2 s.
+      {"lattice count", lattice.count.value, 1},
+      {"lattice emitting time", lattice.EmittingTime(), 2},
+      {"lattice pause", lattice.PauseTime(), 0},
+      {"lattice cells along v", lattice.cellsV.value, 5},
+      {"lattice cells along u", lattice.cellsU.value, 5},
+      {"lattice mirrors", lattice.mirrorU.value + lattice.mirrorV.value, 0},
+      {"lattice step along v", lattice.stepV.result, 0},
+      {"lattice step along u", lattice.stepU.result, 0.2},
+      {"text count", text.count.value, 1},
+      {"text reserved", text.reserved.value, 0},
+      {"text appear off", text.appearOff.value, 1},
+      {"text disappear off", text.disappearOff.value, 1},
+      {"text appear order", text.appearOrder.value, 0},
+      {"text disappear order", text.disappearOrder.value, 1},
+      {"text appear time", text.appearTime.result, 0},
+      {"text disappear time", text.disappearTime.result, 0},
+      {"text font size", text.style.font.size.value, 48},
+      {"text weight", text.style.font.weight.value, 0},
+      {"text italic", text.style.font.italic.value, 0},
+      {"text alignments", text.style.verticalAlign.value + text.style.horizontalAlign.value, 2},
+      {"text has a timeline", text.timeline.Get() != nullptr, 1},
+      {"crawl font size", crawl.style.font.size.value, 48},
+      {"crawl alignments", crawl.style.verticalAlign.value + crawl.style.horizontalAlign.value, 0},
+      {"crawl speed", crawl.speed.jitter.base.result, 200},
+      {"crawl spread", crawl.speed.jitter.spread.result, 1},
+      {"crawl wrap mode", crawl.wrapMode, 0},
+      {"crawl gap", crawl.gap.result, 100},
+      {"crawl offset", crawl.crawlOffset, 0},
+      {"crawl runs free", crawl.freeCrawl, 1},
+      {"exploding count", exploding.count.value, 1},
+      {"assembled min", exploding.assembledMin.result, 1},
+      {"assembled max", exploding.assembledMax.result, 1},
+      {"burst min", exploding.burstMin.result, 1},
+      {"burst max", exploding.burstMax.result, 1},
+      {"first phase length", exploding.phaseLength, 1},
+      {"fragments", exploding.fragmentCount.value, 100},
+      {"fragment size", exploding.fragmentSize.base.result, 0.08},
+      {"fragment size spread", exploding.fragmentSize.spread.result, 0.5},
+      {"fragment life", exploding.fragmentLife.base.result, 0.5},
+      {"fragment life spread", exploding.fragmentLife.spread.result, 0.5},
+      {"fragment speed", exploding.fragmentSpeed.base.result, 600},
+      {"fragment speed spread", exploding.fragmentSpeed.spread.result, 0.5},
+      // 100 at scale 10, a spread of 100 (factor 0) and a random sign.
+      {"spinner speed", exploding.spinner->speed->base.result, 1000},
+      {"spinner spread", exploding.spinner->speed->spread.result, 0},
+      {"spinner sign mode", exploding.spinner->direction.mode->value, 2},
+  });
+  EXPECT_EQ(text.style.text.value, u"Sample text");
+  EXPECT_EQ(text.style.font.face.value, u"Arial");
+  EXPECT_EQ(crawl.style.font.face.value, u"Arial");
+  EXPECT_EQ(test::GraphClass(source.lifetime.graph), "ZOR_VGraph_Const");
+  EXPECT_EQ(test::GraphClass(crawl.speed.graph), "ZOR_VGraph_Const");
+  EXPECT_TRUE(dynamic_cast<const ZOR_RandomTimeLine*>(text.timeline.Get()));
 }
 
 TEST(ParticleStoredForms, CutKindRecordsAreRefused) {

@@ -7,10 +7,13 @@
 #include <cmath>
 #include <memory>
 
+#include "core/graphs/value_graph.h"
+#include "core/math/matrix.h"
 #include "core/math/vector.h"
 #include "core/random.h"
 #include "geom2d/shapes/figure_shapes.h"
 #include "particles/physics/centred_laws.h"
+#include "particles/physics/explode_node.h"
 #include "particles/physics/exploding_picture.h"
 #include "particles/physics/lattice_physics.h"
 #include "particles/physics/motion_laws.h"
@@ -19,6 +22,7 @@
 #include "particles/tree/colour_effects.h"
 #include "particles/tree/force_effects.h"
 #include "particles/tree/multiplicator_effects.h"
+#include "particles/tree/orientation_effects.h"
 #include "particles/tree/time_func_effects.h"
 #include "tests/support/bounded_run.h"
 
@@ -212,6 +216,234 @@ TEST(ParticleEffects, SpinTurnsBySpeedTimesTime) {
   EXPECT_NEAR(std::atan2(q.rotation.m[0][1], q.rotation.m[0][0]), 50 * 0.017453292f, 1e-4f);
 }
 
+// The turn about Z a rotation matrix makes (positive from x towards y).
+float EffectTurn(const Matrix& m) { return std::atan2(m.m[0][1], m.m[0][0]); }
+
+TEST(ParticleEffects, TimeFunctionKindsShakeStretchRockAndPulseByTheirWave) {
+  // w = cos(total x frequency + phase); each kind's amplitude in its own unit.
+  const struct {
+    float total;
+    uint32_t frequency, amplitude, phasePercent;
+    uint32_t degrees;  // the direction of vibration and deformation
+  } cases[] = {{0, 50, 50, 0, 90}, {0.4f, 50, 30, 0, 30}, {1.3f, 20, 80, 25, 200}, {0.7f, 90, 100, 60, 315}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.total);
+    const double phase = c.phasePercent * 0.06283186, x = c.total * (c.frequency * 0.05) + phase;
+    const float w = float(std::cos(x));
+    const double a = c.degrees * 3.1415927 / 180;
+    const float dx = float(std::cos(a)), dy = float(-std::sin(a));
+    EffectClock clock;
+    clock.total = c.total;
+    auto tune = [&](ZOR_PtclSysEffect_TimeFunc& effect) {
+      effect.function->first.SetValue(c.frequency);
+      effect.function->second.SetValue(c.amplitude);
+      effect.phase->SetValue(c.phasePercent);
+    };
+
+    // Stretched by s = w A + 1 along d and kept across it: I + (s - 1) d d^T.
+    ZOR_PtclSysEffect<ZOR_PtclSysEffect_Deformation> stretch;
+    tune(stretch);
+    stretch.direction->SetValue(c.degrees);
+    PtclSysParticle p({0, 0, 0});
+    stretch.ZOR_PtclSysEffect_Deformation::Apply(clock, p);
+    const float s = w * c.amplitude * 0.01f + 1;
+    const float d[2] = {dx, dy};
+    for (int i = 0; i < 2; ++i)
+      for (int j = 0; j < 2; ++j) EXPECT_NEAR(p.deformation.m[i][j], (i == j) + (s - 1) * d[i] * d[j], 1e-5f) << i << j;
+    EXPECT_FLOAT_EQ(p.deformation.m[2][2], 1);
+
+    // Rocked by w x A degrees, A = 1.8 x the amplitude value.
+    ZOR_PtclSysEffect<ZOR_PtclSysEffect_Swinging> swing;
+    tune(swing);
+    PtclSysParticle q({0, 0, 0});
+    swing.ZOR_PtclSysEffect_Swinging::Apply(clock, q);
+    EXPECT_NEAR(EffectTurn(q.rotation), w * c.amplitude * 1.8f * 3.1415927f / 180, 1e-5f);
+
+    // Direction mode 1: d turned by the step-start matrix's rotation (its
+    // scale and translation left out), then moved by w x A pixels along it.
+    ZOR_PtclSysEffect<ZOR_PtclSysEffect_Vibration> shake;
+    tune(shake);
+    shake.direction->SetValue(c.degrees);
+    shake.directionMode.value = 1;
+    const float beta = 0.6f;
+    PtclSysParticle v({0, 0, 0});
+    v.stepStartMatrix = MatrixScaling(2, 2, 2) * MatrixRotationZ(beta) * MatrixTranslation(40, -7, 0);
+    shake.ZOR_PtclSysEffect_Vibration::Apply(clock, v);
+    const float turnedX = dx * std::cos(beta) - dy * std::sin(beta);
+    const float turnedY = dx * std::sin(beta) + dy * std::cos(beta);
+    EXPECT_NEAR(v.translationOffset.x, w * c.amplitude * turnedX, 1e-3f);
+    EXPECT_NEAR(v.translationOffset.y, w * c.amplitude * turnedY, 1e-3f);
+
+    // Phase mode 1 takes the copy's own phase instead of the stored one.
+    ZOR_PtclSysEffect<ZOR_PtclSysEffect_Pulsation> pulse;
+    tune(pulse);
+    pulse.phaseMode->value = 1;
+    pulse.randomPhase = 2.0f;
+    PtclSysParticle u({0, 0, 0});
+    pulse.ZOR_PtclSysEffect_Pulsation::Apply(clock, u);
+    const float own = float(std::cos(c.total * (c.frequency * 0.05) + 2.0));
+    EXPECT_NEAR(u.scale, 1 - (own + 1) * c.amplitude * 0.01f / 2, 1e-5f);
+  }
+}
+
+TEST(ParticleEffects, OrientationTurnsToTheMotionOrMirrorsByItsMode) {
+  // The velocity counts the parent's world velocity (0, -4) in the last rows.
+  const struct {
+    int32_t mode;
+    Vec3 velocity;
+    bool withParent;
+    float m00, m01, m11;  // the rotation's entries afterwards
+  } cases[] = {
+      {1, {3, 4, 0}, false, 0.6f, 0.8f, 0.6f},  // X turned onto (0.6, 0.8)
+      {1, {0, -2, 0}, false, 0, -1, 0},
+      {1, {0, 0, 0}, false, 1, 0, 1},           // no motion: no turn
+      {2, {-1, 0, 0}, false, -1, 0, 1},         // moving left: mirrored in x
+      {2, {1, 0, 0}, false, 1, 0, 1},
+      {2, {0, 5, 0}, false, 1, 0, 1},
+      {3, {0, 5, 0}, false, 1, 0, -1},          // moving down the screen: mirrored in y
+      {3, {0, -5, 0}, false, 1, 0, 1},
+      {0, {-1, 1, 0}, false, 1, 0, 1},
+      {7, {-1, 1, 0}, false, 1, 0, 1},
+      {1, {3, 8, 0}, true, 0.6f, 0.8f, 0.6f},
+      {3, {0, 3, 0}, true, 1, 0, 1},            // 3 - 4: moving up
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " v " << c.velocity.x << "," << c.velocity.y);
+    ZOR_PtclSysEffect<ZOR_OrientationInMotion> orient;
+    orient.mode->value = c.mode;
+    auto parent = TQ_SafePtr<PtclSysParticle>(std::make_unique<PtclSysParticle>(Vec3{}));
+    parent->velocity = {0, -4, 0};
+    PtclSysParticle p({0, 0, 0});
+    if (c.withParent) p.parent = parent;
+    p.velocity = c.velocity;
+    EffectClock clock;
+    orient.ZOR_OrientationInMotion::Apply(clock, p);
+    EXPECT_NEAR(p.rotation.m[0][0], c.m00, 1e-5f);
+    EXPECT_NEAR(p.rotation.m[0][1], c.m01, 1e-5f);
+    EXPECT_NEAR(p.rotation.m[1][1], c.m11, 1e-5f);
+  }
+}
+
+TEST(ParticleEffects, ColourKindsReadTheirTableAtLifeOwnRandomAndTheParentsGradient) {
+  // A list of red, green, blue: index floor(2 p + 0.5). The default stops
+  // white, grey 0x7F at 0.5, black at 1, each channel truncated.
+  const uint32_t red = 0x0000FF, green = 0x00FF00, blue = 0xFF0000;
+  auto listed = [&](ZOR_PtclSysEffect_ColorD& effect) {
+    effect.colours->colours.value.second = {red, green, blue};
+  };
+  const float k = 0.003921569f;
+  const struct {
+    const char* what;
+    float position;
+    bool stops;
+    Vec3 colour;
+  } ages[] = {
+      {"list start", 0.2f, false, {1, 0, 0}},
+      {"list middle", 0.3f, false, {0, 1, 0}},
+      {"list end", 0.75f, false, {0, 0, 1}},
+      {"stops at 0.25", 0.25f, true, {191 * k, 191 * k, 191 * k}},
+      {"stops at 0.8", 0.8f, true, {50 * k, 50 * k, 50 * k}},  // 127 - 127 x 0.6 = 50.8
+      {"stops at 1 exactly", 1.0f, true, {0, 0, 0}},
+  };
+  for (const auto& c : ages) {
+    SCOPED_TRACE(c.what);
+    ZOR_PtclSysEffect<ZOR_PtclSysEffect_ColorD> byAge;
+    listed(byAge);
+    byAge.colours->mode.value = c.stops ? ColorArrayParams::kGradient : 0;
+    PtclSysParticle p({0, 0, 0});
+    p.life = c.position;
+    EffectClock clock;
+    byAge.ZOR_PtclSysEffect_ColorD::Apply(clock, p);
+    EXPECT_NEAR(p.colour.x, c.colour.x, 1e-6f);
+    EXPECT_NEAR(p.colour.y, c.colour.y, 1e-6f);
+    EXPECT_NEAR(p.colour.z, c.colour.z, 1e-6f);
+
+    // The random kind reads its own r, whatever the life.
+    ZOR_PtclSysEffect<ZOR_PtclSysEffect_ColorV> byRandom;
+    listed(byRandom);
+    byRandom.colours->mode.value = byAge.colours->mode.value;
+    byRandom.r = c.position;
+    PtclSysParticle q({0, 0, 0});
+    q.life = 1 - c.position;
+    byRandom.ZOR_PtclSysEffect_ColorV::Apply(clock, q);
+    EXPECT_EQ(q.colour, p.colour);
+  }
+  // The default linear gradient runs from 1 at (0, 0) to 0 at (100, 100): at
+  // the parent's (40, 20) it is 0.7, so the stops are read at 0.3, 0.6 of the
+  // way from white to grey: 255 - 128 x 0.6 = 178.2.
+  ZOR_PtclSysEffect<ZOR_PtclSysEff_ColorGradient> byPlace;
+  auto parent = TQ_SafePtr<PtclSysParticle>(std::make_unique<PtclSysParticle>(Vec3{40, 20, 0}));
+  PtclSysParticle p({500, 500, 0});
+  p.parent = parent;
+  EffectClock clock;
+  byPlace.ZOR_PtclSysEff_ColorGradient::Apply(clock, p);
+  EXPECT_NEAR(p.colour.x, 178 * k, 1e-6f);
+  EXPECT_NEAR(p.colour.z, 178 * k, 1e-6f);
+  // The gradient multiplicator scales by the same 0.7.
+  ZOR_PtclSysEffect<ZOR_PtclSysEff_Gradient> scaled;
+  scaled.target = 1;
+  scaled.ZOR_PtclSysEff_Gradient::Apply(clock, p);
+  EXPECT_FLOAT_EQ(p.scale, 0.7f);
+}
+
+TEST(ParticleEffects, AngleKindsTurnByTheirJitteredAngleOrTheirGraph) {
+  const float rad = 3.1415927f / 180;
+  // A fixed angle: -(base + (2 r - 1) spread).
+  const struct {
+    uint32_t base, spread;
+    float r, turn;
+  } fixed[] = {{30, 10, 0.75f, -35}, {30, 10, 0, -20}, {0, 90, 1, -90}, {270, 0, 0.3f, -270}};
+  for (const auto& c : fixed) {
+    SCOPED_TRACE(c.base);
+    ZOR_PtclSysEffect<ZOR_PtclSysEffect_AngleBase> angle;
+    angle.angle->base.SetValue(c.base);
+    angle.angle->spread.SetValue(c.spread);
+    angle.r = c.r;
+    PtclSysParticle p({0, 0, 0});
+    p.life = 0.5f;
+    EffectClock clock;
+    angle.ZOR_PtclSysEffect_Angle::Apply(clock, p);
+    const float want = std::remainder(c.turn * rad, 2 * 3.1415927f);
+    EXPECT_NEAR(EffectTurn(p.rotation), want, 1e-5f);
+  }
+  // A graph rising from 0 to 1 over the life: a whole turn at the end; mode 1
+  // turns the other way, mode 2 by the copy's sign, any other mode forwards.
+  const struct {
+    int32_t mode;
+    float sign, life, turn;  // degrees
+  } graphed[] = {{0, -1, 0.25f, 90}, {1, 1, 0.25f, -90}, {2, -1, 0.125f, -45}, {2, 1, 0.125f, 45}, {5, -1, 0.1f, 36}};
+  for (const auto& c : graphed) {
+    SCOPED_TRACE(c.mode);
+    ZOR_PtclSysEffect<ZOR_PtclSysEffect_AngleDyn> angle;
+    auto rise = std::make_unique<ZOR_VGraph_Line>();
+    rise->SetPoints({{0, 0}, {1, 1}});
+    angle.graph.SetGraph(TQ_SafePtr<ZOR_VGraph>(std::move(rise)), nullptr);
+    angle.direction.mode->value = c.mode;
+    angle.direction.sign = c.sign;
+    PtclSysParticle p({0, 0, 0});
+    p.life = c.life;
+    EffectClock clock;
+    angle.ZOR_PtclSysEffect_Angle::Apply(clock, p);
+    EXPECT_NEAR(EffectTurn(p.rotation), c.turn * rad, 1e-5f);
+
+    // The graph multiplicator on vector 6 (the size factors) in pair mode:
+    // x by v a + 1 - a, y by v b + 1 - b, z kept.
+    ZOR_PtclSysEffect<ZOR_PtclSysEff_Graph> graph;
+    graph.graph.SetGraph(angle.graph.value, nullptr);
+    graph.target = 6;
+    graph.mode = ZOR_PtclSysEff_Multiplicator::kPair;
+    graph.blendA = 1;
+    graph.blendB = 0.5f;
+    PtclSysParticle q({0, 0, 0});
+    q.life = c.life;
+    q.sizeFactors = {10, 10, 10};
+    graph.ZOR_PtclSysEff_Graph::Apply(clock, q);
+    EXPECT_FLOAT_EQ(q.sizeFactors.x, 10 * c.life);
+    EXPECT_FLOAT_EQ(q.sizeFactors.y, 10 * (c.life * 0.5f + 0.5f));
+    EXPECT_FLOAT_EQ(q.sizeFactors.z, 10);
+  }
+}
+
 // ---- motion laws ----
 
 TEST(MotionLaws, LawsWithoutAShapeOrCentreLeaveTheParticleUsable) {
@@ -296,6 +528,101 @@ TEST(MotionLaws, TunnelOfNoDepthKeepsScaleAndOffset) {
   cancelled.AttachTransform(q, TQ_SafePtr<ZOR_VGeom2D>());
   q.transforms.back()->Apply(0.1f, q);
   EXPECT_TRUE(std::isfinite(q.scale));
+}
+
+TEST(MotionLaws, VectorAndRadialStartAtTheirDrawnAngleAndSpeed) {
+  // Vector: u turns the stored direction within its range, then the speed
+  // b x (r (1 - s) + s) x graph(0).
+  const struct {
+    uint32_t direction, range, spread;
+  } vectors[] = {{30, 40, 50}, {0, 360, 0}, {200, 10, 100}};
+  for (const auto& c : vectors) {
+    SCOPED_TRACE(c.direction);
+    ZOR_PtclSysMLaw_Vector law;
+    law.direction.SetValue(c.direction);
+    law.range.SetValue(c.range);
+    law.speed.jitter.spread.SetValue(c.spread);
+    SRand(7);
+    const float u = RandUnit(), r = RandUnit();
+    const float s = 1 - c.spread / 100.0f, speed = 100 * (r * (1 - s) + s);
+    const float angle = -(c.direction + u * c.range - c.range / 2.0f) * 0.017453292f;
+    PtclSysParticle p({0, 0, 0});
+    SRand(7);
+    law.AttachTransform(p, TQ_SafePtr<ZOR_VGeom2D>());
+    EXPECT_NEAR(p.direction.x, std::cos(angle), 1e-4f);
+    EXPECT_NEAR(p.direction.y, std::sin(angle), 1e-4f);
+    EXPECT_NEAR(p.velocity.x, std::cos(angle) * speed, 1e-2f);
+    EXPECT_NEAR(p.velocity.y, std::sin(angle) * speed, 1e-2f);
+  }
+  // Radial: away from the shape's centre plus the offset, inward for way 1,
+  // by the draw after the placement (and after the way's draw for way 2).
+  auto shape = TQ_SafePtr<ZOR_VGeom2D>(std::make_unique<ZOR_VGeom2D_Rect>());
+  for (const int32_t way : {0, 1, 2}) {
+    SCOPED_TRACE(way);
+    ZOR_PtclSysMLaw_Radial law;
+    law.way.value = way;
+    law.centreOffset.value = {40, -30, 0};
+    law.speed.jitter.spread.SetValue(60);
+    PtclSysParticle p({0, 0, 0});
+    SRand(11);
+    law.AttachTransform(p, shape);
+    SRand(11);
+    Rand(), Rand();  // the placement
+    const float w = way == 1 ? -1.0f : way == 2 ? (Rand() % 2 == 0 ? 1.0f : -1.0f) : 1.0f;
+    const float speed = 50 * (RandUnit() * 0.6f + 0.4f);
+    Vec3 centre;
+    shape->GetCentre(centre);
+    const Vec3 d = p.position - (centre + Vec3{40, -30, 0});
+    const float length = Vec3Length(d);
+    ASSERT_GT(length, 0);
+    EXPECT_NEAR(p.velocity.x, d.x / length * w * speed, 1e-3f);
+    EXPECT_NEAR(p.velocity.y, d.y / length * w * speed, 1e-3f);
+  }
+}
+
+TEST(MotionLaws, ATunnelPullsTowardsItsCentreByDepthOverSoftnessPlusDepth) {
+  // Speed 50 x 2.0 = 100 degrees a second about the centre offset; depth A,
+  // softness B = 1 + 0.1 x value; h = A x life (inverse: A x (1 - life)),
+  // k = h / (B + h).
+  const struct {
+    uint32_t depth, softness;
+    int32_t way, inverse;
+    float life;
+  } cases[] = {
+      {30, 100, 0, 0, 0.5f}, {30, 100, 1, 0, 0.5f}, {80, 40, 0, 1, 0.25f}, {80, 40, 0, 2, 0.25f}, {5, 0, 1, 0, 1},
+  };
+  const Vec3 centre{20, 10, 0};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.depth << " way " << c.way << " inverse " << c.inverse);
+    ZOR_PtclSysMLCentred_Tunel tunnel;
+    tunnel.depth.SetValue(c.depth);
+    tunnel.softness.SetValue(c.softness);
+    tunnel.way.value = c.way;
+    tunnel.inverse.value = c.inverse;
+    tunnel.centreOffset.value = centre;
+    PtclSysParticle p({30, 10, 0});  // 10 to the right of the centre
+    tunnel.AttachTransform(p, TQ_SafePtr<ZOR_VGeom2D>());
+    p.life = c.life;
+    p.transforms.back()->Apply(0.1f, p);
+    const float turn = (c.way == 1 ? -10.0f : 10.0f) * 0.017453292f;
+    const Vec3 at{centre.x + 10 * std::cos(turn), centre.y + 10 * std::sin(turn), 0};
+    const float a = float(c.depth), b = 1 + 0.1f * c.softness;
+    const float h = c.inverse != 0 ? a * (1 - c.life) : a * c.life, k = h / (b + h);
+    const Vec3 d = centre - at;
+    Vec3 offset = d * k;
+    if (c.inverse == 1) offset = offset - d * (a / (b + a));
+    EXPECT_NEAR(p.position.x, at.x, 1e-3f);
+    EXPECT_NEAR(p.position.y, at.y, 1e-3f);
+    EXPECT_FLOAT_EQ(p.position.z, h);
+    EXPECT_NEAR(p.velocity.x, d.x, 1e-3f);
+    EXPECT_NEAR(p.velocity.y, d.y, 1e-3f);
+    EXPECT_NEAR(p.translationOffset.x, offset.x, 1e-3f);
+    EXPECT_NEAR(p.translationOffset.y, offset.y, 1e-3f);
+    EXPECT_NEAR(p.scale, 1 - k, 1e-5f);
+    EXPECT_NEAR(p.direction.x, d.x / 10, 1e-4f);
+    EXPECT_NEAR(p.direction.y, d.y / 10, 1e-4f);
+    EXPECT_FALSE(p.IsDead());
+  }
 }
 
 // ---- emitting physics ----
@@ -442,23 +769,33 @@ TEST(TextPhysics, WithoutAnOriginTextSitsAtZeroUnclipped) {
   EXPECT_EQ(made[0]->position, (Vec3{1000, 5, 0}));
 }
 
-TEST(TextPhysics, FadesFollowTheTimelineInPointOrder) {
+// A text whose fades follow a random timing line, made over one parent from
+// one glyph of unit points at the origin, each shown or not.
+struct TextFadeRig {
+  TextFadeRig() { timing.SetValue(ZOR_SmartTiming::kRandom); }
+  // The text's particles, one per shown point.
+  ParticleList Made(std::initializer_list<bool> shown) {
+    text.BindOwnerNode(timing);
+    GlyphPointRecord glyph;
+    for (const bool s : shown) glyph.points.push_back({1, 0, 0, 1, 1, s});
+    glyph.width = 100;
+    text.glyphs = {glyph};
+    ParticleBudget budget;
+    return text.CreateParticles(&parents, budget);
+  }
+
   ZOR_SmartTiming timing;
-  timing.SetValue(ZOR_SmartTiming::kRandom);
   ZOR_PtclSysPhys_Text text;
-  text.appearOff.value = 0;
-  text.appearTime.SetValue(50);
-  text.BindOwnerNode(timing);
-  std::initializer_list<GlyphPoint> ten = {{1, 0, 0, 1, 1, true}, {1, 0, 0, 1, 1, false}, {1, 0, 0, 1, 1, true},
-                                          {1, 0, 0, 1, 1, true}, {1, 0, 0, 1, 1, true},  {1, 0, 0, 1, 1, true},
-                                          {1, 0, 0, 1, 1, true}, {1, 0, 0, 1, 1, true},  {1, 0, 0, 1, 1, true},
-                                          {1, 0, 0, 1, 1, true}};
-  text.glyphs = {Glyph(ten)};
-  ParticleBudget budget;
   const ParticleList parents = OneParent();
-  const ParticleList made = text.CreateParticles(&parents, budget);
+};
+
+TEST(TextPhysics, FadesFollowTheTimelineInPointOrder) {
+  TextFadeRig rig;
+  rig.text.appearOff.value = 0;
+  rig.text.appearTime.SetValue(50);
+  const ParticleList made = rig.Made({true, false, true, true, true, true, true, true, true, true});
   ASSERT_EQ(made.size(), 10u);
-  ZOR_Timing* line = timing.Current();
+  ZOR_Timing* line = rig.timing.Current();
   ASSERT_NE(line, nullptr);
   line->state = kStateAppearing;
   line->value = 0.35f;  // points 0 to 3 have started
@@ -467,19 +804,13 @@ TEST(TextPhysics, FadesFollowTheTimelineInPointOrder) {
 }
 
 TEST(TextPhysics, ATextWithOnlyADisappearFadeShowsUntilItFadesOut) {
-  ZOR_SmartTiming timing;
-  timing.SetValue(ZOR_SmartTiming::kRandom);
-  ZOR_PtclSysPhys_Text text;
-  text.appearOff.value = 1;
-  text.disappearOff.value = 0;
-  text.disappearTime.SetValue(50);  // half a second
-  text.BindOwnerNode(timing);
-  text.glyphs = {Glyph({{1, 0, 0, 1, 1, true}, {1, 0, 0, 1, 1, true}, {1, 0, 0, 1, 1, true}, {1, 0, 0, 1, 1, true}})};
-  ParticleBudget budget;
-  const ParticleList parents = OneParent();
-  const ParticleList made = text.CreateParticles(&parents, budget);
+  TextFadeRig rig;
+  rig.text.appearOff.value = 1;
+  rig.text.disappearOff.value = 0;
+  rig.text.disappearTime.SetValue(50);  // half a second
+  const ParticleList made = rig.Made({true, true, true, true});
   ASSERT_EQ(made.size(), 4u);
-  ZOR_Timing* line = timing.Current();
+  ZOR_Timing* line = rig.timing.Current();
   ASSERT_NE(line, nullptr);
   // Shown in full while visible: the fade value is 1 and the alpha untouched.
   line->state = kStateVisible;
@@ -578,6 +909,40 @@ TEST(ExplodingPicture, AFragmentDrawsSizeDirectionSpeedLifeThenItsSpin) {
   EXPECT_EQ(spin->r, spinR);
   EXPECT_EQ(spin->direction.sign, sign);
   (void)size, (void)life;
+}
+
+TEST(ExplodingPicture, TheExplodeNodeShowsEachPieceWhereItStartsInPixels) {
+  // A sprite 200 pixels wide over a picture half as high: a piece at (x, y)
+  // of scale s shows u in x + 0.5 -+ s / 2, v in y + 0.5 -+ s / 2 and starts
+  // at (200 x, 100 y).
+  ZOR_PtclSysNodePic_Explode node;
+  node.size.value = 200;
+  node.axisY = {0, 0.5f, 0};
+  auto* pic = dynamic_cast<ZOR_PtclSysPhys_ExplodingPic*>(node.physics.Get());
+  ASSERT_NE(pic, nullptr);
+  for (const uint32_t seed : {5u, 77u, 901u}) {
+    SCOPED_TRACE(seed);
+    SRand(seed);
+    const float size = 0.08f * (RandUnit() * 0.5f + 0.5f);  // the fragment size's draw comes first
+    PtclSysParticle p({0, 0, 0});
+    SRand(seed);
+    pic->SetUpFragment(p);
+    const float x = p.position.x, y = p.position.y;
+    node.AttachTransforms(p);
+    EXPECT_NEAR(p.scale, size, 1e-6f);
+    const float rect[4] = {x + 0.5f - size / 2, x + 0.5f + size / 2, y + 0.5f - size / 2, y + 0.5f + size / 2};
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(p.texRect[k], rect[k], 1e-6f) << k;
+    EXPECT_NEAR(p.position.x, 200 * x, 1e-3f);
+    EXPECT_NEAR(p.position.y, 100 * y, 1e-3f);
+  }
+  // The whole picture: at the middle, scale 1.
+  PtclSysParticle whole({0, 0, 0});
+  node.AttachTransforms(whole);
+  EXPECT_EQ(whole.texRect[0], 0.0f);
+  EXPECT_EQ(whole.texRect[1], 1.0f);
+  EXPECT_EQ(whole.texRect[2], 0.0f);
+  EXPECT_EQ(whole.texRect[3], 1.0f);
+  EXPECT_EQ(whole.position, Vec3{});
 }
 
 }  // namespace

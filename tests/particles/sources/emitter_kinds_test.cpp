@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "core/math/matrix.h"
 #include "core/math/vector.h"
 #include "core/random.h"
 #include "particles/physics/circular_emitter.h"
@@ -278,6 +279,42 @@ TEST(EmitterKinds, SectorAndRectDirections) {
   made = rect.Emit(0.1f, Parent());
   ASSERT_EQ(made.size(), 1u);
   EXPECT_NEAR(Vec3Dot(made[0]->direction, Vec3Normalize(made[0]->position)), 1.0f, 1e-5f);
+}
+
+// Under a parent turned by theta the drawn direction turns with it (the
+// direction a of the sector points (cos a, -sin a) on screen); the birth
+// place, the parent's world position plus the figure's point, does not.
+TEST(EmitterKinds, SectorAndRectDirectionsTurnWithTheirParent) {
+  const struct {
+    uint32_t degrees;
+    float theta;
+  } cases[] = {{0, 0.5f}, {30, 0.5f}, {90, -1.2f}, {200, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.degrees << " under " << c.theta);
+    const double a = c.degrees * 3.14159265358979 / 180;
+    const float dx = float(std::cos(a)), dy = float(-std::sin(a));
+    const Vec3 want{dx * std::cos(c.theta) - dy * std::sin(c.theta), dx * std::sin(c.theta) + dy * std::cos(c.theta),
+                    0};
+    ZOR_PSGeomEmit_Sector sector;
+    ZOR_PSGeomEmit_Rect rect;
+    sector.sector.SetValue(c.degrees);
+    rect.sector.SetValue(c.degrees);
+    ZOR_PSGeometry_Emitter* const emitters[] = {&sector, &rect};
+    for (ZOR_PSGeometry_Emitter* e : emitters) {
+      OnePerCall(*e);
+      SetFigure(*e, 0, 0);
+      const TQ_SafePtr<PtclSysParticle> parent = Parent({40, 30, 0});
+      parent->rotation = MatrixRotationZ(c.theta);
+      const ParticleList made = e->Emit(0.1f, parent);
+      ASSERT_EQ(made.size(), 1u);
+      EXPECT_NEAR(made[0]->direction.x, want.x, 1e-5f);
+      EXPECT_NEAR(made[0]->direction.y, want.y, 1e-5f);
+      EXPECT_NEAR(made[0]->velocity.x, 10 * want.x, 1e-4f);
+      EXPECT_NEAR(made[0]->velocity.y, 10 * want.y, 1e-4f);
+      EXPECT_NEAR(made[0]->position.x, 40, 1e-4f);
+      EXPECT_NEAR(made[0]->position.y, 30, 1e-4f);
+    }
+  }
 }
 
 TEST(EmitterKinds, ForcesGravityAndDrag) {

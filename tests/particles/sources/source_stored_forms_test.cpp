@@ -24,6 +24,7 @@
 #include "particles/physics/trace_source.h"
 #include "tests/particles/sources/source_records.h"
 #include "tests/particles/tree/particle_records.h"
+#include "tests/support/default_rows.h"
 #include "tests/support/shape_records.h"
 
 namespace zor {
@@ -90,6 +91,78 @@ TEST(ParticleStoredForms, FreshSourcesHaveTheirDefaults) {
   EXPECT_EQ(sector.atlasRows, 1);
   ZOR_PSGeomEmit_Line line;
   EXPECT_EQ(line.path.stepCount, 30);
+
+  const ZOR_PSGeomEmit_Point point;
+  const ZOR_PSGeomEmit_Circular circular;
+  const ZOR_PSGeomEmit_Rect rect;
+  const ZOR_PSGeomEmit_Field field;
+  const ZOR_PSGeomEmit_Stream stream;
+  const ZOR_PSGeomEmit_Path path;
+  const ZOR_PSGeometry_Swarm swarm;
+  const ZOR_PSSource_Group group;
+  test::ExpectDefaults({
+      {"offset", Vec3Length(sector.offset.value), 0},
+      {"scale oscillator", sector.scaleOscillator.kind.value, 0},
+      {"scale frequency", sector.scaleOscillator.frequency.result, 5},
+      {"scale amplitude", sector.scaleOscillator.amplitude.result, 0.5},
+      {"alpha oscillator", sector.alphaOscillator.kind.value, 0},
+      {"alpha frequency", sector.alphaOscillator.frequency.result, 5},
+      {"along oscillator", sector.alongOscillator.kind.value, 0},
+      {"along amplitude", sector.alongOscillator.amplitude.result, 50},
+      {"size", sector.size.base.result, 0},
+      {"size spread", sector.size.spread.result, 1},
+      {"transparency spread", sector.transparency.spread.result, 1},
+      // Envelopes: in 0, out 1, start and end 0, overall 1.
+      {"envelope u0", sector.scaleEnvelope.g1.result, 0},
+      {"envelope fade-in end", sector.scaleEnvelope.g2.result, 0},
+      {"envelope fade-out start", sector.scaleEnvelope.g3.result, 1},
+      {"envelope u3", sector.scaleEnvelope.g4.result, 1},
+      {"envelope start", sector.scaleEnvelope.g5.result, 0},
+      {"envelope end", sector.scaleEnvelope.g6.result, 0},
+      {"alpha envelope overall", sector.alphaEnvelope.g7.result, 1},
+      {"alpha envelope fade-out start", sector.alphaEnvelope.g3.result, 1},
+      {"spin direction", sector.spin.firstInt.value, 0},
+      {"spin speed spread", sector.spin.firstJitter.spread.result, 1},
+      {"spin mode", sector.spin.secondInt.value, 0},
+      {"start angle", sector.spin.secondJitter.base.result, 0},
+      {"pause", sector.pause.value, 0},
+      {"start", sector.start.value, 0},
+      {"speed", sector.speed.base.result, 0},
+      {"speed spread", sector.speed.spread.result, 1},
+      {"attached", sector.attached.value, 0},
+      {"sector direction", sector.sector.value, 0},
+      {"sector opening", sector.sector.halfWidth.value, 0},
+      {"gravity mode", sector.forces.gravityMode.value, 0},
+      {"gravity", sector.forces.gravity.result, 0},
+      {"drag mode", sector.forces.dragMode.value, 0},
+      {"point tilt", point.tilt.value, 0},
+      {"point flip", point.flip.value, 0},
+      {"point drag", point.forces.drag.result, -0.5},
+      {"circular way", circular.rotationWay.value, 0},
+      {"circular radial speed", circular.radialSpeed.result, 0},
+      {"circular inward", circular.inward.value, 0},
+      {"rect spread mode", rect.spreadMode.value, 0},
+      {"rect opening", rect.sector.halfWidth.value, 0},
+      {"field width", field.width.value, 0},
+      {"field depth", field.depth.value, 0},
+      {"field perspective", field.perspective.result, 1},
+      {"stream ends", Vec3Length(stream.startPoint.value) + Vec3Length(stream.endPoint.value), 0},
+      {"stream directions", stream.startDirection.value + stream.endDirection.value, 0},
+      {"stream perspective", stream.perspective.value, 0},
+      {"path absolute", path.absolute.value, 0},
+      {"path steps", path.path.stepCount, 30},
+      {"swarm count", swarm.count.value, 0},
+      {"swarm speed factor", swarm.speedFactor.result, 0},
+      {"swarm frequency", swarm.frequency.result, 0.1},
+      {"swarm smoothing", swarm.smoothing.result, 0.02},
+      {"swarm box", swarm.width.value + swarm.height.value, 0},
+      {"group rows", group.rows.value, 0},
+      {"group columns", group.columns.value, 0},
+      {"group random", group.random.value, 0},
+      {"group phases", group.rowPhase.result + group.columnPhase.result, 0},
+  });
+  EXPECT_NE(dynamic_cast<ZOR_VFigure_Rect*>(group.shape.Figure()), nullptr);
+  EXPECT_TRUE(sector.name.empty());
 }
 
 // One version of one kind: the bytes as stored and the bytes Save writes.

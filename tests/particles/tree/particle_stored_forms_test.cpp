@@ -3,6 +3,7 @@
 // objects of the wrong kind and with names of things the player never makes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -10,11 +11,18 @@
 #include "geom2d/shapes/curve_shapes.h"
 #include "particles/physics/const_group.h"
 #include "particles/physics/fixed_spots.h"
+#include "particles/physics/life_physics.h"
 #include "particles/physics/nest_physics.h"
 #include "particles/physics/root_point.h"
 #include "particles/physics/track_physics.h"
 #include "particles/tree/curve_physics.h"
 #include "particles/tree/fractal_curve.h"
+#include "particles/tree/line_node.h"
+#include "particles/tree/perlin_curve.h"
+#include "particles/tree/random_curve.h"
+#include "particles/tree/root_node.h"
+#include "particles/tree/stripe_line_node.h"
+#include "particles/tree/trace_node.h"
 #include "particles/tree/trace_line.h"
 #include "particles/tree/wide_line_segment.h"
 #include "particles/tree/blank_node.h"
@@ -22,6 +30,7 @@
 #include "particles/tree/picture_node.h"
 #include "particles/tree/track_node.h"
 #include "tests/particles/tree/particle_records.h"
+#include "tests/support/default_rows.h"
 #include "tests/support/shape_records.h"
 
 namespace zor {
@@ -332,7 +341,7 @@ TEST(ParticleStoredForms, FreshLinePhysicsHaveTheirDefaultValuesAndGraphs) {
   auto shape = [](const GraphedJitterValue& v, float mid = 0.5f) {
     const float b = v.jitter.base.result;
     return Shape{b * v.graph.EvaluateFresh(0), b * v.graph.EvaluateFresh(mid), b * v.graph.EvaluateFresh(1),
-                 v.graph.Graph() ? v.graph.Graph()->GetClassNameA() : ""};
+                 test::GraphClass(v.graph)};
   };
   const ZOR_PtclSysPhys_TraceLine trace;
   const ZOR_PtclSysPhys_LineCurv line;
@@ -365,11 +374,144 @@ TEST(ParticleStoredForms, FreshLinePhysicsHaveTheirDefaultValuesAndGraphs) {
     EXPECT_EQ(c.got.graph, c.want.graph);
   }
   EXPECT_EQ(line.segmentCount.value, 10u);
+  const ZOR_PtclSysPhys_RandomCurv walk;
+  const ZOR_PtclSysPhys_PerlinCurv noise;
+  test::ExpectDefaults({
+      {"fractal depth", fractal.depth.value, 5},
+      {"fractal amplitude", fractal.amplitude.result, 0.2},
+      {"fractal speed", fractal.speed.result, 5},
+      {"walk points", walk.walkPoints.value, 20},
+      {"walk amplitude", walk.walkAmplitude.result, 0.8},
+      {"walk speed", walk.walkSpeed.result, 5},
+      {"walk length", walk.lineLength.jitter.base.result, 1},
+      {"walk opacity", walk.lineOpacity.jitter.base.result, 1},
+      {"perlin detail", noise.detail.value, 5},
+      {"perlin amplitude", noise.perlinAmplitude.jitter.base.result, 0.1},
+      {"perlin octaves", noise.octaves.value, 2},
+      {"perlin frequency", noise.frequency.value, 1},
+      {"perlin change speed", noise.changeSpeed.result, 2.5},
+      {"perlin scroll speed", noise.scrollSpeed.result, 0},
+      {"perlin length", noise.lineLength.jitter.base.result, 1},
+      {"perlin opacity", noise.lineOpacity.jitter.base.result, 1},
+      {"perlin visible from", noise.visibleFrom.jitter.base.result * noise.visibleFrom.graph.EvaluateFresh(0.5f), 0},
+      {"walk visible from", walk.visibleFrom.jitter.base.result * walk.visibleFrom.graph.EvaluateFresh(0.5f), 0},
+      {"clocks", fractal.clock.total + walk.clock.total + noise.change.total + noise.scroll.total, 0},
+  });
+  EXPECT_EQ(test::GraphClass(noise.perlinAmplitude.graph), "ZOR_VGraph_Const");
   const ZOR_PtclSysPhys_Track track;
   EXPECT_EQ(track.track.pingPong.value, 1) << "runs back and forth";
   EXPECT_EQ(track.track.speed.value, 50u);
   EXPECT_FLOAT_EQ(track.track.perspectiveDepth.result, 5.0f);
   EXPECT_EQ(track.track.easing.value, 0);
+  test::ExpectDefaults({
+      {"track orientation", track.track.orientationMode.value, 0},
+      {"track reverse", track.track.reverse.value, 0},
+      {"track fixed position", track.track.fixedPositionFlag.value + track.track.fixedPosition.result, 0},
+      {"track start pause", track.pauses.startPause.result, 0},
+      {"track end pause", track.pauses.endPause.result, 0},
+      {"track hides", track.pauses.hideDuringStartPause.value + track.pauses.hideDuringEndPause.value, 0},
+      {"track count", track.count.value, 1},
+  });
+  EXPECT_TRUE(dynamic_cast<ZOR_VGeom2D_BSpline*>(track.curve.value.Get()));
+}
+
+TEST(ParticleStoredForms, FreshPointPhysicsHaveTheirDefaults) {
+  const ZOR_PtclSysPhys_RootPnt root;
+  const ZOR_PtclSysPhys_ConstPntGroup group;
+  const ZOR_PtclSysPhys_LifeEndless endless;
+  const ZOR_PtclSysPhys_LifeLimit limited;
+  const ZOR_PtclSysPhys_FixedSpots spots;
+  const ZOR_PtclSysPhys_Swarm swarm;
+  const ZOR_PtclSysPhys_Flow flow;
+  test::ExpectDefaults({
+      {"root offset", root.offset.value.x + root.offset.value.y + root.offset.value.z, 0},
+      {"root angle", root.angle.value, 0},
+      {"root spin direction", root.spinDirection.value, 0},
+      {"root spin", root.spinRate.result, 0},
+      {"root scale", root.scale.result, 1},
+      {"root effective scale", root.scale.effective, 1},
+      {"root opacity", root.transparency.result, 1},
+      {"root effective opacity", root.transparency.effective, 1},
+      {"root particles", root.particles.size(), 1},
+      {"group count", group.count.value, 1},
+      {"endless lifetime", endless.lifetime.jitter.base.result, 1},
+      {"endless lifetime spread", endless.lifetime.jitter.spread.result, 1},
+      {"limited lifetime", limited.lifetime.jitter.base.result, 1},
+      {"spots rows", spots.rows.value, 3},
+      {"spots columns", spots.columns.value, 3},
+      {"spots motion", spots.motionMode.value, 0},
+      // Speed factor 2.0, vertical 1.0, retarget 1.1 a second, steering 0.42 s.
+      {"swarm speed", swarm.swarm.p1.result, 2},
+      {"swarm vertical", swarm.swarm.p2.result, 1},
+      {"swarm retarget", swarm.swarm.p3.result, 1.1},
+      {"swarm steering", swarm.swarm.p4.result, 0.42},
+      {"swarm count", swarm.count.value, 1},
+      {"flow speed", flow.flow.jitter.base.result, 100},
+      {"flow spread", flow.flow.jitter.spread.result, 1},
+      {"flow direction", flow.flow.angle.value, 0},
+      {"flow angle spread", flow.flow.last.result, 0},
+  });
+  EXPECT_EQ(test::GraphClass(endless.lifetime.graph), "ZOR_VGraph_Const");
+  EXPECT_EQ(test::GraphClass(limited.lifetime.graph), "ZOR_VGraph_Const");
+}
+
+TEST(ParticleStoredForms, FreshNodesAndTheirOptionsHaveTheirDefaults) {
+  const ZOR_PtclSysNode_Root root;
+  const ZOR_PtclSysNode_Emitter emitter;
+  const ZOR_PtclSysNode_Picture picture;
+  const ZOR_PtclSysNode_Trace trace;
+  const ZOR_PtclSysNode_FractalLine stripes;
+  const ZOR_PtclSysNode_Line line;
+  const PtclSysOptions& o = picture.options;
+  test::ExpectDefaults({
+      {"root has a root point", dynamic_cast<const ZOR_PtclSysPhys_RootPnt*>(root.physics.Get()) != nullptr, 1},
+      {"root children", root.children.value.size(), 0},
+      {"emitter physics", emitter.physics.Get() != nullptr, 0},
+      {"picture physics is a group",
+       dynamic_cast<const ZOR_PtclSysPhys_ConstPntGroup*>(picture.physics.Get()) != nullptr, 1},
+      {"picture texture speed", picture.texture.speed.result, 1},
+      {"picture size", picture.size.value, 0},
+      {"picture mirrors", picture.mirrorVertical.value + picture.mirrorHorizontal.value, 0},
+      {"picture colour", picture.colour.colour.value, 0xFFFFFF},
+      {"picture alpha", picture.colour.transparency.Alpha(), 255},
+      {"picture blend", picture.blendMode.value, 0},
+      {"picture atlas loop", picture.atlasLoop.value, 1},
+      {"picture children order", picture.childrenOrder.value, 0},
+      {"picture axis y", picture.axisY.y, 1},
+      {"glow on", o.glow.enabled.value, 0},
+      {"glow blend", o.glow.blendMode.value, 3},
+      {"glow blur rounds", o.glow.blurIterations.value, 1},
+      {"glow colour", o.glow.colour.value, 0x0000FFFF},
+      {"glow brightness", o.glow.brightness.result, 2},
+      {"glow blur amount", o.glow.blur.amount.value, 50},
+      {"radial glow on", o.radialGlow.enabled.value, 0},
+      {"radial glow size", o.radialGlow.size.result, 0.5},
+      {"radial glow blend", o.radialGlow.blend.value, 0},
+      {"radial glow colour", o.radialGlow.colour.colour.value, 0xFFFFFF},
+      {"radial glow alpha", o.radialGlow.colour.transparency.Alpha(), 255},
+      {"radial glow has a texture source", o.radialGlow.texture.value.Get() != nullptr, 1},
+      {"shadow on", o.shadow.enabled.value, 0},
+      {"shadow colour", o.shadow.colour.value, 0},
+      {"shadow blur rounds", o.shadow.blurIterations.value, 0},
+      {"shadow strength", o.shadow.strength.result, 0.5},
+      {"shadow blur amount", o.shadow.blur.amount.value, 50},
+      {"shadow distance", o.shadow.distance.jitter.base.result, 10},
+      // 315 degrees: (cos a, -sin a) points right and down.
+      {"shadow angle", o.shadow.angle.value, 315},
+      {"shadow right", o.shadow.angle.direction.x, std::sqrt(0.5)},
+      {"shadow down", o.shadow.angle.direction.y, std::sqrt(0.5)},
+      {"trails on", trace.enabled.value, 0},
+      {"trail colour", trace.traceColour.value, 0xFFFFFF},
+      {"trail line", trace.traceLine.Get() != nullptr, 1},
+      {"stripe grow", stripes.growMode.value, 0},
+      {"stripe shape", stripes.shapeMode.value, 0},
+      {"stripe curve", stripes.curve.Get() != nullptr, 1},
+      {"line pivot", line.pivotPercent.result, 0},
+      {"line clip", line.clipMode.value, 0},
+      {"line texture repeat", line.textureRepeat.result, 2},
+      {"line segments", line.lineSegments.items.size(), 1},
+  });
+  EXPECT_EQ(test::GraphClass(o.shadow.distance.graph), "ZOR_VGraph_Const");
 }
 
 TEST(ParticleStoredForms, NestSwarmAndFlowVersions) {

@@ -23,6 +23,7 @@
 #include "particles/tree/blank_node.h"
 #include "particles/tree/colour_effects.h"
 #include "particles/tree/life_transforms.h"
+#include "particles/tree/line_node.h"
 #include "particles/tree/particle_system.h"
 #include "particles/tree/picture_node.h"
 #include "particles/tree/tex_dynamic_node.h"
@@ -600,6 +601,69 @@ TEST_F(PictureNodeTest, TextColourTakesTheNodeColourAndAClampedWorldAlpha) {
     uint32_t index = 0;
     node.BuildGeometry(*object_, index);
     for (int k = 0; k < 4; ++k) EXPECT_EQ(BufferOf(0).quadVertices[k].colour, c.argb) << c.name << " " << k;
+  }
+}
+
+TEST_F(PictureNodeTest, AWideLineIsShiftedByItsPivotScaledTintedAndTexturedAlongItsLength) {
+  // One segment 100 long and 25 wide, at a particle at (100, 50); the frame
+  // is 32 pixels high.
+  auto& node = AddPicture(Root(), 1, std::make_unique<ZOR_PtclSysNode_Line>());
+  auto& line = static_cast<ZOR_PtclSysNode_Line&>(node);
+  Build({&node});
+  object_->Update(0);
+  PtclSysParticle& p = FirstParticle(node);
+  PtclSysParticle& parent = *Root().GetParticles()->front();
+  line.colour.colour.value = 0x204080;  // red 0x80, green 0x40, blue 0x20
+  line.colour.transparency.SetValue(20);  // alpha byte 204
+  line.textureRepeat.SetValue(100);       // 2.0 per 32 pixels: v 0.0625 a pixel
+  const struct {
+    const char* name;
+    uint32_t pivot;
+    int32_t clip;
+    float s, alpha, parentAlpha;
+    float x0, x1, v0, v1;  // the first and last record's x and v
+  } cases[] = {
+      // Stretched: x = (along - pivot x 100) x s + 100.
+      {"pivot at the start", 0, 0, 2, 1, 1, 100, 300, 0, 6.25f},
+      {"pivot in the middle", 50, 0, 2, 0.5f, 1, 0, 200, 0, 6.25f},
+      {"pivot at the end", 100, 0, 2, 1, 0.5f, -100, 100, 0, 6.25f},
+      // Growing at 1.5: not stretched, the window [50, 150] of the line cut
+      // at 50 (v 50 x 0.0625), so x = along - 50 + 100.
+      {"grown past its length", 50, 1, 1.5f, 1, 1, 100, 150, 3.125f, 6.25f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    line.pivotPercent.SetValue(c.pivot);
+    line.clipMode.value = c.clip;
+    p.position = {100, 50, 0};
+    p.sizeFactors = {c.s, 1, 1};
+    p.colour = {0.5f, 1, 1};
+    p.alpha = c.alpha;
+    parent.alpha = c.parentAlpha;
+    uint32_t index = 0;
+    node.BuildGeometry(*object_, index);
+    EXPECT_EQ(index, 1u);
+    const std::vector<Vertex>& v = BufferOf(0).quadVertices;
+    const uint32_t written = BufferOf(0).meshVertexCount;
+    ASSERT_GE(written, 2u);
+    // Both edges of a record lie 12.5 either side of the particle's row.
+    EXPECT_NEAR(v[0].x, c.x0, 1e-3f);
+    EXPECT_NEAR(v[1].x, c.x0, 1e-3f);
+    EXPECT_NEAR(std::abs(v[0].y - v[1].y), 25, 1e-3f);
+    EXPECT_NEAR((v[0].y + v[1].y) / 2, 50, 1e-3f);
+    EXPECT_NEAR(v[written - 1].x, c.x1, 1e-3f);
+    EXPECT_NEAR(v[written - 1].tv0, c.v1, 1e-5f);
+    EXPECT_NEAR(v[0].tv0, c.v0, 1e-5f);
+    // Node colour bytes / 255 x the particle's factors; alpha the node's
+    // byte / 255 x the particle's alpha x its parent's.
+    const float alpha = 204 / 255.0f * c.alpha * c.parentAlpha;
+    for (uint32_t k = 0; k < written; ++k) {
+      const uint32_t colour = v[k].colour;
+      EXPECT_NEAR(double(colour >> 24), alpha * 255, 1.0) << k;
+      EXPECT_NEAR(double(colour >> 16 & 0xFF), 0x80 * 0.5, 1.0) << k;
+      EXPECT_NEAR(double(colour >> 8 & 0xFF), 0x40, 1.0) << k;
+      EXPECT_NEAR(double(colour & 0xFF), 0x20, 1.0) << k;
+    }
   }
 }
 
