@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 
+#include "core/noise/noise.h"
 #include "core/random.h"
 #include "scene/generators/bling.h"
 #include "scene/generators/brown_animation.h"
@@ -518,6 +519,16 @@ TEST(GeneratorStep, FlashBrightnessByTimelineState) {
     const float b = bolt.FlashBrightness(1.0f);
     EXPECT_GE(b, -0.01f);
     EXPECT_LE(b, 1.01f);
+  }
+  // The noise runs on the local time in milliseconds, four octaves over 75 ms,
+  // and dims by its depth: 1 - (noise + 1) x depth / 2, whatever the intensity.
+  for (uint32_t depth : {100u, 40u}) {
+    bolt.flicker.SetValue(depth);
+    for (float t : {0.0f, 0.037f, 0.5f, 1.2f}) {
+      bolt.flashTime = t;
+      const double noise = ValueNoise1D(4, double(t) * 1000.0, 75.0, 0.5);
+      EXPECT_NEAR(bolt.FlashBrightness(0.3f), 1.0 - (noise + 1.0) * depth * 0.01 * 0.5, 1e-5) << depth << " " << t;
+    }
   }
 }
 
