@@ -17,6 +17,7 @@
 #include "scene/generators/lightning.h"
 #include "scene/generators/path_animation.h"
 #include "scene/generators/radial_rays.h"
+#include "scene/generators/smoke.h"
 #include "scene/generators/static_animation.h"
 #include "scene/generators/twinkling_stars.h"
 #include "tests/player/render_fixture.h"
@@ -701,6 +702,45 @@ TEST_F(GeneratorDraw, LightningWritesEveryQuadItReserves) {
   r.copy.GenerateBolt();
   r.object->Update(0.2f);
   for (const SpriteVertex& c : Row(*r.object, 0)) EXPECT_TRUE(std::isfinite(c.x) && std::isfinite(c.y));
+}
+
+// A puff is drawn on its own turned axes, the puff size x its size across,
+// at colour 1's alpha byte x its alpha (clamped at opaque).
+TEST_F(GeneratorDraw, SmokePuffQuadsOnTheirAxesBySize) {
+  TQ_Smoke smoke;
+  smoke.originParameter.value = 40;
+  smoke.colour1.colour.value = 0x00808080;
+  smoke.colour1.transparency.SetValue(20);  // alpha byte 204
+  Running<TQ_Smoke> r(smoke);
+  const double turn = M_PI / 6;
+  const struct {
+    Vec2 at;
+    double angle;
+    float size, alpha;
+  } puffs[] = {{{100, 100}, turn, 0.8f, 0.6f}, {{200, 50}, 0.0, 1.5f, 1.2f}};
+  r.copy.origins.clear();
+  for (const auto& p : puffs) {
+    ParticleOrigin o;
+    o.life = 100.0f;
+    o.position = {p.at.x, p.at.y, 0};
+    const Vec2 u = DrawnAxis(1, p.angle), v = DrawnAxis(1, p.angle + M_PI / 2);
+    o.axisU = {u.x, u.y, 0};
+    o.axisV = {v.x, v.y, 0};
+    o.size = p.size;
+    o.alpha = p.alpha;
+    r.copy.origins.push_back(o);
+  }
+  r.object->Update(0.0f);
+  ASSERT_EQ(r.copy.origins.size(), 2u);
+  const std::vector<SpriteVertex> v = Row(*r.object, 0);
+  ASSERT_GE(v.size(), 8u);
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const auto& p = puffs[i];
+    const double side = 40.0 * p.size;
+    ExpectDrawnCorners(&v[4 * i], DrawnTurnedQuadCorners(p.at, DrawnAxis(side, p.angle), DrawnAxis(side, p.angle + M_PI / 2)));
+    EXPECT_EQ(v[4 * i].colour, DrawnByte(204 * p.alpha / 255) << 24 | 0x808080u);
+  }
 }
 
 // A straight bolt without passes is one segment from the start to 67 % of
