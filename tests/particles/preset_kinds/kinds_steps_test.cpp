@@ -15,6 +15,7 @@
 #include "core/math/vector.h"
 #include "core/random.h"
 #include "particles/presets/engine/particle_system_mech.h"
+#include "particles/presets/kinds/brown_animation.h"
 #include "particles/presets/kinds/path_object.h"
 #include "particles/presets/kinds/rain_on_glass.h"
 #include "particles/presets/kinds/ray_of_light.h"
@@ -166,6 +167,57 @@ TEST_F(VortexTest, SwirlAboutTheCentreAndNothingOnIt) {
   EXPECT_EQ(centre.velocity, (Vec3{3, 4, 0}));
 }
 
+// ---- wandering sprites ----
+
+using WanderTest = KindTest<ZOR_BrownAnimation>;
+
+// Each sprite is an upright quad about its position, the picture's size x
+// particle size / 100 x its factor A (here 16 x 8 at size 10: 1.6 x 0.8 x A),
+// over the whole picture, in the colour list's first colour at the
+// transparency byte x its factor B. A count lowered keeps the first sprites;
+// a speed factor of 0 keeps every sprite where it is.
+TEST_F(WanderTest, SpriteQuadsBySizeAndFactorsAndTheFirstSpritesKept) {
+  kind_->settings.colours.colours.value = {0x00204080, 0x00FFFFFF};
+  kind_->settings.colours.transparency.SetValue(50);  // byte 127
+  kind_->area.rect.SetCentredRect(200, 100, 100, 50, 0);
+  kind_->count.value = 3;
+  kind_->SyncParticleCount();
+  ASSERT_EQ(kind_->particles.Count(), 3u);
+  const struct {
+    Vec3 at;
+    float a, b;
+  } sprites[] = {{{100, 50, 0}, 1.0f, 1.0f}, {{150, 80, 0}, 2.0f, 0.5f}, {{220, 60, 0}, 0.5f, 0.2f}};
+  for (size_t i = 0; i < 3; ++i) {
+    CtrlParticle& p = kind_->particles[i];
+    p.position = sprites[i].at;
+    p.params[CtrlParticle::kRandomA] = sprites[i].a;
+    p.params[CtrlParticle::kRandomB] = sprites[i].b;
+  }
+  for (float t : {0.0f, 0.1f, 0.2f}) kind_->Update(t);
+  const std::vector<SpriteVertex> v = Vertices();
+  ASSERT_EQ(v.size(), 12u);
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const auto& s = sprites[i];
+    const float w = 0.8f * s.a, h = 0.4f * s.a;
+    const float corner[4][4] = {{s.at.x - w, s.at.y + h, 0, 1}, {s.at.x - w, s.at.y - h, 0, 0},
+                                {s.at.x + w, s.at.y + h, 1, 1}, {s.at.x + w, s.at.y - h, 1, 0}};
+    for (int j = 0; j < 4; ++j) {
+      const SpriteVertex& q = v[4 * i + size_t(j)];
+      EXPECT_NEAR(q.x, corner[j][0], 1e-4f) << j;
+      EXPECT_NEAR(q.y, corner[j][1], 1e-4f) << j;
+      EXPECT_EQ(q.u, corner[j][2]) << j;
+      EXPECT_EQ(q.v, corner[j][3]) << j;
+      EXPECT_EQ(q.colour, uint32_t(127 * s.b + 0.5f) << 24 | 0x804020u) << j;
+    }
+  }
+  const CtrlParticle* first = &kind_->particles[0];
+  kind_->count.value = 1;
+  kind_->SyncParticleCount();
+  ASSERT_EQ(kind_->particles.Count(), 1u);
+  EXPECT_EQ(&kind_->particles[0], first);
+}
+
 // ---- ray of light ----
 
 using RayTest = KindTest<TQ_RayOfLight>;
@@ -222,6 +274,58 @@ TEST_F(RayTest, TenRaysThirtyQuadsDarkAtBothEnds) {
     EXPECT_NEAR(q[7].x - q[5].x, 20, 1e-3);
     EXPECT_FLOAT_EQ(q[5].y, 0);
     EXPECT_FLOAT_EQ(q[8].y, 300);
+  }
+}
+
+// One ray through a trapezoid, worked from the corners: it starts at S on
+// edge 2-0 and ends at E on edge 3-1 at its place u, is A wide at S and
+// widening x A at E, and its band of three quads (middle, start, end) reaches
+// full opacity at P1 (fade-in k1 of the way) and leaves it at P2 (fade-out k2
+// before E), the picture's used part running across (u) and along (v) it.
+TEST_F(RayTest, ABandOfThreeQuadsFromTheCorners) {
+  const Vec3 c[4] = {{100, 50, 0}, {60, 300, 0}, {200, 50, 0}, {260, 300, 0}};
+  for (int i = 0; i < 4; ++i) kind_->rayQuad.corners[i].value = c[i];
+  kind_->rayCount.value = 1;
+  kind_->rayLife.SetValue(50);
+  kind_->fadeIn.SetValue(20);    // k1 = 0.2
+  kind_->fadeOut.SetValue(30);   // k2 = 0.3
+  kind_->widening.SetValue(20);  // 2
+  kind_->settings.colours.colours.value = {0x00336699};
+  kind_->settings.textures[0].uScale = 0.75f;
+  kind_->settings.textures[0].vScale = 0.5f;
+  kind_->Emit(0);
+  ASSERT_EQ(kind_->particles.Count(), 1u);
+  CtrlParticle& ray = kind_->particles[0];
+  const float u = 0.3f, width = 20, brightness = 0.8f;
+  ray.position = {u, 0, 0};
+  ray.params[CtrlParticle::kRandomA] = width;
+  ray.params[CtrlParticle::kRandomB] = brightness;
+  ray.velocity = {};
+  kind_->Update(0);
+  const std::vector<SpriteVertex> v = Vertices();
+  ASSERT_EQ(v.size(), 12u);
+  const float k1 = 0.2f, k2 = 0.3f, u0 = 0.75f, v0 = 0.5f;
+  const Vec3 S = c[2] + (c[0] - c[2]) * u, E = c[3] + (c[1] - c[3]) * u;
+  const Vec3 p1 = S + (E - S) * k1, p2 = E + (S - E) * k2;
+  const Vec3 a1 = Vec3Normalize(c[2] - c[0]) * (width / 2), a2 = Vec3Normalize(c[3] - c[1]) * (2 * width / 2);
+  const Vec3 w1 = a1 + (a2 - a1) * k1, w2 = a2 + (a1 - a2) * k2;
+  const uint32_t lit = uint32_t(brightness * 255 + 0.5f) << 24 | 0x996633u, dark = 0x00996633u;
+  const struct {
+    Vec3 at;
+    float u, v;
+    uint32_t colour;
+  } want[12] = {
+      {p2 - w2, 0, v0 * (1 - k2), lit}, {p1 - w1, 0, v0 * k1, lit}, {p2 + w2, u0, v0 * (1 - k2), lit}, {p1 + w1, u0, v0 * k1, lit},
+      {p1 - w1, 0, v0 * k1, lit},       {S - a1, 0, 0, dark},       {p1 + w1, u0, v0 * k1, lit},       {S + a1, u0, 0, dark},
+      {E - a2, 0, v0, dark},            {p2 - w2, 0, v0 * (1 - k2), lit}, {E + a2, u0, v0, dark},    {p2 + w2, u0, v0 * (1 - k2), lit},
+  };
+  for (size_t k = 0; k < 12; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_NEAR(v[k].x, want[k].at.x, 1e-3f);
+    EXPECT_NEAR(v[k].y, want[k].at.y, 1e-3f);
+    EXPECT_NEAR(v[k].u, want[k].u, 1e-6f);
+    EXPECT_NEAR(v[k].v, want[k].v, 1e-6f);
+    EXPECT_EQ(v[k].colour, want[k].colour);
   }
 }
 
