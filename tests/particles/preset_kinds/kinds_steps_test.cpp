@@ -521,6 +521,50 @@ TEST_F(PathTest, PingPongAndMirrorLeftInModeTwo) {
   }
 }
 
+// The sprite's axes by mode on a diagonal path of direction d = (0.6, 0.8),
+// out and back: fixed (1, 0) and (0, 1); along the motion d and (d.y, -d.x);
+// mirrored left-right while d.x < 0; mirrored top-bottom while d.y > 0. The
+// quad spans 1.6 x 0.8 (size 10 of a 16 x 8 picture) about the walker.
+TEST_F(PathTest, AxesByModeOutAndBack) {
+  kind_->path.nodes.emplace_back(new DX_SmartPnt(0, 0));
+  kind_->path.nodes.emplace_back(new DX_SmartPnt(30, 40));
+  kind_->path.Rebuild();
+  kind_->pathSpeed.SetValue(300);  // 30 px per update
+  struct Axes {
+    Vec3 a, b;
+  };
+  const Vec3 out{0.6f, 0.8f, 0}, back{-0.6f, -0.8f, 0};
+  const struct {
+    int32_t mode;
+    Axes onTheWayOut, onTheWayBack;
+  } cases[] = {
+      {ZOR_SigleObjectPath::kFixed, {{1, 0, 0}, {0, 1, 0}}, {{1, 0, 0}, {0, 1, 0}}},
+      {ZOR_SigleObjectPath::kAlongMotion, {out, {out.y, -out.x, 0}}, {back, {back.y, -back.x, 0}}},
+      {ZOR_SigleObjectPath::kMirrorLeft, {{1, 0, 0}, {0, 1, 0}}, {{-1, 0, 0}, {0, 1, 0}}},
+      {ZOR_SigleObjectPath::kMirrorDown, {{1, 0, 0}, {0, -1, 0}}, {{1, 0, 0}, {0, 1, 0}}},
+  };
+  for (const auto& c : cases) {
+    kind_->mode.value = c.mode;
+    kind_->PreRun();
+    const struct {
+      Vec3 at;
+      Axes axes;
+    } frames[] = {{{18, 24, 0}, c.onTheWayOut}, {{24, 32, 0}, c.onTheWayBack}};  // 30 out; 60: 10 back from the end
+    for (size_t f = 0; f < 2; ++f) {
+      SCOPED_TRACE(testing::Message() << "mode " << c.mode << " frame " << f);
+      kind_->Update(float(f));
+      const std::vector<SpriteVertex> v = Vertices();
+      ASSERT_EQ(v.size(), 4u);
+      const Vec3 p = frames[f].at, a = frames[f].axes.a * 0.8f, b = frames[f].axes.b * 0.4f;
+      const Vec3 want[4] = {p - a + b, p - a - b, p + a + b, p + a - b};
+      for (int j = 0; j < 4; ++j) {
+        EXPECT_NEAR(v[size_t(j)].x, want[j].x, 1e-3f) << j;
+        EXPECT_NEAR(v[size_t(j)].y, want[j].y, 1e-3f) << j;
+      }
+    }
+  }
+}
+
 TEST_F(PathTest, NoPathDrawsNothing) {
   for (int points : {0, 1, 2}) {
     kind_->path.nodes.clear();
