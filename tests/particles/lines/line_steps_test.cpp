@@ -3,6 +3,7 @@
 // born, and the bounds that keep hostile values finite.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "core/random.h"
@@ -390,6 +391,45 @@ TEST_F(LineSteps, FieldQuotaIsTheShareInSinglePrecision) {
     field.PreRun();
     EXPECT_EQ(field.particles.Count(), c.quota);
   }
+}
+
+// A continuous field starts full, its particles' ages spread over one
+// lifetime (a draw each, made after the emitter's draws of the places), each
+// drifting at the speed into the sector; any other timing kind starts empty.
+TEST_F(LineSteps, FieldPreRunSpreadsAgesOverOneLifetime) {
+  constexpr int kPlaces = 400;
+  auto owned = std::make_unique<ZOR_FieldPtclSys>();
+  for (int i = 0; i < kPlaces; ++i) owned->emitter.slots->positions.push_back({{float(i), 0, 0}, nullptr});
+  for (int i = 0; i < kPlaces; ++i) owned->emitter.slots->free.push_back(i);
+  owned->occupancy.SetValue(100);
+  owned->lifetime.SetValue(200);  // 2 s
+  owned->drift.SetValue(90);      // up the screen
+  owned->driftSpeed.SetValue(30);
+  Script(*owned, kStateVisible, 1);
+  ZOR_FieldPtclSys& field = Attach(std::move(owned));
+  SRand(5);
+  field.PreRun();
+  ASSERT_EQ(field.particles.Count(), size_t(kPlaces));
+  uint32_t state = 5;
+  for (int i = 0; i <= kPlaces; ++i) state = state * 214013u + 2531011u;  // the places, then the first age
+  EXPECT_NEAR(field.particles[0].Age(), float(state >> 16 & 0x7FFF) / 32767.0f * 2.0f, 1e-5f);
+  float least = 2, most = 0, sum = 0;
+  for (size_t i = 0; i < field.particles.Count(); ++i) {
+    const CtrlParticle& p = field.particles[i];
+    least = std::min(least, p.Age());
+    most = std::max(most, p.Age());
+    sum += p.Age();
+    EXPECT_NEAR(p.velocity.x, 0, 1e-3f);
+    EXPECT_NEAR(p.velocity.y, -30, 1e-3f);
+  }
+  EXPECT_GE(least, 0.0f);
+  EXPECT_LT(least, 0.05f);
+  EXPECT_LE(most, 2.0f);
+  EXPECT_GT(most, 1.95f);
+  EXPECT_NEAR(sum / kPlaces, 1.0f, 0.15f);
+  field.timing.value = ZOR_SmartTiming::kRandom;
+  field.PreRun();
+  EXPECT_EQ(field.particles.Count(), 0u);
 }
 
 TEST_F(LineSteps, FieldGoesWithItsParticles) {
