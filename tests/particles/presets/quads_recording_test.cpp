@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -98,6 +99,64 @@ TEST_F(ControlQuadsTest, QuadCornersCoordinatesAndColour) {
   EXPECT_EQ(v[0].v, 0.0f);
   EXPECT_EQ(v[3].u, 0.0f);
   EXPECT_EQ(v[3].v, 0.5f);
+}
+
+// The size and opacity of a quad on its life fraction c = age / life: the
+// envelope rises from its start value to 1 until its first point, stays 1,
+// and runs to its end value after its second point; the variance takes its
+// share by the random factor (A for the size, B for the opacity), and the
+// routines' factors multiply in. Raw size and opacity are A and B alone.
+TEST_F(ControlQuadsTest, QuadSizeAndOpacityFollowTheEnvelopes) {
+  PtclSysSettings& s = Settings();
+  s.sizeEnvelope.p1.SetValue(20);
+  s.sizeEnvelope.p2.SetValue(70);
+  s.sizeEnvelope.p3.SetValue(30);
+  s.sizeEnvelope.p4.SetValue(150);
+  s.sizeVariance.SetValue(40);
+  s.opacityEnvelope.p1.SetValue(10);
+  s.opacityEnvelope.p2.SetValue(50);
+  s.opacityEnvelope.p4.SetValue(20);
+  s.opacityVariance.SetValue(60);
+  s.colours.transparency.SetValue(30);  // byte 178
+  const auto envelope = [](double c, double in, double out, double first, double last) {
+    if (in > c) return c / in * (1 - first) + first;
+    if (c > out) return (1 - c) / (1 - out) * (1 - last) + last;
+    return 1.0;
+  };
+  const struct {
+    float life, a, b, sizeFactor, opacityFactor;
+  } cases[] = {{0.05f, 0, 0, 1, 1}, {0.4f, 0.5f, 0.25f, 1, 1}, {0.6f, 1, 1, 1, 1}, {0.9f, 0.25f, 0.5f, 2, 0.5f}};
+  for (uint32_t flags : {0u, uint32_t(PtclSysSettings::kRawSize | PtclSysSettings::kRawOpacity)}) {
+    SCOPED_TRACE(flags);
+    s.flags = flags;
+    system_->particles.Clear();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      CtrlParticle& p = Add({100.0f * float(i + 1), 50, 0});
+      p.SetLifeRoutine(system_->LifeRoutine(2));
+      p.params[CtrlParticle::kAge] = 2 * cases[i].life;
+      p.params[CtrlParticle::kRandomA] = cases[i].a;
+      p.params[CtrlParticle::kRandomB] = cases[i].b;
+      p.factors[CtrlParticle::kSizeFactor] = cases[i].sizeFactor;
+      p.factors[CtrlParticle::kOpacityFactor] = cases[i].opacityFactor;
+      p.colour = 0x0000FF;
+    }
+    Build();
+    const std::vector<SpriteVertex> v = Vertices();
+    ASSERT_EQ(v.size(), 4 * std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      SCOPED_TRACE(i);
+      const auto& c = cases[i];
+      const double size = flags ? c.a : (1 - 0.4 * c.a) * c.sizeFactor * envelope(c.life, 0.2, 0.7, 0.3, 1.5);
+      const double opacity = flags ? c.b : (1 - 0.6 * c.b) * c.opacityFactor * envelope(c.life, 0.1, 0.5, 0, 0.2);
+      const SpriteVertex* q = &v[4 * i];
+      EXPECT_NEAR(q[2].x - q[0].x, 10 * size, 1e-4);  // 10 wide
+      EXPECT_NEAR(q[0].y - q[1].y, 5 * size, 1e-4);   // 5 high
+      EXPECT_NEAR((q[0].x + q[3].x) / 2, 100.0f * float(i + 1), 1e-4);
+      const double alpha = opacity * 178 / 255;
+      const uint32_t byte = alpha >= 1 ? 255u : alpha <= 0 ? 0u : uint32_t(alpha * 255 + 0.5);
+      EXPECT_EQ(q[0].colour, byte << 24 | 0xFF0000u);
+    }
+  }
 }
 
 // A fountain run for a second on a fixed seed, with a few odd particles
