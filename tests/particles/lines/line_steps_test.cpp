@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
+#include <vector>
 
 #include "core/random.h"
 #include "core/timing/timeline_state.h"
@@ -118,6 +120,73 @@ TEST_F(LineSteps, SlidingLinePingPongsOverTwoPhases) {
   Frame(line);
   for (const SpriteVertex& v : Vertices(0)) EXPECT_NEAR(v.x, 100, 1e-3);
   EXPECT_EQ(line.Head()->params[CtrlParticle::kRandomB], 0.0f);
+}
+
+// The envelope of a ribbon over a position c with fade-in end a, fade-out
+// start b, start scale s and end scale e (all percent), on a base value.
+double LineStepsEnvelope(double c, double a, double b, double s, double e, double base) {
+  a /= 100, b /= 100, s /= 100, e /= 100;
+  if (a > c) return (c / a * (1 - s) + s) * base;
+  if (c > b) return ((1 - c) / (1 - b) * (1 - e) + e) * base;
+  return base;
+}
+
+// Width and alpha x pixels behind the head. A growing line (path 100 long,
+// grown to 80) shapes by its static envelopes on x / L, then by its growing
+// envelopes on (80 - x) / L; a sliding line of length 40 by its static
+// envelopes on 1 - x / 40. Alpha starts from the opacity byte (204 at 20 %).
+// Every section of a ribbon asked at once gets what each asked alone gets.
+TEST_F(LineSteps, GrowingAndSlidingLinesShapeByTheirEnvelopes) {
+  const std::vector<float> xs = {0, 4, 10, 30, 50, 75, 79};
+  const auto expectShapes = [&xs](const ZOR_StaticLineCtrl& line, const auto& want) {
+    std::vector<RibbonShape> together(xs.size());
+    line.ShapesAt(xs, together);
+    for (size_t i = 0; i < xs.size(); ++i) {
+      SCOPED_TRACE(xs[i]);
+      const auto [width, alpha] = want(xs[i]);
+      const RibbonShape alone = line.ShapeAt(xs[i]);
+      EXPECT_NEAR(alone.width, width, 1e-4);
+      EXPECT_NEAR(alone.alpha, alpha, 1e-3);
+      EXPECT_EQ(together[i].width, alone.width);
+      EXPECT_EQ(together[i].alpha, alone.alpha);
+    }
+  };
+  const auto statics = [](ZOR_StaticLineCtrl& line) {
+    line.widthParams.width.SetValue(14);
+    SetEnvelope(line.widthParams.envelope, 20, 70, 30, 150);
+    SetEnvelope(line.alphaEnvelope, 10, 60, 0, 40);
+  };
+  {
+    auto owned = std::make_unique<ZOR_GrovingLine>();
+    StraightPath(owned->path, {0, 0, 0}, {100, 0, 0});
+    statics(*owned);
+    SetEnvelope(owned->growWidthEnvelope, 5, 90, 50, 20);
+    SetEnvelope(owned->growAlphaEnvelope, 30, 80, 100, 0);
+    Script(*owned, kStateVisible, 0.8f, 4);
+    ZOR_GrovingLine& line = Attach(std::move(owned));
+    line.line.colours.transparency.SetValue(20);
+    Frame(line);
+    ASSERT_NEAR(line.headLength, 80, 1e-3);
+    expectShapes(line, [](double x) {
+      const double w = LineStepsEnvelope(x / 100, 20, 70, 30, 150, 14), a = LineStepsEnvelope(x / 100, 10, 60, 0, 40, 204);
+      const double p = (80 - x) / 100;
+      return std::pair{LineStepsEnvelope(p, 5, 90, 50, 20, w), LineStepsEnvelope(p, 30, 80, 100, 0, a)};
+    });
+  }
+  {
+    auto owned = std::make_unique<ZOR_SlidingLine>();
+    StraightPath(owned->path, {0, 0, 0}, {100, 0, 0});
+    statics(*owned);
+    owned->length.value = 40;
+    Script(*owned, kStateVisible, 1, 4);
+    ZOR_SlidingLine& line = Attach(std::move(owned));
+    line.line.colours.transparency.SetValue(20);
+    Frame(line);
+    expectShapes(line, [](double x) {
+      const double c = 1 - x / 40;
+      return std::pair{LineStepsEnvelope(c, 20, 70, 30, 150, 14), LineStepsEnvelope(c, 10, 60, 0, 40, 204)};
+    });
+  }
 }
 
 TEST_F(LineSteps, ShootingLineBirthsNeedTwoNodesAndVisibility) {
