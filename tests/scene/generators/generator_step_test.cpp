@@ -185,6 +185,48 @@ TEST(GeneratorStep, WanderingCopiesSteerHomeFromOutside) {
   }
 }
 
+// When the change timer runs out it restarts at 0.5 P + u P; a copy inside
+// also takes a new course, ty = u x 200 - 100 drawn before tx, reached over
+// the steering time T: acceleration (target - velocity) / T for T seconds.
+// One outside keeps its turn and only restarts the timer.
+TEST(GeneratorStep, WanderingCopiesChangeCourseWhenTheirTimerRunsOut) {
+  MediaQuad region;
+  region.corners[0].value = {0, 0, 0};
+  region.corners[3].value = {100, 50, 0};
+  UINTSclaleTo<float> scale(25, 0.04f), period(10, 0.08f, 0.25f), steering(49, 0.02f, 0.02f);  // 1, 1.05 s, 1 s
+  const WanderSettings settings{&region, &scale, &period, &steering};
+  const double P = 1.05, T = 1.0, dt = 0.1;
+  for (bool inside : {true, false}) {
+    SCOPED_TRACE(inside);
+    const Vec3 start = inside ? Vec3{50, 25, 0} : Vec3{150, 25, 0};
+    const Vec3 turn = inside ? Vec3{} : Vec3{-3, 0, 0};  // outside: a homeward turn under way
+    Particle p(start);
+    auto& w = p.Add<PBrownian>(&settings, Vec3{10, -5, 0}, turn, 0.5f, 0.05f, inside);
+    SRand(11);
+    Step(p, float(dt));
+    uint32_t state = 11;
+    const auto u = [&state] {
+      state = state * 214013u + 2531011u;
+      return double(state >> 16 & 0x7FFF) / 32767.0;
+    };
+    EXPECT_NEAR(w.changeTimer, P * 0.5 + u() * P, 1e-5);
+    double ax = turn.x, ay = turn.y, timer = 0.5 - dt;
+    if (inside) {
+      const double ty = u() * 200 - 100, tx = u() * 200 - 100;
+      ax = (tx - 10) / T;
+      ay = (ty + 5) / T;
+      timer = T - dt;
+    }
+    EXPECT_NEAR(w.acceleration.x, ax, 1e-3);
+    EXPECT_NEAR(w.acceleration.y, ay, 1e-3);
+    EXPECT_NEAR(w.accelerationTimer, timer, 1e-5);
+    EXPECT_NEAR(p.position.x, start.x + 10 * dt + 0.5 * ax * dt * dt, 1e-3);
+    EXPECT_NEAR(p.position.y, start.y - 5 * dt + 0.5 * ay * dt * dt, 1e-3);
+    EXPECT_NEAR(w.velocity.x, 10 + ax * dt, 1e-3);
+    EXPECT_NEAR(w.velocity.y, -5 + ay * dt, 1e-3);
+  }
+}
+
 TEST(GeneratorStep, EmissionSpacesParticlesStrictlyBetweenPassesAndKeepsFractions) {
   PlainGenerator g;
   g.emissionRate.SetValue(3);  // per second
