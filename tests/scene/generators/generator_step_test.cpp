@@ -12,6 +12,7 @@
 #include "core/random.h"
 #include "scene/generators/bling.h"
 #include "scene/generators/brown_animation.h"
+#include "scene/generators/custom_airbrush.h"
 #include "scene/generators/falling_stars.h"
 #include "scene/generators/firework.h"
 #include "scene/generators/lightning.h"
@@ -610,6 +611,29 @@ TEST(GeneratorStep, ReverseFramesRunBackwardsAndFramesStartAtTheChange) {
   }
   EXPECT_EQ(seen, (std::vector<uint32_t>{0, 2, 1, 0, 2}));
   EXPECT_FLOAT_EQ(r.copy.textureSets[0].startTime, 0.6f);  // no time carried over
+}
+
+// A painted picture's frame moves on once its clock has run strictly more
+// than the frame's delay since the frame began, and the next frame begins
+// then; a picture without delays keeps its frame.
+TEST(GeneratorStep, PaintedPictureFramesChangeAfterTheirDelayHasPassed) {
+  const struct {
+    std::vector<float> delays;
+    std::vector<uint32_t> shown;  // at 0, 0.125, 0.25, ... 1.0
+  } cases[] = {{{0.25f, 0.125f}, {0, 0, 0, 1, 1, 0, 0, 0, 1}}, {{}, {0, 0, 0, 0, 0, 0, 0, 0, 0}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.delays.size());
+    TQ_CustomAirBrush brush;
+    brush.frameSpeed.SetValue(100);
+    Running<TQ_CustomAirBrush> r(brush);
+    ASSERT_EQ(r.copy.frameSpeed.result, 1.0f);
+    r.copy.frames.textures.resize(2);
+    r.copy.frames.delays = c.delays;
+    for (size_t i = 0; i < c.shown.size(); ++i) {
+      r.object->Update(0.125f * float(i));
+      EXPECT_EQ(r.copy.frames.frameIndex, c.shown[i]) << "at " << 0.125f * float(i);
+    }
+  }
 }
 
 TEST(GeneratorStep, PathWalkTurnsAtTheEnds) {
