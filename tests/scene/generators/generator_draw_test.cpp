@@ -16,6 +16,7 @@
 #include "scene/generators/firework.h"
 #include "scene/generators/lightning.h"
 #include "scene/generators/path_animation.h"
+#include "scene/generators/plant.h"
 #include "scene/generators/radial_rays.h"
 #include "scene/generators/smoke.h"
 #include "scene/generators/static_animation.h"
@@ -790,6 +791,58 @@ TEST_F(GeneratorDraw, ABoltOfOneSegmentHasItsCapsAndPictureRun) {
     EXPECT_NEAR(glows[2].u, along, 1e-4f);
     EXPECT_EQ(glows[0].colour, DrawnByte(127 * c.flash / 255) << 24 | 0xFF0000u);
   }
+}
+
+// The values a swaying plant and a still animation hand their shaders: the
+// plant its clock's total (at most 0.2 s a frame), frequency x 0.1, wind and
+// bend x 0.002 and a white colour whose alpha is the visibility in fade mode
+// 1 only; the animation colour 1 with its alpha byte x the visibility.
+TEST_F(GeneratorDraw, PlantAndAnimationShaderValues) {
+  const auto arrayOf = [](const RecordingEffect& e, const std::string& name) {
+    for (const auto& [n, values] : e.arrays)
+      if (n == name) return values;
+    return std::vector<float>{};
+  };
+  for (int32_t fadeMode : {0, 1}) {
+    SCOPED_TRACE(fadeMode);
+    TQ_Plant plant;
+    plant.clock.SetValue(50);  // one second a second
+    plant.frequency.SetValue(25);
+    plant.windMagnitude.SetValue(50);
+    plant.bendMagnitude.SetValue(150);
+    plant.timing.timeMode.value = fadeMode;
+    DriveTimeline(plant, ZOR_SmartTiming::kRandom).Set(kStateAppearing, 0.4f);
+    Running<TQ_Plant> r(plant);
+    r.copy.textureSets = {Set()};
+    auto effect = std::make_shared<RecordingEffect>();
+    r.copy.effect = effect;
+    for (float t : {0.0f, 0.1f, 0.5f}) r.object->Update(t);  // 0.1 + 0.2
+    r.object->Draw(renderer_);
+    EXPECT_EQ(effect->techniques, (std::vector<std::string>{"Main"}));
+    const std::vector<std::pair<std::string, float>> floats = {
+        {"Time", 0.3f}, {"Frequency", 2.5f}, {"WMagnitude", 0.1f}, {"BMagnitude", 0.3f}};
+    ASSERT_EQ(effect->floats.size(), floats.size());
+    for (size_t i = 0; i < floats.size(); ++i) {
+      EXPECT_EQ(effect->floats[i].first, floats[i].first);
+      EXPECT_NEAR(effect->floats[i].second, floats[i].second, 1e-6f) << floats[i].first;
+    }
+    EXPECT_EQ(arrayOf(*effect, "color"), (std::vector<float>{1, 1, 1, fadeMode == 1 ? 0.4f : 1.0f}));
+  }
+  TQ_StaticAnimation animation;
+  animation.colour1.colour.value = 0x00204080;
+  animation.colour1.transparency.SetValue(50);  // byte 127
+  DriveTimeline(animation, ZOR_SmartTiming::kRandom).Set(kStateAppearing, 0.5f);
+  Running<TQ_StaticAnimation> r(animation);
+  r.copy.textureSets = {Set()};
+  auto effect = std::make_shared<RecordingEffect>();
+  r.copy.effect = effect;
+  r.object->Update(0.0f);
+  r.object->Draw(renderer_);
+  EXPECT_EQ(effect->techniques, (std::vector<std::string>{"Blend_Normal"}));
+  const std::vector<float> colour = arrayOf(*effect, "Color");
+  ASSERT_EQ(colour.size(), 4u);
+  const float want[4] = {0x80 / 255.0f, 0x40 / 255.0f, 0x20 / 255.0f, 127 * 0.5f / 255};
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(colour[size_t(i)], want[i], 1e-6f) << i;
 }
 
 TEST_F(GeneratorDraw, FireworksAskForAPassInEveryMode) {
