@@ -104,6 +104,37 @@ TEST_F(FlightTest, DepthScalesAboutTheFocusAndDepthZeroIsEmpty) {
   }
 }
 
+// The field turns about the focus by the rotation speed (0.4 x value degrees
+// a second, at most 0.2 s a frame), up for direction 0 and down for any
+// other: a point 100 right of the focus goes round it.
+TEST_F(FlightTest, TheFieldTurnsAboutTheFocus) {
+  const struct {
+    uint32_t speed;
+    int32_t direction;
+    std::vector<float> times;
+    double degrees;
+  } cases[] = {{25, 0, {0, 0.2f, 0.4f}, 4},   {25, 1, {0, 0.2f, 0.4f}, -4}, {25, 0, {0, 3.0f}, 2},
+               {0, 1, {0, 0.2f, 0.4f}, 0},    {50, 7, {0, 0.1f}, -2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "speed " << c.speed << " direction " << c.direction);
+    auto owned = std::make_unique<ZOR_ThroughSpaceCtrl>();
+    ZOR_ThroughSpaceCtrl& flight = *owned;
+    flight.keepGuid = true;
+    ZOR_ParticleSystemMech mech(std::move(owned));
+    flight.Attach(mech);
+    flight.settings.textures = kind_->settings.textures;
+    flight.focus.value = {200, 100, 0};
+    flight.rotationSpeed.SetValue(c.speed);
+    flight.rotationDirection.value = c.direction;
+    for (float t : c.times) flight.Update(t);
+    EXPECT_NEAR(flight.angle, c.degrees, 1e-4);
+    const double a = c.degrees * 3.14159265358979 / 180;
+    const Vec3 turned = Vec3TransformCoord({300, 100, 0}, mech.Buffer(0)->mesh.node.world);
+    EXPECT_NEAR(turned.x, 200 + 100 * std::cos(a), 1e-3);
+    EXPECT_NEAR(turned.y, 100 + 100 * std::sin(a), 1e-3);
+  }
+}
+
 TEST_F(FlightTest, ReverseFlightAppendsForwardInserts) {
   for (bool reverse : {false, true}) {
     SCOPED_TRACE(reverse ? "reverse" : "forward");
