@@ -291,6 +291,43 @@ TEST_F(ControlQuadsTest, UprightQuadsInFoursMatchQuadsBuiltAlone) {
     EXPECT_EQ(std::memcmp(&fours[i], &alone[i], sizeof(SpriteVertex)), 0) << "vertex " << i;
 }
 
+// Spinning quads (orientation 2) turn by the particle's spin factor times
+// the spin clock's total (0.05 x value radians a second, at most 0.2 s a
+// frame), after the particle's own turn: a = (5, 0) and b = (0, 2.5) turned.
+TEST_F(ControlQuadsTest, SpinningQuadsTurnByFactorTimesTheSpinClock) {
+  Settings().orientation.value = 2;
+  const struct {
+    uint32_t speed;
+    float factor, ownTurn;
+    std::vector<float> times;
+    double angle;
+  } cases[] = {
+      {20, 0.5f, 0, {0, 0.2f, 0.4f}, 0.2},     {20, -1, 0, {0, 0.2f, 0.4f}, -0.4},
+      {20, 1, 0, {0, 5.0f}, 0.2},              {0, 1, 0, {0, 0.2f}, 0},
+      {40, 0.25f, 0.3f, {0, 0.1f}, 0.3 + 0.05},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "speed " << c.speed << " factor " << c.factor);
+    system_->particles.Clear();
+    PtclSysSettings& s = Settings();
+    s.spinSpeed.SetValue(c.speed);
+    s.spinSpeed.lastTime = std::numeric_limits<float>::infinity();  // a fresh clock
+    s.spinSpeed.totalTime = 0;
+    for (float t : c.times) s.Advance(t);
+    CtrlParticle& p = Add({50, 40, 0});
+    p.params[CtrlParticle::kSpin] = c.factor;
+    p.matrix = MatrixRotationZ(c.ownTurn);
+    Build();
+    const std::vector<SpriteVertex> v = Vertices();
+    const double ax = 5 * std::cos(c.angle), ay = 5 * std::sin(c.angle);
+    const double bx = -2.5 * std::sin(c.angle), by = 2.5 * std::cos(c.angle);
+    EXPECT_NEAR(v[2].x, 50 + ax + bx, 1e-4);  // c + a + b
+    EXPECT_NEAR(v[2].y, 40 + ay + by, 1e-4);
+    EXPECT_NEAR(v[1].x, 50 - ax - bx, 1e-4);  // c - a - b
+    EXPECT_NEAR(v[1].y, 40 - ay - by, 1e-4);
+  }
+}
+
 TEST_F(ControlQuadsTest, OrientationAlongTheVelocity) {
   Settings().orientation.value = 1;
   const struct {
