@@ -184,6 +184,44 @@ TEST_F(VortexTest, ArmsSpreadBirthsAndNoArmsIsOne) {
   }
 }
 
+// The arms turn by the accumulated turn (2 x value degrees a second of emit
+// steps): back from the direction for turn direction 0, on for any other.
+TEST_F(VortexTest, ArmsTurnByTheAccumulatedTurn) {
+  const struct {
+    int32_t turnDirection;
+    float angles[2];
+  } cases[] = {{0, {30 - 6, 210 - 6}}, {1, {30 + 6, 210 + 6}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.turnDirection);
+    auto owned = std::make_unique<ZOR_VortexPtclSys>();
+    ZOR_VortexPtclSys& vortex = *owned;
+    vortex.keepGuid = true;
+    ZOR_ParticleSystemMech mech(std::move(owned));
+    vortex.Attach(mech);
+    GiveTimeline(vortex);
+    vortex.radialSpeed.SetValue(10);
+    vortex.direction.SetValue(30);
+    vortex.travelDistance.value = 100;
+    vortex.arms.value = 2;
+    vortex.turn.SetValue(5);  // 10 degrees a second
+    vortex.turnDirection.value = c.turnDirection;
+    vortex.Emit(0.2f);
+    vortex.Emit(0.4f);  // 6 degrees in all
+    std::vector<int> seen(2);
+    for (int i = 0; i < 40; ++i) {
+      CtrlParticle p({0, 0, 0});
+      vortex.InitParticle(p);
+      float angle = std::atan2(-p.velocity.y, p.velocity.x) * 180 / kPi;
+      if (angle < 0) angle += 360;
+      const size_t k = std::fabs(angle - c.angles[0]) < 0.01f ? 0 : 1;
+      EXPECT_NEAR(angle, c.angles[k], 0.01f);
+      ++seen[k];
+    }
+    EXPECT_GT(seen[0], 0);
+    EXPECT_GT(seen[1], 0);
+  }
+}
+
 TEST_F(VortexTest, SwirlAboutTheCentreAndNothingOnIt) {
   kind_->radialSpeed.SetValue(5);  // 10 px/s
   kind_->swirl.SetValue(100);      // 1 rad/s
