@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <utility>
 #include <vector>
 
+#include "core/math/vector.h"
 #include "core/random.h"
 #include "core/timing/timeline_state.h"
 #include "particles/presets/engine/value_routines.h"
@@ -320,6 +322,65 @@ std::vector<IPR_IncrementM*> Ramps(CtrlParticle& p) {
   for (auto& r : p.routines)
     if (auto* ramp = dynamic_cast<IPR_IncrementM*>(r.Get())) out.push_back(ramp);
   return out;
+}
+
+// The rope's point i of n = 100 at time T: start + d L q + m D(q), q = i / n,
+// D(q) = A sin(pi q / 2) sin T + (cos(pi q) - cos(2 pi q)) / 2 A k cos(1.7 T),
+// its tangent along d L + m D'(q). The head hangs where the ribbon ends (cut
+// at the length L along the last tangent), moved across and along that tangent.
+TEST_F(LineSteps, WavingLineFollowsItsTwoModesAndHangsItsHead) {
+  const double pi = 3.14159265358979, A = 30, k = 0.5, L = 200;
+  const auto D = [&](double q, double T) {
+    return A * std::sin(pi * q / 2) * std::sin(T) + 0.5 * (std::cos(pi * q) - std::cos(2 * pi * q)) * A * k * std::cos(1.7 * T);
+  };
+  const auto slope = [&](double q, double T) {
+    return A * (pi / 2) * std::cos(pi * q / 2) * std::sin(T) -
+           (pi * std::sin(pi * q) - 2 * pi * std::sin(2 * pi * q)) * 0.5 * A * k * std::cos(1.7 * T);
+  };
+  // Along +x from (100, 100): d = (1, 0), m = (0, 1).
+  const auto point = [&](int i, double T) { return Vec3{float(100 + L * i / 100), float(100 + D(i / 100.0, T)), 0}; };
+  const auto tangent = [&](int i, double T) {
+    const double y = slope(i / 100.0, T), n = std::hypot(L, y);
+    return Vec3{float(L / n), float(y / n), 0};
+  };
+  auto owned = std::make_unique<ZOR_WavingLine>();
+  owned->start.value = {100, 100, 0};
+  owned->end.value = {300, 100, 0};
+  owned->amplitude.value = uint32_t(A);
+  owned->secondMode.SetValue(50);
+  owned->widthParams.width.SetValue(10);
+  owned->headAcross.value = 6;
+  owned->headAlong.value = 4;
+  ZOR_WavingLine& line = Attach(std::move(owned));
+  GivePicture(line.line, 1.0f);
+  for (float T : {0.0f, 0.7f, 2.0f}) {
+    for (int i : {0, 13, 50, 77, 100}) {
+      SCOPED_TRACE(testing::Message() << "T " << T << " point " << i);
+      const Vec3 p = line.WavePoint(i, T), t = line.WaveTangent(i, T), wp = point(i, T), wt = tangent(i, T);
+      EXPECT_NEAR(p.x, wp.x, 1e-3f);
+      EXPECT_NEAR(p.y, wp.y, 1e-3f);
+      EXPECT_NEAR(t.x, wt.x, 1e-5f);
+      EXPECT_NEAR(t.y, wt.y, 1e-5f);
+    }
+  }
+  for (float t : {0.0f, 0.2f, 0.4f}) line.Update(t);
+  const double T = 0.4;
+  Vec3 previous = point(0, T), head = previous, v{};
+  double dist = 0;
+  for (int i = 0; i < 100; ++i) {
+    v = tangent(i, T);
+    head = point(i + 1, T);
+    dist += Vec3Length(head - previous);
+    if (dist > L) {
+      head = head - v * float(dist - L);
+      break;
+    }
+    previous = head;
+  }
+  ASSERT_GT(dist, L);  // a swinging rope is longer than its chord: it is cut
+  head = head + Vec3{-v.y, v.x, 0} * 6.0f + v * 4.0f;
+  EXPECT_NEAR(line.particles[0].position.x, head.x, 2e-3f);
+  EXPECT_NEAR(line.particles[0].position.y, head.y, 2e-3f);
 }
 
 TEST_F(LineSteps, ParticlePathRampsAndSpeedFactor) {
