@@ -18,6 +18,7 @@
 #include "particles/presets/kinds/brown_animation.h"
 #include "particles/presets/kinds/path_object.h"
 #include "particles/presets/kinds/rain_on_glass.h"
+#include "particles/presets/kinds/rain_routines.h"
 #include "particles/presets/kinds/ray_of_light.h"
 #include "particles/presets/kinds/static_object.h"
 #include "particles/presets/kinds/through_space_ctrl.h"
@@ -439,6 +440,48 @@ TEST_F(RainTest, TouchingDropsFlowIntoTheLowerOne) {
     EXPECT_NEAR(q.params[CtrlParticle::kRandomA], c.merged, 1e-3);
     EXPECT_EQ(q.stateFlags, kRainSliding);
   }
+}
+
+// A falling drop closes on its landing point by the share of the time left
+// each step takes (f = 1 - dt / time left, position = target - (target -
+// position) f) and fades in the same way (B = 1 - (1 - B) f); the step that
+// reaches the time left lands it: falling cleared, opaque unless merging.
+TEST_F(RainTest, FallingDropsCloseOnTheirLandingPoint) {
+  for (bool merging : {false, true}) {
+    SCOPED_TRACE(merging);
+    CtrlParticle drop({100, 40, 0});
+    drop.stateFlags = kRainFalling | (merging ? kRainMerging : 0);
+    drop.params[CtrlParticle::kRandomB] = 0;
+    IPR_RainFall fall({100, 100, 0});
+    fall.Apply(0.05f, drop);  // f = 2/3
+    EXPECT_NEAR(drop.position.y, 100 - 60 * 2.0 / 3, 1e-4);
+    EXPECT_NEAR(drop.params[CtrlParticle::kRandomB], 1.0 / 3, 1e-6);
+    EXPECT_NEAR(fall.timeLeft, 0.1f, 1e-6);
+    fall.Apply(0.05f, drop);  // f = 1/2
+    EXPECT_NEAR(drop.position.y, 100 - 40 * 0.5, 1e-4);
+    EXPECT_NEAR(drop.params[CtrlParticle::kRandomB], 2.0 / 3, 1e-6);
+    EXPECT_NE(drop.stateFlags & kRainFalling, 0);
+    fall.Apply(0.1f, drop);  // lands
+    EXPECT_EQ(fall.timeLeft, 0.0f);
+    EXPECT_EQ(drop.stateFlags & kRainFalling, 0);
+    EXPECT_NEAR(drop.params[CtrlParticle::kRandomB], merging ? 2.0 / 3 : 1.0, 1e-6);
+  }
+}
+
+// Every emit sorts the drops by their top edge (y - A R, R = 0.45 x particle
+// size), keeping the order of drops whose edges match: the pane is drawn from
+// the top down.
+TEST_F(RainTest, DropsAreDrawnFromTheTopDownInTheirSortedOrder) {
+  kind_->births.rate.SetValue(0);
+  const struct {
+    float x, y, size;
+  } drops[] = {{10, 50, 1.0f}, {60, 40, 0.5f}, {110, 45, 1.0f}, {160, 44.5f, 1.2f}, {210, 50, 1.0f}};
+  for (const auto& d : drops) Resting(Add({d.x, d.y, 0}), d.size);
+  kind_->Emit(0);
+  // Top edges (R = 4.5): 45.5, 37.75, 40.5, 39.1, 45.5.
+  const float order[] = {60, 160, 110, 10, 210};
+  ASSERT_EQ(kind_->particles.Count(), std::size(order));
+  for (size_t i = 0; i < std::size(order); ++i) EXPECT_EQ(kind_->particles[i].position.x, order[i]) << i;
 }
 
 TEST_F(RainTest, MergeAtNoTimeLeftIsNoNaN) {
