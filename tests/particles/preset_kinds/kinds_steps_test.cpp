@@ -223,6 +223,31 @@ TEST_F(VortexTest, ArmsTurnByTheAccumulatedTurn) {
   }
 }
 
+// The births of one frame are spread over it: the i-th of n is stepped by
+// i x step / n at once, so without a swirl it has flown S x that from the
+// centre and is that old; the visibility slows the births (half: 5 of 10).
+TEST_F(VortexTest, BirthsOfAFrameAreSpreadOverIt) {
+  for (float visibility : {1.0f, 0.5f}) {
+    SCOPED_TRACE(visibility);
+    kind_->particles.Clear();
+    kind_->births.accumulator = 0;
+    GiveTimeline(*kind_, kStateVisible, visibility);
+    kind_->centre.point.value = {200, 150, 0};
+    kind_->radialSpeed.SetValue(10);  // 20 px/s
+    kind_->travelDistance.value = 100;
+    kind_->births.rate.SetValue(250);  // 50 a second
+    kind_->Simulate(0.2f);
+    const size_t n = visibility == 1.0f ? 10 : 5;
+    ASSERT_EQ(kind_->particles.Count(), n);
+    for (size_t i = 0; i < n; ++i) {
+      const CtrlParticle& p = kind_->particles[i];
+      const float dt = float(i) * 0.2f / float(n);
+      EXPECT_NEAR(Vec3Length(p.position - Vec3{200, 150, 0}), 20 * dt, 1e-4) << i;
+      EXPECT_NEAR(p.Age(), dt, 1e-6) << i;
+    }
+  }
+}
+
 TEST_F(VortexTest, SwirlAboutTheCentreAndNothingOnIt) {
   kind_->radialSpeed.SetValue(5);  // 10 px/s
   kind_->swirl.SetValue(100);      // 1 rad/s
