@@ -21,6 +21,7 @@
 #include "particles/presets/lines/shooting_line.h"
 #include "particles/presets/lines/sliding_line.h"
 #include "particles/presets/lines/waving_line.h"
+#include "player/render/vector_helpers.h"
 #include "tests/particles/lines/line_fixture.h"
 #include "tests/support/bounded_run.h"
 
@@ -461,6 +462,35 @@ TEST_F(LineSteps, TraceDropsOncePerCycle) {
     if (c.count <= 1 || c.cycle == 0) {
       EXPECT_EQ(trace.walker->walker.distanceInSegment, 0.0f);
     }
+  }
+}
+
+// A dropped particle lands the radius away from its point and leaves at the
+// drop speed perpendicular to the path: (0, 0, speed) turned about the path
+// direction by an angle drawn after the offset and the settings' draws.
+TEST_F(LineSteps, TraceDropsLeavePerpendicularToThePath) {
+  auto owned = std::make_unique<ZOR_ParticleTrace>();
+  StraightPath(owned->path, {0, 0, 0}, {100, 0, 0});
+  Script(*owned, kStateVisible, 1, 1);
+  ZOR_ParticleTrace& trace = Attach(std::move(owned));
+  trace.radius.value = 7;
+  trace.dropSpeed.SetValue(12);
+  trace.lifetime.SetValue(100);
+  for (uint32_t seed : {3u, 8u, 21u}) {
+    SCOPED_TRACE(seed);
+    SRand(seed);
+    RandomDirectionInSector(7, 0, 360);
+    CtrlParticle probe({0, 0, 0});
+    trace.settings.InitParticle(probe, trace.LifeRoutine(1));
+    const double angle = double(Rand()) / 32767 * 2 * 3.14159265358979;
+    SRand(seed);
+    trace.SpawnAt({50, 20, 0}, {3, 0, 0});  // along +x, not of unit length
+    const CtrlParticle& p = trace.particles[trace.particles.Count() - 1];
+    EXPECT_NEAR(Vec3Length(p.position - Vec3{50, 20, 0}), 7, 1e-4);
+    // Turned about +x as a row vector: (0, -12 sin a, 12 cos a).
+    EXPECT_NEAR(p.velocity.x, 0, 1e-4);
+    EXPECT_NEAR(p.velocity.y, -12 * std::sin(angle), 1e-4);
+    EXPECT_NEAR(p.velocity.z, 12 * std::cos(angle), 1e-4);
   }
 }
 
