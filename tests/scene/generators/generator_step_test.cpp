@@ -228,6 +228,37 @@ TEST(GeneratorStep, WanderingCopiesChangeCourseWhenTheirTimerRunsOut) {
   }
 }
 
+// A particle emitted with the default set takes its emitter's alpha, lives
+// the lifetime, fades by 1 over it, and flies at the first draw's share of
+// the speed in some direction, unaccelerated.
+TEST(GeneratorStep, EmittedParticlesGetTheDefaultSet) {
+  TQ_FallingStars stars;  // its trail sprites are emitted with the default set
+  stars.lifetime.SetValue(150);  // 1.5 s
+  stars.speed.SetValue(40);
+  const float speed = stars.speed.result;
+  Particle emitter({10, 20, 0});
+  emitter.channels[kChannelAlpha] = 0.8f;
+  SRand(6);
+  Particle born({10, 20, 0});
+  stars.SetupParticle(born, emitter);
+  const float share = float(uint32_t(6u * 214013u + 2531011u) >> 16 & 0x7FFF) / 32767.0f;
+  EXPECT_EQ(born.channels[kChannelAlpha], 0.8f);
+  ASSERT_EQ(born.processes.size(), 3u);
+  auto* age = dynamic_cast<PAgeConst*>(born.processes[0].get());
+  auto* fade = dynamic_cast<PFade*>(born.processes[1].get());
+  auto* motion = dynamic_cast<PKinetic*>(born.processes[2].get());
+  ASSERT_TRUE(age && fade && motion);
+  EXPECT_FLOAT_EQ(age->limit, 1.5f);
+  EXPECT_EQ(fade->channel, kChannelAlpha);
+  EXPECT_EQ(fade->t0, 0.0f);
+  EXPECT_FLOAT_EQ(fade->t1, 1.5f);
+  EXPECT_EQ(fade->remaining, -1.0f);
+  EXPECT_NEAR(Vec3Length(motion->velocity), share * speed, 1e-3f);
+  EXPECT_EQ(motion->acceleration, (Vec3{}));
+  for (int i = 0; i < 5; ++i) Step(born, 0.15f);  // half the life
+  EXPECT_NEAR(born.channels[kChannelAlpha], 0.8f - 0.5f, 1e-4f);
+}
+
 TEST(GeneratorStep, EmissionSpacesParticlesStrictlyBetweenPassesAndKeepsFractions) {
   PlainGenerator g;
   g.emissionRate.SetValue(3);  // per second
