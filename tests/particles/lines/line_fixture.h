@@ -7,7 +7,6 @@
 #include <span>
 #include <vector>
 
-#include "core/groups/scale_groups.h"
 #include "core/timing/timeline.h"
 #include "geom2d/node_path.h"
 #include "particles/presets/engine/particle_system_mech.h"
@@ -45,14 +44,6 @@ inline void StraightPath(SplinePath& path, Vec3 a, Vec3 b) {
   second->backwardHandle.value = {-third.x, -third.y, 0};
   path.nodes.push_back(TQ_SafePtr<DX_BSplinePnt>(first));
   path.nodes.push_back(TQ_SafePtr<DX_BSplinePnt>(second));
-}
-
-// An envelope's four percents: fade-in end, fade-out start, start and end scale.
-inline void SetEnvelope(FourScaleParams& e, uint32_t a, uint32_t b, uint32_t s, uint32_t end) {
-  e.p1.SetValue(a);
-  e.p2.SetValue(b);
-  e.p3.SetValue(s);
-  e.p4.SetValue(end);
 }
 
 // A timeline whose state, visibility, phase progress and cycle a test sets.

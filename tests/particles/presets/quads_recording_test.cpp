@@ -18,6 +18,7 @@
 #include "particles/presets/engine/particle_system_mech.h"
 #include "particles/presets/systems/fountain_ptcl_sys.h"
 #include "player/render/slide_renderer.h"
+#include "tests/particles/presets/control_fixture.h"
 #include "tests/particles/presets/render_log.h"
 #include "tests/player/render_fixture.h"
 
@@ -108,14 +109,9 @@ TEST_F(ControlQuadsTest, QuadCornersCoordinatesAndColour) {
 // routines' factors multiply in. Raw size and opacity are A and B alone.
 TEST_F(ControlQuadsTest, QuadSizeAndOpacityFollowTheEnvelopes) {
   PtclSysSettings& s = Settings();
-  s.sizeEnvelope.p1.SetValue(20);
-  s.sizeEnvelope.p2.SetValue(70);
-  s.sizeEnvelope.p3.SetValue(30);
-  s.sizeEnvelope.p4.SetValue(150);
+  SetEnvelope(s.sizeEnvelope, 20, 70, 30, 150);
+  SetEnvelope(s.opacityEnvelope, 10, 50, 0, 20);
   s.sizeVariance.SetValue(40);
-  s.opacityEnvelope.p1.SetValue(10);
-  s.opacityEnvelope.p2.SetValue(50);
-  s.opacityEnvelope.p4.SetValue(20);
   s.opacityVariance.SetValue(60);
   s.colours.transparency.SetValue(30);  // byte 178
   const auto envelope = [](double c, double in, double out, double first, double last) {
