@@ -3,8 +3,13 @@
 // born, and the bounds that keep hostile values finite.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <utility>
+#include <vector>
 
+#include "core/math/vector.h"
 #include "core/random.h"
 #include "core/timing/timeline_state.h"
 #include "particles/presets/engine/value_routines.h"
@@ -16,6 +21,7 @@
 #include "particles/presets/lines/shooting_line.h"
 #include "particles/presets/lines/sliding_line.h"
 #include "particles/presets/lines/waving_line.h"
+#include "player/render/vector_helpers.h"
 #include "tests/particles/lines/line_fixture.h"
 #include "tests/support/bounded_run.h"
 
@@ -117,6 +123,73 @@ TEST_F(LineSteps, SlidingLinePingPongsOverTwoPhases) {
   Frame(line);
   for (const SpriteVertex& v : Vertices(0)) EXPECT_NEAR(v.x, 100, 1e-3);
   EXPECT_EQ(line.Head()->params[CtrlParticle::kRandomB], 0.0f);
+}
+
+// The envelope of a ribbon over a position c with fade-in end a, fade-out
+// start b, start scale s and end scale e (all percent), on a base value.
+double LineStepsEnvelope(double c, double a, double b, double s, double e, double base) {
+  a /= 100, b /= 100, s /= 100, e /= 100;
+  if (a > c) return (c / a * (1 - s) + s) * base;
+  if (c > b) return ((1 - c) / (1 - b) * (1 - e) + e) * base;
+  return base;
+}
+
+// Width and alpha x pixels behind the head. A growing line (path 100 long,
+// grown to 80) shapes by its static envelopes on x / L, then by its growing
+// envelopes on (80 - x) / L; a sliding line of length 40 by its static
+// envelopes on 1 - x / 40. Alpha starts from the opacity byte (204 at 20 %).
+// Every section of a ribbon asked at once gets what each asked alone gets.
+TEST_F(LineSteps, GrowingAndSlidingLinesShapeByTheirEnvelopes) {
+  const std::vector<float> xs = {0, 4, 10, 30, 50, 75, 79};
+  const auto expectShapes = [&xs](const ZOR_StaticLineCtrl& line, const auto& want) {
+    std::vector<RibbonShape> together(xs.size());
+    line.ShapesAt(xs, together);
+    for (size_t i = 0; i < xs.size(); ++i) {
+      SCOPED_TRACE(xs[i]);
+      const auto [width, alpha] = want(xs[i]);
+      const RibbonShape alone = line.ShapeAt(xs[i]);
+      EXPECT_NEAR(alone.width, width, 1e-4);
+      EXPECT_NEAR(alone.alpha, alpha, 1e-3);
+      EXPECT_EQ(together[i].width, alone.width);
+      EXPECT_EQ(together[i].alpha, alone.alpha);
+    }
+  };
+  const auto statics = [](ZOR_StaticLineCtrl& line) {
+    line.widthParams.width.SetValue(14);
+    SetEnvelope(line.widthParams.envelope, 20, 70, 30, 150);
+    SetEnvelope(line.alphaEnvelope, 10, 60, 0, 40);
+  };
+  {
+    auto owned = std::make_unique<ZOR_GrovingLine>();
+    StraightPath(owned->path, {0, 0, 0}, {100, 0, 0});
+    statics(*owned);
+    SetEnvelope(owned->growWidthEnvelope, 5, 90, 50, 20);
+    SetEnvelope(owned->growAlphaEnvelope, 30, 80, 100, 0);
+    Script(*owned, kStateVisible, 0.8f, 4);
+    ZOR_GrovingLine& line = Attach(std::move(owned));
+    line.line.colours.transparency.SetValue(20);
+    Frame(line);
+    ASSERT_NEAR(line.headLength, 80, 1e-3);
+    expectShapes(line, [](double x) {
+      const double w = LineStepsEnvelope(x / 100, 20, 70, 30, 150, 14), a = LineStepsEnvelope(x / 100, 10, 60, 0, 40, 204);
+      const double p = (80 - x) / 100;
+      return std::pair{LineStepsEnvelope(p, 5, 90, 50, 20, w), LineStepsEnvelope(p, 30, 80, 100, 0, a)};
+    });
+  }
+  {
+    auto owned = std::make_unique<ZOR_SlidingLine>();
+    StraightPath(owned->path, {0, 0, 0}, {100, 0, 0});
+    statics(*owned);
+    owned->length.value = 40;
+    Script(*owned, kStateVisible, 1, 4);
+    ZOR_SlidingLine& line = Attach(std::move(owned));
+    line.line.colours.transparency.SetValue(20);
+    Frame(line);
+    expectShapes(line, [](double x) {
+      const double c = 1 - x / 40;
+      return std::pair{LineStepsEnvelope(c, 20, 70, 30, 150, 14), LineStepsEnvelope(c, 10, 60, 0, 40, 204)};
+    });
+  }
 }
 
 TEST_F(LineSteps, ShootingLineBirthsNeedTwoNodesAndVisibility) {
@@ -252,6 +325,65 @@ std::vector<IPR_IncrementM*> Ramps(CtrlParticle& p) {
   return out;
 }
 
+// The rope's point i of n = 100 at time T: start + d L q + m D(q), q = i / n,
+// D(q) = A sin(pi q / 2) sin T + (cos(pi q) - cos(2 pi q)) / 2 A k cos(1.7 T),
+// its tangent along d L + m D'(q). The head hangs where the ribbon ends (cut
+// at the length L along the last tangent), moved across and along that tangent.
+TEST_F(LineSteps, WavingLineFollowsItsTwoModesAndHangsItsHead) {
+  const double pi = 3.14159265358979, A = 30, k = 0.5, L = 200;
+  const auto D = [&](double q, double T) {
+    return A * std::sin(pi * q / 2) * std::sin(T) + 0.5 * (std::cos(pi * q) - std::cos(2 * pi * q)) * A * k * std::cos(1.7 * T);
+  };
+  const auto slope = [&](double q, double T) {
+    return A * (pi / 2) * std::cos(pi * q / 2) * std::sin(T) -
+           (pi * std::sin(pi * q) - 2 * pi * std::sin(2 * pi * q)) * 0.5 * A * k * std::cos(1.7 * T);
+  };
+  // Along +x from (100, 100): d = (1, 0), m = (0, 1).
+  const auto point = [&](int i, double T) { return Vec3{float(100 + L * i / 100), float(100 + D(i / 100.0, T)), 0}; };
+  const auto tangent = [&](int i, double T) {
+    const double y = slope(i / 100.0, T), n = std::hypot(L, y);
+    return Vec3{float(L / n), float(y / n), 0};
+  };
+  auto owned = std::make_unique<ZOR_WavingLine>();
+  owned->start.value = {100, 100, 0};
+  owned->end.value = {300, 100, 0};
+  owned->amplitude.value = uint32_t(A);
+  owned->secondMode.SetValue(50);
+  owned->widthParams.width.SetValue(10);
+  owned->headAcross.value = 6;
+  owned->headAlong.value = 4;
+  ZOR_WavingLine& line = Attach(std::move(owned));
+  GivePicture(line.line, 1.0f);
+  for (float T : {0.0f, 0.7f, 2.0f}) {
+    for (int i : {0, 13, 50, 77, 100}) {
+      SCOPED_TRACE(testing::Message() << "T " << T << " point " << i);
+      const Vec3 p = line.WavePoint(i, T), t = line.WaveTangent(i, T), wp = point(i, T), wt = tangent(i, T);
+      EXPECT_NEAR(p.x, wp.x, 1e-3f);
+      EXPECT_NEAR(p.y, wp.y, 1e-3f);
+      EXPECT_NEAR(t.x, wt.x, 1e-5f);
+      EXPECT_NEAR(t.y, wt.y, 1e-5f);
+    }
+  }
+  for (float t : {0.0f, 0.2f, 0.4f}) line.Update(t);
+  const double T = 0.4;
+  Vec3 previous = point(0, T), head = previous, v{};
+  double dist = 0;
+  for (int i = 0; i < 100; ++i) {
+    v = tangent(i, T);
+    head = point(i + 1, T);
+    dist += Vec3Length(head - previous);
+    if (dist > L) {
+      head = head - v * float(dist - L);
+      break;
+    }
+    previous = head;
+  }
+  ASSERT_GT(dist, L);  // a swinging rope is longer than its chord: it is cut
+  head = head + Vec3{-v.y, v.x, 0} * 6.0f + v * 4.0f;
+  EXPECT_NEAR(line.particles[0].position.x, head.x, 2e-3f);
+  EXPECT_NEAR(line.particles[0].position.y, head.y, 2e-3f);
+}
+
 TEST_F(LineSteps, ParticlePathRampsAndSpeedFactor) {
   const struct {
     uint32_t rampIn, rampOut, spread;
@@ -333,6 +465,35 @@ TEST_F(LineSteps, TraceDropsOncePerCycle) {
   }
 }
 
+// A dropped particle lands the radius away from its point and leaves at the
+// drop speed perpendicular to the path: (0, 0, speed) turned about the path
+// direction by an angle drawn after the offset and the settings' draws.
+TEST_F(LineSteps, TraceDropsLeavePerpendicularToThePath) {
+  auto owned = std::make_unique<ZOR_ParticleTrace>();
+  StraightPath(owned->path, {0, 0, 0}, {100, 0, 0});
+  Script(*owned, kStateVisible, 1, 1);
+  ZOR_ParticleTrace& trace = Attach(std::move(owned));
+  trace.radius.value = 7;
+  trace.dropSpeed.SetValue(12);
+  trace.lifetime.SetValue(100);
+  for (uint32_t seed : {3u, 8u, 21u}) {
+    SCOPED_TRACE(seed);
+    SRand(seed);
+    RandomDirectionInSector(7, 0, 360);
+    CtrlParticle probe({0, 0, 0});
+    trace.settings.InitParticle(probe, trace.LifeRoutine(1));
+    const double angle = double(Rand()) / 32767 * 2 * 3.14159265358979;
+    SRand(seed);
+    trace.SpawnAt({50, 20, 0}, {3, 0, 0});  // along +x, not of unit length
+    const CtrlParticle& p = trace.particles[trace.particles.Count() - 1];
+    EXPECT_NEAR(Vec3Length(p.position - Vec3{50, 20, 0}), 7, 1e-4);
+    // Turned about +x as a row vector: (0, -12 sin a, 12 cos a).
+    EXPECT_NEAR(p.velocity.x, 0, 1e-4);
+    EXPECT_NEAR(p.velocity.y, -12 * std::sin(angle), 1e-4);
+    EXPECT_NEAR(p.velocity.z, 12 * std::cos(angle), 1e-4);
+  }
+}
+
 TEST_F(LineSteps, TraceWithAHugeCountEnds) {
   auto owned = std::make_unique<ZOR_ParticleTrace>();
   StraightPath(owned->path, {0, 0, 0}, {100, 0, 0});
@@ -390,6 +551,45 @@ TEST_F(LineSteps, FieldQuotaIsTheShareInSinglePrecision) {
     field.PreRun();
     EXPECT_EQ(field.particles.Count(), c.quota);
   }
+}
+
+// A continuous field starts full, its particles' ages spread over one
+// lifetime (a draw each, made after the emitter's draws of the places), each
+// drifting at the speed into the sector; any other timing kind starts empty.
+TEST_F(LineSteps, FieldPreRunSpreadsAgesOverOneLifetime) {
+  constexpr int kPlaces = 400;
+  auto owned = std::make_unique<ZOR_FieldPtclSys>();
+  for (int i = 0; i < kPlaces; ++i) owned->emitter.slots->positions.push_back({{float(i), 0, 0}, nullptr});
+  for (int i = 0; i < kPlaces; ++i) owned->emitter.slots->free.push_back(i);
+  owned->occupancy.SetValue(100);
+  owned->lifetime.SetValue(200);  // 2 s
+  owned->drift.SetValue(90);      // up the screen
+  owned->driftSpeed.SetValue(30);
+  Script(*owned, kStateVisible, 1);
+  ZOR_FieldPtclSys& field = Attach(std::move(owned));
+  SRand(5);
+  field.PreRun();
+  ASSERT_EQ(field.particles.Count(), size_t(kPlaces));
+  uint32_t state = 5;
+  for (int i = 0; i <= kPlaces; ++i) state = state * 214013u + 2531011u;  // the places, then the first age
+  EXPECT_NEAR(field.particles[0].Age(), float(state >> 16 & 0x7FFF) / 32767.0f * 2.0f, 1e-5f);
+  float least = 2, most = 0, sum = 0;
+  for (size_t i = 0; i < field.particles.Count(); ++i) {
+    const CtrlParticle& p = field.particles[i];
+    least = std::min(least, p.Age());
+    most = std::max(most, p.Age());
+    sum += p.Age();
+    EXPECT_NEAR(p.velocity.x, 0, 1e-3f);
+    EXPECT_NEAR(p.velocity.y, -30, 1e-3f);
+  }
+  EXPECT_GE(least, 0.0f);
+  EXPECT_LT(least, 0.05f);
+  EXPECT_LE(most, 2.0f);
+  EXPECT_GT(most, 1.95f);
+  EXPECT_NEAR(sum / kPlaces, 1.0f, 0.15f);
+  field.timing.value = ZOR_SmartTiming::kRandom;
+  field.PreRun();
+  EXPECT_EQ(field.particles.Count(), 0u);
 }
 
 TEST_F(LineSteps, FieldGoesWithItsParticles) {

@@ -17,13 +17,6 @@
 namespace zor::test {
 namespace {
 
-void SetEnvelope(FourScaleParams& e, uint32_t a, uint32_t b, uint32_t s, uint32_t end) {
-  e.p1.SetValue(a);
-  e.p2.SetValue(b);
-  e.p3.SetValue(s);
-  e.p4.SetValue(end);
-}
-
 // Curved segments, a hairpin and a node repeated in place.
 void Winding(SplinePath& path) {
   struct Node {

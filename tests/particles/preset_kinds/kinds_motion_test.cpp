@@ -108,5 +108,48 @@ TEST(WanderMotion, TraceLifeZeroShedsNothingAndOldTracesStillAge) {
   EXPECT_EQ(tracer.traces.Count(), 10u);
 }
 
+// A new trace lives the trace life; with a drift k above 0 it flies off at
+// up to k x the sprite size over its life, in a direction drawn after the
+// distance (both after the settings' own draws); otherwise it moves from its
+// quad centre by k times the way from the circle's centre over its life (k -1:
+// into the centre). It never varies in opacity.
+TEST(WanderMotion, TracesDriftAwayOrContractByTheDrift) {
+  const Vec3 centre{100, 100, 0};
+  const float size = 40, life = 0.5f;
+  for (uint32_t driftValue : {0u, 25u, 75u, 100u}) {
+    SCOPED_TRACE(driftValue);
+    const float k = driftValue * 0.02f - 1;
+    ZOR_ParticleTracer tracer;
+    tracer.traceLife.SetValue(50);
+    tracer.drift.SetValue(driftValue);
+    CtrlParticle probe({110, 95, 0});
+    SRand(3);
+    tracer.settings.InitParticle(probe, TQ_SafePtr<IPR_ConstantAge>(new IPR_ConstantAge(life)));
+    uint32_t state = RandState();
+    const auto draw = [&state] {
+      state = state * 214013u + 2531011u;
+      return float(state >> 16 & 0x7FFF) / 32767.0f;
+    };
+    CtrlParticle trace({110, 95, 0});
+    trace.params[CtrlParticle::kRandomB] = 0.7f;
+    SRand(3);
+    tracer.InitTrace(trace, centre, size);
+    Vec3 want;
+    if (k > 0) {
+      const float r = size * draw(), h = 360 * draw() * 3.1415927f / 180;
+      want = Vec3{r * std::cos(h), -r * std::sin(h), 0} * (k / life);
+    } else {
+      want = (trace.QuadCentre() - centre) * (k / life);
+    }
+    EXPECT_NEAR(trace.velocity.x, want.x, 1e-3f);
+    EXPECT_NEAR(trace.velocity.y, want.y, 1e-3f);
+    EXPECT_EQ(trace.velocity.z, want.z);
+    EXPECT_EQ(trace.params[CtrlParticle::kRandomB], 0.0f);
+    if (k > 0) {
+      EXPECT_LE(Vec3Length(trace.velocity), size * k / life + 1e-3f);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zor::test

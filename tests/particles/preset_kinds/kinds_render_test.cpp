@@ -104,6 +104,25 @@ INSTANTIATE_TEST_SUITE_P(Blocks, FireflyGlowCases,
                          testing::Values(GlowCase{true, true}, GlowCase{true, false}, GlowCase{false, true},
                                          GlowCase{false, false}));
 
+// A frame writes the fireflies into buffer 1 and the traces into buffer 0:
+// each firefly sheds rate x step traces (16 a second over 0.125 s: two) on
+// top of the traces there were. Only the fireflies' settings run their
+// clocks; the traces keep their first frame and angle.
+TEST_F(FireflyPassesTest, AFrameWritesFirefliesToBufferOneAndTheirTracesToBufferZero) {
+  fly_->tracer.traceLife.SetValue(100);    // 1 s
+  fly_->tracer.births.rate.SetValue(80);   // 16 a second
+  fly_->settings.frameSpeed.SetValue(100);
+  fly_->tracer.settings.frameSpeed.SetValue(100);
+  fly_->Update(0.0f);
+  fly_->Update(0.125f);
+  EXPECT_EQ(fly_->particles.Count(), 1u);
+  EXPECT_EQ(fly_->tracer.traces.Count(), 3u);
+  EXPECT_EQ(mech_->Buffer(1)->Count(), 1u);
+  EXPECT_EQ(mech_->Buffer(0)->Count(), 3u);
+  EXPECT_GT(fly_->settings.frameSpeed.totalTime, 0.0f);
+  EXPECT_EQ(fly_->tracer.settings.frameSpeed.totalTime, 0.0f);
+}
+
 // The tracer's glow can be drawn only with its own effect: without it the
 // block announces no pass and switches none, and the fireflies' pass stays.
 TEST_F(FireflyPassesTest, ATraceGlowThatCannotBeDrawnSwitchesNoPass) {

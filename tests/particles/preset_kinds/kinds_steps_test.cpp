@@ -15,8 +15,10 @@
 #include "core/math/vector.h"
 #include "core/random.h"
 #include "particles/presets/engine/particle_system_mech.h"
+#include "particles/presets/kinds/brown_animation.h"
 #include "particles/presets/kinds/path_object.h"
 #include "particles/presets/kinds/rain_on_glass.h"
+#include "particles/presets/kinds/rain_routines.h"
 #include "particles/presets/kinds/ray_of_light.h"
 #include "particles/presets/kinds/static_object.h"
 #include "particles/presets/kinds/through_space_ctrl.h"
@@ -103,6 +105,37 @@ TEST_F(FlightTest, DepthScalesAboutTheFocusAndDepthZeroIsEmpty) {
   }
 }
 
+// The field turns about the focus by the rotation speed (0.4 x value degrees
+// a second, at most 0.2 s a frame), up for direction 0 and down for any
+// other: a point 100 right of the focus goes round it.
+TEST_F(FlightTest, TheFieldTurnsAboutTheFocus) {
+  const struct {
+    uint32_t speed;
+    int32_t direction;
+    std::vector<float> times;
+    double degrees;
+  } cases[] = {{25, 0, {0, 0.2f, 0.4f}, 4},   {25, 1, {0, 0.2f, 0.4f}, -4}, {25, 0, {0, 3.0f}, 2},
+               {0, 1, {0, 0.2f, 0.4f}, 0},    {50, 7, {0, 0.1f}, -2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "speed " << c.speed << " direction " << c.direction);
+    auto owned = std::make_unique<ZOR_ThroughSpaceCtrl>();
+    ZOR_ThroughSpaceCtrl& flight = *owned;
+    flight.keepGuid = true;
+    ZOR_ParticleSystemMech mech(std::move(owned));
+    flight.Attach(mech);
+    flight.settings.textures = kind_->settings.textures;
+    flight.focus.value = {200, 100, 0};
+    flight.rotationSpeed.SetValue(c.speed);
+    flight.rotationDirection.value = c.direction;
+    for (float t : c.times) flight.Update(t);
+    EXPECT_NEAR(flight.angle, c.degrees, 1e-4);
+    const double a = c.degrees * 3.14159265358979 / 180;
+    const Vec3 turned = Vec3TransformCoord({300, 100, 0}, mech.Buffer(0)->mesh.node.world);
+    EXPECT_NEAR(turned.x, 200 + 100 * std::cos(a), 1e-3);
+    EXPECT_NEAR(turned.y, 100 + 100 * std::sin(a), 1e-3);
+  }
+}
+
 TEST_F(FlightTest, ReverseFlightAppendsForwardInserts) {
   for (bool reverse : {false, true}) {
     SCOPED_TRACE(reverse ? "reverse" : "forward");
@@ -152,6 +185,69 @@ TEST_F(VortexTest, ArmsSpreadBirthsAndNoArmsIsOne) {
   }
 }
 
+// The arms turn by the accumulated turn (2 x value degrees a second of emit
+// steps): back from the direction for turn direction 0, on for any other.
+TEST_F(VortexTest, ArmsTurnByTheAccumulatedTurn) {
+  const struct {
+    int32_t turnDirection;
+    float angles[2];
+  } cases[] = {{0, {30 - 6, 210 - 6}}, {1, {30 + 6, 210 + 6}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.turnDirection);
+    auto owned = std::make_unique<ZOR_VortexPtclSys>();
+    ZOR_VortexPtclSys& vortex = *owned;
+    vortex.keepGuid = true;
+    ZOR_ParticleSystemMech mech(std::move(owned));
+    vortex.Attach(mech);
+    GiveTimeline(vortex);
+    vortex.radialSpeed.SetValue(10);
+    vortex.direction.SetValue(30);
+    vortex.travelDistance.value = 100;
+    vortex.arms.value = 2;
+    vortex.turn.SetValue(5);  // 10 degrees a second
+    vortex.turnDirection.value = c.turnDirection;
+    vortex.Emit(0.2f);
+    vortex.Emit(0.4f);  // 6 degrees in all
+    std::vector<int> seen(2);
+    for (int i = 0; i < 40; ++i) {
+      CtrlParticle p({0, 0, 0});
+      vortex.InitParticle(p);
+      float angle = std::atan2(-p.velocity.y, p.velocity.x) * 180 / kPi;
+      if (angle < 0) angle += 360;
+      const size_t k = std::fabs(angle - c.angles[0]) < 0.01f ? 0 : 1;
+      EXPECT_NEAR(angle, c.angles[k], 0.01f);
+      ++seen[k];
+    }
+    EXPECT_GT(seen[0], 0);
+    EXPECT_GT(seen[1], 0);
+  }
+}
+
+// The births of one frame are spread over it: the i-th of n is stepped by
+// i x step / n at once, so without a swirl it has flown S x that from the
+// centre and is that old; the visibility slows the births (half: 5 of 10).
+TEST_F(VortexTest, BirthsOfAFrameAreSpreadOverIt) {
+  for (float visibility : {1.0f, 0.5f}) {
+    SCOPED_TRACE(visibility);
+    kind_->particles.Clear();
+    kind_->births.accumulator = 0;
+    GiveTimeline(*kind_, kStateVisible, visibility);
+    kind_->centre.point.value = {200, 150, 0};
+    kind_->radialSpeed.SetValue(10);  // 20 px/s
+    kind_->travelDistance.value = 100;
+    kind_->births.rate.SetValue(250);  // 50 a second
+    kind_->Simulate(0.2f);
+    const size_t n = visibility == 1.0f ? 10 : 5;
+    ASSERT_EQ(kind_->particles.Count(), n);
+    for (size_t i = 0; i < n; ++i) {
+      const CtrlParticle& p = kind_->particles[i];
+      const float dt = float(i) * 0.2f / float(n);
+      EXPECT_NEAR(Vec3Length(p.position - Vec3{200, 150, 0}), 20 * dt, 1e-4) << i;
+      EXPECT_NEAR(p.Age(), dt, 1e-6) << i;
+    }
+  }
+}
+
 TEST_F(VortexTest, SwirlAboutTheCentreAndNothingOnIt) {
   kind_->radialSpeed.SetValue(5);  // 10 px/s
   kind_->swirl.SetValue(100);      // 1 rad/s
@@ -164,6 +260,57 @@ TEST_F(VortexTest, SwirlAboutTheCentreAndNothingOnIt) {
   centre.velocity = {3, 4, 0};
   swirl.Apply(0.1f, centre);
   EXPECT_EQ(centre.velocity, (Vec3{3, 4, 0}));
+}
+
+// ---- wandering sprites ----
+
+using WanderTest = KindTest<ZOR_BrownAnimation>;
+
+// Each sprite is an upright quad about its position, the picture's size x
+// particle size / 100 x its factor A (here 16 x 8 at size 10: 1.6 x 0.8 x A),
+// over the whole picture, in the colour list's first colour at the
+// transparency byte x its factor B. A count lowered keeps the first sprites;
+// a speed factor of 0 keeps every sprite where it is.
+TEST_F(WanderTest, SpriteQuadsBySizeAndFactorsAndTheFirstSpritesKept) {
+  kind_->settings.colours.colours.value = {0x00204080, 0x00FFFFFF};
+  kind_->settings.colours.transparency.SetValue(50);  // byte 127
+  kind_->area.rect.SetCentredRect(200, 100, 100, 50, 0);
+  kind_->count.value = 3;
+  kind_->SyncParticleCount();
+  ASSERT_EQ(kind_->particles.Count(), 3u);
+  const struct {
+    Vec3 at;
+    float a, b;
+  } sprites[] = {{{100, 50, 0}, 1.0f, 1.0f}, {{150, 80, 0}, 2.0f, 0.5f}, {{220, 60, 0}, 0.5f, 0.2f}};
+  for (size_t i = 0; i < 3; ++i) {
+    CtrlParticle& p = kind_->particles[i];
+    p.position = sprites[i].at;
+    p.params[CtrlParticle::kRandomA] = sprites[i].a;
+    p.params[CtrlParticle::kRandomB] = sprites[i].b;
+  }
+  for (float t : {0.0f, 0.1f, 0.2f}) kind_->Update(t);
+  const std::vector<SpriteVertex> v = Vertices();
+  ASSERT_EQ(v.size(), 12u);
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const auto& s = sprites[i];
+    const float w = 0.8f * s.a, h = 0.4f * s.a;
+    const float corner[4][4] = {{s.at.x - w, s.at.y + h, 0, 1}, {s.at.x - w, s.at.y - h, 0, 0},
+                                {s.at.x + w, s.at.y + h, 1, 1}, {s.at.x + w, s.at.y - h, 1, 0}};
+    for (int j = 0; j < 4; ++j) {
+      const SpriteVertex& q = v[4 * i + size_t(j)];
+      EXPECT_NEAR(q.x, corner[j][0], 1e-4f) << j;
+      EXPECT_NEAR(q.y, corner[j][1], 1e-4f) << j;
+      EXPECT_EQ(q.u, corner[j][2]) << j;
+      EXPECT_EQ(q.v, corner[j][3]) << j;
+      EXPECT_EQ(q.colour, uint32_t(127 * s.b + 0.5f) << 24 | 0x804020u) << j;
+    }
+  }
+  const CtrlParticle* first = &kind_->particles[0];
+  kind_->count.value = 1;
+  kind_->SyncParticleCount();
+  ASSERT_EQ(kind_->particles.Count(), 1u);
+  EXPECT_EQ(&kind_->particles[0], first);
 }
 
 // ---- ray of light ----
@@ -225,6 +372,58 @@ TEST_F(RayTest, TenRaysThirtyQuadsDarkAtBothEnds) {
   }
 }
 
+// One ray through a trapezoid, worked from the corners: it starts at S on
+// edge 2-0 and ends at E on edge 3-1 at its place u, is A wide at S and
+// widening x A at E, and its band of three quads (middle, start, end) reaches
+// full opacity at P1 (fade-in k1 of the way) and leaves it at P2 (fade-out k2
+// before E), the picture's used part running across (u) and along (v) it.
+TEST_F(RayTest, ABandOfThreeQuadsFromTheCorners) {
+  const Vec3 c[4] = {{100, 50, 0}, {60, 300, 0}, {200, 50, 0}, {260, 300, 0}};
+  for (int i = 0; i < 4; ++i) kind_->rayQuad.corners[i].value = c[i];
+  kind_->rayCount.value = 1;
+  kind_->rayLife.SetValue(50);
+  kind_->fadeIn.SetValue(20);    // k1 = 0.2
+  kind_->fadeOut.SetValue(30);   // k2 = 0.3
+  kind_->widening.SetValue(20);  // 2
+  kind_->settings.colours.colours.value = {0x00336699};
+  kind_->settings.textures[0].uScale = 0.75f;
+  kind_->settings.textures[0].vScale = 0.5f;
+  kind_->Emit(0);
+  ASSERT_EQ(kind_->particles.Count(), 1u);
+  CtrlParticle& ray = kind_->particles[0];
+  const float u = 0.3f, width = 20, brightness = 0.8f;
+  ray.position = {u, 0, 0};
+  ray.params[CtrlParticle::kRandomA] = width;
+  ray.params[CtrlParticle::kRandomB] = brightness;
+  ray.velocity = {};
+  kind_->Update(0);
+  const std::vector<SpriteVertex> v = Vertices();
+  ASSERT_EQ(v.size(), 12u);
+  const float k1 = 0.2f, k2 = 0.3f, u0 = 0.75f, v0 = 0.5f;
+  const Vec3 S = c[2] + (c[0] - c[2]) * u, E = c[3] + (c[1] - c[3]) * u;
+  const Vec3 p1 = S + (E - S) * k1, p2 = E + (S - E) * k2;
+  const Vec3 a1 = Vec3Normalize(c[2] - c[0]) * (width / 2), a2 = Vec3Normalize(c[3] - c[1]) * (2 * width / 2);
+  const Vec3 w1 = a1 + (a2 - a1) * k1, w2 = a2 + (a1 - a2) * k2;
+  const uint32_t lit = uint32_t(brightness * 255 + 0.5f) << 24 | 0x996633u, dark = 0x00996633u;
+  const struct {
+    Vec3 at;
+    float u, v;
+    uint32_t colour;
+  } want[12] = {
+      {p2 - w2, 0, v0 * (1 - k2), lit}, {p1 - w1, 0, v0 * k1, lit}, {p2 + w2, u0, v0 * (1 - k2), lit}, {p1 + w1, u0, v0 * k1, lit},
+      {p1 - w1, 0, v0 * k1, lit},       {S - a1, 0, 0, dark},       {p1 + w1, u0, v0 * k1, lit},       {S + a1, u0, 0, dark},
+      {E - a2, 0, v0, dark},            {p2 - w2, 0, v0 * (1 - k2), lit}, {E + a2, u0, v0, dark},    {p2 + w2, u0, v0 * (1 - k2), lit},
+  };
+  for (size_t k = 0; k < 12; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_NEAR(v[k].x, want[k].at.x, 1e-3f);
+    EXPECT_NEAR(v[k].y, want[k].at.y, 1e-3f);
+    EXPECT_NEAR(v[k].u, want[k].u, 1e-6f);
+    EXPECT_NEAR(v[k].v, want[k].v, 1e-6f);
+    EXPECT_EQ(v[k].colour, want[k].colour);
+  }
+}
+
 TEST_F(RayTest, RaysDieAtTwiceTheStep) {
   kind_->rayCount.value = 4;
   kind_->rayLife.SetValue(50);  // 5 s, no spread
@@ -266,6 +465,48 @@ TEST_F(RainTest, TouchingDropsFlowIntoTheLowerOne) {
     EXPECT_NEAR(q.params[CtrlParticle::kRandomA], c.merged, 1e-3);
     EXPECT_EQ(q.stateFlags, kRainSliding);
   }
+}
+
+// A falling drop closes on its landing point by the share of the time left
+// each step takes (f = 1 - dt / time left, position = target - (target -
+// position) f) and fades in the same way (B = 1 - (1 - B) f); the step that
+// reaches the time left lands it: falling cleared, opaque unless merging.
+TEST_F(RainTest, FallingDropsCloseOnTheirLandingPoint) {
+  for (bool merging : {false, true}) {
+    SCOPED_TRACE(merging);
+    CtrlParticle drop({100, 40, 0});
+    drop.stateFlags = kRainFalling | (merging ? kRainMerging : 0);
+    drop.params[CtrlParticle::kRandomB] = 0;
+    IPR_RainFall fall({100, 100, 0});
+    fall.Apply(0.05f, drop);  // f = 2/3
+    EXPECT_NEAR(drop.position.y, 100 - 60 * 2.0 / 3, 1e-4);
+    EXPECT_NEAR(drop.params[CtrlParticle::kRandomB], 1.0 / 3, 1e-6);
+    EXPECT_NEAR(fall.timeLeft, 0.1f, 1e-6);
+    fall.Apply(0.05f, drop);  // f = 1/2
+    EXPECT_NEAR(drop.position.y, 100 - 40 * 0.5, 1e-4);
+    EXPECT_NEAR(drop.params[CtrlParticle::kRandomB], 2.0 / 3, 1e-6);
+    EXPECT_NE(drop.stateFlags & kRainFalling, 0);
+    fall.Apply(0.1f, drop);  // lands
+    EXPECT_EQ(fall.timeLeft, 0.0f);
+    EXPECT_EQ(drop.stateFlags & kRainFalling, 0);
+    EXPECT_NEAR(drop.params[CtrlParticle::kRandomB], merging ? 2.0 / 3 : 1.0, 1e-6);
+  }
+}
+
+// Every emit sorts the drops by their top edge (y - A R, R = 0.45 x particle
+// size), keeping the order of drops whose edges match: the pane is drawn from
+// the top down.
+TEST_F(RainTest, DropsAreDrawnFromTheTopDownInTheirSortedOrder) {
+  kind_->births.rate.SetValue(0);
+  const struct {
+    float x, y, size;
+  } drops[] = {{10, 50, 1.0f}, {60, 40, 0.5f}, {110, 45, 1.0f}, {160, 44.5f, 1.2f}, {210, 50, 1.0f}};
+  for (const auto& d : drops) Resting(Add({d.x, d.y, 0}), d.size);
+  kind_->Emit(0);
+  // Top edges (R = 4.5): 45.5, 37.75, 40.5, 39.1, 45.5.
+  const float order[] = {60, 160, 110, 10, 210};
+  ASSERT_EQ(kind_->particles.Count(), std::size(order));
+  for (size_t i = 0; i < std::size(order); ++i) EXPECT_EQ(kind_->particles[i].position.x, order[i]) << i;
 }
 
 TEST_F(RainTest, MergeAtNoTimeLeftIsNoNaN) {
@@ -414,6 +655,50 @@ TEST_F(PathTest, PingPongAndMirrorLeftInModeTwo) {
     ASSERT_EQ(v.size(), 4u);
     EXPECT_NEAR((v[0].x + v[3].x) / 2, centres[i], 1e-4) << i;
     EXPECT_EQ(v[0].x > v[3].x, mirrored[i]) << i;
+  }
+}
+
+// The sprite's axes by mode on a diagonal path of direction d = (0.6, 0.8),
+// out and back: fixed (1, 0) and (0, 1); along the motion d and (d.y, -d.x);
+// mirrored left-right while d.x < 0; mirrored top-bottom while d.y > 0. The
+// quad spans 1.6 x 0.8 (size 10 of a 16 x 8 picture) about the walker.
+TEST_F(PathTest, AxesByModeOutAndBack) {
+  kind_->path.nodes.emplace_back(new DX_SmartPnt(0, 0));
+  kind_->path.nodes.emplace_back(new DX_SmartPnt(30, 40));
+  kind_->path.Rebuild();
+  kind_->pathSpeed.SetValue(300);  // 30 px per update
+  struct Axes {
+    Vec3 a, b;
+  };
+  const Vec3 out{0.6f, 0.8f, 0}, back{-0.6f, -0.8f, 0};
+  const struct {
+    int32_t mode;
+    Axes onTheWayOut, onTheWayBack;
+  } cases[] = {
+      {ZOR_SigleObjectPath::kFixed, {{1, 0, 0}, {0, 1, 0}}, {{1, 0, 0}, {0, 1, 0}}},
+      {ZOR_SigleObjectPath::kAlongMotion, {out, {out.y, -out.x, 0}}, {back, {back.y, -back.x, 0}}},
+      {ZOR_SigleObjectPath::kMirrorLeft, {{1, 0, 0}, {0, 1, 0}}, {{-1, 0, 0}, {0, 1, 0}}},
+      {ZOR_SigleObjectPath::kMirrorDown, {{1, 0, 0}, {0, -1, 0}}, {{1, 0, 0}, {0, 1, 0}}},
+  };
+  for (const auto& c : cases) {
+    kind_->mode.value = c.mode;
+    kind_->PreRun();
+    const struct {
+      Vec3 at;
+      Axes axes;
+    } frames[] = {{{18, 24, 0}, c.onTheWayOut}, {{24, 32, 0}, c.onTheWayBack}};  // 30 out; 60: 10 back from the end
+    for (size_t f = 0; f < 2; ++f) {
+      SCOPED_TRACE(testing::Message() << "mode " << c.mode << " frame " << f);
+      kind_->Update(float(f));
+      const std::vector<SpriteVertex> v = Vertices();
+      ASSERT_EQ(v.size(), 4u);
+      const Vec3 p = frames[f].at, a = frames[f].axes.a * 0.8f, b = frames[f].axes.b * 0.4f;
+      const Vec3 want[4] = {p - a + b, p - a - b, p + a + b, p + a - b};
+      for (int j = 0; j < 4; ++j) {
+        EXPECT_NEAR(v[size_t(j)].x, want[j].x, 1e-3f) << j;
+        EXPECT_NEAR(v[size_t(j)].y, want[j].y, 1e-3f) << j;
+      }
+    }
   }
 }
 

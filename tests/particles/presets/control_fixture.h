@@ -6,12 +6,21 @@
 #include <memory>
 #include <string>
 
+#include "core/groups/scale_groups.h"
 #include "core/guid.h"
 #include "core/timing/timeline.h"
 #include "particles/presets/engine/particle_system_ctrl.h"
 #include "tests/support/byte_fixture.h"
 
 namespace zor::test {
+
+// An envelope's four percents: fade-in end, fade-out start, start and end scale.
+inline void SetEnvelope(FourScaleParams& e, uint32_t a, uint32_t b, uint32_t s, uint32_t end) {
+  e.p1.SetValue(a);
+  e.p2.SetValue(b);
+  e.p3.SetValue(s);
+  e.p4.SetValue(end);
+}
 
 inline const Guid kControlGuid{0x0A0B0C0D, 0x0102, 0x0304, {5, 6, 7, 8, 9, 10, 11, 12}};
 

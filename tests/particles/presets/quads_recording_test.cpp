@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "particles/presets/engine/particle_system_mech.h"
 #include "particles/presets/systems/fountain_ptcl_sys.h"
 #include "player/render/slide_renderer.h"
+#include "tests/particles/presets/control_fixture.h"
 #include "tests/particles/presets/render_log.h"
 #include "tests/player/render_fixture.h"
 
@@ -98,6 +100,59 @@ TEST_F(ControlQuadsTest, QuadCornersCoordinatesAndColour) {
   EXPECT_EQ(v[0].v, 0.0f);
   EXPECT_EQ(v[3].u, 0.0f);
   EXPECT_EQ(v[3].v, 0.5f);
+}
+
+// The size and opacity of a quad on its life fraction c = age / life: the
+// envelope rises from its start value to 1 until its first point, stays 1,
+// and runs to its end value after its second point; the variance takes its
+// share by the random factor (A for the size, B for the opacity), and the
+// routines' factors multiply in. Raw size and opacity are A and B alone.
+TEST_F(ControlQuadsTest, QuadSizeAndOpacityFollowTheEnvelopes) {
+  PtclSysSettings& s = Settings();
+  SetEnvelope(s.sizeEnvelope, 20, 70, 30, 150);
+  SetEnvelope(s.opacityEnvelope, 10, 50, 0, 20);
+  s.sizeVariance.SetValue(40);
+  s.opacityVariance.SetValue(60);
+  s.colours.transparency.SetValue(30);  // byte 178
+  const auto envelope = [](double c, double in, double out, double first, double last) {
+    if (in > c) return c / in * (1 - first) + first;
+    if (c > out) return (1 - c) / (1 - out) * (1 - last) + last;
+    return 1.0;
+  };
+  const struct {
+    float life, a, b, sizeFactor, opacityFactor;
+  } cases[] = {{0.05f, 0, 0, 1, 1}, {0.4f, 0.5f, 0.25f, 1, 1}, {0.6f, 1, 1, 1, 1}, {0.9f, 0.25f, 0.5f, 2, 0.5f}};
+  for (uint32_t flags : {0u, uint32_t(PtclSysSettings::kRawSize | PtclSysSettings::kRawOpacity)}) {
+    SCOPED_TRACE(flags);
+    s.flags = flags;
+    system_->particles.Clear();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      CtrlParticle& p = Add({100.0f * float(i + 1), 50, 0});
+      p.SetLifeRoutine(system_->LifeRoutine(2));
+      p.params[CtrlParticle::kAge] = 2 * cases[i].life;
+      p.params[CtrlParticle::kRandomA] = cases[i].a;
+      p.params[CtrlParticle::kRandomB] = cases[i].b;
+      p.factors[CtrlParticle::kSizeFactor] = cases[i].sizeFactor;
+      p.factors[CtrlParticle::kOpacityFactor] = cases[i].opacityFactor;
+      p.colour = 0x0000FF;
+    }
+    Build();
+    const std::vector<SpriteVertex> v = Vertices();
+    ASSERT_EQ(v.size(), 4 * std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      SCOPED_TRACE(i);
+      const auto& c = cases[i];
+      const double size = flags ? c.a : (1 - 0.4 * c.a) * c.sizeFactor * envelope(c.life, 0.2, 0.7, 0.3, 1.5);
+      const double opacity = flags ? c.b : (1 - 0.6 * c.b) * c.opacityFactor * envelope(c.life, 0.1, 0.5, 0, 0.2);
+      const SpriteVertex* q = &v[4 * i];
+      EXPECT_NEAR(q[2].x - q[0].x, 10 * size, 1e-4);  // 10 wide
+      EXPECT_NEAR(q[0].y - q[1].y, 5 * size, 1e-4);   // 5 high
+      EXPECT_NEAR((q[0].x + q[3].x) / 2, 100.0f * float(i + 1), 1e-4);
+      const double alpha = opacity * 178 / 255;
+      const uint32_t byte = alpha >= 1 ? 255u : alpha <= 0 ? 0u : uint32_t(alpha * 255 + 0.5);
+      EXPECT_EQ(q[0].colour, byte << 24 | 0xFF0000u);
+    }
+  }
 }
 
 // A fountain run for a second on a fixed seed, with a few odd particles
@@ -230,6 +285,43 @@ TEST_F(ControlQuadsTest, UprightQuadsInFoursMatchQuadsBuiltAlone) {
   ASSERT_EQ(alone.size(), fours.size());
   for (size_t i = 0; i < fours.size(); ++i)
     EXPECT_EQ(std::memcmp(&fours[i], &alone[i], sizeof(SpriteVertex)), 0) << "vertex " << i;
+}
+
+// Spinning quads (orientation 2) turn by the particle's spin factor times
+// the spin clock's total (0.05 x value radians a second, at most 0.2 s a
+// frame), after the particle's own turn: a = (5, 0) and b = (0, 2.5) turned.
+TEST_F(ControlQuadsTest, SpinningQuadsTurnByFactorTimesTheSpinClock) {
+  Settings().orientation.value = 2;
+  const struct {
+    uint32_t speed;
+    float factor, ownTurn;
+    std::vector<float> times;
+    double angle;
+  } cases[] = {
+      {20, 0.5f, 0, {0, 0.2f, 0.4f}, 0.2},     {20, -1, 0, {0, 0.2f, 0.4f}, -0.4},
+      {20, 1, 0, {0, 5.0f}, 0.2},              {0, 1, 0, {0, 0.2f}, 0},
+      {40, 0.25f, 0.3f, {0, 0.1f}, 0.3 + 0.05},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "speed " << c.speed << " factor " << c.factor);
+    system_->particles.Clear();
+    PtclSysSettings& s = Settings();
+    s.spinSpeed.SetValue(c.speed);
+    s.spinSpeed.lastTime = std::numeric_limits<float>::infinity();  // a fresh clock
+    s.spinSpeed.totalTime = 0;
+    for (float t : c.times) s.Advance(t);
+    CtrlParticle& p = Add({50, 40, 0});
+    p.params[CtrlParticle::kSpin] = c.factor;
+    p.matrix = MatrixRotationZ(c.ownTurn);
+    Build();
+    const std::vector<SpriteVertex> v = Vertices();
+    const double ax = 5 * std::cos(c.angle), ay = 5 * std::sin(c.angle);
+    const double bx = -2.5 * std::sin(c.angle), by = 2.5 * std::cos(c.angle);
+    EXPECT_NEAR(v[2].x, 50 + ax + bx, 1e-4);  // c + a + b
+    EXPECT_NEAR(v[2].y, 40 + ay + by, 1e-4);
+    EXPECT_NEAR(v[1].x, 50 - ax - bx, 1e-4);  // c - a - b
+    EXPECT_NEAR(v[1].y, 40 - ay - by, 1e-4);
+  }
 }
 
 TEST_F(ControlQuadsTest, OrientationAlongTheVelocity) {

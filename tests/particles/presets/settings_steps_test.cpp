@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 #include "core/math/matrix.h"
 #include "core/random.h"
@@ -137,6 +139,34 @@ TEST(Envelope, OpacityAndSizeOfAParticle) {
   loose.params[CtrlParticle::kRandomA] = 0.3f;
   EXPECT_EQ(s.SizeFactor(loose), 0.3f);
   EXPECT_EQ(s.ParticleAlpha(loose), 0.5f);
+}
+
+// Every picture of the block follows the frame clock (value / 100 a second,
+// at most 0.2 s a frame): a frame moves on once the clock has run more than
+// its delay since the frame began, and the next frame begins where the delay
+// ended, so no time is lost; backwards, frame 0 goes to the last.
+TEST(SettingsFrames, PicturesFollowTheFrameClockWithoutLosingTime) {
+  const struct {
+    int32_t backward;
+    std::vector<float> delays;
+    std::vector<uint32_t> shown;  // at 0, 0.05, 0.12, 0.2, 0.32, 0.5
+  } cases[] = {{0, {0.1f, 0.2f, 0.1f}, {0, 0, 1, 1, 2, 0}}, {1, {0.1f, 0.2f, 0.15f}, {0, 0, 2, 2, 1, 0}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.backward);
+    PtclSysSettings s;
+    s.frameSpeed.SetValue(100);
+    s.framesBackward.value = c.backward;
+    FrameTextureSet set;
+    set.textures.resize(3);
+    set.delays = c.delays;
+    s.textures = {set, set};
+    const float times[] = {0, 0.05f, 0.12f, 0.2f, 0.32f, 0.5f};
+    for (size_t i = 0; i < std::size(times); ++i) {
+      s.Advance(times[i]);
+      EXPECT_EQ(s.textures[0].frameIndex, c.shown[i]) << "at " << times[i];
+      EXPECT_EQ(s.textures[1].frameIndex, c.shown[i]) << "at " << times[i];
+    }
+  }
 }
 
 TEST(QuadColour, BytesAndPacking) {

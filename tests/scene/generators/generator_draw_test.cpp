@@ -3,18 +3,22 @@
 // device.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 
 #include "core/random.h"
 #include "player/document/doc_res_manager.h"
 #include "player/render/slide_renderer.h"
+#include "scene/generators/aurora.h"
 #include "scene/generators/bling.h"
 #include "scene/generators/falling_stars.h"
 #include "scene/generators/firework.h"
 #include "scene/generators/lightning.h"
 #include "scene/generators/path_animation.h"
+#include "scene/generators/plant.h"
 #include "scene/generators/radial_rays.h"
+#include "scene/generators/smoke.h"
 #include "scene/generators/static_animation.h"
 #include "scene/generators/twinkling_stars.h"
 #include "tests/player/render_fixture.h"
@@ -226,6 +230,125 @@ TEST_F(GeneratorDraw, RayQuadsByFadeMode) {
   }
 }
 
+// The four corners of a ray strip from `start` along `d`, `w` wide at both
+// ends: Q0 and Q2 on the left of the direction, Q1 and Q3 on its right.
+std::array<Vec2, 4> DrawnStripCorners(Vec2 start, Vec2 d, float w) {
+  const float length = std::hypot(d.x, d.y);
+  const Vec2 n{-d.y / length * w / 2, d.x / length * w / 2};
+  return {{{start.x + n.x, start.y + n.y},
+           {start.x - n.x, start.y - n.y},
+           {start.x + d.x + n.x, start.y + d.y + n.y},
+           {start.x + d.x - n.x, start.y + d.y - n.y}}};
+}
+
+// The four corners of a quad about `c` with full axes `u` and `v`: Q0 at
+// c - u/2 + v/2, Q1 at c - u/2 - v/2, Q2 at c + u/2 + v/2, Q3 at c + u/2 - v/2.
+std::array<Vec2, 4> DrawnTurnedQuadCorners(Vec2 c, Vec2 u, Vec2 v) {
+  u = {u.x / 2, u.y / 2};
+  v = {v.x / 2, v.y / 2};
+  return {{{c.x - u.x + v.x, c.y - u.y + v.y},
+           {c.x - u.x - v.x, c.y - u.y - v.y},
+           {c.x + u.x + v.x, c.y + u.y + v.y},
+           {c.x + u.x - v.x, c.y + u.y - v.y}}};
+}
+
+// A vector of length `length` at `angle` radians from +x.
+Vec2 DrawnAxis(double length, double angle) { return {float(length * std::cos(angle)), float(length * std::sin(angle))}; }
+
+// A colour component of `x` in [0, 1] as a byte.
+uint32_t DrawnByte(double x) { return x >= 1 ? 255u : x <= 0 ? 0u : uint32_t(x * 255 + 0.5); }
+
+void ExpectDrawnCorners(const SpriteVertex* v, const std::array<Vec2, 4>& corners) {
+  for (size_t k = 0; k < 4; ++k) {
+    EXPECT_NEAR(v[k].x, corners[k].x, 2e-3f) << "corner " << k;
+    EXPECT_NEAR(v[k].y, corners[k].y, 2e-3f) << "corner " << k;
+  }
+}
+
+// The fan's clock takes at most 0.2 s of a frame times its time factor and
+// nothing of a step back; the angle is the total (turn and any other mode),
+// minus the total (turn back) or sin(total) times the swing (swing). Ray i
+// points at angle + i x 2 pi / n.
+TEST_F(GeneratorDraw, RaysTurnByTheirClockAndRotationMode) {
+  const struct {
+    int32_t mode;
+    uint32_t speed;  // time factor = speed x 0.02
+    uint32_t swing;  // radians = swing x 0.02
+    std::vector<float> times;
+    double angle;
+  } cases[] = {
+      {0, 50, 0, {0.0f, 0.2f, 0.4f, 0.6f}, 0.6},
+      {1, 50, 0, {0.0f, 0.2f, 0.4f, 0.6f}, -0.6},
+      {2, 50, 50, {0.0f, 0.2f, 0.4f, 0.6f}, std::sin(0.6)},
+      {2, 50, 25, {0.0f, 0.2f, 0.4f, 0.6f}, 0.5 * std::sin(0.6)},
+      {7, 50, 0, {0.0f, 0.2f, 0.4f, 0.6f}, 0.6},
+      {0, 50, 0, {0.0f, 5.0f}, 0.2},                 // a long frame counts 0.2 s
+      {0, 50, 0, {0.0f, 0.2f, 0.1f, 0.3f}, 0.4},     // the step back counts nothing
+      {1, 1, 0, {0.0f, 0.1f, 0.2f}, -0.02 * 0.2},    // the stored default speed
+      {0, 100, 0, {1.0f, 1.1f}, 0.2},                // the first frame only sets the clock
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " speed " << c.speed << " swing " << c.swing);
+    TQ_RadialRays rays;
+    rays.rayCount.value = 3;
+    rays.rayLength.value = 100;
+    rays.rayWidth.value = 20;
+    rays.position.value = {200, 150, 0};
+    rays.rotationMode.value = c.mode;
+    rays.clock.SetValue(c.speed);
+    rays.swingAmplitude.SetValue(c.swing);
+    Running<TQ_RadialRays> r(rays);
+    for (float t : c.times) r.object->Update(t);
+    r.copy.FillRays(*r.object);
+    const std::vector<SpriteVertex> v = Row(*r.object, 0);
+    ASSERT_EQ(v.size(), 12u);
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      const double a = c.angle + i * 2 * M_PI / 3;
+      ExpectDrawnCorners(&v[4 * i], DrawnStripCorners({200, 150}, {float(100 * std::cos(a)), float(100 * std::sin(a))}, 20));
+    }
+  }
+}
+
+// Random rays draw, per ray, the length factor k = shortest + u (1 - shortest)
+// and then the turn to the next ray, shortest x step + u (2 - shortest) x step
+// - u shortest x step, from the program's generator seeded with the seed;
+// a ray is k times as long and as wide.
+TEST_F(GeneratorDraw, RandomRaysTakeLengthsAndSpacingFromTheSeed) {
+  for (uint32_t shortestValue : {0u, 60u, 100u}) {
+    SCOPED_TRACE(shortestValue);
+    TQ_RadialRays rays;
+    rays.rayCount.value = 5;
+    rays.rayLength.value = 100;
+    rays.rayWidth.value = 20;
+    rays.position.value = {50, 60, 0};
+    rays.randomise.value = 1;
+    rays.seed.value = 7;
+    rays.shortestRay.SetValue(shortestValue);
+    Running<TQ_RadialRays> r(rays);
+    r.copy.FillRays(*r.object);
+    const std::vector<SpriteVertex> v = Row(*r.object, 0);
+    ASSERT_EQ(v.size(), 20u);
+    uint32_t state = 7;
+    const auto u = [&state] {
+      state = state * 214013u + 2531011u;
+      return double(state >> 16 & 0x7FFF) / 32767.0;
+    };
+    const double shortest = 1 - shortestValue * 0.01, step = 2 * M_PI / 5;
+    double angle = 0;
+    for (int i = 0; i < 5; ++i) {
+      SCOPED_TRACE(i);
+      const double k = shortest + u() * (1 - shortest);
+      const Vec2 d{float(k * 100 * std::cos(angle)), float(k * 100 * std::sin(angle))};
+      ExpectDrawnCorners(&v[4 * i], DrawnStripCorners({50, 60}, d, float(k * 20)));
+      if (shortestValue == 0) {
+        EXPECT_NEAR(angle, i * step, 1e-5);  // even and whole
+      }
+      angle += shortest * step + u() * ((2 - shortest) * step - shortest * step);
+    }
+  }
+}
+
 TEST_F(GeneratorDraw, TwentyThousandStrokesAreAllDrawnInPiecesOf16BitDraws) {
   TQ_TwinklingStars stars;
   stars.brushSize.value = 4;
@@ -327,6 +450,90 @@ TEST_F(GeneratorDraw, BlingJoinsItsRowsOnWhiteAndLeavesOutARowWithoutItsPicture)
   EXPECT_EQ(Device().Draws().size(), 2u);
 }
 
+// A glint is a square turned by its start angle plus the turn clock's total,
+// of side ((1 - least) x size + least) x brush x its size factor; the halo
+// row takes colour 2 and the glint row colour 1, each at its alpha byte x
+// the point's alpha x the visibility.
+TEST_F(GeneratorDraw, GlintQuadsTurnAndGrowFromTheLeastSize) {
+  const struct {
+    Vec2 at;
+    float factor, turns;  // AddStroke's a and c
+    float size, alpha;    // the point's channels when the frame is written
+  } points[] = {{{100, 80}, 1.0f, 0.0f, 0.0f, 1.0f}, {{200, 50}, 2.0f, 0.25f, 0.6f, 0.5f}, {{300, 120}, 0.5f, 0.5f, 1.0f, 0.2f}};
+  TQ_Bling bling;
+  bling.brushSize.value = 40;
+  bling.minimumSize.SetValue(25);
+  bling.turnSpeed.SetValue(50);  // one radian a second
+  bling.colour1.colour.value = 0x000000FF;
+  bling.colour1.transparency.SetValue(50);  // alpha byte 127
+  bling.colour2.colour.value = 0x0000FF00;
+  for (const auto& p : points) bling.AddStroke({p.at.x, p.at.y, 0}, p.factor, 0, p.turns, 0);
+  DriveTimeline(bling, ZOR_SmartTiming::kRandom).Set(kStateVisible, 0.5f);
+  Running<TQ_Bling> r(bling);
+  for (size_t i = 0; i < std::size(points); ++i) {  // held still at a chosen phase
+    r.copy.strokes[i].ClearProcesses();
+    r.copy.strokes[i].channels[kChannelSize] = points[i].size;
+    r.copy.strokes[i].channels[kChannelAlpha] = points[i].alpha;
+  }
+  for (float t : {0.0f, 0.2f, 0.4f}) r.object->Update(t);
+  const std::vector<SpriteVertex> halos = Row(*r.object, 0), glints = Row(*r.object, 1);
+  ASSERT_EQ(halos.size(), 12u);
+  ASSERT_EQ(glints.size(), 12u);
+  for (size_t i = 0; i < std::size(points); ++i) {
+    SCOPED_TRACE(i);
+    const auto& p = points[i];
+    const double angle = p.turns * 2 * M_PI + 0.4, side = (0.75 * p.size + 0.25) * 40 * p.factor;
+    const auto corners = DrawnTurnedQuadCorners(p.at, DrawnAxis(side, angle), DrawnAxis(side, angle + M_PI / 2));
+    ExpectDrawnCorners(&halos[4 * i], corners);
+    ExpectDrawnCorners(&glints[4 * i], corners);
+    const double opacity = p.alpha * 0.5;
+    EXPECT_EQ(halos[4 * i].colour, DrawnByte(255 * opacity / 255) << 24 | 0x00FF00u);
+    EXPECT_EQ(glints[4 * i].colour, DrawnByte(127 * opacity / 255) << 24 | 0xFF0000u);
+  }
+}
+
+// A curtain strip at place k: height x (sin(k / wavelength A + total A) x
+// amplitude A + 1) tall, brush x size wide, turned by its rotation, moved
+// across by sin(k / wavelength C + total C) x amplitude C pixels along the
+// direction, at alpha byte x alpha x (sin(k / wavelength B + total B) x
+// amplitude B + 1); the point itself stays where it was painted.
+TEST_F(GeneratorDraw, CurtainStripsFollowTheirThreeWaves) {
+  const struct {
+    Vec2 at;
+    float size, alpha, rotation, place;  // AddStroke's a, b, c, d
+  } points[] = {{{100, 100}, 1.0f, 1.0f, 0.0f, 0.0f}, {{150, 90}, 0.5f, 0.8f, 0.3f, 7.5f}, {{220, 130}, 2.0f, 0.5f, -1.0f, 31.0f}};
+  TQ_Aurora aurora;
+  aurora.brushSize.value = 30;
+  aurora.height.value = 40;
+  aurora.direction.value = 90;
+  aurora.colour1.colour.value = 0x000000FF;
+  aurora.colour1.transparency.SetValue(20);  // alpha byte 204
+  const uint32_t speed[3] = {10, 20, 30}, amplitude[3] = {50, 40, 12}, wavelength[3] = {9, 19, 4};
+  for (int w = 0; w < 3; ++w) {
+    aurora.waves[w].speed.SetValue(speed[w]);  // 0.03 x value a second
+    aurora.waves[w].amplitude.SetValue(amplitude[w]);
+    aurora.waves[w].wavelength.SetValue(wavelength[w]);  // value + 1
+  }
+  for (const auto& p : points) aurora.AddStroke({p.at.x, p.at.y, 0}, p.size, p.alpha, p.rotation, p.place);
+  Running<TQ_Aurora> r(aurora);
+  for (float t : {0.0f, 0.2f, 0.4f}) r.object->Update(t);
+  const std::vector<SpriteVertex> v = Row(*r.object, 0);
+  ASSERT_EQ(v.size(), 12u);
+  for (size_t i = 0; i < std::size(points); ++i) {
+    SCOPED_TRACE(i);
+    const auto& p = points[i];
+    const double k = p.place;
+    const double a = std::sin(k / 10 + 0.12) * 0.5 + 1, b = std::sin(k / 20 + 0.24) * 0.4 + 1,
+                 across = std::sin(k / 5 + 0.36) * 12;
+    const Vec2 centre{p.at.x, float(p.at.y + across)};  // direction 90 degrees: along +y
+    ExpectDrawnCorners(&v[4 * i], DrawnTurnedQuadCorners(centre, DrawnAxis(p.size * 30, p.rotation),
+                                                          DrawnAxis(p.size * 40 * a, p.rotation + M_PI / 2)));
+    EXPECT_EQ(v[4 * i].colour, DrawnByte(204 * p.alpha * b / 255) << 24 | 0xFF0000u);
+    EXPECT_EQ(r.copy.strokes[i].position.x, p.at.x);
+    EXPECT_EQ(r.copy.strokes[i].position.y, p.at.y);
+  }
+}
+
 TEST_F(GeneratorDraw, StarsDrawTwoLayersAndComposeThemWithThePicture) {
   TQ_FallingStars stars;
   stars.starRate.SetValue(500);
@@ -370,6 +577,96 @@ TEST_F(GeneratorDraw, StarsDrawTwoLayersAndComposeThemWithThePicture) {
   EXPECT_EQ(r.object->NeedsPass(), 0);
 }
 
+// A particle placed by hand for a quad writer.
+struct DrawnParticle {
+  Vec2 at;
+  float size, alpha, rotation;
+};
+void AppendDrawn(ParticleList& list, const DrawnParticle& p) {
+  Particle& made = list.Append({p.at.x, p.at.y, 0});
+  made.channels[kChannelSize] = p.size;
+  made.channels[kChannelAlpha] = p.alpha;
+  made.channels[kChannelRotation] = p.rotation;
+}
+// An axis-aligned square of side `side` about `c`.
+std::array<Vec2, 4> DrawnSquare(Vec2 c, double side) { return DrawnTurnedQuadCorners(c, DrawnAxis(side, 0), DrawnAxis(side, M_PI / 2)); }
+
+// A head is a square of side Z x size turned by the star's rotation, its glow
+// an upright square G times as large; a trail sprite is Z x size factor x
+// size, its glow G times that. Heads and trails take colour 1, the glows
+// colour 2, each at its alpha byte x the particle's alpha x the visibility.
+TEST_F(GeneratorDraw, StarAndTrailQuadsBySizeGlowAndVisibility) {
+  const DrawnParticle heads[] = {{{100, 50}, 1.0f, 1.0f, 0.0f}, {{200, 80}, 2.0f, 0.5f, 0.5f}};
+  const DrawnParticle trails[] = {{{30, 40}, 1.0f, 0.8f, 0.7f}, {{60, 70}, 3.0f, 0.25f, 0.0f}};
+  TQ_FallingStars stars;
+  stars.starSize.value = 10;
+  stars.glowScale.SetValue(25);   // G = 2
+  stars.sizeFactor.SetValue(40);  // 0.4
+  stars.colour1.colour.value = 0x000000FF;
+  stars.colour1.transparency.SetValue(50);  // alpha byte 127
+  stars.colour2.colour.value = 0x00FF0000;
+  DriveTimeline(stars, ZOR_SmartTiming::kRandom).Set(kStateVisible, 0.5f);
+  Running<TQ_FallingStars> r(stars);
+  for (const auto& p : heads) AppendDrawn(r.copy.emissionPoints, p);
+  for (const auto& p : trails) AppendDrawn(r.copy.particles, p);
+  r.copy.FillStarQuads(*r.object);
+  const std::vector<SpriteVertex> head = Row(*r.object, 0), trail = Row(*r.object, 1), headGlow = Row(*r.object, 2),
+                                  trailGlow = Row(*r.object, 3);
+  ASSERT_EQ(head.size(), 8u);
+  ASSERT_EQ(trail.size(), 8u);
+  ASSERT_EQ(headGlow.size(), 8u);
+  ASSERT_EQ(trailGlow.size(), 8u);
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const DrawnParticle& h = heads[i];
+    const double side = 10.0 * h.size;
+    ExpectDrawnCorners(&head[4 * i], DrawnTurnedQuadCorners(h.at, DrawnAxis(side, h.rotation), DrawnAxis(side, h.rotation + M_PI / 2)));
+    ExpectDrawnCorners(&headGlow[4 * i], DrawnSquare(h.at, 2 * side));
+    EXPECT_EQ(head[4 * i].colour, DrawnByte(127 * h.alpha * 0.5 / 255) << 24 | 0xFF0000u);
+    EXPECT_EQ(headGlow[4 * i].colour, DrawnByte(h.alpha * 0.5) << 24 | 0x0000FFu);
+    const DrawnParticle& t = trails[i];
+    ExpectDrawnCorners(&trail[4 * i], DrawnSquare(t.at, 4.0 * t.size));  // trails do not turn
+    ExpectDrawnCorners(&trailGlow[4 * i], DrawnSquare(t.at, 8.0 * t.size));
+    EXPECT_EQ(trail[4 * i].colour, DrawnByte(127 * t.alpha * 0.5 / 255) << 24 | 0xFF0000u);
+    EXPECT_EQ(trailGlow[4 * i].colour, DrawnByte(t.alpha * 0.5) << 24 | 0x0000FFu);
+  }
+}
+
+// Cores are upright squares of side Z x size, glows G times as large, stars
+// first, then sparks; a star's alpha is its own x the visibility, a spark's
+// its own alone (it took the visibility at birth).
+TEST_F(GeneratorDraw, FireworkCoreAndGlowQuadsStarsFirst) {
+  const DrawnParticle stars[] = {{{100, 100}, 1.0f, 1.0f, 0.4f}, {{140, 60}, 0.5f, 0.6f, 0.0f}};
+  const DrawnParticle sparks[] = {{{120, 90}, 2.0f, 0.3f, 0.0f}};
+  TQ_FireworkSimple fw;
+  fw.spriteSize.value = 12;
+  fw.glowScale.SetValue(50);  // G = 3
+  fw.colour1.colour.value = 0x0000FF00;
+  fw.colour1.transparency.SetValue(20);  // alpha byte 204
+  fw.colour2.colour.value = 0x00FFFFFF;
+  fw.colour2.transparency.SetValue(60);  // alpha byte 102
+  DriveTimeline(fw, ZOR_SmartTiming::kRandom).Set(kStateVisible, 0.5f);
+  Running<TQ_FireworkSimple> r(fw);
+  for (const auto& p : stars) AppendDrawn(r.copy.emissionPoints, p);
+  for (const auto& p : sparks) AppendDrawn(r.copy.particles, p);
+  r.copy.FillQuads(*r.object);
+  const std::vector<SpriteVertex> cores = Row(*r.object, 0), glows = Row(*r.object, 1);
+  ASSERT_EQ(cores.size(), 12u);
+  ASSERT_EQ(glows.size(), 12u);
+  const struct {
+    DrawnParticle p;
+    double a;
+  } quads[] = {{stars[0], 1.0 * 0.5}, {stars[1], 0.6 * 0.5}, {sparks[0], 0.3}};
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const double side = 12.0 * quads[i].p.size;
+    ExpectDrawnCorners(&cores[4 * i], DrawnSquare(quads[i].p.at, side));  // upright whatever the rotation
+    ExpectDrawnCorners(&glows[4 * i], DrawnSquare(quads[i].p.at, 3 * side));
+    EXPECT_EQ(cores[4 * i].colour, DrawnByte(204 * quads[i].a / 255) << 24 | 0x00FF00u);
+    EXPECT_EQ(glows[4 * i].colour, DrawnByte(102 * quads[i].a / 255) << 24 | 0xFFFFFFu);
+  }
+}
+
 TEST_F(GeneratorDraw, LightningWritesEveryQuadItReserves) {
   TQ_LightningGN bolt;
   bolt.startPoint.value = {100, 50, 0};
@@ -406,6 +703,146 @@ TEST_F(GeneratorDraw, LightningWritesEveryQuadItReserves) {
   r.copy.GenerateBolt();
   r.object->Update(0.2f);
   for (const SpriteVertex& c : Row(*r.object, 0)) EXPECT_TRUE(std::isfinite(c.x) && std::isfinite(c.y));
+}
+
+// A puff is drawn on its own turned axes, the puff size x its size across,
+// at colour 1's alpha byte x its alpha (clamped at opaque).
+TEST_F(GeneratorDraw, SmokePuffQuadsOnTheirAxesBySize) {
+  TQ_Smoke smoke;
+  smoke.originParameter.value = 40;
+  smoke.colour1.colour.value = 0x00808080;
+  smoke.colour1.transparency.SetValue(20);  // alpha byte 204
+  Running<TQ_Smoke> r(smoke);
+  const double turn = M_PI / 6;
+  const struct {
+    Vec2 at;
+    double angle;
+    float size, alpha;
+  } puffs[] = {{{100, 100}, turn, 0.8f, 0.6f}, {{200, 50}, 0.0, 1.5f, 1.2f}};
+  r.copy.origins.clear();
+  for (const auto& p : puffs) {
+    ParticleOrigin o;
+    o.life = 100.0f;
+    o.position = {p.at.x, p.at.y, 0};
+    const Vec2 u = DrawnAxis(1, p.angle), v = DrawnAxis(1, p.angle + M_PI / 2);
+    o.axisU = {u.x, u.y, 0};
+    o.axisV = {v.x, v.y, 0};
+    o.size = p.size;
+    o.alpha = p.alpha;
+    r.copy.origins.push_back(o);
+  }
+  r.object->Update(0.0f);
+  ASSERT_EQ(r.copy.origins.size(), 2u);
+  const std::vector<SpriteVertex> v = Row(*r.object, 0);
+  ASSERT_GE(v.size(), 8u);
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const auto& p = puffs[i];
+    const double side = 40.0 * p.size;
+    ExpectDrawnCorners(&v[4 * i], DrawnTurnedQuadCorners(p.at, DrawnAxis(side, p.angle), DrawnAxis(side, p.angle + M_PI / 2)));
+    EXPECT_EQ(v[4 * i].colour, DrawnByte(204 * p.alpha / 255) << 24 | 0x808080u);
+  }
+}
+
+// A straight bolt without passes is one segment from the start to 67 % of
+// the way to the end, 0.75 wide at its start and the end width 0.5 at its
+// end. Row 0: a start cap of length w / 2 pointing back, the core piece, an
+// end cap of length 0.7 w pointing on; row 1: the glow piece. The picture
+// runs along them in u: r / 2 over the start cap, r x (length / W1) x end
+// width over the piece, 0.7 r over the end cap, r = picture height / width.
+TEST_F(GeneratorDraw, ABoltOfOneSegmentHasItsCapsAndPictureRun) {
+  const struct {
+    int32_t state;
+    float visibility, flash;
+  } cases[] = {{kStateVisible, 1.0f, 1.0f}, {kStateDisappearing, 0.6f, 0.36f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.state);
+    TQ_LightningGN bolt;
+    bolt.startPoint.value = {100, 200, 0};
+    bolt.endPoint.value = {400, 200, 0};
+    bolt.coreWidth.value = 20;
+    bolt.glowWidth.value = 60;
+    bolt.endWidth.SetValue(50);
+    bolt.colour1.colour.value = 0x00FFFFFF;
+    bolt.colour2.colour.value = 0x000000FF;
+    bolt.colour2.transparency.SetValue(50);  // alpha byte 127
+    DriveTimeline(bolt, ZOR_SmartTiming::kRandom).Set(c.state, c.visibility);
+    Running<TQ_LightningGN> r(bolt);
+    r.copy.textureSets = {Set(16, 64)};  // r = 4
+    r.object->Update(0.0f);
+    const std::vector<SpriteVertex> cores = Row(*r.object, 0), glows = Row(*r.object, 1);
+    ASSERT_EQ(cores.size(), 12u);
+    ASSERT_EQ(glows.size(), 4u);
+    const float end = 100 + 0.67f * 300, along = 4 * (end - 100) / 20 * 0.5f;
+    ExpectDrawnCorners(&cores[0], {{{100, 192.5f}, {100, 207.5f}, {92.5f, 192.5f}, {92.5f, 207.5f}}});
+    ExpectDrawnCorners(&cores[4], {{{100, 207.5f}, {100, 192.5f}, {end, 205}, {end, 195}}});
+    ExpectDrawnCorners(&cores[8], {{{end, 205}, {end, 195}, {end + 7, 205}, {end + 7, 195}}});
+    ExpectDrawnCorners(&glows[0], {{{100, 222.5f}, {100, 177.5f}, {end, 215}, {end, 185}}});
+    const float u[3][2] = {{0, 2}, {0, along}, {along, along + 2.8f}};
+    for (int q = 0; q < 3; ++q) {
+      SCOPED_TRACE(q);
+      EXPECT_NEAR(cores[4 * q].u, u[q][0], 1e-4f);
+      EXPECT_NEAR(cores[4 * q + 1].u, u[q][0], 1e-4f);
+      EXPECT_NEAR(cores[4 * q + 2].u, u[q][1], 1e-4f);
+      EXPECT_NEAR(cores[4 * q + 3].u, u[q][1], 1e-4f);
+      EXPECT_EQ(cores[4 * q].v + cores[4 * q + 1].v, 1.0f);  // one side 0, the other 1
+      EXPECT_EQ(cores[4 * q].colour, DrawnByte(c.flash) << 24 | 0xFFFFFFu);
+    }
+    EXPECT_NEAR(glows[2].u, along, 1e-4f);
+    EXPECT_EQ(glows[0].colour, DrawnByte(127 * c.flash / 255) << 24 | 0xFF0000u);
+  }
+}
+
+// The values a swaying plant and a still animation hand their shaders: the
+// plant its clock's total (at most 0.2 s a frame), frequency x 0.1, wind and
+// bend x 0.002 and a white colour whose alpha is the visibility in fade mode
+// 1 only; the animation colour 1 with its alpha byte x the visibility.
+TEST_F(GeneratorDraw, PlantAndAnimationShaderValues) {
+  const auto arrayOf = [](const RecordingEffect& e, const std::string& name) {
+    for (const auto& [n, values] : e.arrays)
+      if (n == name) return values;
+    return std::vector<float>{};
+  };
+  for (int32_t fadeMode : {0, 1}) {
+    SCOPED_TRACE(fadeMode);
+    TQ_Plant plant;
+    plant.clock.SetValue(50);  // one second a second
+    plant.frequency.SetValue(25);
+    plant.windMagnitude.SetValue(50);
+    plant.bendMagnitude.SetValue(150);
+    plant.timing.timeMode.value = fadeMode;
+    DriveTimeline(plant, ZOR_SmartTiming::kRandom).Set(kStateAppearing, 0.4f);
+    Running<TQ_Plant> r(plant);
+    r.copy.textureSets = {Set()};
+    auto effect = std::make_shared<RecordingEffect>();
+    r.copy.effect = effect;
+    for (float t : {0.0f, 0.1f, 0.5f}) r.object->Update(t);  // 0.1 + 0.2
+    r.object->Draw(renderer_);
+    EXPECT_EQ(effect->techniques, (std::vector<std::string>{"Main"}));
+    const std::vector<std::pair<std::string, float>> floats = {
+        {"Time", 0.3f}, {"Frequency", 2.5f}, {"WMagnitude", 0.1f}, {"BMagnitude", 0.3f}};
+    ASSERT_EQ(effect->floats.size(), floats.size());
+    for (size_t i = 0; i < floats.size(); ++i) {
+      EXPECT_EQ(effect->floats[i].first, floats[i].first);
+      EXPECT_NEAR(effect->floats[i].second, floats[i].second, 1e-6f) << floats[i].first;
+    }
+    EXPECT_EQ(arrayOf(*effect, "color"), (std::vector<float>{1, 1, 1, fadeMode == 1 ? 0.4f : 1.0f}));
+  }
+  TQ_StaticAnimation animation;
+  animation.colour1.colour.value = 0x00204080;
+  animation.colour1.transparency.SetValue(50);  // byte 127
+  DriveTimeline(animation, ZOR_SmartTiming::kRandom).Set(kStateAppearing, 0.5f);
+  Running<TQ_StaticAnimation> r(animation);
+  r.copy.textureSets = {Set()};
+  auto effect = std::make_shared<RecordingEffect>();
+  r.copy.effect = effect;
+  r.object->Update(0.0f);
+  r.object->Draw(renderer_);
+  EXPECT_EQ(effect->techniques, (std::vector<std::string>{"Blend_Normal"}));
+  const std::vector<float> colour = arrayOf(*effect, "Color");
+  ASSERT_EQ(colour.size(), 4u);
+  const float want[4] = {0x80 / 255.0f, 0x40 / 255.0f, 0x20 / 255.0f, 127 * 0.5f / 255};
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(colour[size_t(i)], want[i], 1e-6f) << i;
 }
 
 TEST_F(GeneratorDraw, FireworksAskForAPassInEveryMode) {

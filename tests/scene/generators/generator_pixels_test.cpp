@@ -22,6 +22,25 @@ using gfx::testing::Near;
 
 constexpr uint32_t kPictureColour = 0xFF406080;
 
+// A light of straight colour `light` (0xRRGGBB) at coverage `alpha` (0..255)
+// laid on the picture by blend mode, worked channel by channel in [0, 1].
+uint32_t Composed(int32_t mode, uint32_t light, int alpha) {
+  const double a = alpha / 255.0;
+  uint32_t out = 0xFF000000;
+  for (int shift : {0, 8, 16}) {
+    const double back = (kPictureColour >> shift & 255) / 255.0, l = (light >> shift & 255) / 255.0 * a;
+    double v = 0;
+    switch (mode) {
+      case 0: v = back * (1 - a) + l; break;           // over
+      case 1: v = 1 - (1 - back) * (1 - l); break;     // screen
+      case 2: v = std::min(back / (1 - l), 1.0); break;  // colour dodge
+      default: v = std::min(back + l, 1.0); break;     // sum
+    }
+    out |= uint32_t(v * 255 + 0.5) << shift;
+  }
+  return out;
+}
+
 class GeneratorPixels : public gfx::testing::GlDeviceTest {
  protected:
   void SetUp() override {
@@ -83,6 +102,24 @@ class GeneratorPixels : public gfx::testing::GlDeviceTest {
     device_->EndScene();
   }
 
+  // The middle pixel after one frame of the generator `add` puts in the
+  // slide for each blend mode, opaque and half transparent: the light
+  // `light` (0xRRGGBB) composed on the picture as the mode names it.
+  template <class AddGenerator>
+  void ExpectEveryModeComposes(uint32_t light, AddGenerator add) {
+    for (int32_t transparency : {0, 50}) {
+      for (int32_t mode : {0, 1, 2, 3}) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode << " transparency " << transparency);
+        objects_.clear();
+        add(mode, transparency);
+        Frame(0.0f);
+        const uint32_t expected = Composed(mode, light, transparency == 0 ? 255 : 127);
+        EXPECT_TRUE(Near(Pixel(kWidth / 2, kHeight / 2), expected, 3))
+            << std::hex << Pixel(kWidth / 2, kHeight / 2) << " for " << expected;
+      }
+    }
+  }
+
   RenderContext context_;
   TQ_DocResManager document_;
   TQ_2D_Light renderer_;
@@ -90,72 +127,37 @@ class GeneratorPixels : public gfx::testing::GlDeviceTest {
   std::vector<std::unique_ptr<TQ_ParticlesObj>> objects_;
 };
 
-// A light of straight colour `light` (0xRRGGBB) at coverage `alpha` (0..255)
-// laid on the picture by blend mode, worked channel by channel in [0, 1].
-uint32_t Composed(int32_t mode, uint32_t light, int alpha) {
-  const double a = alpha / 255.0;
-  uint32_t out = 0xFF000000;
-  for (int shift : {0, 8, 16}) {
-    const double back = (kPictureColour >> shift & 255) / 255.0, l = (light >> shift & 255) / 255.0 * a;
-    double v = 0;
-    switch (mode) {
-      case 0: v = back * (1 - a) + l; break;           // over
-      case 1: v = 1 - (1 - back) * (1 - l); break;     // screen
-      case 2: v = std::min(back / (1 - l), 1.0); break;  // colour dodge
-      default: v = std::min(back + l, 1.0); break;     // sum
-    }
-    out |= uint32_t(v * 255 + 0.5) << shift;
-  }
-  return out;
-}
-
 // One ray over the whole picture, its canvas laid on the picture by each
 // mode; a half-covered ray weighs half, once.
 TEST_F(GeneratorPixels, BlendModesComposeTheCanvasAsNamed) {
-  for (int32_t transparency : {0, 50}) {
-    for (int32_t mode : {0, 1, 2, 3}) {
-      SCOPED_TRACE(testing::Message() << "mode " << mode << " transparency " << transparency);
-      objects_.clear();
-      TQ_RadialRays rays;
-      rays.effectLink.SetKey({u"common_res.dll", 5001});
-      rays.rayCount.value = 1;
-      rays.rayLength.value = 2 * kWidth;
-      rays.rayWidth.value = 4 * kHeight;
-      rays.position.value = {-float(kWidth) / 2, float(kHeight) / 2, 0};
-      rays.colour1.colour.value = 0x00204080;  // red 0x80, green 0x40, blue 0x20
-      rays.colour1.transparency.SetValue(uint32_t(transparency));
-      rays.blendMode.value = mode;
-      Add(rays);
-      Frame(0.0f);
-      const uint32_t expected = Composed(mode, 0x804020, transparency == 0 ? 255 : 127);
-      EXPECT_TRUE(Near(Pixel(kWidth / 2, kHeight / 2), expected, 3))
-          << std::hex << Pixel(kWidth / 2, kHeight / 2) << " for " << expected;
-    }
-  }
+  ExpectEveryModeComposes(0x804020, [this](int32_t mode, int32_t transparency) {
+    TQ_RadialRays rays;
+    rays.effectLink.SetKey({u"common_res.dll", 5001});
+    rays.rayCount.value = 1;
+    rays.rayLength.value = 2 * kWidth;
+    rays.rayWidth.value = 4 * kHeight;
+    rays.position.value = {-float(kWidth) / 2, float(kHeight) / 2, 0};
+    rays.colour1.colour.value = 0x00204080;  // red 0x80, green 0x40, blue 0x20
+    rays.colour1.transparency.SetValue(uint32_t(transparency));
+    rays.blendMode.value = mode;
+    Add(rays);
+  });
 }
 
 // A curtain's strips join on a canvas cleared to white without coverage; the
 // white never shows through a half-transparent strip, in any mode.
 TEST_F(GeneratorPixels, JoinedStripsShowNoWhiteOfTheClear) {
-  for (int32_t transparency : {0, 50}) {
-    for (int32_t mode : {0, 1, 2, 3}) {
-      SCOPED_TRACE(testing::Message() << "mode " << mode << " transparency " << transparency);
-      objects_.clear();
-      TQ_Aurora aurora;
-      aurora.effectLink.SetKey({u"common_res.dll", 5001});
-      aurora.brushSize.value = 4 * kWidth;
-      aurora.height.value = 4 * kHeight;
-      aurora.colour1.colour.value = 0x000000FF;  // red
-      aurora.colour1.transparency.SetValue(uint32_t(transparency));
-      aurora.blendMode.value = mode;
-      aurora.AddStroke({kWidth / 2.0f, kHeight / 2.0f, 0}, 1.0f, 1.0f, 0, 0);
-      Add(aurora);
-      Frame(0.0f);
-      const uint32_t expected = Composed(mode, 0xFF0000, transparency == 0 ? 255 : 127);
-      EXPECT_TRUE(Near(Pixel(kWidth / 2, kHeight / 2), expected, 3))
-          << std::hex << Pixel(kWidth / 2, kHeight / 2) << " for " << expected;
-    }
-  }
+  ExpectEveryModeComposes(0xFF0000, [this](int32_t mode, int32_t transparency) {
+    TQ_Aurora aurora;
+    aurora.effectLink.SetKey({u"common_res.dll", 5001});
+    aurora.brushSize.value = 4 * kWidth;
+    aurora.height.value = 4 * kHeight;
+    aurora.colour1.colour.value = 0x000000FF;  // red
+    aurora.colour1.transparency.SetValue(uint32_t(transparency));
+    aurora.blendMode.value = mode;
+    aurora.AddStroke({kWidth / 2.0f, kHeight / 2.0f, 0}, 1.0f, 1.0f, 0, 0);
+    Add(aurora);
+  });
 }
 
 // A firework lays its layers onto the picture composed so far, whatever its

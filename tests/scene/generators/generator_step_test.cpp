@@ -8,9 +8,11 @@
 #include <functional>
 #include <limits>
 
+#include "core/noise/noise.h"
 #include "core/random.h"
 #include "scene/generators/bling.h"
 #include "scene/generators/brown_animation.h"
+#include "scene/generators/custom_airbrush.h"
 #include "scene/generators/falling_stars.h"
 #include "scene/generators/firework.h"
 #include "scene/generators/lightning.h"
@@ -182,6 +184,79 @@ TEST(GeneratorStep, WanderingCopiesSteerHomeFromOutside) {
     Step(p, 0.01f);
     EXPECT_TRUE(std::isfinite(w.acceleration.x) && std::isfinite(p.position.x));
   }
+}
+
+// When the change timer runs out it restarts at 0.5 P + u P; a copy inside
+// also takes a new course, ty = u x 200 - 100 drawn before tx, reached over
+// the steering time T: acceleration (target - velocity) / T for T seconds.
+// One outside keeps its turn and only restarts the timer.
+TEST(GeneratorStep, WanderingCopiesChangeCourseWhenTheirTimerRunsOut) {
+  MediaQuad region;
+  region.corners[0].value = {0, 0, 0};
+  region.corners[3].value = {100, 50, 0};
+  UINTSclaleTo<float> scale(25, 0.04f), period(10, 0.08f, 0.25f), steering(49, 0.02f, 0.02f);  // 1, 1.05 s, 1 s
+  const WanderSettings settings{&region, &scale, &period, &steering};
+  const double P = 1.05, T = 1.0, dt = 0.1;
+  for (bool inside : {true, false}) {
+    SCOPED_TRACE(inside);
+    const Vec3 start = inside ? Vec3{50, 25, 0} : Vec3{150, 25, 0};
+    const Vec3 turn = inside ? Vec3{} : Vec3{-3, 0, 0};  // outside: a homeward turn under way
+    Particle p(start);
+    auto& w = p.Add<PBrownian>(&settings, Vec3{10, -5, 0}, turn, 0.5f, 0.05f, inside);
+    SRand(11);
+    Step(p, float(dt));
+    uint32_t state = 11;
+    const auto u = [&state] {
+      state = state * 214013u + 2531011u;
+      return double(state >> 16 & 0x7FFF) / 32767.0;
+    };
+    EXPECT_NEAR(w.changeTimer, P * 0.5 + u() * P, 1e-5);
+    double ax = turn.x, ay = turn.y, timer = 0.5 - dt;
+    if (inside) {
+      const double ty = u() * 200 - 100, tx = u() * 200 - 100;
+      ax = (tx - 10) / T;
+      ay = (ty + 5) / T;
+      timer = T - dt;
+    }
+    EXPECT_NEAR(w.acceleration.x, ax, 1e-3);
+    EXPECT_NEAR(w.acceleration.y, ay, 1e-3);
+    EXPECT_NEAR(w.accelerationTimer, timer, 1e-5);
+    EXPECT_NEAR(p.position.x, start.x + 10 * dt + 0.5 * ax * dt * dt, 1e-3);
+    EXPECT_NEAR(p.position.y, start.y - 5 * dt + 0.5 * ay * dt * dt, 1e-3);
+    EXPECT_NEAR(w.velocity.x, 10 + ax * dt, 1e-3);
+    EXPECT_NEAR(w.velocity.y, -5 + ay * dt, 1e-3);
+  }
+}
+
+// A particle emitted with the default set takes its emitter's alpha, lives
+// the lifetime, fades by 1 over it, and flies at the first draw's share of
+// the speed in some direction, unaccelerated.
+TEST(GeneratorStep, EmittedParticlesGetTheDefaultSet) {
+  TQ_FallingStars stars;  // its trail sprites are emitted with the default set
+  stars.lifetime.SetValue(150);  // 1.5 s
+  stars.speed.SetValue(40);
+  const float speed = stars.speed.result;
+  Particle emitter({10, 20, 0});
+  emitter.channels[kChannelAlpha] = 0.8f;
+  SRand(6);
+  Particle born({10, 20, 0});
+  stars.SetupParticle(born, emitter);
+  const float share = float(uint32_t(6u * 214013u + 2531011u) >> 16 & 0x7FFF) / 32767.0f;
+  EXPECT_EQ(born.channels[kChannelAlpha], 0.8f);
+  ASSERT_EQ(born.processes.size(), 3u);
+  auto* age = dynamic_cast<PAgeConst*>(born.processes[0].get());
+  auto* fade = dynamic_cast<PFade*>(born.processes[1].get());
+  auto* motion = dynamic_cast<PKinetic*>(born.processes[2].get());
+  ASSERT_TRUE(age && fade && motion);
+  EXPECT_FLOAT_EQ(age->limit, 1.5f);
+  EXPECT_EQ(fade->channel, kChannelAlpha);
+  EXPECT_EQ(fade->t0, 0.0f);
+  EXPECT_FLOAT_EQ(fade->t1, 1.5f);
+  EXPECT_EQ(fade->remaining, -1.0f);
+  EXPECT_NEAR(Vec3Length(motion->velocity), share * speed, 1e-3f);
+  EXPECT_EQ(motion->acceleration, (Vec3{}));
+  for (int i = 0; i < 5; ++i) Step(born, 0.15f);  // half the life
+  EXPECT_NEAR(born.channels[kChannelAlpha], 0.8f - 0.5f, 1e-4f);
 }
 
 TEST(GeneratorStep, EmissionSpacesParticlesStrictlyBetweenPassesAndKeepsFractions) {
@@ -519,6 +594,16 @@ TEST(GeneratorStep, FlashBrightnessByTimelineState) {
     EXPECT_GE(b, -0.01f);
     EXPECT_LE(b, 1.01f);
   }
+  // The noise runs on the local time in milliseconds, four octaves over 75 ms,
+  // and dims by its depth: 1 - (noise + 1) x depth / 2, whatever the intensity.
+  for (uint32_t depth : {100u, 40u}) {
+    bolt.flicker.SetValue(depth);
+    for (float t : {0.0f, 0.037f, 0.5f, 1.2f}) {
+      bolt.flashTime = t;
+      const double noise = ValueNoise1D(4, double(t) * 1000.0, 75.0, 0.5);
+      EXPECT_NEAR(bolt.FlashBrightness(0.3f), 1.0 - (noise + 1.0) * depth * 0.01 * 0.5, 1e-5) << depth << " " << t;
+    }
+  }
 }
 
 TEST(GeneratorStep, RandomRaysReseedTheProgramsGeneratorWithAValueDrawnBefore) {
@@ -557,6 +642,29 @@ TEST(GeneratorStep, ReverseFramesRunBackwardsAndFramesStartAtTheChange) {
   }
   EXPECT_EQ(seen, (std::vector<uint32_t>{0, 2, 1, 0, 2}));
   EXPECT_FLOAT_EQ(r.copy.textureSets[0].startTime, 0.6f);  // no time carried over
+}
+
+// A painted picture's frame moves on once its clock has run strictly more
+// than the frame's delay since the frame began, and the next frame begins
+// then; a picture without delays keeps its frame.
+TEST(GeneratorStep, PaintedPictureFramesChangeAfterTheirDelayHasPassed) {
+  const struct {
+    std::vector<float> delays;
+    std::vector<uint32_t> shown;  // at 0, 0.125, 0.25, ... 1.0
+  } cases[] = {{{0.25f, 0.125f}, {0, 0, 0, 1, 1, 0, 0, 0, 1}}, {{}, {0, 0, 0, 0, 0, 0, 0, 0, 0}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.delays.size());
+    TQ_CustomAirBrush brush;
+    brush.frameSpeed.SetValue(100);
+    Running<TQ_CustomAirBrush> r(brush);
+    ASSERT_EQ(r.copy.frameSpeed.result, 1.0f);
+    r.copy.frames.textures.resize(2);
+    r.copy.frames.delays = c.delays;
+    for (size_t i = 0; i < c.shown.size(); ++i) {
+      r.object->Update(0.125f * float(i));
+      EXPECT_EQ(r.copy.frames.frameIndex, c.shown[i]) << "at " << 0.125f * float(i);
+    }
+  }
 }
 
 TEST(GeneratorStep, PathWalkTurnsAtTheEnds) {

@@ -169,6 +169,57 @@ TEST_F(SpriteDraw, StoredFramesUseTheirPartOfTheTexture) {
   EXPECT_EQ(FirstQuadUv(object->Geometry()), (std::vector<float>{0, 0, 0, 1, 0.75f, 0, 0.75f, 1}));
 }
 
+// A field's picture frames move on once the sprite clock (one second a second,
+// at most 0.2 s a frame) has run at least the current frame's delay since
+// the last change, one frame per update at most, the next frame starting at
+// the change: with delays 0.1, 0.2, 0.1 and frames of 0.125 s the frames run
+// 0, 1, 1, 2, 0, 1, 1, 2 (a change timed from the delay's end would show
+// frame 2 at 0.75 s).
+TEST_F(SpriteDraw, PictureFramesStepByTheirDelaysFromEachChange) {
+  TextureList& frames = document_.GetTextures(kSpark);
+  frames.textures.resize(3, frames.textures[0]);
+  const struct {
+    std::vector<float> delays, times;
+    std::vector<uint32_t> shown;
+  } cases[] = {
+      {{0.1f, 0.2f, 0.1f}, {0, 0.125f, 0.25f, 0.375f, 0.5f, 0.625f, 0.75f, 0.875f}, {0, 1, 1, 2, 0, 1, 1, 2}},
+      {{0.05f, 0.05f, 0.05f}, {0, 1.0f, 2.0f, 2.1f}, {0, 1, 2, 0}},  // long frames: one change each
+      {{}, {0, 0.5f, 1.0f}, {0, 0, 0}},                              // no delays: no change
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.delays.size());
+    frames.delays = c.delays;
+    auto object = Field(2);
+    for (size_t i = 0; i < c.times.size(); ++i) {
+      object->Update(c.times[i]);
+      EXPECT_EQ(object->CurrentFrame(), c.shown[i]) << "at " << c.times[i];
+    }
+  }
+}
+
+// With refill on frame change only, the quads are written in the frames in
+// which the picture changed frame and in no other; without it, in every frame.
+TEST_F(SpriteDraw, RefillOnFrameChangeOnlyWritesTheQuadsWhenTheFrameMoves) {
+  TextureList& frames = document_.GetTextures(kSpark);
+  frames.textures.resize(2, frames.textures[0]);
+  frames.delays = {0.1f, 0.1f};
+  for (int32_t onChangeOnly : {0, 1}) {
+    SCOPED_TRACE(onChangeOnly);
+    auto object = Field(2, [&](TQ_SparkleConstructor& f) { f.refillOnFrameChange.value = onChangeOnly; });
+    const struct {
+      float t;
+      bool changes;
+    } frames_[] = {{0, false}, {0.05f, false}, {0.15f, true}, {0.2f, false}, {0.3f, true}};
+    for (const auto& f : frames_) {
+      SCOPED_TRACE(f.t);
+      object->Geometry().Vertices()[0].x = -999.0f;  // a mark the writer overwrites
+      object->Update(f.t);
+      const bool written = object->Geometry().Vertices()[0].x != -999.0f;
+      EXPECT_EQ(written, onChangeOnly == 0 || f.changes);
+    }
+  }
+}
+
 // However many sprites, every one is drawn, and no draw addresses more
 // vertices than 16-bit indices reach.
 TEST_F(SpriteDraw, TwentyThousandSpritesAllDrawnInDrawsOf16BitIndices) {

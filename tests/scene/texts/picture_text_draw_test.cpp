@@ -277,6 +277,41 @@ TEST_F(AnimatedFontDraw, DrawsOneQuadPerGlyphThatHasBothAPointAndAPicture) {
   }
 }
 
+// A glyph is its picture's size with its top-left corner on its point,
+// opaque white; its frame moves on once the font's clock has run strictly
+// more than the frame's delay since the frame began, and the next frame
+// begins then (delays 0.25 and 0.125 s, frames of 0.125 s: 0, 0, 0, 1, 1, 0).
+TEST_F(AnimatedFontDraw, GlyphQuadsAtTheirPointsAndFramesByTheirDelays) {
+  auto object = Font(2, 2);
+  auto& font = static_cast<TQ_AnimatedFont&>(object->Generator());
+  font.frameSpeed.SetValue(100);
+  ASSERT_EQ(font.frameSpeed.result, 1.0f);
+  const SpriteVertex* v = reinterpret_cast<const SpriteVertex*>(object->RowBuffer(0).vertices.buffer->Bytes().data());
+  for (int g = 0; g < 2; ++g) {
+    const float x = 100 + 40.0f * float(g), y = 50;
+    const float want[4][4] = {{x, y + 24, 0, 1}, {x, y, 0, 0}, {x + 16, y + 24, 1, 1}, {x + 16, y, 1, 0}};
+    for (int k = 0; k < 4; ++k) {
+      const SpriteVertex& q = v[4 * g + k];
+      EXPECT_EQ(q.x, want[k][0]) << g << " " << k;
+      EXPECT_EQ(q.y, want[k][1]) << g << " " << k;
+      EXPECT_EQ(q.u, want[k][2]) << g << " " << k;
+      EXPECT_EQ(q.v, want[k][3]) << g << " " << k;
+      EXPECT_EQ(q.colour, 0xFFFFFFFFu) << g << " " << k;
+    }
+  }
+  const std::vector<TextureRef>& frames = document_.GetModuleImageTextures({u"common_res.dll", 600}).textures;
+  for (TextureList& set : font.glyphSets) set.delays = {0.25f, 0.125f};
+  const uint32_t shown[] = {0, 0, 0, 1, 1, 0};
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    object->Update(0.125f * float(i));
+    Device().ClearLog();
+    object->Draw(renderer_);
+    ASSERT_EQ(Device().Draws().size(), 2u);
+    EXPECT_EQ(Device().Draws()[0].state.textures[0], frames[shown[i]]);
+  }
+}
+
 TEST_F(AnimatedFontDraw, ScaleAboutThePositionAndARebuildReplacesTheGlyphs) {
   auto full = Font(2, 2, 100);
   auto& font = static_cast<TQ_AnimatedFont&>(full->Generator());

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "particles/presets/engine/particle_system_mech.h"
+#include "player/document/doc_res_manager.h"
 #include "player/render/blur.h"
 #include "player/render/slide_renderer.h"
 #include "scene/sprites/sprite_geometry.h"
 #include "scene/texts/scrolling_text.h"
 #include "scene/texts/scrolling_text_constructor.h"
+#include "scene/texts/text_constructor.h"
 #include "tests/player/render_fixture.h"
 
 namespace zor::test {
@@ -127,6 +129,64 @@ TEST_F(TextDraw, TextsAnnounceNoPass) {
   int32_t passes = 0;
   text.Render(renderer_, passes);
   EXPECT_EQ(passes, 0);
+}
+
+// A text constructor shows the document's picture under its GUID, key and
+// all; a new one takes a GUID of its own (no name, flag 1), under which the
+// document holds no picture. It draws the picture times the vertex colour
+// (stage 0 modulating texture and diffuse, blending over the scene); its
+// sprite is the width and height parameters about the position, coloured
+// with the alpha byte x the fade, truncated.
+TEST_F(TextDraw, AConstructorShowsItsGuidPictureTimesTheVertexColour) {
+  TQ_DocResManager document;
+  document.MakeCurrent();
+  const Guid stored{0x11223344, 0x5566, 0x7788, {1, 2, 3, 4, 5, 6, 7, 8}};
+  const TextureRef picture = Device().CreateTexture(64, 32, 1, 0, gfx::D3DFMT_A8R8G8B8, gfx::D3DPOOL_MANAGED);
+  document.GetGuidTextureSlot({stored, u"caption", 0}) = picture;
+  TQ_StaticTextConstructor kept;
+  kept.keepGuid = true;
+  kept.pictureGuid = stored;
+  kept.pictureName = u"caption";
+  kept.pictureFlag = 0;
+  kept.LoadEffect();
+  EXPECT_EQ(kept.picture, picture);
+  TQ_StaticTextConstructor made;
+  made.keepGuid = false;  // placed anew, as the editor makes one
+  made.pictureGuid = stored;
+  made.pictureName = u"caption";
+  made.pictureFlag = 0;
+  made.LoadEffect();
+  EXPECT_NE(made.pictureGuid, stored);
+  EXPECT_TRUE(made.pictureName.empty());
+  EXPECT_EQ(made.pictureFlag, 1);
+  EXPECT_TRUE(made.keepGuid);
+  EXPECT_EQ(made.picture, nullptr);
+
+  kept.UseEffect(effect_);
+  ParticleGeomArray geometry;
+  EXPECT_FALSE(kept.SetEffectParams(renderer_, geometry));
+  EXPECT_EQ(Device().GetTextureStageState(0, gfx::D3DTSS_COLOROP), uint32_t(gfx::D3DTOP_MODULATE));
+  EXPECT_EQ(Device().GetTextureStageState(0, gfx::D3DTSS_ALPHAOP), uint32_t(gfx::D3DTOP_MODULATE));
+  EXPECT_EQ(Device().GetTextureStageState(0, gfx::D3DTSS_COLORARG1), uint32_t(gfx::D3DTA_TEXTURE));
+  EXPECT_EQ(Device().GetTextureStageState(0, gfx::D3DTSS_COLORARG2), uint32_t(gfx::D3DTA_DIFFUSE));
+  EXPECT_EQ(Device().GetRenderState(gfx::D3DRS_DESTBLEND), uint32_t(gfx::D3DBLEND_INVSRCALPHA));
+  EXPECT_EQ(effect_->techniques, (Strings{"CommonVretexColor"}));
+  ASSERT_EQ(effect_->textures.size(), 1u);
+  EXPECT_EQ(effect_->textures[0], picture);
+
+  kept.position.value = {120, 80, 0};
+  kept.textValue1.value = 30;  // height
+  kept.textValue2.value = 90;  // width
+  kept.colour.value = 0x00336699;
+  kept.transparency.SetValue(50);  // byte 127
+  SpriteRecord sprite;
+  sprite.fade = 0.5f;
+  kept.UpdateSprite(sprite);
+  EXPECT_EQ(sprite.position, (Vec3{120, 80, 0}));
+  EXPECT_EQ(sprite.halfWidth, 45.0f);
+  EXPECT_EQ(sprite.halfHeight, 15.0f);
+  EXPECT_EQ(sprite.colour, 63u << 24 | 0x996633u);  // 127 x 0.5 truncated
+  SetCurrentDocument(nullptr);
 }
 
 TEST_F(TextDraw, ConstructorsDrawWithTheirTechniques) {
