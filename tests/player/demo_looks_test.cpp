@@ -53,11 +53,10 @@ constexpr int kVisible = 24;
 // constant look, placed sprites and pictures, texts that have come in, lines
 // drawn once, flashes that fall between the moments.
 const std::set<std::string> kStill = {
-    "Custom airbrush", "Lightning",        "Radial rays, swinging",     "Static animation",
-    "A placed sprite", "Light", "Move to bend",            "Colour",                    "Copy to pattern",
-    "Spinning picture", "Growing and sliding lines", "Particle lines: wide line", "Picture text",
-    "Shadowed text",   "Text link",        "Text constructors",         "Plants: a tree",
-    "Plants: balloon and preset",
+    "Custom airbrush",  "Lightning",     "Static animation", "A placed sprite", "Light",
+    "Move to bend",     "Colour",        "Copy to pattern",  "Particle lines: wide line",
+    "Picture text",     "Shadowed text", "Text link",        "Text constructors",
+    "Plants: a tree",   "Plants: balloon and preset",
 };
 
 // Slides that do not show all their objects yet, with what they wait for.
