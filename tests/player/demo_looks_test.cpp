@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -51,13 +52,13 @@ constexpr int kVisible = 24;
 
 // Slides whose objects hold still between the two moments: image effects of a
 // constant look, placed sprites and pictures, texts that have come in, lines
-// drawn once, flashes that fall between the moments.
+// drawn once, flashes that fall between the moments, a clock whose hands
+// follow the time of day.
 const std::set<std::string> kStill = {
-    "Custom airbrush", "Lightning",        "Radial rays, swinging",     "Static animation",
-    "A placed sprite", "Light", "Move to bend",            "Colour",                    "Copy to pattern",
-    "Spinning picture", "Growing and sliding lines", "Particle lines: wide line", "Picture text",
-    "Shadowed text",   "Text link",        "Text constructors",         "Plants: a tree",
-    "Plants: balloon and preset",
+    "Custom airbrush", "Lightning",        "Static animation", "A placed sprite",           "Light",
+    "Move to bend",    "Colour",           "Copy to pattern",  "Particle lines: wide line", "Picture text",
+    "Shadowed text",   "Text link",        "Text constructors", "Plants: a tree",           "Plants: balloon and preset",
+    "Clock",
 };
 
 // Slides that do not show all their objects yet, with what they wait for.
@@ -66,13 +67,8 @@ const std::map<std::string, std::string> kPending = {
     {"Water", "the pool and the waterfall do not change between the two moments; the shimmering sky shows "
               "nothing at the window's size"},
     {"Shapes", "the rings and the ripple barely change between the two moments"},
-    {"Fire", "the studs, the fire and the heat show nothing at the window's size in some runs; the bump "
-             "picture is read as frames but filed as a plain link"},
-    {"Clock", "the clock changes no pixel in this check at either size: not looked into"},
-    {"Waving and multiplied lines", "the multiplied ribbon does not change between the two moments"},
+    {"Fire", "the studs' pulse changes too little between the two moments"},
     {"Colour", "\"Greying grass\" changes nothing at the window's size: not looked into"},
-    {"Butterflies", "nothing at the window's size by the second moment: not looked into"},
-    {"Animated font", "nothing at the window's size: not looked into"},
     {"Particle lines: fractal, random, noise", "the stripe lines draw nothing: not mended yet"},
     {"Particle groups: collapsed and expanded", "a group draws through its members: alone it shows nothing"},
     {"Plants: emitters", "the leaves are specks that do not grow"},
@@ -126,6 +122,9 @@ class DemoLooks : public ::testing::TestWithParam<StartPath> {
 
   void SetUp() override {
     InstallPlayerResources();
+    // The executable finds the editor's resource module beside itself: the
+    // meshes, pictures and glyphs objects take from it by number.
+    SetModulePackFolder(std::filesystem::path(ZOR_PLAYER_EXE).parent_path().string());
     window_ = InitWindow();
     ASSERT_TRUE(window_);
     app_ = std::make_unique<PlayerApp>();
@@ -146,6 +145,7 @@ class DemoLooks : public ::testing::TestWithParam<StartPath> {
   void TearDown() override {
     app_.reset();
     window_.reset();
+    SetModulePackFolder("");
   }
 
   // The slide from its start to the later moment with only `objects`, the

@@ -117,5 +117,54 @@ TEST_F(SlidePixelsTest, BlurPassSpreadsABlockOverItsTarget) {
   EXPECT_EQ(device_->GetRenderTarget(0).get(), device_->GetBackBuffer().get());
 }
 
+// A dot blurred through the first two passes and through repeats keeps its
+// centre: the weights are symmetric, so each channel's weighted mean over the
+// target stays at the dot's middle whatever the passes, the target's size and
+// the dot's alpha.
+TEST_F(SlidePixelsTest, BlurKeepsTheCentreOfADot) {
+  Map();
+  EffectCache cache(*device_);
+  auto effect = cache.Get(202);
+  ASSERT_TRUE(effect);
+  struct Case {
+    uint32_t amount;  // targets of 200 x 100 and 80 x 40
+    int32_t repeats;
+    uint32_t argb;
+  };
+  for (const Case& c : {Case{50, 0, kWhite}, Case{50, 1, kWhite}, Case{80, 1, kWhite}, Case{50, 1, 0x80FFFFFF},
+                        Case{80, 1, 0x80FFFFFF}}) {
+    SCOPED_TRACE(::testing::Message() << "amount " << c.amount << ", " << 2 + 2 * c.repeats << " passes, alpha "
+                                      << (c.argb >> 24));
+    ZOR_BlurSurface blur;
+    blur.effect = std::make_shared<DeviceEffect>(effect);
+    blur.amount.value = c.amount;
+    blur.OnScreenResize();
+    const int w = int(blur.blurWidth), h = int(blur.blurHeight);
+    // A 2 x 2 dot whose middle is the texel corner (w / 2 - 3, h / 2 + 5).
+    const float cx = float(w / 2 - 3), cy = float(h / 2 + 5);
+    device_->BeginScene();
+    blur.Begin(renderer_);
+    const gfx::D3DRECT dot{w / 2 - 4, h / 2 + 4, w / 2 - 2, h / 2 + 6};
+    device_->Clear(1, &dot, gfx::D3DCLEAR_TARGET, c.argb, 1, 0);
+    blur.Apply(renderer_, c.repeats);
+    device_->EndScene();
+    std::vector<uint32_t> out;
+    ASSERT_TRUE(device_->ReadPixels(*blur.targetA->GetSurfaceLevel(0), &out));
+    for (int shift : {16, 24}) {  // red, alpha
+      double sum = 0, sx = 0, sy = 0;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const double v = double(out[size_t(y) * w + x] >> shift & 0xFF);
+          sum += v, sx += v * (x + 0.5), sy += v * (y + 0.5);
+        }
+      ASSERT_GT(sum, 0.0);
+      // The blurred dot holds the dot's amount of light (4 texels of its value).
+      EXPECT_NEAR(sum, 4.0 * double(c.argb >> shift & 0xFF), 4.0 * 255 * 0.05) << "shift " << shift;
+      EXPECT_NEAR(sx / sum, cx, 0.1) << "shift " << shift;
+      EXPECT_NEAR(sy / sum, cy, 0.1) << "shift " << shift;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zor::test

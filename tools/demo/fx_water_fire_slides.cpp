@@ -170,7 +170,7 @@ bool FireSlide(FxSlides& s) {
   auto bump = std::make_unique<TQ_BumpFX>();
   bump->effectFile.SetKey(s.Entry(u"bump.fx"));
   bump->quad.SetCentredRect(240, 160, 500, 260, 0);
-  bump->bumpPicture.SetKey(s.demo_.CarryPicture(u"studs.png", Studs()));
+  bump->bumpPicture.SetKey(s.demo_.CarryFrames(u"studs.png", Studs()));
   bump->strength.SetValue(40);
   bump->waveType.value = 2;
   if (clouds->cloudPicture.path.empty() || bump->bumpPicture.path.empty()) return false;

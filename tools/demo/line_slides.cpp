@@ -107,7 +107,8 @@ std::unique_ptr<ZOR_GrovingLine> Growing(const Looks& looks, bool multiply) {
   line->growWidthEnvelope.p3.SetValue(30);
   if (multiply) Through(line->path, {{60, 300}, {220, 80}, {420, 280}, {600, 60}});
   else Through(line->path, {{40, 200}, {200, 60}, {360, 200}, {520, 80}, {620, 180}});
-  Cycling(*line, 100);
+  // A growing line draws itself over its fade-in: slowly enough to be seen growing.
+  Cycling(*line, 250);
   return line;
 }
 

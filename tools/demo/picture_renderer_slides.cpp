@@ -142,7 +142,7 @@ bool AddPictureRendererSlides(DemoBuilder& demo) {
   FxSlides fx(demo);
   TQ_SlideContainer* reef = fx.Slide(u"Reef", u"reef.png", Reef(kFxSlideW, kFxSlideH));
   if (!reef) return false;
-  const LinkKey bubbles = demo.CarryPicture(u"bubbles.png", Bubbles());
+  const LinkKey bubbles = demo.CarryFrames(u"bubbles.png", Bubbles());
   const LinkKey bumpEntry = fx.Entry(u"reef_bubbles.fx");
   if (bubbles.path.empty()) return false;
   struct Cluster {

@@ -216,7 +216,8 @@ bool AddPictureTextSlides(DemoBuilder& demo) {
   auto font = std::make_unique<TQ_AnimatedFont>();
   font->name = u"Animated font";
   font->text.value = u"GLOW";
-  font->frameSpeed.SetValue(100);
+  // Each colour for half a second.
+  font->frameSpeed.SetValue(50);
   font->scale.SetValue(150);
   font->position.value = {400, 225, 0};
   const char16_t letters[4] = {u'G', u'L', u'O', u'W'};

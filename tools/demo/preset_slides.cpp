@@ -205,8 +205,9 @@ std::unique_ptr<TQ_ABObj_Constructor> Stream(const Pictures& p) {
 std::unique_ptr<TQ_ABObj_Constructor> Still(const Pictures& p) {
   auto s = std::make_unique<ZOR_StaticObject>();
   s->name = u"Spinning picture";
-  Look(s->settings, p.glow, 1, p.effect, 100, {0xA0FFFF});
-  s->placement.SetCentredRect(200, 200, kCx, kCy, 0);
+  // A beam, not a round glow: a turn of a round picture changes no pixel.
+  Look(s->settings, p.shaft, 1, p.effect, 100, {0xA0FFFF});
+  s->placement.SetCentredRect(100, 200, kCx, kCy, 0);
   s->spinSpeed.SetValue(100);  // 40 degrees a second
   return s;
 }
