@@ -580,6 +580,68 @@ TEST(MotionLaws, VectorAndRadialStartAtTheirDrawnAngleAndSpeed) {
   }
 }
 
+// Spiral: after the placement the particle's seed r = rand()/32767 and its
+// way (-1 when the next rand() is odd); each step the velocity is the turn
+// rho x omega (degrees to radians) across u = (p - c) / rho plus the radial
+// speed w along it, about c = the shape's centre + the spiral offset + the
+// centre offset; omega = base ((1 - r) s + r) times +1, -1 or the particle's
+// way for way 0, 1, 2; w negated when inward. Velocity field: the seed after
+// the placement; with no amplitude the velocity is the drift alone, base
+// ((1 - r) s + r) along the drift angle.
+TEST(MotionLaws, SpiralAndFieldTakeTheirSeedAndWayFromTheDrawsAfterThePlacement) {
+  auto shape = TQ_SafePtr<ZOR_VGeom2D>(std::make_unique<ZOR_VGeom2D_Rect>());
+  static_cast<ZOR_VGeom2D_Rect&>(*shape).position.value = {100, 50, 0};
+  const struct {
+    int32_t way, inward;
+    uint32_t seed;
+  } spirals[] = {{0, 0, 21}, {1, 0, 21}, {2, 0, 21}, {2, 1, 22}, {0, 1, 23}};
+  for (const auto& c : spirals) {
+    SCOPED_TRACE(testing::Message() << "way " << c.way << ", inward " << c.inward << ", seed " << c.seed);
+    ZOR_PtclSysMLaw_Spiral law;
+    law.spiral.first.base.SetValue(90);
+    law.spiral.first.spread.SetValue(40);  // s = 0.6
+    law.spiral.second.base.SetValue(8);
+    law.spiral.vector.value = {10, 0, 0};
+    law.spiral.firstInt.value = c.way;
+    law.spiral.secondInt.value = c.inward;
+    law.centreOffset.value = {0, 20, 0};
+    SRand(c.seed);
+    Rand(), Rand();  // the placement
+    const float r = RandUnit(), own = Rand() % 2 == 1 ? -1.0f : 1.0f;
+    PtclSysParticle p({0, 0, 0});
+    SRand(c.seed);
+    law.AttachTransform(p, shape);
+    ASSERT_FALSE(p.transforms.empty());
+    p.transforms.back()->Apply(0.1f, p);
+    const Vec3 d = p.position - Vec3{110, 70, 0};
+    const float rho = Vec3Length(d);
+    ASSERT_GT(rho, 0);
+    const float sign = c.way == 0 ? 1.0f : c.way == 1 ? -1.0f : own;
+    const float omega = 90 * ((1 - r) * 0.6f + r) * sign * 3.1415927f / 180;
+    const float w = c.inward ? -8.0f : 8.0f;
+    EXPECT_NEAR(p.velocity.x, -d.y * omega + d.x / rho * w, 1e-2f);
+    EXPECT_NEAR(p.velocity.y, d.x * omega + d.y / rho * w, 1e-2f);
+    EXPECT_EQ(p.velocity.z, 0);
+  }
+  for (const uint32_t seed : {5u, 6u}) {
+    SCOPED_TRACE(seed);
+    ZOR_PtclSysMLaw_VelocityField law;
+    law.field.first.SetValue(0);
+    law.field.jitter.base.SetValue(20);
+    law.field.jitter.spread.SetValue(50);  // s = 0.5
+    SRand(seed);
+    Rand(), Rand();  // the placement
+    const float r = RandUnit();
+    PtclSysParticle p({0, 0, 0});
+    SRand(seed);
+    law.AttachTransform(p, shape);
+    ASSERT_FALSE(p.transforms.empty());
+    p.transforms.back()->Apply(0.1f, p);
+    EXPECT_NEAR(p.velocity.x, 20 * ((1 - r) * 0.5f + r), 1e-4f);
+    EXPECT_NEAR(p.velocity.y, 0, 1e-4f);
+  }
+}
+
 TEST(MotionLaws, ATunnelPullsTowardsItsCentreByDepthOverSoftnessPlusDepth) {
   // Speed 50 x 2.0 = 100 degrees a second about the centre offset; depth A,
   // softness B = 1 + 0.1 x value; h = A x life (inverse: A x (1 - life)),
