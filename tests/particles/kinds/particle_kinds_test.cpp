@@ -925,6 +925,48 @@ TEST(TextPhysics, FreeCrawlRunsByTwiceTheWrapModeLessOneTimesTheSpeed) {
   }
 }
 
+// Driven by the timeline (a timing kind other than 0) on a shape 400 long
+// along u, with a text 100 long (A) and so centred at c = 150: hidden at -A,
+// visible at c; appearing with wrap mode 1 from -A to c, otherwise from the
+// end L to c; disappearing the other way round, by the timeline's value v.
+// A glyph at x sits at u = (offset + x) / L: on the rectangle centred at 0,
+// x = offset + x - L / 2.
+TEST(TextPhysics, TimelineCrawlEntersFromTheWrapModesSideAndLeavesByTheOther) {
+  const struct {
+    int32_t state;
+    float v;
+    int32_t wrap;
+    float offset;
+  } cases[] = {{kStateHidden, 0.5f, 1, -100},       {kStateVisible, 0.5f, 0, 150},
+               {kStateAppearing, 0.25f, 1, -37.5f}, {kStateAppearing, 0.25f, 0, 337.5f},
+               {kStateAppearing, 1, 0, 150},        {kStateDisappearing, 0.4f, 1, 300},
+               {kStateDisappearing, 0.4f, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "state " << c.state << ", v " << c.v << ", wrap " << c.wrap);
+    ZOR_SmartTiming timing;
+    timing.SetValue(ZOR_SmartTiming::kRandom);
+    ZOR_PtclSysPhys_CrawlingText crawl;
+    auto rect = std::make_unique<ZOR_VGeom2D_Rect>();
+    rect->width.SetValue(400);
+    crawl.origin.SetGeom(std::move(rect));
+    crawl.glyphs = {Glyph({{1, 5, 0, 10, 10, true}}, 100)};
+    crawl.wrapMode = c.wrap;
+    crawl.BindOwnerNode(timing);
+    ParticleBudget budget;
+    const ParticleList parents = OneParent();
+    const ParticleList made = crawl.CreateParticles(&parents, budget);
+    ASSERT_EQ(made.size(), 1u);
+    ZOR_Timing* line = timing.Current();
+    ASSERT_NE(line, nullptr);
+    line->state = c.state;
+    line->value = c.v;
+    crawl.Step(&parents, 0.1f, budget);
+    EXPECT_FALSE(crawl.freeCrawl);
+    EXPECT_FLOAT_EQ(crawl.crawlOffset, c.offset);
+    EXPECT_NEAR(made[0]->position.x, c.offset + 5 - 200, 1e-3f);
+  }
+}
+
 // ---- exploding picture ----
 
 TEST(ExplodingPicture, ABurstMakesCountFragmentsPerParentThenReassembles) {
