@@ -3,6 +3,7 @@
 // per-particle copy and fragment takes, in order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -18,6 +19,9 @@
 #include "particles/physics/lattice_physics.h"
 #include "particles/physics/motion_laws.h"
 #include "particles/physics/text_physics.h"
+#include "particles/tree/emitter_node.h"
+#include "particles/tree/life_transforms.h"
+#include "particles/tree/root_node.h"
 #include "particles/tree/angle_effects.h"
 #include "particles/tree/colour_effects.h"
 #include "particles/tree/force_effects.h"
@@ -722,6 +726,45 @@ TEST(EmittingPhysics, ASourceEmitsItsCountOverTheEmittingTime) {
       for (int i = 0; i < 10; ++i) made += source.Step(&parents, 0.05f, budget).size();
       EXPECT_NEAR(double(made), c.perHalfSecond[half], 1.0) << "half second " << half;
     }
+  }
+}
+
+// Count 4 over an emitting time of 2 s (2 a second), a pause of 1 s and a
+// delay of 0.5 s, stepped by a node every 0.25 s: the delay runs out at the
+// end of step 1 (a step equal to the time left does not move the state on),
+// each emitting step adds 0.5, so steps 3, 5, 7 and 9 make one particle each;
+// the pause and the next delay then take steps 10 to 15 and the next cycle
+// makes its four at steps 17 to 23. A figure source's particle gets its
+// lifetime first, then its law's start (the vector law: 100 along x).
+TEST(EmittingPhysics, ANodesFigureSourceEmitsItsCycleToTheParticle) {
+  TQ_SafePtr<ZOR_PtclSysNode_Root> root(new ZOR_PtclSysNode_Root);
+  auto made = std::make_unique<ZOR_PtclSysNode_Emitter>();
+  auto* source = new ZOR_PtclSysPhys_SourceFig;
+  source->count.value = 4;
+  source->count.effective = 4;
+  source->emission.first.value = 2;
+  source->emission.second.value = 1;
+  source->emission.third.value = 0.5f;
+  source->lifetime.jitter.base.SetValue(1000);
+  source->law = TQ_SafePtr<ZOR_PtclSys_MotionLaw>(new ZOR_PtclSysMLaw_Vector);
+  made->physics = TQ_SafePtr<ZOR_PtclSys_Physics>(source);
+  ZOR_PtclSysNode_Emitter& node = root->AddChildNode(std::move(made));
+  node.SpawnFromParent(root->GetParticles());
+  const std::vector<int> emitting = {3, 5, 7, 9, 17, 19, 21, 23};
+  size_t expected = 0;
+  for (int step = 0; step < 26; ++step) {
+    SCOPED_TRACE(step);
+    node.Update(0.25f, root->GetParticles());
+    const bool makes = std::find(emitting.begin(), emitting.end(), step) != emitting.end();
+    expected += makes ? 1 : 0;
+    ASSERT_EQ(node.GetParticles()->size(), expected);
+    if (!makes) continue;
+    const PtclSysParticle& born = *node.GetParticles()->back();
+    EXPECT_EQ(born.Parent(), root->GetParticles()->front().Get());
+    ASSERT_GE(born.transforms.size(), 2u);
+    EXPECT_TRUE(dynamic_cast<const PtclTr_MaxAge*>(born.transforms[0].Get()));
+    EXPECT_NEAR(born.velocity.x, 100, 1e-3f);
+    EXPECT_NEAR(born.velocity.y, 0, 1e-3f);
   }
 }
 
