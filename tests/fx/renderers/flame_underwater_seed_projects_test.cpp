@@ -15,6 +15,7 @@
 #include "player/app/project_loader.h"
 #include "player/device/device_record.h"
 #include "player/render/render_context.h"
+#include "player/render/vertex_layouts.h"
 #include "tests/support/picture_fixtures.h"
 #include "tests/support/project_writer.h"
 #include "tests/support/seed_play.h"
@@ -36,18 +37,37 @@ std::string SeedProject() {
   return SaveProject(show, document);
 }
 
+// Each of the four frames played draws the slide picture, then the
+// renderer's own layers through their shaders, each a quad: the flame its
+// fire band and the heat draw-back, the underwater renderer its water.
 TEST(FlameUnderwaterSeedProjects, LoadAndPlay) {
   gfx::RecordingDevice device(64, 64);
   RenderContext context;
   context.MakeCurrent();
-  const std::pair<std::string, std::string> seeds[] = {{"flame_light", SeedProject<TQ_FlameLight>()},
-                                                       {"fake_undervater", SeedProject<FakeUndervater>()}};
-  for (const auto& [name, bytes] : seeds) {
-    SCOPED_TRACE(name);
+  const struct {
+    const char* name;
+    std::string bytes;
+    size_t layers;
+  } seeds[] = {{"flame_light", SeedProject<TQ_FlameLight>(), 2}, {"fake_undervater", SeedProject<FakeUndervater>(), 1}};
+  for (const auto& seed : seeds) {
+    SCOPED_TRACE(seed.name);
     CurrentDeviceRecord().device = &device;
-    std::unique_ptr<ShowRoot> root = PlaySeed(name, bytes, device);
+    std::unique_ptr<ShowRoot> root = PlaySeed(seed.name, seed.bytes, device);
     ASSERT_TRUE(root);
     EXPECT_TRUE(dynamic_cast<TQ_SlideShow_Light*>(root.get()));
+    const std::vector<gfx::RecordedDraw>& draws = device.Draws();
+    int frames = 0;
+    for (size_t i = 0; i < draws.size(); ++i) {
+      const gfx::DeviceState& picture = draws[i].state;
+      if (picture.shader || picture.fvf != WorldTexturedVertex::kFvf || !picture.textures[0]) continue;
+      ++frames;
+      ASSERT_LE(i + seed.layers, draws.size() - 1) << "frame " << frames;
+      for (size_t k = 1; k <= seed.layers; ++k) {
+        EXPECT_TRUE(draws[i + k].state.shader) << "frame " << frames << ", layer " << k;
+        EXPECT_EQ(draws[i + k].call.primitive_count, 2u) << "frame " << frames << ", layer " << k;
+      }
+    }
+    EXPECT_EQ(frames, 4);
     root.reset();
   }
   CurrentDeviceRecord() = DeviceRecord{};

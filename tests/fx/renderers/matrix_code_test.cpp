@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "core/math/matrix.h"
 #include "core/random.h"
 #include "fx/renderers/matrix_code_light.h"
 #include "player/document/view_settings.h"
@@ -294,11 +295,18 @@ TEST_F(MatrixCodeRenderTest, CellsFillChunksOf16383Quads) {
   }
 }
 
-// Every chunk is drawn with the triangles it holds, the glyphs blended over the picture.
+// Every chunk is drawn with the triangles it holds, the glyphs blended over
+// the picture. They lie on the picture under the moving camera: the parallax
+// the last object drawn left does not move them, and is left as it was.
 TEST_F(MatrixCodeRenderTest, GlyphChunksDrawTheirTriangles) {
   Layout(127, 127, 1);
   code_.layer.value = 1;
   code_.FillGlyphQuads();
+  RenderContext& context = code_.Context();
+  context.cameraMoving = true;
+  context.cameraWorld = MatrixTranslation(-20, 10, 0);
+  const Matrix leftOver = MatrixTranslation(5, 7, 0);
+  context.parallax = leftOver;
   Device().ClearLog();
   code_.DrawBorders();
   const auto& draws = Device().Draws();
@@ -307,6 +315,8 @@ TEST_F(MatrixCodeRenderTest, GlyphChunksDrawTheirTriangles) {
   EXPECT_EQ(draws[1].call.primitive_count, 2u);
   EXPECT_EQ(draws[0].call.stride, sizeof(SpriteVertex));
   EXPECT_EQ(draws[0].state.render[gfx::D3DRS_ALPHABLENDENABLE], 1u);
+  for (size_t i = 0; i < 2; ++i) EXPECT_EQ(draws[i].state.world, code_.screenQuad.node.world * context.cameraWorld) << i;
+  EXPECT_EQ(context.parallax, leftOver);
 }
 
 // Without a glyph picture there is no code: the frame draws the picture only.

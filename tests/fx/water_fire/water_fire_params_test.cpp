@@ -18,6 +18,7 @@
 #include "fx/water_fire/water_fx.h"
 #include "fx/water_fire/waterfall_fx.h"
 #include "fx/water_fire/waves_fx.h"
+#include "player/document/doc_res_manager.h"
 #include "tests/fx/base/fx_fixture.h"
 
 namespace zor::test {
@@ -311,6 +312,51 @@ TEST_F(FxWaterFireParams, CloudScrollsAndMirrors) {
   At(fx, *recorded, 10.0f);
   ExpectNear(recorded->Last("Velocity"), {-10, 0}, "Velocity");
   ExpectNear(recorded->Last("Scale"), {2.0f / 0.4f, 1.0f / 0.4f}, "Scale");
+}
+
+// A quad that is no rectangle, on the 1000 x 500 picture: the first corner at
+// (100, 50), the second (120, 450), the third (700, 80), the fourth (680, 430).
+void SkewedQuadOfWaterFireParams(TQ_FX_Constructor& fx) {
+  const Vec3 corners[4] = {{100, 50, 0}, {120, 450, 0}, {700, 80, 0}, {680, 430, 0}};
+  for (int k = 0; k < 4; ++k) fx.quad.corners[k].value = corners[k];
+}
+
+// The clouds read their own picture as "Background" (not the picture drawn so
+// far), their raw threshold and density scaled (0.02 from 1, 0.02 from 0),
+// their colours as units, and the quad's place on the picture as
+// "mask_tex_shift": ((third x - first x) / W, first x / W, (fourth y - third
+// y) / H, first y / H). The relief's "BumpTexScale" is (first x / W, first y /
+// H, W / (third x - first x), H / (fourth y - first y)).
+TEST_F(FxWaterFireParams, CloudAndReliefPlaceTheirQuadOnThePicture) {
+  TQ_DocResManager document;
+  document.MakeCurrent();
+  document.ViewSettings().pictureWidth = kPictureWidth;
+  document.ViewSettings().pictureHeight = kPictureHeight;
+  TQ_CloudFX clouds;
+  clouds.threshold.SetValue(50);
+  clouds.density.SetValue(25);
+  clouds.firstColour.value = 0x0000FF;   // red
+  clouds.secondColour.value = 0x804020;  // red 0x20, green 0x40, blue 0x80
+  const TextureRef cloud = Device().CreateTexture(16, 16, 1, 0, gfx::D3DFMT_A8R8G8B8, gfx::D3DPOOL_MANAGED);
+  clouds.cloudTextures.textures = {cloud};
+  SkewedQuadOfWaterFireParams(clouds);
+  clouds.UpdateMaskQuad();
+  auto effect = Record(clouds);
+  At(clouds, *effect, 0, 0.5f);
+  EXPECT_EQ(effect->LastTexture("Background"), cloud);
+  ExpectNear(effect->Last("Threshold"), {2}, "Threshold");
+  ExpectNear(effect->Last("Density"), {0.5f}, "Density");
+  ExpectNear(effect->Last("ColorK1"), {1, 0, 0}, "ColorK1");
+  ExpectNear(effect->Last("ColorK2"), {0x20 / 255.0f, 0x40 / 255.0f, 0x80 / 255.0f}, "ColorK2");
+  ExpectNear(effect->Last("mask_tex_shift"), {0.6f, 0.1f, 0.7f, 0.1f}, "mask_tex_shift");
+
+  TQ_BumpFX relief;
+  SkewedQuadOfWaterFireParams(relief);
+  relief.FillGrid();
+  auto lit = Record(relief);
+  At(relief, *lit, 0);
+  ExpectNear(lit->Last("BumpTexScale"), {0.1f, 0.1f, 1 / 0.6f, 500 / 380.0f}, "BumpTexScale");
+  SetCurrentDocument(nullptr);
 }
 
 TEST_F(FxWaterFireParams, HeatShimmersOnItsOwnClock) {

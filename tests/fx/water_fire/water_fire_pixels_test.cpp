@@ -222,6 +222,59 @@ TEST_F(FxWaterFirePixels, CloudsInTheirOwnPassCoverOnlyTheirMaskAndBlendByTheirC
   }
 }
 
+// White clouds over a flat mid-grey cloud picture, drawn over the picture in
+// a band across its middle (rows 75 to 175): outside the band the picture
+// stays; inside it goes part of the way to white, further for a higher
+// density, and half as far through a half-grey mask.
+TEST_F(FxWaterFirePixels, CloudsDrawOnlyInTheirBandAndThickenWithDensity) {
+  float toWhite[2][3] = {};  // [mask][density]: the mean share of the way to white
+  const uint8_t maskLevels[2] = {255, 128};
+  const uint32_t densities[3] = {0, 10, 20};  // raw: 0, 0.2, 0.4
+  for (int m = 0; m < 2; ++m)
+    for (int d = 0; d < 3; ++d) {
+      SCOPED_TRACE(testing::Message() << "mask " << int(maskLevels[m]) << ", density raw " << densities[d]);
+      slide_.firstRender.clear();
+      TQ_CloudFX clouds;
+      clouds.mode.value = TQ_FX_Constructor::kOverPicture;
+      clouds.firstColour.value = clouds.secondColour.value = 0x00FFFFFF;
+      clouds.density.SetValue(densities[d]);
+      clouds.quad.SetCentredRect(float(kW), 100, kW / 2.0f, kH / 2.0f, 0);
+      auto& fx = dynamic_cast<TQ_CloudFX&>(Add(clouds, false));
+      const uint32_t grey = 0xFF000000u | uint32_t(maskLevels[m]) * 0x010101u;
+      fx.SetMaskTexture(MakeTexture(kW, kH, std::vector<uint32_t>(size_t(kW) * kH, grey)));
+      fx.cloudTextures.textures = {Flat(128)};
+      const std::vector<uint32_t> frame = Frame();
+      float share = 0;
+      int shares = 0;
+      for (int y = 12; y < kH; y += 25)
+        for (int x = 12; x < kW; x += 25) {
+          if (NearEdge(x, y)) continue;
+          const uint32_t was = Picture(x, y), got = At(frame, x, y);
+          if (y < 75 || y > 175) {
+            EXPECT_TRUE(NearRgb(got, was, 3)) << x << "," << y << ": " << std::hex << got;
+            continue;
+          }
+          for (int shift : {0, 8, 16}) {
+            const int room = 255 - Channel(was, shift);
+            if (room < 60) continue;
+            share += float(Channel(got, shift) - Channel(was, shift)) / float(room);
+            ++shares;
+          }
+        }
+      ASSERT_GT(shares, 0);
+      toWhite[m][d] = share / float(shares);
+    }
+  for (int d = 0; d < 3; ++d) {
+    SCOPED_TRACE(d);
+    EXPECT_GT(toWhite[0][d], 0.1f) << "clouds show in the band";
+    if (d > 0) {
+      EXPECT_GT(toWhite[0][d], toWhite[0][d - 1] + 0.05f) << "denser";
+      EXPECT_GT(toWhite[1][d], toWhite[1][d - 1] + 0.02f) << "denser through the half mask";
+    }
+    EXPECT_NEAR(toWhite[1][d], toWhite[0][d] * 128 / 255, 0.03f) << "half as far through the half mask";
+  }
+}
+
 TEST_F(FxWaterFirePixels, FirePicturesFromTheModuleAreTakenAsPlainPictures) {
   // The module holds the fire's pattern and noise as plain pictures (not
   // lists of frames): the fire takes them at device set-up, and its flames

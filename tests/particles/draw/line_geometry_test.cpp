@@ -12,9 +12,12 @@
 #include "core/math/transform.h"
 #include "core/math/vector.h"
 #include "core/random.h"
+#include "geom2d/shapes/figure_shapes.h"
+#include "geom2d/shapes/freeform_shapes.h"
 #include "particles/physics/const_group.h"
 #include "particles/tree/curve_physics.h"
 #include "particles/tree/effects_vector.h"
+#include "particles/tree/emitter_node.h"
 #include "particles/tree/fractal_curve.h"
 #include "particles/tree/line_mesh.h"
 #include "particles/tree/life_transforms.h"
@@ -331,6 +334,86 @@ TEST(CurvePhysics, AStripeIsScaledByItsLengthAndTakesItsParticlesColour) {
       EXPECT_FLOAT_EQ(points[i].b, 1);
       EXPECT_FLOAT_EQ(points[i].alpha, 0.4f) << i;
       EXPECT_FLOAT_EQ(points[i].width, 6) << i;
+    }
+  }
+}
+
+// On a parent whose origin shape maps uv, shape mode 1 lays line point (x, y)
+// at the shape's point (u = x, v = the stored v) moved by y x the u extent
+// along the normal (-t.y, t.x) of the u tangent t, mode 2 at (the stored u,
+// v = x) moved by y x the v extent along t; both in the frame of the
+// particle three links above the owner, the stored (u, v) being the shape
+// coordinates of the node particle's parent. The visible length is then the
+// line length / 100. A shape without uv places the line as mode 0 does (the
+// owner's frame scaled by the length) with that visible length still.
+TEST(CurvePhysics, AStripeRunsAlongTheParentShapesUOrV) {
+  // A 200 x 100 rectangle centred at (10, 20): the tangent is x, the u extent
+  // 200, the v extent 100; the stored coordinates are (0.3, 0.8).
+  const auto alongU = [](float x, float y) { return Vec3{10 + 200 * (x - 0.5f), 20 + 100 * 0.3f + y * 200, 0}; };
+  const auto alongV = [](float x, float y) { return Vec3{10 + 200 * -0.2f + y * 100, 20 + 100 * (x - 0.5f), 0}; };
+  const std::vector<Vec2> whole = {{0, 0}, {0.25f, 0.1f}, {0.5f, -0.2f}, {0.75f, 0.05f}, {1, 0}};
+  // Grown to x size 0.875 with length 50: the window [0.375, 0.875], its ends
+  // interpolated between the chain's points.
+  const std::vector<Vec2> grown = {{0.375f, -0.05f}, {0.5f, -0.2f}, {0.75f, 0.05f}, {0.875f, 0.025f}};
+  const struct {
+    const char* name;
+    int32_t mode;
+    bool uv;
+    int32_t grow;
+    std::vector<Vec2> line;
+  } cases[] = {{"along u", 1, true, 0, whole},
+               {"along v", 2, true, 0, whole},
+               {"along u, grown: the visible length is 50 / 100", 1, true, 1, grown},
+               {"a shape without uv: placed by the owner", 1, false, 1, grown}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TQ_SafePtr<ZOR_PtclSysNode_Root> root(new ZOR_PtclSysNode_Root);
+    auto parentMade = std::make_unique<ZOR_PtclSysNode_Emitter>();
+    auto* one = new ZOR_PtclSysPhys_ConstPntGroup;
+    one->count.value = 1;
+    parentMade->physics = TQ_SafePtr<ZOR_PtclSys_Physics>(one);
+    if (c.uv) {
+      auto rect = std::make_unique<ZOR_VGeom2D_Rect>();
+      rect->width.value = 200;
+      rect->height.value = 100;
+      rect->position.value = {10, 20, 0};
+      parentMade->physics->origin.SetGeom(std::move(rect));
+    } else {
+      parentMade->physics->origin.SetGeom(std::make_unique<ZOR_VGeom2D_Freeform>());
+    }
+    ZOR_PtclSysNode_Emitter& parent = root->AddChildNode(std::move(parentMade));
+    auto made = std::make_unique<ZOR_PtclSysNode_FractalLine>();
+    auto* own = new ZOR_PtclSysPhys_ConstPntGroup;
+    own->count.value = 1;
+    made->physics = TQ_SafePtr<ZOR_PtclSys_Physics>(own);
+    made->curve->depth.value = 2;
+    made->curve->amplitude.SetValue(0);
+    made->curve->lineLength.jitter.base.SetValue(c.grow ? 50.0f : 1.0f);
+    ZOR_PtclSysNode_FractalLine& node = parent.AddChildNode(std::move(made));
+    node.shapeMode.value = c.mode;
+    node.growMode.value = c.grow;
+    root->GetParticles()->front()->position = {5, 7, 0};
+    parent.SpawnFromParent(root->GetParticles());
+    ASSERT_EQ(parent.GetParticles()->size(), 1u);
+    parent.GetParticles()->front()->shapeCoords = {0.3f, 0.8f, 0};
+    // The parent's particle spawned the node's.
+    ASSERT_EQ(node.GetParticles()->size(), 1u);
+    node.GetParticles()->front()->sizeFactors.x = 0.875f;
+    ASSERT_EQ(node.curve->stripes.size(), 1u);
+    const ParticleList& chain = node.curve->stripes[0].chain->particles;
+    ASSERT_EQ(chain.size(), whole.size());
+    for (size_t i = 0; i < chain.size(); ++i) chain[i]->position.y = whole[i].y;
+    node.RebuildStripePaths();
+    ASSERT_EQ(node.stripePaths.size(), 1u);
+    const std::vector<StripePathPoint>& points = node.stripePaths[0].points;
+    ASSERT_EQ(points.size(), c.line.size());
+    const Matrix owner = node.curve->stripes[0].owner->GetWorldMatrix();
+    for (size_t i = 0; i < points.size(); ++i) {
+      const Vec2 p = c.line[i];
+      Vec3 want = Vec3TransformCoord(Vec3{p.x * 50, p.y * 50, 0}, owner);
+      if (c.uv) want = (c.mode == 1 ? alongU(p.x, p.y) : alongV(p.x, p.y)) + Vec3{5, 7, 0};
+      EXPECT_NEAR(points[i].position.x, want.x, 1e-3f) << i;
+      EXPECT_NEAR(points[i].position.y, want.y, 1e-3f) << i;
     }
   }
 }

@@ -2,11 +2,15 @@
 // drawn, advanced and moved by the group as its expanded flag says.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "particles/physics/object_group.h"
 #include "particles/physics/root_point.h"
+#include "particles/tree/particle_system.h"
+#include "player/render/render_context.h"
+#include "tests/support/default_rows.h"
 #include "core/math/vector.h"
 
 namespace zor {
@@ -68,6 +72,49 @@ struct GroupSlide {
   RenderObjList list;
   GuidSharingMap sharing;
 };
+
+// A new group stands expanded with no members, its node a root point centred
+// in the current 800 x 600 view with the pivot there (so the path point is
+// 0), a B-spline path it does not follow, at position 100 % along it. A new
+// particle system holds a fresh root point without children and runs at
+// 100 % speed on a clock that has seen no time yet.
+TEST(ObjectGroup, FreshGroupAndParticleSystemHaveTheirDefaults) {
+  RenderContext context;
+  context.viewSize = {800, 600};
+  context.MakeCurrent();
+  const ZOR_Group_Constructor group;
+  SetCurrentRenderContext(nullptr);
+  ASSERT_TRUE(group.groupNode);
+  const ZOR_GroupNode& node = *group.groupNode;
+  const auto* centre = dynamic_cast<const ZOR_PtclSysPhys_RootPnt*>(node.physics.Get());
+  ASSERT_TRUE(centre);
+  const ZOR_PtclSys_Constructor system;
+  ASSERT_TRUE(system.root);
+  const Vec3 path = group.GetPathPoint();
+  test::ExpectDefaults({
+      {"group expanded", group.expanded.value, 1},
+      {"group members", group.members.size() + group.memberObjects.size(), 0},
+      {"group kind", group.GetKind(), 3},
+      {"group node children", node.children.value.size(), 0},
+      {"group centre x", centre->offset.value.x, 400},
+      {"group centre y", centre->offset.value.y, 300},
+      {"group pivot x", node.pivot.x, 400},
+      {"group pivot y", node.pivot.y, 300},
+      {"group path mode", node.pathMode.value, 0},
+      {"group path position", node.pathPosition.value, 100},
+      {"group path share", node.pathPosition.result, 1},
+      {"group path point", std::abs(path.x) + std::abs(path.y) + std::abs(path.z), 0},
+      {"system root point", dynamic_cast<const ZOR_PtclSysPhys_RootPnt*>(system.root->physics.Get()) != nullptr, 1},
+      {"system root children", system.root->children.value.size(), 0},
+      {"system speed percent", system.speed.value, 100},
+      {"system speed factor", system.speed.result, 1},
+      {"system last step", system.speed.frameDelta, 0},
+      {"system total", system.speed.totalTime, 0},
+  });
+  ASSERT_TRUE(node.path.Geom());
+  EXPECT_STREQ(node.path.Geom()->GetClassNameA(), "ZOR_VGeom2D_BSpline");
+  EXPECT_TRUE(std::isinf(system.speed.lastTime) && system.speed.lastTime > 0) << "no time seen yet";
+}
 
 TEST(ObjectGroup, CollapsedGroupListsDrawsAndAdvancesItsMembers) {
   GroupSlide slide(3);

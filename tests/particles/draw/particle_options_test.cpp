@@ -326,6 +326,40 @@ TEST_F(ParticleOptions, ShadowDrawsTheSpritesMovedAlongItsAngle) {
   EXPECT_EQ(renderer_.switches, 0) << "a shadow needs no pass of its own";
 }
 
+// A stripe band's vertices carry the node's colour bytes C and alpha byte T
+// times the stripe's colour and opacity, each truncated: A = trunc(T / 255 x
+// alpha x 255), R = trunc(Cr / 255 x r x 255) and so on. The node's children
+// draw first, then its band.
+TEST_F(ParticleOptions, StripeBandTakesItsNodesColourAndDrawsAfterItsChildren) {
+  auto& stripe = static_cast<ZOR_PtclSysNode_FractalLine&>(Add(Root(), std::make_unique<ZOR_PtclSysNode_FractalLine>()));
+  auto& child = Add(stripe);
+  Build({&stripe, &child});
+  stripe.curve->depth.value = 2;
+  stripe.curve->amplitude.SetValue(0);
+  stripe.curve->lineLength.jitter.base.SetValue(100);
+  stripe.curve->lineWidth.jitter.base.SetValue(4);
+  stripe.colour.colour.value = 0x204080;  // red 0x80, green 0x40, blue 0x20
+  child.colour.colour.value = 0xFF0000;   // blue
+  object_->Update(0);
+  PtclSysParticle& p = *stripe.GetParticles()->front();
+  p.colour = {1, 0.5f, 0.25f};
+  p.alpha = 0.5f;
+  stripe.RebuildStripePaths();
+  uint32_t index = 0;
+  Root().BuildGeometry(*object_, index);
+  const auto byte = [](float c, float x) { return uint32_t(c / 255 * x * 255); };
+  const uint32_t band = byte(255, 0.5f) << 24 | byte(0x80, 1) << 16 | byte(0x40, 0.5f) << 8 | byte(0x20, 0.25f);
+  EXPECT_EQ(band, 0x7F802008u) << std::hex << band;
+  Draw();
+  ASSERT_EQ(Device().Draws().size(), 2u);
+  const auto* sprite = reinterpret_cast<const Vertex*>(Device().Draws()[0].vertices.data());
+  EXPECT_EQ(sprite->colour, 0x7F0000FFu) << std::hex << sprite->colour << ": the child first, at its parent's half alpha";
+  const std::vector<uint8_t>& bytes = Device().Draws()[1].vertices;
+  ASSERT_GE(bytes.size(), 4 * sizeof(Vertex));
+  const auto* v = reinterpret_cast<const Vertex*>(bytes.data());
+  for (size_t i = 0; i < bytes.size() / sizeof(Vertex); ++i) EXPECT_EQ(v[i].colour, band) << std::hex << v[i].colour;
+}
+
 TEST_F(ParticleOptions, EveryBufferBuiltIsDrawnOnceInBothChildrenOrders) {
   for (int32_t order : {0, 1}) {
     SCOPED_TRACE(order);

@@ -3,6 +3,7 @@
 // per-particle copy and fragment takes, in order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -18,6 +19,9 @@
 #include "particles/physics/lattice_physics.h"
 #include "particles/physics/motion_laws.h"
 #include "particles/physics/text_physics.h"
+#include "particles/tree/emitter_node.h"
+#include "particles/tree/life_transforms.h"
+#include "particles/tree/root_node.h"
 #include "particles/tree/angle_effects.h"
 #include "particles/tree/colour_effects.h"
 #include "particles/tree/force_effects.h"
@@ -580,6 +584,68 @@ TEST(MotionLaws, VectorAndRadialStartAtTheirDrawnAngleAndSpeed) {
   }
 }
 
+// Spiral: after the placement the particle's seed r = rand()/32767 and its
+// way (-1 when the next rand() is odd); each step the velocity is the turn
+// rho x omega (degrees to radians) across u = (p - c) / rho plus the radial
+// speed w along it, about c = the shape's centre + the spiral offset + the
+// centre offset; omega = base ((1 - r) s + r) times +1, -1 or the particle's
+// way for way 0, 1, 2; w negated when inward. Velocity field: the seed after
+// the placement; with no amplitude the velocity is the drift alone, base
+// ((1 - r) s + r) along the drift angle.
+TEST(MotionLaws, SpiralAndFieldTakeTheirSeedAndWayFromTheDrawsAfterThePlacement) {
+  auto shape = TQ_SafePtr<ZOR_VGeom2D>(std::make_unique<ZOR_VGeom2D_Rect>());
+  static_cast<ZOR_VGeom2D_Rect&>(*shape).position.value = {100, 50, 0};
+  const struct {
+    int32_t way, inward;
+    uint32_t seed;
+  } spirals[] = {{0, 0, 21}, {1, 0, 21}, {2, 0, 21}, {2, 1, 22}, {0, 1, 23}};
+  for (const auto& c : spirals) {
+    SCOPED_TRACE(testing::Message() << "way " << c.way << ", inward " << c.inward << ", seed " << c.seed);
+    ZOR_PtclSysMLaw_Spiral law;
+    law.spiral.first.base.SetValue(90);
+    law.spiral.first.spread.SetValue(40);  // s = 0.6
+    law.spiral.second.base.SetValue(8);
+    law.spiral.vector.value = {10, 0, 0};
+    law.spiral.firstInt.value = c.way;
+    law.spiral.secondInt.value = c.inward;
+    law.centreOffset.value = {0, 20, 0};
+    SRand(c.seed);
+    Rand(), Rand();  // the placement
+    const float r = RandUnit(), own = Rand() % 2 == 1 ? -1.0f : 1.0f;
+    PtclSysParticle p({0, 0, 0});
+    SRand(c.seed);
+    law.AttachTransform(p, shape);
+    ASSERT_FALSE(p.transforms.empty());
+    p.transforms.back()->Apply(0.1f, p);
+    const Vec3 d = p.position - Vec3{110, 70, 0};
+    const float rho = Vec3Length(d);
+    ASSERT_GT(rho, 0);
+    const float sign = c.way == 0 ? 1.0f : c.way == 1 ? -1.0f : own;
+    const float omega = 90 * ((1 - r) * 0.6f + r) * sign * 3.1415927f / 180;
+    const float w = c.inward ? -8.0f : 8.0f;
+    EXPECT_NEAR(p.velocity.x, -d.y * omega + d.x / rho * w, 1e-2f);
+    EXPECT_NEAR(p.velocity.y, d.x * omega + d.y / rho * w, 1e-2f);
+    EXPECT_EQ(p.velocity.z, 0);
+  }
+  for (const uint32_t seed : {5u, 6u}) {
+    SCOPED_TRACE(seed);
+    ZOR_PtclSysMLaw_VelocityField law;
+    law.field.first.SetValue(0);
+    law.field.jitter.base.SetValue(20);
+    law.field.jitter.spread.SetValue(50);  // s = 0.5
+    SRand(seed);
+    Rand(), Rand();  // the placement
+    const float r = RandUnit();
+    PtclSysParticle p({0, 0, 0});
+    SRand(seed);
+    law.AttachTransform(p, shape);
+    ASSERT_FALSE(p.transforms.empty());
+    p.transforms.back()->Apply(0.1f, p);
+    EXPECT_NEAR(p.velocity.x, 20 * ((1 - r) * 0.5f + r), 1e-4f);
+    EXPECT_NEAR(p.velocity.y, 0, 1e-4f);
+  }
+}
+
 TEST(MotionLaws, ATunnelPullsTowardsItsCentreByDepthOverSoftnessPlusDepth) {
   // Speed 50 x 2.0 = 100 degrees a second about the centre offset; depth A,
   // softness B = 1 + 0.1 x value; h = A x life (inverse: A x (1 - life)),
@@ -660,6 +726,45 @@ TEST(EmittingPhysics, ASourceEmitsItsCountOverTheEmittingTime) {
       for (int i = 0; i < 10; ++i) made += source.Step(&parents, 0.05f, budget).size();
       EXPECT_NEAR(double(made), c.perHalfSecond[half], 1.0) << "half second " << half;
     }
+  }
+}
+
+// Count 4 over an emitting time of 2 s (2 a second), a pause of 1 s and a
+// delay of 0.5 s, stepped by a node every 0.25 s: the delay runs out at the
+// end of step 1 (a step equal to the time left does not move the state on),
+// each emitting step adds 0.5, so steps 3, 5, 7 and 9 make one particle each;
+// the pause and the next delay then take steps 10 to 15 and the next cycle
+// makes its four at steps 17 to 23. A figure source's particle gets its
+// lifetime first, then its law's start (the vector law: 100 along x).
+TEST(EmittingPhysics, ANodesFigureSourceEmitsItsCycleToTheParticle) {
+  TQ_SafePtr<ZOR_PtclSysNode_Root> root(new ZOR_PtclSysNode_Root);
+  auto made = std::make_unique<ZOR_PtclSysNode_Emitter>();
+  auto* source = new ZOR_PtclSysPhys_SourceFig;
+  source->count.value = 4;
+  source->count.effective = 4;
+  source->emission.first.value = 2;
+  source->emission.second.value = 1;
+  source->emission.third.value = 0.5f;
+  source->lifetime.jitter.base.SetValue(1000);
+  source->law = TQ_SafePtr<ZOR_PtclSys_MotionLaw>(new ZOR_PtclSysMLaw_Vector);
+  made->physics = TQ_SafePtr<ZOR_PtclSys_Physics>(source);
+  ZOR_PtclSysNode_Emitter& node = root->AddChildNode(std::move(made));
+  node.SpawnFromParent(root->GetParticles());
+  const std::vector<int> emitting = {3, 5, 7, 9, 17, 19, 21, 23};
+  size_t expected = 0;
+  for (int step = 0; step < 26; ++step) {
+    SCOPED_TRACE(step);
+    node.Update(0.25f, root->GetParticles());
+    const bool makes = std::find(emitting.begin(), emitting.end(), step) != emitting.end();
+    expected += makes ? 1 : 0;
+    ASSERT_EQ(node.GetParticles()->size(), expected);
+    if (!makes) continue;
+    const PtclSysParticle& born = *node.GetParticles()->back();
+    EXPECT_EQ(born.Parent(), root->GetParticles()->front().Get());
+    ASSERT_GE(born.transforms.size(), 2u);
+    EXPECT_TRUE(dynamic_cast<const PtclTr_MaxAge*>(born.transforms[0].Get()));
+    EXPECT_NEAR(born.velocity.x, 100, 1e-3f);
+    EXPECT_NEAR(born.velocity.y, 0, 1e-3f);
   }
 }
 
@@ -860,6 +965,48 @@ TEST(TextPhysics, FreeCrawlRunsByTwiceTheWrapModeLessOneTimesTheSpeed) {
     crawl.Step(&parents, 0.1f, budget);
     EXPECT_TRUE(crawl.freeCrawl);
     EXPECT_FLOAT_EQ(crawl.crawlOffset, c.offset);
+  }
+}
+
+// Driven by the timeline (a timing kind other than 0) on a shape 400 long
+// along u, with a text 100 long (A) and so centred at c = 150: hidden at -A,
+// visible at c; appearing with wrap mode 1 from -A to c, otherwise from the
+// end L to c; disappearing the other way round, by the timeline's value v.
+// A glyph at x sits at u = (offset + x) / L: on the rectangle centred at 0,
+// x = offset + x - L / 2.
+TEST(TextPhysics, TimelineCrawlEntersFromTheWrapModesSideAndLeavesByTheOther) {
+  const struct {
+    int32_t state;
+    float v;
+    int32_t wrap;
+    float offset;
+  } cases[] = {{kStateHidden, 0.5f, 1, -100},       {kStateVisible, 0.5f, 0, 150},
+               {kStateAppearing, 0.25f, 1, -37.5f}, {kStateAppearing, 0.25f, 0, 337.5f},
+               {kStateAppearing, 1, 0, 150},        {kStateDisappearing, 0.4f, 1, 300},
+               {kStateDisappearing, 0.4f, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "state " << c.state << ", v " << c.v << ", wrap " << c.wrap);
+    ZOR_SmartTiming timing;
+    timing.SetValue(ZOR_SmartTiming::kRandom);
+    ZOR_PtclSysPhys_CrawlingText crawl;
+    auto rect = std::make_unique<ZOR_VGeom2D_Rect>();
+    rect->width.SetValue(400);
+    crawl.origin.SetGeom(std::move(rect));
+    crawl.glyphs = {Glyph({{1, 5, 0, 10, 10, true}}, 100)};
+    crawl.wrapMode = c.wrap;
+    crawl.BindOwnerNode(timing);
+    ParticleBudget budget;
+    const ParticleList parents = OneParent();
+    const ParticleList made = crawl.CreateParticles(&parents, budget);
+    ASSERT_EQ(made.size(), 1u);
+    ZOR_Timing* line = timing.Current();
+    ASSERT_NE(line, nullptr);
+    line->state = c.state;
+    line->value = c.v;
+    crawl.Step(&parents, 0.1f, budget);
+    EXPECT_FALSE(crawl.freeCrawl);
+    EXPECT_FLOAT_EQ(crawl.crawlOffset, c.offset);
+    EXPECT_NEAR(made[0]->position.x, c.offset + 5 - 200, 1e-3f);
   }
 }
 
