@@ -33,6 +33,11 @@ function(zor_library name)
   if(ZOR_UNITY)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZOR_UNITY_BATCH_LIB})
   endif()
+  if(ZOR_FUZZ)
+    # Coverage, so that the fuzz targets can steer into the library. Only the
+    # libraries: the tests and tools would pay for it and never use it.
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
 endfunction()
 
 # zor_test(NAME DIR [COMPOSED] LIBS...): one GoogleTest executable from every source
