@@ -36,15 +36,28 @@ step() {
   echo "== $name: $(( SECONDS - start )) s wall, $(( (cpu_ms - cpu_start) / 1000 )) s CPU"
 }
 
+# ctest starts the longest tests first when it knows their times from an
+# earlier run in the same build folder; a fresh folder takes them from
+# .ci/test-times-NAME.txt (the tests that took over a second there), so that
+# the step does not end on one core running a long test alone.
+known_times() {  # known_times BUILD_DIR NAME
+  local dir=$1/Testing/Temporary
+  [ -f "$dir/CTestCostData.txt" ] || { mkdir -p "$dir"; cp ".ci/test-times-$2.txt" "$dir/CTestCostData.txt"; }
+}
+
 # ccache, when installed, is used through the compiler launcher (see CMakeLists.txt).
 # The optimised build is the play command's -O2 without debug information,
 # which the tests never use and which costs a third of a compile.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DZOR_SANITIZE=OFF -DZOR_FUZZ=OFF -DZOR_BENCH=ON >/dev/null
 step "optimised build" cmake --build build -j "$jobs"
+known_times build optimised
 step "tests" ctest --test-dir build -j "$jobs" --output-on-failure
 
-CC=clang CXX=clang++ cmake -S . -B build-san -G Ninja -DZOR_SANITIZE=ON -DZOR_FUZZ=ON -DZOR_BENCH=OFF >/dev/null
+# The sanitizer build writes its resources with the optimised build's tools
+# rather than compiling them again.
+CC=clang CXX=clang++ cmake -S . -B build-san -G Ninja -DZOR_SANITIZE=ON -DZOR_FUZZ=ON -DZOR_BENCH=OFF \
+  -DZOR_HOST_TOOLS="$PWD/build" >/dev/null
 step "sanitizer build" cmake --build build-san -j "$jobs"
 # The runtime's __tls_get_addr hook mistakes some dynamic TLS blocks (the GL
 # driver's) for an old glibc layout and makes the leak checker's tracer read a
@@ -98,4 +111,5 @@ fuzz_all() {
   return $failed
 }
 step "fuzz" fuzz_all
+known_times build-san sanitizer
 step "sanitizer tests" ctest --test-dir build-san -j "$jobs" --output-on-failure
