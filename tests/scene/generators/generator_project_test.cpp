@@ -62,17 +62,12 @@ std::unique_ptr<T> Made(std::function<void(T&)> settle) {
   return g;
 }
 
-// Slide coordinates, left-top and right-bottom.
-struct Box {
-  float left, top, right, bottom;
-};
-
 // `where` holds every visible sprite vertex a kind draws, worked from its
 // settings: stroke points and brush sizes, rectangles, paths and ray lengths.
 const struct Kind {
   const char* name;
   std::function<std::unique_ptr<TQ_ABObj_Constructor>()> make;
-  Box where;
+  SlideBox where;
 } kKinds[] = {
     {"twinkling_stars", [] { return Made<TQ_TwinklingStars>([](auto& g) {
        g.brushSize.value = 8;
@@ -199,23 +194,6 @@ class GeneratorProject : public testing::TestWithParam<Kind> {
   RenderContext context_;
 };
 
-// The vertices of one sprite draw that show (alpha above 0), in the order drawn.
-std::vector<SpriteVertex> ShownSpriteVertices(const gfx::RecordedDraw& d) {
-  std::vector<SpriteVertex> shown;
-  if (d.state.fvf != SpriteVertex::kFvf) return shown;
-  const auto* v = reinterpret_cast<const SpriteVertex*>(d.vertices.data());
-  const size_t held = d.vertices.size() / sizeof(SpriteVertex);
-  auto take = [&](size_t i) {
-    if (i < held && (v[i].colour >> 24) != 0) shown.push_back(v[i]);
-  };
-  if (d.call.indices) {
-    for (uint16_t i : d.indices) take(i);
-  } else {
-    for (uint32_t k = 0; k < gfx::VertexCountOf(d.call.type, d.call.primitive_count); ++k) take(k);
-  }
-  return shown;
-}
-
 constexpr uint32_t kColourOneRgb = 0xFF8030;  // colour 1 as the vertices carry it (stored red in the low byte)
 
 TEST_P(GeneratorProject, WrittenReadAndPlayed) {
@@ -240,27 +218,11 @@ TEST_P(GeneratorProject, ShowsColourOneWhereItsSettingsPutIt) {
   const Kind& kind = GetParam();
   std::unique_ptr<ShowRoot> root = Play(kind);
   ASSERT_TRUE(root);
-  const Box& where = kind.where;
-  constexpr float kSlack = 0.5f;
-  size_t inColourOne = 0, outside = 0;
-  float widest = 0, tallest = 0;
-  for (const gfx::RecordedDraw& d : device_.Draws()) {
-    const std::vector<SpriteVertex> shown = ShownSpriteVertices(d);
-    if (shown.empty()) continue;
-    float left = shown[0].x, right = left, top = shown[0].y, bottom = top;
-    for (const SpriteVertex& v : shown) {
-      inColourOne += (v.colour & 0xFFFFFF) == kColourOneRgb;
-      outside += v.x < where.left - kSlack || v.x > where.right + kSlack || v.y < where.top - kSlack ||
-                 v.y > where.bottom + kSlack;
-      left = std::min(left, v.x), right = std::max(right, v.x);
-      top = std::min(top, v.y), bottom = std::max(bottom, v.y);
-    }
-    widest = std::max(widest, right - left), tallest = std::max(tallest, bottom - top);
-  }
-  EXPECT_GT(inColourOne, 0u) << "no visible vertex in colour 1";
-  EXPECT_EQ(outside, 0u) << "visible vertices outside the settings' box";
-  EXPECT_GE(widest, 1.0f) << "no draw spans a pixel across";
-  EXPECT_GE(tallest, 1.0f) << "no draw spans a pixel down";
+  const ShownSprites seen = ShownSpritesOf(device_, kind.where, kColourOneRgb);
+  EXPECT_GT(seen.inRgb, 0u) << "no visible vertex in colour 1";
+  EXPECT_EQ(seen.outside, 0u) << "visible vertices outside the settings' box";
+  EXPECT_GE(seen.widest, 1.0f) << "no draw spans a pixel across";
+  EXPECT_GE(seen.tallest, 1.0f) << "no draw spans a pixel down";
 }
 
 const Kind& KindNamed(const std::string& name) {
