@@ -104,4 +104,14 @@ inline ShownSprites ShownSpritesOf(const gfx::RecordingDevice& device, const Sli
   return seen;
 }
 
+// What a viewer must see of a seed: visible vertices in `rgb`, none outside
+// `where`, and a draw that spans more than a point each way.
+inline void ExpectShownWithin(const gfx::RecordingDevice& device, const SlideBox& where, uint32_t rgb) {
+  const ShownSprites seen = ShownSpritesOf(device, where, rgb);
+  EXPECT_GT(seen.inRgb, 0u) << "no visible vertex in the colour the settings imply";
+  EXPECT_EQ(seen.outside, 0u) << "visible vertices outside the settings' box";
+  EXPECT_GE(seen.widest, 1.0f) << "no draw spans a pixel across";
+  EXPECT_GE(seen.tallest, 1.0f) << "no draw spans a pixel down";
+}
+
 }  // namespace zor::test

@@ -167,12 +167,8 @@ TEST(KindSeedProjects, LoadAndPlay) {
     CurrentDeviceRecord().device = &device;
     ASSERT_TRUE(PlaySeed("control_" + seed.name, SeedProjectHolding(seed.make()), device));
     EXPECT_GT(DrawnQuads(device, SpriteVertex::kFvf), 0) << "the kind drew its quads";
-    // What shows: sprites where the settings put them, each draw more than a point.
-    const ShownSprites seen = ShownSpritesOf(device, seed.where, 0xFFFFFF);
-    EXPECT_GT(seen.inRgb, 0u) << "no visible vertex in the default white";
-    EXPECT_EQ(seen.outside, 0u) << "visible vertices outside the settings' box";
-    EXPECT_GE(seen.widest, 1.0f) << "no draw spans a pixel across";
-    EXPECT_GE(seen.tallest, 1.0f) << "no draw spans a pixel down";
+    // What shows: white sprites where the settings put them, each draw more than a point.
+    ExpectShownWithin(device, seed.where, 0xFFFFFF);
   }
   CurrentDeviceRecord() = DeviceRecord{};
 }

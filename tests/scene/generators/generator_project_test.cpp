@@ -218,11 +218,7 @@ TEST_P(GeneratorProject, ShowsColourOneWhereItsSettingsPutIt) {
   const Kind& kind = GetParam();
   std::unique_ptr<ShowRoot> root = Play(kind);
   ASSERT_TRUE(root);
-  const ShownSprites seen = ShownSpritesOf(device_, kind.where, kColourOneRgb);
-  EXPECT_GT(seen.inRgb, 0u) << "no visible vertex in colour 1";
-  EXPECT_EQ(seen.outside, 0u) << "visible vertices outside the settings' box";
-  EXPECT_GE(seen.widest, 1.0f) << "no draw spans a pixel across";
-  EXPECT_GE(seen.tallest, 1.0f) << "no draw spans a pixel down";
+  ExpectShownWithin(device_, kind.where, kColourOneRgb);
 }
 
 const Kind& KindNamed(const std::string& name) {
