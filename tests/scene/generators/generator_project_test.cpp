@@ -40,13 +40,16 @@ namespace {
 const LinkKey kPicture{u"spark.png", 1};
 const LinkKey kEffect{u"generator.fx", 2};
 // A glint's size (0 to 1) climbs over the rise time and falls over the fall
-// time in steps of the glint clock; a step may overshoot either end by its own
-// share of the phase. The longest step is a pre-run's tenth of the whole life
-// (0.05 s here; a frame's is 0.2 s x 0.1). Its side is ((1 - least) x size +
-// least) x brush x the stroke's factor 1, least = 50 %, brush 12.
+// time in steps of the glint clock, counted while its life is inside each
+// phase: the rise may stop a step short of 1 or a step past it, and the fall
+// may take a step more than it needs. The longest step is a pre-run's tenth of
+// the whole life (0.05 s here; a frame's is 0.2 s x 0.1). A glint's side is
+// ((1 - least) x size + least) x brush x the stroke's factor 1, least = 50 %,
+// brush 12.
 constexpr float kBlingRise = 0.2f, kBlingFall = 0.3f, kBlingStep = 0.1f * (kBlingRise + kBlingFall);
 constexpr float kBlingLeast = 0.5f, kBlingBrush = 12;
-constexpr float kBlingSmallest = ((1 - kBlingLeast) * (-kBlingStep / kBlingFall) + kBlingLeast) * kBlingBrush;
+constexpr float kBlingSmallest =
+    ((1 - kBlingLeast) * -(kBlingStep / kBlingRise + kBlingStep / kBlingFall) + kBlingLeast) * kBlingBrush;
 constexpr float kBlingLargest = ((1 - kBlingLeast) * (1 + kBlingStep / kBlingRise) + kBlingLeast) * kBlingBrush;
 const float kBlingReach = kBlingLargest * std::sqrt(0.5f);
 
