@@ -113,6 +113,29 @@ std::unique_ptr<TQ_ABObj_Constructor> Seed(const std::string& name) {
   return field;
 }
 
+// A 6-pixel sprite turned any way reaches half its diagonal, and a spline
+// swings up to a pixel beyond the box of its nodes.
+constexpr float kSeedSpriteReach = 4.3f, kSeedSwing = 1.0f;
+
+// The box of the nodes (`left`, `top`)-(`right`, `bottom`) widened by `by`.
+constexpr SlideBox Widened(float left, float top, float right, float bottom, float by) {
+  return {left - by, top - by, right + by, bottom + by};
+}
+
+// Where each seed's visible sprite vertices lie, worked from its settings:
+// the course (4..60, 4..20) widened by the lines' spread of 3, the path's
+// amplitude 5, or the trace's radius 2 and a second's drop at 10 px/s; the
+// waving line between (4, 4) and (60, 30) by its amplitude 10; the field's
+// slots (0..40, 20) by half a second's drift at 5 px/s.
+SlideBox SeedBox(const std::string& name) {
+  const float lines = 3 + kSeedSpriteReach + kSeedSwing;
+  if (name == "waving_line") return Widened(4, 4, 60, 30, 10 + kSeedSpriteReach);
+  if (name == "particle_path") return Widened(4, 4, 60, 20, 5 + kSeedSpriteReach + kSeedSwing);
+  if (name == "particle_trace") return Widened(4, 4, 60, 20, 2 + 10 + kSeedSpriteReach + kSeedSwing);
+  if (name == "field_system") return Widened(0, 20, 40, 20, 2.5f + kSeedSpriteReach);
+  return Widened(4, 4, 60, 20, lines);
+}
+
 TEST(LineSeedProjects, LoadAndPlay) {
   gfx::RecordingDevice device(64, 64);
   RenderContext context;
@@ -125,6 +148,8 @@ TEST(LineSeedProjects, LoadAndPlay) {
         PlaySeed(name, SeedProjectHolding(Seed(name)), device, {0.0f, 0.5f, 1.0f, 2.0f, 3.0f, 4.0f});
     ASSERT_TRUE(root);
     EXPECT_GT(DrawnQuads(device, SpriteVertex::kFvf), 0) << "the object drew";
+    // What shows: white sprites where the settings put them, each draw more than a point.
+    ExpectShownWithin(device, SeedBox(name), 0xFFFFFF);
     root.reset();
   }
   CurrentDeviceRecord() = DeviceRecord{};

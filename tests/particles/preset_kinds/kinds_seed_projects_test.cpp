@@ -63,17 +63,36 @@ std::unique_ptr<TQ_ABObj_Constructor> Spray() {
   });
 }
 
-const std::vector<std::pair<std::string, std::function<std::unique_ptr<TQ_ABObj_Constructor>()>>>& Seeds() {
-  static const std::vector<std::pair<std::string, std::function<std::unique_ptr<TQ_ABObj_Constructor>()>>> seeds = {
+// Where a kind's visible sprite vertices lie, worked from its settings; kAnywhere
+// for kinds whose sprites roam beyond their rectangles (flight in depth,
+// wanderers, flows, rays, drops).
+constexpr SlideBox kAnywhere{-1e6f, -1e6f, 1e6f, 1e6f};
+// A 12-pixel sprite turned any way reaches half its diagonal from its centre.
+constexpr float kSpriteReach = 8.5f;
+// The burst point (32, 40) and the travel distance 60.
+constexpr SlideBox kFountainReach{32 - 60 - kSpriteReach, 40 - 60 - kSpriteReach, 32 + 60 + kSpriteReach,
+                                  40 + 60 + kSpriteReach};
+// The area (12..52, 35..45) and a second's flight at 30 px/s.
+constexpr SlideBox kSprayReach{12 - 30 - kSpriteReach, 35 - 30 - kSpriteReach, 52 + 30 + kSpriteReach,
+                               45 + 30 + kSpriteReach};
+
+struct Seed {
+  std::string name;
+  std::function<std::unique_ptr<TQ_ABObj_Constructor>()> make;
+  SlideBox where;
+};
+
+const std::vector<Seed>& Seeds() {
+  static const std::vector<Seed> seeds = {
       {"flight", [] { return Make<ZOR_ThroughSpaceCtrl>([](auto& f) {
                         f.area.rect.SetCentredRect(60, 60, 32, 32, 0);
                         f.focus.value = {32, 32, 0};
-                      }); }},
+                      }); }, kAnywhere},
       {"brownian", [] { return Make<ZOR_BrownAnimation>([](auto& b) {
                           b.count.value = 8;
                           b.area.rect.SetCentredRect(40, 40, 32, 32, 0);
                           b.speedFactor.SetValue(25);
-                        }); }},
+                        }); }, kAnywhere},
       {"firefly", [] { return Make<ZOR_Firefly>([](auto& f) {
                          f.count.value = 4;
                          f.area.rect.SetCentredRect(40, 40, 32, 32, 0);
@@ -81,44 +100,45 @@ const std::vector<std::pair<std::string, std::function<std::unique_ptr<TQ_ABObj_
                          Look(f.tracer.settings);
                          f.tracer.traceLife.SetValue(50);
                          f.tracer.settings.glowMode.value = PtclSysSettings::kScreenGlow;
-                       }); }},
+                       }); }, kAnywhere},
       {"vortex", [] { return Make<ZOR_VortexPtclSys>([](auto& v) {
                         v.centre.point.value = {32, 32, 0};
                         v.radialSpeed.SetValue(10);
                         v.swirl.SetValue(100);
                         v.arms.value = 3;
                         v.travelDistance.value = 30;
-                      }); }},
+                      }); }, {32 - 30 - kSpriteReach, 32 - 30 - kSpriteReach, 32 + 30 + kSpriteReach, 32 + 30 + kSpriteReach}},
       {"stream", [] { return Make<TQ_StreamPtclSys>([](auto& s) {
                         s.flowQuad.SetCentredRect(40, 40, 32, 32, 0);
                         s.lifeTime.SetValue(200);
                         s.particleSpeed.SetValue(10);
-                      }); }},
-      {"fire", Fountain<TQ_PtclFire>},
-      {"fire_stream", Fountain<TQ_PtclFireStream>},
-      {"water_jet", Fountain<TQ_WaterJet>},
-      {"light_beams", Fountain<TQ_LightBeams>},
-      {"smoke", Fountain<TQ_PtclSmoke>},
-      {"fog", Spray<TQ_PtclFog>},
-      {"bokeh_lights", Spray<TQ_BokehLights>},
-      {"smoke3", Spray<TQ_PtclSmoke3>},
-      {"shimmer", Spray<TQ_Shimmer>},
+                      }); }, kAnywhere},
+      {"fire", Fountain<TQ_PtclFire>, kFountainReach},
+      {"fire_stream", Fountain<TQ_PtclFireStream>, kFountainReach},
+      {"water_jet", Fountain<TQ_WaterJet>, kFountainReach},
+      {"light_beams", Fountain<TQ_LightBeams>, kFountainReach},
+      {"smoke", Fountain<TQ_PtclSmoke>, kFountainReach},
+      {"fog", Spray<TQ_PtclFog>, kSprayReach},
+      {"bokeh_lights", Spray<TQ_BokehLights>, kSprayReach},
+      {"smoke3", Spray<TQ_PtclSmoke3>, kSprayReach},
+      {"shimmer", Spray<TQ_Shimmer>, kSprayReach},
       {"rising_smoke", [] { return Make<TQ_PtclSmoke2>([](auto& s) {
                               s.flowQuad.SetCentredRect(40, 40, 32, 32, 0);
                               s.lifeTime.SetValue(200);
                               s.particleSpeed.SetValue(10);
-                            }); }},
+                            }); }, kAnywhere},
       {"static_object", [] { return Make<ZOR_StaticObject>([](auto& s) {
                                s.placement.SetCentredRect(20, 20, 32, 32, 0);
                                s.spinSpeed.SetValue(100);
-                             }); }},
+                             }); }, {22, 22, 42, 42}},  // its placement: 20 by 20 on (32, 32)
       {"path_object", [] { return Make<ZOR_SigleObjectPath>([](auto& p) {
                              p.path.nodes.emplace_back(new DX_SmartPnt(10, 10));
                              p.path.nodes.emplace_back(new DX_SmartPnt(50, 20));
                              p.path.nodes.emplace_back(new DX_SmartPnt(30, 50));
                              p.pathSpeed.SetValue(20);
                              p.mode.value = ZOR_SigleObjectPath::kMirrorLeft;
-                           }); }},
+                             p.settings.particleSize.value = 100;  // of the picture: 12 % of it is under a pixel
+                           }); }, {10 - 3, 10 - 3, 50 + 3, 50 + 3}},  // the path's nodes and half the 4-pixel picture
       {"ray_of_light", [] { return Make<TQ_RayOfLight>([](auto& r) {
                               r.rayQuad.SetCentredRect(40, 50, 32, 32, 0);
                               r.rayCount.value = 6;
@@ -127,13 +147,13 @@ const std::vector<std::pair<std::string, std::function<std::unique_ptr<TQ_ABObj_
                               r.fadeIn.SetValue(20);
                               r.fadeOut.SetValue(20);
                               r.edgeFade.SetValue(10);
-                            }); }},
+                            }); }, kAnywhere},
       {"rain_on_glass", [] { return Make<TQ_RainOnGlass>([](auto& r) {
                                r.glass.rect.SetCentredRect(64, 64, 32, 32, 0);
                                r.slideForce.SetValue(100);
                                r.fallDirection.SetValue(270);
                                r.settings.angleSpread.value = 10;
-                             }); }},
+                             }); }, kAnywhere},
   };
   return seeds;
 }
@@ -142,11 +162,13 @@ TEST(KindSeedProjects, LoadAndPlay) {
   gfx::RecordingDevice device(64, 64);
   RenderContext context;
   context.MakeCurrent();
-  for (const auto& [name, make] : Seeds()) {
-    SCOPED_TRACE(name);
+  for (const Seed& seed : Seeds()) {
+    SCOPED_TRACE(seed.name);
     CurrentDeviceRecord().device = &device;
-    ASSERT_TRUE(PlaySeed("control_" + name, SeedProjectHolding(make()), device));
+    ASSERT_TRUE(PlaySeed("control_" + seed.name, SeedProjectHolding(seed.make()), device));
     EXPECT_GT(DrawnQuads(device, SpriteVertex::kFvf), 0) << "the kind drew its quads";
+    // What shows: white sprites where the settings put them, each draw more than a point.
+    ExpectShownWithin(device, seed.where, 0xFFFFFF);
   }
   CurrentDeviceRecord() = DeviceRecord{};
 }
