@@ -4,6 +4,7 @@
 
 #include "platform/device/fvf.h"
 #include "platform/device/png_writer.h"
+#include "platform/device/software_rasteriser.h"
 
 namespace zor::gfx {
 
@@ -91,6 +92,9 @@ std::shared_ptr<Texture> Device::CreateTexture(uint32_t width, uint32_t height, 
       !CheckDeviceFormat(usage & D3DUSAGE_RENDERTARGET, format))
     return nullptr;
   if ((usage & D3DUSAGE_RENDERTARGET) && pool != D3DPOOL_DEFAULT) return nullptr;
+  if (software_ && (usage & D3DUSAGE_RENDERTARGET) &&
+      ScalesBackBufferUp(width, height, back_width_, back_height_))
+    return nullptr;
   return std::make_shared<Texture>(width, height, levels, usage, format, pool);
 }
 

@@ -79,6 +79,13 @@ class Device {
   virtual D3DCAPS9 GetDeviceCaps() const;
   bool CheckDeviceFormat(uint32_t usage, D3DFORMAT format) const;
 
+  // ---- rasteriser ----
+  // Whether the device draws on the CPU (no GPU). There every pixel costs, so
+  // render targets that scale the back buffer up by a whole factor (twice,
+  // three times...) are refused and a picture composed off screen falls back to
+  // the back buffer's own size (platform/device/software_rasteriser.h).
+  bool SoftwareRasteriser() const { return software_; }
+
   // ---- resources (null on bad arguments) ----
   virtual std::shared_ptr<Texture> CreateTexture(uint32_t width, uint32_t height, uint32_t levels,
                                                  uint32_t usage, D3DFORMAT format, D3DPOOL pool);
@@ -158,6 +165,8 @@ class Device {
   // resets every state; called at construction and by Reset.
   void ResetState();
   void SetLost(bool lost) { lost_ = lost; }
+  // Set by the back end once it knows what it draws on.
+  void SetSoftwareRasteriser(bool software) { software_ = software; }
 
   DeviceState state_;
   std::shared_ptr<Surface> back_buffer_;
@@ -168,6 +177,7 @@ class Device {
   bool Drawable(uint32_t stride) const;
   int back_width_ = 0, back_height_ = 0;
   bool lost_ = false;
+  bool software_ = false;
 };
 
 // A device on an SDL window made with SDL_WINDOW_OPENGL (OpenGL 3.3 core,
