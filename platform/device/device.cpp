@@ -47,6 +47,7 @@ void Device::ResetState() {
 }
 
 bool Device::BeginScene() {
+  abandoned_ = false;
   return !lost_;
 }
 
@@ -248,9 +249,10 @@ void Device::SetShaderProgram(std::shared_ptr<ShaderProgram> program) {
   OnStateChange({StateChange::kShader});
 }
 
-bool Device::Drawable(uint32_t stride) const {
+bool Device::Drawable(uint32_t stride) {
+  if (!abandoned_ && interrupted_ && interrupted_()) abandoned_ = true;
   const uint32_t needed = LayoutOfFvf(state_.fvf).stride;
-  return !lost_ && needed != 0 && stride >= needed;
+  return !lost_ && !abandoned_ && needed != 0 && stride >= needed;
 }
 
 void Device::DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t startVertex, uint32_t primitiveCount) {

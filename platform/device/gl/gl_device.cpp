@@ -477,7 +477,7 @@ void GlDevice::Draw(const DrawCall& call) {
 
 void GlDevice::Clear(uint32_t count, const D3DRECT* rects, uint32_t flags, uint32_t color, float z,
                      uint32_t stencil) {
-  if (IsLost()) return;
+  if (IsLost() || Abandoned()) return;
   BindTarget();
   const D3DVIEWPORT9& v = state_.viewport;
   const D3DRECT whole{int32_t(v.X), int32_t(v.Y), int32_t(v.X + v.Width), int32_t(v.Y + v.Height)};
@@ -508,7 +508,7 @@ void GlDevice::Clear(uint32_t count, const D3DRECT* rects, uint32_t flags, uint3
 }
 
 void GlDevice::Present() {
-  if (IsLost()) return;
+  if (IsLost() || Abandoned()) return;
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
   AttachColor(read_fbo_, *back_buffer_);
