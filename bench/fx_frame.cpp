@@ -49,7 +49,6 @@
 #include "fx/water_fire/water_fx.h"
 #include "fx/water_fire/waterfall_fx.h"
 #include "platform/device/device.h"
-#include "platform/device/gl/gl_device.h"
 #include "platform/device/recording/recording_device.h"
 #include "platform/effects/effect_registry.h"
 #include "player/device/device_record.h"
@@ -244,7 +243,7 @@ void BM_FxFrameGl(benchmark::State& state, Effects (*make)(), Effects (*baseline
   state.counters["plain_ms"] = plainSeconds * 1e3 / frames;
   state.counters["gl_ratio"] = effectsSeconds / copiesSeconds;
   state.counters["plain_ratio"] = effectsSeconds / plainSeconds;
-  state.counters["software"] = static_cast<gfx::GlDevice&>(*device).SoftwareRasteriser();
+  state.counters["software"] = device->SoftwareRasteriser();
   state.counters["allocs_per_frame"] = double(extraAllocations) / frames;
 }
 BENCHMARK_CAPTURE(BM_FxFrameGl, base, FiveEffects, FiveCopies)->Unit(benchmark::kMillisecond);
@@ -288,7 +287,7 @@ void BM_ProjectSlideGl(benchmark::State& state, bool effects) {
   if (plain_project_ms > 0) state.counters["gl_ratio"] = ms / plain_project_ms;
   state.counters["effects"] = double(dynamic_cast<TQ_SlideShow_Light&>(*app->Root()).slides[0]->firstRender.size());
   state.counters["width"] = framework.GetDevice()->BackBufferWidth();
-  state.counters["software"] = static_cast<gfx::GlDevice&>(*framework.GetDevice()).SoftwareRasteriser();
+  state.counters["software"] = framework.GetDevice()->SoftwareRasteriser();
   app.reset();
 }
 BENCHMARK_CAPTURE(BM_ProjectSlideGl, plain, false)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -21,7 +21,6 @@
 
 #include "bench/gl_bench_device.h"
 #include "platform/device/device.h"
-#include "platform/device/gl/gl_device.h"
 #include "platform/device/recording/recording_device.h"
 #include "player/device/device_record.h"
 #include "player/render/slide_renderer.h"
@@ -128,7 +127,7 @@ void BM_SlideFrameGl(benchmark::State& state, bool composed) {
   state.counters["frame_ms"] = ms;
   if (plain_frame_ms > 0) state.counters["gl_ratio"] = ms / plain_frame_ms;
   state.counters["target_width"] = composed ? slide.renderer.targets.width : kWidth;
-  state.counters["software"] = static_cast<gfx::GlDevice&>(*device).SoftwareRasteriser();
+  state.counters["software"] = device->SoftwareRasteriser();
 }
 BENCHMARK_CAPTURE(BM_SlideFrameGl, plain, false)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SlideFrameGl, composed, true)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 
 #include "platform/device/fvf.h"
 #include "platform/device/png_writer.h"
+#include "platform/device/software_rasteriser.h"
 
 namespace zor::gfx {
 
@@ -46,6 +47,7 @@ void Device::ResetState() {
 }
 
 bool Device::BeginScene() {
+  abandoned_ = false;
   return !lost_;
 }
 
@@ -91,6 +93,9 @@ std::shared_ptr<Texture> Device::CreateTexture(uint32_t width, uint32_t height, 
       !CheckDeviceFormat(usage & D3DUSAGE_RENDERTARGET, format))
     return nullptr;
   if ((usage & D3DUSAGE_RENDERTARGET) && pool != D3DPOOL_DEFAULT) return nullptr;
+  if (software_ && (usage & D3DUSAGE_RENDERTARGET) &&
+      ScalesBackBufferUp(width, height, back_width_, back_height_))
+    return nullptr;
   return std::make_shared<Texture>(width, height, levels, usage, format, pool);
 }
 
@@ -244,9 +249,10 @@ void Device::SetShaderProgram(std::shared_ptr<ShaderProgram> program) {
   OnStateChange({StateChange::kShader});
 }
 
-bool Device::Drawable(uint32_t stride) const {
+bool Device::Drawable(uint32_t stride) {
+  if (!abandoned_ && interrupted_ && interrupted_()) abandoned_ = true;
   const uint32_t needed = LayoutOfFvf(state_.fvf).stride;
-  return !lost_ && needed != 0 && stride >= needed;
+  return !lost_ && !abandoned_ && needed != 0 && stride >= needed;
 }
 
 void Device::DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t startVertex, uint32_t primitiveCount) {

@@ -2,6 +2,7 @@
 // The drawing device: Direct3D 9's device interface, over OpenGL or recording
 // the calls for tests. States persist until changed, as in Direct3D 9.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,9 +76,24 @@ class Device {
   // the current size where there is no window.
   virtual void PresentationSize(int* width, int* height) const;
 
+  // ---- interruption ----
+  // Asked before every draw: once it answers true, the device draws, clears
+  // and presents nothing more until the next BeginScene, so a frame that takes
+  // seconds on a software rasteriser ends soon after the user asked the
+  // player to quit, and no half-drawn frame is shown. Null (the default) asks
+  // nothing.
+  void SetInterruption(std::function<bool()> interrupted) { interrupted_ = std::move(interrupted); }
+
   // ---- capabilities ----
   virtual D3DCAPS9 GetDeviceCaps() const;
   bool CheckDeviceFormat(uint32_t usage, D3DFORMAT format) const;
+
+  // ---- rasteriser ----
+  // Whether the device draws on the CPU (no GPU). There every pixel costs, so
+  // render targets that scale the back buffer up by a whole factor (twice,
+  // three times...) are refused and a picture composed off screen falls back to
+  // the back buffer's own size (platform/device/software_rasteriser.h).
+  bool SoftwareRasteriser() const { return software_; }
 
   // ---- resources (null on bad arguments) ----
   virtual std::shared_ptr<Texture> CreateTexture(uint32_t width, uint32_t height, uint32_t levels,
@@ -158,16 +174,24 @@ class Device {
   // resets every state; called at construction and by Reset.
   void ResetState();
   void SetLost(bool lost) { lost_ = lost; }
+  // The frame was interrupted (SetInterruption).
+  bool Abandoned() const { return abandoned_; }
+  // Set by the back end once it knows what it draws on.
+  void SetSoftwareRasteriser(bool software) { software_ = software; }
 
   DeviceState state_;
   std::shared_ptr<Surface> back_buffer_;
   std::shared_ptr<Surface> auto_depth_;
 
  private:
-  // Not lost, and the vertex format is drawable with vertices `stride` bytes apart.
-  bool Drawable(uint32_t stride) const;
+  // Not lost nor interrupted, and the vertex format is drawable with vertices
+  // `stride` bytes apart.
+  bool Drawable(uint32_t stride);
   int back_width_ = 0, back_height_ = 0;
   bool lost_ = false;
+  bool software_ = false;
+  std::function<bool()> interrupted_;
+  bool abandoned_ = false;  // the frame was interrupted
 };
 
 // A device on an SDL window made with SDL_WINDOW_OPENGL (OpenGL 3.3 core,

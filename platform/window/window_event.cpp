@@ -50,6 +50,16 @@ std::optional<WindowEvent> Translate(const SDL_Event& event) {
 
 }  // namespace
 
+std::vector<WindowEvent> PeekWindowEvents() {
+  SDL_PumpEvents();
+  SDL_Event events[64];
+  const int count = SDL_PeepEvents(events, 64, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+  std::vector<WindowEvent> out;
+  for (int i = 0; i < count; ++i)
+    if (std::optional<WindowEvent> event = Translate(events[i])) out.push_back(*event);
+  return out;
+}
+
 std::optional<WindowEvent> PollWindowEvent() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {

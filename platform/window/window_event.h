@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace zor {
 
@@ -31,5 +32,8 @@ struct WindowEvent {
 // The next waiting event, or nothing once none waits. Never blocks; events
 // of no use are skipped on the way. SDL's video must be running.
 std::optional<WindowEvent> PollWindowEvent();
+// The events waiting now, left in the queue for PollWindowEvent: for a look
+// in the middle of a long frame.
+std::vector<WindowEvent> PeekWindowEvents();
 
 }  // namespace zor

@@ -64,6 +64,8 @@ class PlayerApp {
   // its close box and on any key but the system's own (Alt, its combinations,
   // F10). The pointer is offered to the show's objects, the last drawn first.
   bool HandleEvent(const WindowEvent& event);
+  // Whether the event closes the window (HandleEvent answers false for it).
+  static bool EndsTheShow(const WindowEvent& event);
 
   Framework& GetFramework() { return framework_; }
   ShowRoot* Root() const { return root_.get(); }

@@ -21,8 +21,14 @@ void PlayerApp::OfferPointer(bool click, int32_t x, int32_t y) {
   if (!click && claimed <= 0) SetCursorShape(CursorShape::kArrow);
 }
 
+bool PlayerApp::EndsTheShow(const WindowEvent& event) {
+  using Kind = WindowEvent::Kind;
+  return event.kind == Kind::kQuit || event.kind == Kind::kClose || event.kind == Kind::kKeyDown;
+}
+
 bool PlayerApp::HandleEvent(const WindowEvent& event) {
   using Kind = WindowEvent::Kind;
+  if (EndsTheShow(event)) return false;
   switch (event.kind) {
     case Kind::kGraphNotify: {
       // One event read from the music graph per notification; -1 when none waits.
@@ -34,7 +40,7 @@ bool PlayerApp::HandleEvent(const WindowEvent& event) {
     case Kind::kQuit:
     case Kind::kClose:
     case Kind::kKeyDown:
-      return false;
+      break;  // answered above
     case Kind::kSystemKeyDown:
       return true;
     case Kind::kPointerMove:

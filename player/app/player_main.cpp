@@ -1,7 +1,10 @@
 #include "player/app/player_main.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
+
+#include "platform/device/device.h"
 
 #include "platform/resources/resource_pack.h"
 #include "platform/window/cursor.h"
@@ -19,6 +22,20 @@ constexpr char kWrongFormat[] = "Cannot open file: Wrong file format.";
 constexpr char kNoDisplay[] = "no display found (set SDL_VIDEODRIVER=offscreen to run without one)";
 
 void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+// Whether an event that closes the window waits, looked for at most every
+// 50 ms: a frame on a software rasteriser can take seconds, and the user's
+// quit (a key, the close box, SIGTERM) should not wait for it to end.
+std::function<bool()> QuitAskedMidFrame() {
+  using Clock = std::chrono::steady_clock;
+  return [last = Clock::now()]() mutable {
+    const Clock::time_point now = Clock::now();
+    if (now - last < std::chrono::milliseconds(50)) return false;
+    last = now;
+    const std::vector<WindowEvent> waiting = PeekWindowEvents();
+    return std::any_of(waiting.begin(), waiting.end(), &PlayerApp::EndsTheShow);
+  };
+}
 
 }  // namespace
 
@@ -43,6 +60,7 @@ int RunPlayer(PlayerApp& app, Window& window, const char* path) {
 
 int RunMessageLoop(PlayerApp& app) {
   Framework& framework = app.GetFramework();
+  if (gfx::Device* device = framework.GetDevice()) device->SetInterruption(QuitAskedMidFrame());
   for (;;) {
     if (const std::optional<WindowEvent> event = PollWindowEvent()) {
       if (!app.HandleEvent(*event)) return 0;

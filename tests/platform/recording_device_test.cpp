@@ -231,6 +231,39 @@ TEST(SoftwareRecordingDevice, RefusesTargetsThatScaleTheBackBufferUp) {
   }
 }
 
+// Once the interruption answers true the frame draws nothing more, whatever
+// the interruption says later, and it is not asked again; the next scene
+// draws and asks again. Without one every draw is made.
+TEST_F(RecordingTest, AnInterruptedFrameDrawsNothingMoreUntilTheNextScene) {
+  dev.SetFVF(kFvf);
+  const auto draw = [&] { dev.DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad.data(), sizeof(RecordedVertex)); };
+  ASSERT_TRUE(dev.BeginScene());
+  draw();
+  EXPECT_EQ(dev.Draws().size(), 1u);
+  int asked = 0;
+  bool quit = false;
+  dev.SetInterruption([&] {
+    ++asked;
+    return quit;
+  });
+  const struct {
+    bool quit;
+    size_t draws;  // recorded after this step's draw
+    int asked;
+  } steps[] = {{false, 2, 1}, {true, 2, 2}, {false, 2, 2}, {true, 2, 2}};
+  for (const auto& step : steps) {
+    quit = step.quit;
+    draw();
+    EXPECT_EQ(dev.Draws().size(), step.draws);
+    EXPECT_EQ(asked, step.asked);
+  }
+  quit = false;
+  ASSERT_TRUE(dev.BeginScene());
+  draw();
+  EXPECT_EQ(dev.Draws().size(), 3u);
+  EXPECT_EQ(asked, 3);
+}
+
 TEST_F(RecordingTest, ShaderProgramIsPartOfTheDrawState) {
   auto program = dev.CreateShaderProgram("void main() {}", "void main() {}");
   const float v[4] = {1, 2, 3, 4};

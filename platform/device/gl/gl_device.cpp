@@ -123,18 +123,11 @@ GlDevice::GlDevice(SDL_Window* window, SDL_GLContext context, int width, int hei
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, stream_ibo_);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, kStreamBytes, nullptr, GL_STREAM_DRAW);
   glFrontFace(GL_CCW);
-  // The user's word on the rasteriser is read once for the whole run.
+  // Told from the driver's strings, or set by the user (ZOR_RASTERISER), whose
+  // word is read once for the whole run.
   static const std::optional<bool> userChoice = RasteriserOverride(std::getenv(kRasteriserVariable));
-  software_ = IsSoftwareRasteriser(reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
-                                   reinterpret_cast<const char*>(glGetString(GL_VENDOR)), userChoice);
-}
-
-std::shared_ptr<Texture> GlDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
-                                                 D3DFORMAT format, D3DPOOL pool) {
-  if (software_ && (usage & D3DUSAGE_RENDERTARGET) &&
-      ScalesBackBufferUp(width, height, BackBufferWidth(), BackBufferHeight()))
-    return nullptr;
-  return Device::CreateTexture(width, height, levels, usage, format, pool);
+  SetSoftwareRasteriser(IsSoftwareRasteriser(reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+                                             reinterpret_cast<const char*>(glGetString(GL_VENDOR)), userChoice));
 }
 
 GlDevice::~GlDevice() {
@@ -484,7 +477,7 @@ void GlDevice::Draw(const DrawCall& call) {
 
 void GlDevice::Clear(uint32_t count, const D3DRECT* rects, uint32_t flags, uint32_t color, float z,
                      uint32_t stencil) {
-  if (IsLost()) return;
+  if (IsLost() || Abandoned()) return;
   BindTarget();
   const D3DVIEWPORT9& v = state_.viewport;
   const D3DRECT whole{int32_t(v.X), int32_t(v.Y), int32_t(v.X + v.Width), int32_t(v.Y + v.Height)};
@@ -515,7 +508,7 @@ void GlDevice::Clear(uint32_t count, const D3DRECT* rects, uint32_t flags, uint3
 }
 
 void GlDevice::Present() {
-  if (IsLost()) return;
+  if (IsLost() || Abandoned()) return;
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
   AttachColor(read_fbo_, *back_buffer_);

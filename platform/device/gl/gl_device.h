@@ -33,12 +33,6 @@ class GlDevice : public Device {
   bool ReadPixels(const Surface& surface, std::vector<uint32_t>* argb) override;
   bool WritePixels(Surface& surface, const std::vector<uint32_t>& argb) override;
   void PresentationSize(int* width, int* height) const override;
-  // On a software rasteriser, render targets that scale the back buffer up
-  // are refused (platform/device/software_rasteriser.h).
-  std::shared_ptr<Texture> CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
-                                         D3DFORMAT format, D3DPOOL pool) override;
-  // Told from the driver's strings, or set by the user (ZOR_RASTERISER).
-  bool SoftwareRasteriser() const { return software_; }
 
   // Programs generated so far (one per distinct fixed-function state).
   size_t ProgramCount() const { return programs_.size(); }
@@ -73,7 +67,6 @@ class GlDevice : public Device {
   std::string key_scratch_;  // the key of the draw at hand, its storage kept between draws
   bool key_dirty_ = true, raster_dirty_ = true, target_dirty_ = true, textures_dirty_ = true;
   bool has_depth_ = false;
-  bool software_ = false;
   uint64_t transforms_gen_ = 1, lighting_gen_ = 1, stages_gen_ = 1, viewport_gen_ = 1;
 
   struct VertexBinding {
