@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/math/vector.h"
+#include "core/noise/noise.h"
 #include "core/random.h"
 #include "core/timing/timeline_state.h"
 #include "particles/presets/engine/value_routines.h"
@@ -433,6 +434,97 @@ TEST_F(LineSteps, ParticlePathFillsAndEmptiesItsPath) {
   // At speed 0 nothing crosses: no warm-up, and no particle leaves.
   path.pathSpeed.SetValue(0);
   FinishesWithin(10s, "the path's pre-run at speed 0", [&] { path.PreRun(); });
+}
+
+// Births join the end of the list, so the quads draw the oldest (furthest
+// along) first; the i-th of n births in a frame has already run i / n of it.
+TEST_F(LineSteps, ParticlePathDrawsInBirthOrderSpreadOverEachFrame) {
+  auto owned = std::make_unique<ZOR_ParticlePath>();
+  StraightPath(owned->path, {0, 0, 0}, {1000, 0, 0});
+  owned->pathSpeed.SetValue(100);  // 100 px/s, 20 births a second
+  Script(*owned, kStateVisible, 1);
+  ZOR_ParticlePath& path = Attach(std::move(owned));
+  GivePicture(path.settings, 1.0f);
+  path.Update(0);  // the first call only sets the clock
+  std::vector<float> expected;  // x of each particle in list order
+  for (int frame = 1; frame <= 3; ++frame) {
+    const size_t before = path.particles.Count();
+    path.Update(0.2f * float(frame));
+    for (float& x : expected) x += 100 * 0.2f;
+    const size_t n = path.particles.Count() - before;
+    ASSERT_EQ(n, 4u);  // 20 a second over 0.2 s
+    for (size_t i = 0; i < n; ++i) expected.push_back(float(i) * 0.2f / float(n) * 100);
+  }
+  // 20 25 30 35 | 0 5 10 15 two frames back: steps of 5 px inside a frame.
+  ASSERT_EQ(path.particles.Count(), expected.size());
+  const std::vector<SpriteVertex> v = Vertices(0);
+  ASSERT_EQ(v.size(), expected.size() * 4);
+  size_t k = 0;
+  for (const auto& p : path.particles) {
+    SCOPED_TRACE(testing::Message() << "particle " << k);
+    EXPECT_NEAR(p->position.x, expected[k], 1e-3f);
+    EXPECT_NEAR(p->position.y, 0, 1e-4f);
+    const float centre = (v[k * 4].x + v[k * 4 + 1].x + v[k * 4 + 2].x + v[k * 4 + 3].x) / 4;
+    EXPECT_NEAR(centre, expected[k], 1.5f);  // one pixel of forward offset at most
+    ++k;
+  }
+}
+
+// The sideways offset of a step is the wobble factor of the step before
+// times the particle's lateral share times the amplitude, on the path's right
+// hand. Harmonic: cos(travelled x signed frequency + phase), its share, sign
+// and phase drawn in that order; noise: half the sum of three octaves of value
+// noise at (seed, seed + t f 2^o), weights 1, 1/2, 1/4, t in seconds, seed
+// the first draw squared plus 2, share 1. Ramps of 100 % at both ends leave it.
+TEST_F(LineSteps, ParticlePathWobblesByItsHarmonicOrNoise) {
+  constexpr float kSpeed = 100, kStep = 0.1f, kAmplitude = 12;
+  constexpr uint32_t kFrequency = 2500;  // 1 radian per pixel
+  for (int32_t noise : {0, 1}) {
+    SCOPED_TRACE(testing::Message() << "noise " << noise);
+    auto owned = std::make_unique<ZOR_ParticlePath>();
+    StraightPath(owned->path, {0, 0, 0}, {1000, 0, 0});
+    owned->pathSpeed.SetValue(uint32_t(kSpeed));
+    owned->amplitude.value = uint32_t(kAmplitude);
+    owned->noiseWobble.value = noise;
+    owned->frequency.SetValue(kFrequency);
+    owned->startAmplitude.SetValue(100);
+    owned->endAmplitude.SetValue(100);
+    owned->rampInEnd.SetValue(0);
+    owned->rampOutStart.SetValue(100);
+    Script(*owned, kStateVisible, 1);
+    ZOR_ParticlePath& path = Attach(std::move(owned));
+    const float f = float(kFrequency) * 0.0004f;
+    for (uint32_t seed : {3u, 41u, 977u}) {
+      SRand(seed);
+      float share = 1, sign = 1, phase = 0;
+      int32_t noiseSeed = 0;
+      if (noise == 0) {
+        share = float(Rand()) / 32767.0f - 0.5f;
+        sign = Rand() % 2 ? -1.0f : 1.0f;
+        phase = float(Rand()) / 32767.0f * 6.2831855f;
+      } else {
+        const int32_t r = Rand() % 32767;
+        noiseSeed = r * r + 2;
+      }
+      auto wobble = [&](int steps) {  // the factor after `steps` steps
+        if (noise == 0) return std::cos(float(steps) * kStep * kSpeed * sign * f + phase);
+        double sum = 0, weight = 1, g = f;
+        for (int o = 0; o < 3; ++o, weight *= 0.5, g *= 2)
+          sum += ValueNoise2D(noiseSeed, noiseSeed + double(float(steps) * kStep) * g) * weight;
+        return float(0.5 * sum);
+      };
+      SRand(seed);
+      CtrlParticle p(Vec3{});
+      path.AddRoutines(p);
+      for (int step = 1; step <= 6; ++step) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed << " step " << step);
+        ASSERT_TRUE(p.Step(kStep));
+        EXPECT_NEAR(p.position.x, float(step) * kStep * kSpeed, 1e-3f);
+        EXPECT_NEAR(p.position.y, -wobble(step - 1) * share * kAmplitude, 2e-3f);
+        EXPECT_NEAR(p.factors[CtrlParticle::kLateralFactor], wobble(step), 1e-4f);
+      }
+    }
+  }
 }
 
 TEST_F(LineSteps, TraceDropsOncePerCycle) {

@@ -12,6 +12,7 @@
 #include "player/render/slide_renderer.h"
 #include "scene/generators/aurora.h"
 #include "scene/generators/bling.h"
+#include "scene/generators/custom_airbrush.h"
 #include "scene/generators/falling_stars.h"
 #include "scene/generators/firework.h"
 #include "scene/generators/lightning.h"
@@ -448,6 +449,51 @@ TEST_F(GeneratorDraw, BlingJoinsItsRowsOnWhiteAndLeavesOutARowWithoutItsPicture)
   Device().ClearLog();
   r.object->Draw(renderer_);
   EXPECT_EQ(Device().Draws().size(), 2u);
+}
+
+// A painted picture takes its frames and their delays from the document's
+// list behind its image link, and the list's aspect (height / width) as the
+// height of its sprites: brush wide, brush x aspect high. Each frame drawn is
+// the one its clock (frame speed 50: half the show's time) has reached: the
+// next begins when strictly more than its delay has passed since the last did.
+TEST_F(GeneratorDraw, PaintedPictureDrawsTheFramesOfItsOwnPicture) {
+  const LinkKey key{u"painted.gif", 7};
+  TextureList& list = document_.GetTextures(key);
+  const std::vector<TextureRef> pictures = {Picture(), Picture(), Picture()};
+  list.textures = pictures;
+  list.delays = {0.25f, 0.125f, 0.5f};
+  list.width = 16;
+  list.height = 4;
+  list.aspect = 0.25f;
+  TQ_CustomAirBrush brush;
+  brush.imageLink.SetKey(key);
+  brush.brushSize.value = 20;
+  brush.frameSpeed.SetValue(50);
+  brush.AddStroke({50, 40, 0}, 1.0f, 0, 0, 0);
+  brush.AddStroke({90, 60, 0}, 1.0f, 0, 0, 0);
+  Running<TQ_CustomAirBrush> r(brush);
+  EXPECT_EQ(r.copy.frames.textures, pictures);
+  EXPECT_EQ(r.copy.frames.delays, list.delays);
+  const std::vector<SpriteVertex> v = Row(*r.object, 0);
+  ASSERT_EQ(v.size(), 8u);
+  const Vec2 centres[] = {{50, 40}, {90, 60}};
+  for (int q = 0; q < 2; ++q)
+    for (int k = 0; k < 4; ++k) {
+      const SpriteVertex& c = v[size_t(q * 4 + k)];
+      EXPECT_NEAR(std::abs(c.x - centres[q].x), 10.0f, 1e-4f) << q << " " << k;
+      EXPECT_NEAR(std::abs(c.y - centres[q].y), 2.5f, 1e-4f) << q << " " << k;
+    }
+  // Show time every 0.25 s, the clock half of it: 0, 0.125, ... 1.25.
+  const uint32_t shown[] = {0, 0, 0, 1, 1, 2, 2, 2, 2, 2, 0};
+  for (size_t i = 0; i < std::size(shown); ++i) {
+    SCOPED_TRACE(testing::Message() << "at " << 0.25f * float(i));
+    r.object->Update(0.25f * float(i));
+    Device().ClearLog();
+    r.object->Draw(renderer_);
+    ASSERT_EQ(Device().Draws().size(), 1u);
+    EXPECT_EQ(Device().Draws()[0].state.textures[0], pictures[shown[i]]);
+    EXPECT_EQ(Device().Draws()[0].call.primitive_count, 4u);
+  }
 }
 
 // A glint is a square turned by its start angle plus the turn clock's total,

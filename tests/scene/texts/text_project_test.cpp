@@ -46,22 +46,42 @@ TEST(TextProject, EachTextLoadsAndPlays) {
   gfx::RecordingDevice device(64, 64);
   RenderContext context;
   context.MakeCurrent();
+  // A text's quad is its placement, 6 x 4 about (4, 4), in the settings'
+  // first colour (white) at full opacity, with its picture; a constructor's
+  // sprite is its 4 x 4 about its position (4, 4), in its sprite colour (pure
+  // red) at full opacity, and without its missing picture.
+  constexpr SlideBox kPlacement{1, 2, 7, 6}, kSprite{2, 2, 6, 6};
+  constexpr uint32_t kWhite = 0xFFFFFFFF, kRed = 0xFFFF0000;
   const struct {
     const char* name;
     std::function<std::unique_ptr<TQ_ABObj_Constructor>()> make;
+    SlideBox quad;
+    uint32_t colour;
+    bool pictured;
   } seeds[] = {
-      {"text_static", Text<TQ_StaticText>},
-      {"text_scrolling", Text<TQ_ScrollingTex>},
-      {"text_link", Text<TQ_TextLink>},
-      {"text_constructor", Constructor<TQ_StaticTextConstructor>},
-      {"text_scrolling_constructor", Constructor<TQ_ScrollingTextConstructor>},
-      {"text_link_constructor", Constructor<TQ_TextLinkConstructor>},
+      {"text_static", Text<TQ_StaticText>, kPlacement, kWhite, true},
+      {"text_scrolling", Text<TQ_ScrollingTex>, kPlacement, kWhite, true},
+      {"text_link", Text<TQ_TextLink>, kPlacement, kWhite, true},
+      {"text_constructor", Constructor<TQ_StaticTextConstructor>, kSprite, kRed, false},
+      {"text_scrolling_constructor", Constructor<TQ_ScrollingTextConstructor>, kSprite, kRed, false},
+      {"text_link_constructor", Constructor<TQ_TextLinkConstructor>, kSprite, kRed, false},
   };
   for (const auto& seed : seeds) {
     SCOPED_TRACE(seed.name);
     CurrentDeviceRecord().device = &device;
     ASSERT_TRUE(PlaySeed(seed.name, SeedProjectHolding(seed.make()), device));
     EXPECT_GT(DrawnQuads(device, SpriteVertex::kFvf), 0) << "the text drew";
+    ExpectShownWithin(device, seed.quad, seed.colour & 0xFFFFFF);
+    size_t shown = 0;
+    for (const gfx::RecordedDraw& d : device.Draws())
+      for (const SpriteVertex& v : ShownSpriteVertices(d)) {
+        ++shown;
+        EXPECT_TRUE(v.x == seed.quad.left || v.x == seed.quad.right) << v.x;
+        EXPECT_TRUE(v.y == seed.quad.top || v.y == seed.quad.bottom) << v.y;
+        EXPECT_EQ(v.colour, seed.colour);
+        EXPECT_EQ(d.state.textures[0] != nullptr, seed.pictured);
+      }
+    EXPECT_GE(shown, 4u * 6) << "both triangles of the quad in every frame";
   }
   CurrentDeviceRecord() = DeviceRecord{};
 }
