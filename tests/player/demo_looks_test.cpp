@@ -118,7 +118,14 @@ enum class StartPath { kWindowed, kFullScreen };
 
 class DemoLooks : public ::testing::TestWithParam<StartPath> {
  protected:
-  static void SetUpTestSuite() { ASSERT_TRUE(StartVideo()); }
+  static void SetUpTestSuite() {
+    // The player as a user runs it tells a software rasteriser from a GPU by
+    // itself (and then composes at the back buffer's size); the test programs
+    // otherwise draw as on a GPU. The device reads the choice once, when the
+    // first one is made: in a program that made one before, this run keeps it.
+    unsetenv("ZOR_RASTERISER");
+    ASSERT_TRUE(StartVideo());
+  }
 
   void SetUp() override {
     InstallPlayerResources();
