@@ -63,7 +63,6 @@ const std::set<std::string> kStill = {
 
 // Slides that do not show all their objects yet, with what they wait for.
 const std::map<std::string, std::string> kPending = {
-    {"Lightning", "flashes at random moments, which the two moments may miss at some sizes"},
     {"Water", "the pool and the waterfall do not change between the two moments; the shimmering sky shows "
               "nothing at the window's size"},
     {"Shapes", "the rings and the ripple barely change between the two moments"},
