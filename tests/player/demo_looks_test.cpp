@@ -63,12 +63,9 @@ const std::set<std::string> kStill = {
 
 // Slides that do not show all their objects yet, with what they wait for.
 const std::map<std::string, std::string> kPending = {
-    {"Lightning", "flashes at random moments, which the two moments may miss at some sizes"},
     {"Water", "the pool and the waterfall do not change between the two moments; the shimmering sky shows "
               "nothing at the window's size"},
     {"Shapes", "the rings and the ripple barely change between the two moments"},
-    {"Fire", "the studs' pulse changes too little between the two moments"},
-    {"Colour", "\"Greying grass\" changes nothing at the window's size: not looked into"},
     {"Particle lines: fractal, random, noise", "the stripe lines draw nothing: not mended yet"},
     {"Particle groups: collapsed and expanded", "a group draws through its members: alone it shows nothing"},
     {"Plants: emitters", "the leaves are specks that do not grow"},
@@ -118,7 +115,14 @@ enum class StartPath { kWindowed, kFullScreen };
 
 class DemoLooks : public ::testing::TestWithParam<StartPath> {
  protected:
-  static void SetUpTestSuite() { ASSERT_TRUE(StartVideo()); }
+  static void SetUpTestSuite() {
+    // The player as a user runs it tells a software rasteriser from a GPU by
+    // itself (and then composes at the back buffer's size); the test programs
+    // otherwise draw as on a GPU. The device reads the choice once, when the
+    // first one is made: in a program that made one before, this run keeps it.
+    unsetenv("ZOR_RASTERISER");
+    ASSERT_TRUE(StartVideo());
+  }
 
   void SetUp() override {
     InstallPlayerResources();

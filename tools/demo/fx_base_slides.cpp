@@ -151,6 +151,7 @@ bool ColourSlide(FxSlides& s) {
   sweep->bandWidth.value = 120;
   auto grey = std::make_unique<TQ_SaturationFX>();
   grey->effectFile.SetKey(s.Entry(u"saturation_whole.fx"));
+  FxSlides::WholePicture(*grey);
   grey->waveMode.value = 2;
   grey->speed.SetValue(10);
   auto shift = std::make_unique<TQ_ColorShiftFX>();

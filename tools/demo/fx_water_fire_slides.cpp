@@ -173,6 +173,9 @@ bool FireSlide(FxSlides& s) {
   bump->bumpPicture.SetKey(s.demo_.CarryFrames(u"studs.png", Studs()));
   bump->strength.SetValue(40);
   bump->waveType.value = 2;
+  // A quarter turn on: the studs start at full height and sink flat over the
+  // first three seconds, rather than sitting near the crest of the sine.
+  bump->phase.SetValue(25);
   if (clouds->cloudPicture.path.empty() || bump->bumpPicture.path.empty()) return false;
   if (!s.Mask(*clouds, u"clouds.png", Box(0, 0, kW, 140)) || !s.Mask(*heat, u"heat.png", Box(0, 120, 360, kH)))
     return false;
