@@ -9,6 +9,7 @@
 #include "core/io/registry.h"
 #include "particles/presets/engine/ctrl_particle.h"
 #include "particles/physics/point_source.h"
+#include "particles/physics/sector_emitter.h"
 #include "particles/physics/source_emitter.h"
 #include "particles/presets/plants/party_balloon.h"
 #include "particles/presets/plants/plant_curve.h"
@@ -82,7 +83,9 @@ std::unique_ptr<Node> Drawing(const TQ_SafePtr<ZOR_TextureSRC>& picture, uint32_
   return node;
 }
 
-std::unique_ptr<ZOR_PSTree_Stem> Stem(std::u16string_view kind, uint32_t count, float lifetime) {
+// A stem whose particles leave their parent at `speed` pixels a second:
+// a new emitter's speed of 0 keeps every generation on its parent's spot.
+std::unique_ptr<ZOR_PSTree_Stem> Stem(std::u16string_view kind, uint32_t count, float lifetime, uint32_t speed = 0) {
   auto made = CreateByName<ZOR_IOF_Item>(kind);
   auto* geometry = dynamic_cast<ZOR_PtclSys_Geometry*>(made.get());
   if (!geometry) return nullptr;
@@ -90,6 +93,7 @@ std::unique_ptr<ZOR_PSTree_Stem> Stem(std::u16string_view kind, uint32_t count, 
   if (auto* emitter = dynamic_cast<ZOR_PSGeometry_Emitter*>(geometry)) {
     emitter->count.value = count;
     emitter->lifetime.value = lifetime;
+    emitter->speed.base.SetValue(speed);
   }
   return std::make_unique<ZOR_PSTree_Stem>(FullSize(TQ_SafePtr<ZOR_PtclSys_Geometry>(geometry)));
 }
@@ -123,8 +127,12 @@ bool AddPlantSlides(DemoBuilder& demo) {
   bool made = true;
   {  // A tree: leaves that grow over their life with a screen glow, a trail and tendrils.
     auto tree = Tree(kW / 2.0f, kH * 0.7f);
-    auto stem = Stem(u"ZOR_PSGeomEmit_Sector", 8, 3);
+    auto stem = Stem(u"ZOR_PSGeomEmit_Sector", 8, 3, 70);
     if (!stem) return false;
+    // Branches rise from the root within 40 degrees either side of upright.
+    auto& sector = static_cast<ZOR_PSGeomEmit_Sector&>(*stem->geometry);
+    sector.sector.SetValue(90);
+    sector.sector.halfWidth.SetValue(80);
     auto leaves = Drawing<ZOR_PSTree_Leaf>(glow, 24, 0x40FF80, 0x20A0FF);
     auto grow = TQ_SafePtr<ZOR_VGraph>(new ZOR_VGraph_Line);
     static_cast<ZOR_VGraph_Line&>(*grow).SetPoints({{0, 0.2f}, {0.5f, 1.5f}, {1, 0.5f}});
