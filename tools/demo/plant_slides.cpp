@@ -52,6 +52,18 @@ Image Highlight(int size, float cx, float cy, float radius) {
   return img;
 }
 
+// A band's picture: soft across u, even along v, so that a ribbon or a
+// tendril, whose v runs along its length, shows one unbroken band.
+Image Band(int size) {
+  Image img(size, size);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const float across = std::abs((x + 0.5f) / size * 2 - 1);
+      img.At(x, y) = Argb(1 - tools::Smooth(0.4f, 1.0f, across), 1, 1, 1);
+    }
+  return img;
+}
+
 TQ_SafePtr<ZOR_TextureSRC> Pictures(DemoBuilder& demo, std::initializer_list<std::pair<const char16_t*, Image>> files) {
   TQ_SafePtr<ZOR_TextureSRC> source(new ZOR_ImgFileTex);
   source->links.clear();
@@ -69,6 +81,12 @@ TQ_SafePtr<ZOR_TextureSRC> Pictures(DemoBuilder& demo, std::initializer_list<std
 TQ_SafePtr<ZOR_PtclSys_Geometry> FullSize(TQ_SafePtr<ZOR_PtclSys_Geometry> geometry) {
   geometry->size.base.SetValue(100);
   return geometry;
+}
+
+TQ_SafePtr<ZOR_VGraph> Ramp(float from, float to) {
+  auto ramp = TQ_SafePtr<ZOR_VGraph>(new ZOR_VGraph_Line);
+  static_cast<ZOR_VGraph_Line&>(*ramp).SetPoints({{0, from}, {1, to}});
+  return ramp;
 }
 
 template <class Node>
@@ -119,11 +137,12 @@ bool Slide(DemoBuilder& demo, const char16_t* name, const char16_t* file, float 
 
 bool AddPlantSlides(DemoBuilder& demo) {
   const TQ_SafePtr<ZOR_TextureSRC> glow = Pictures(demo, {{u"plant-glow.png", SoftGlow(64)}});
+  const TQ_SafePtr<ZOR_TextureSRC> band = Pictures(demo, {{u"plant-band.png", Band(32)}});
   const TQ_SafePtr<ZOR_TextureSRC> balloonPictures =
       Pictures(demo, {{u"plant-balloon.png", SoftGlow(96)},
                       {u"plant-light1.png", Highlight(96, 0.35f, 0.3f, 0.3f)},
                       {u"plant-light2.png", Highlight(96, 0.65f, 0.7f, 0.4f)}});
-  if (!glow || !balloonPictures) return false;
+  if (!glow || !band || !balloonPictures) return false;
   bool made = true;
   {  // A tree: leaves that grow over their life with a screen glow, a trail and tendrils.
     auto tree = Tree(kW / 2.0f, kH * 0.7f);
@@ -133,7 +152,7 @@ bool AddPlantSlides(DemoBuilder& demo) {
     auto& sector = static_cast<ZOR_PSGeomEmit_Sector&>(*stem->geometry);
     sector.sector.SetValue(90);
     sector.sector.halfWidth.SetValue(80);
-    auto leaves = Drawing<ZOR_PSTree_Leaf>(glow, 24, 0x40FF80, 0x20A0FF);
+    auto leaves = Drawing<ZOR_PSTree_Leaf>(glow, 32, 0x40FF80, 0x20A0FF);
     auto grow = TQ_SafePtr<ZOR_VGraph>(new ZOR_VGraph_Line);
     static_cast<ZOR_VGraph_Line&>(*grow).SetPoints({{0, 0.2f}, {0.5f, 1.5f}, {1, 0.5f}});
     leaves->growth.graph.InstallGraph(grow);
@@ -141,10 +160,17 @@ bool AddPlantSlides(DemoBuilder& demo) {
     leaves->glowBlurAmount.value = 40;
     leaves->glowColour.value = 0x80FFC0;
     leaves->glowBrightness.SetValue(100);
-    auto trace = Drawing<ZOR_PSTree_Trace>(glow, 3, 0xFFFFFF, 0x2080FF);
+    auto trace = Drawing<ZOR_PSTree_Trace>(band, 3, 0xFFFFFF, 0x2080FF);
     trace->lifetime.value = 0.8f;
     trace->blendMode.value = 1;
-    auto curve = Drawing<ZOR_PSTree_Curve>(glow, 8, 0x30C060, 0x60FFA0);
+    // Tendrils 6 pixels wide and 100 long that taper to a point at their tip.
+    auto curve = Drawing<ZOR_PSTree_Curve>(band, 8, 0x30C060, 0x60FFA0);
+    curve->width.value = 6;
+    curve->startLength.value = 10;
+    curve->bodyLength.value = 60;
+    curve->endLength.value = 30;
+    curve->widthProfile[1].InstallGraph(Ramp(1, 0));
+    curve->widthProfile[2].InstallGraph(Ramp(0.3f, 1));
     curve->innerGlowAmount.value = 30;
     curve->innerGlowColour.colour.value = 0xFFFFFF;
     stem->children.value.emplace_back(std::move(leaves));

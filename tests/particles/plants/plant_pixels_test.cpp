@@ -136,16 +136,17 @@ TEST_F(PlantPixelsTest, InnerGlowChangesOnlyPixelsInsideTheStrips) {
   EXPECT_GT(changedInside, 0);
 }
 
-// A grey leaf at half alpha over the red and blue stripes, in each blend the
-// leaf selects: normal blending mixes it in by its alpha, the sum adds it,
-// and a premultiplied white picture mixes as the straight one does.
+// A grey leaf at half alpha, its picture white at half alpha, over the red
+// and blue stripes, in each blend the leaf selects: normal blending mixes it
+// in by both alphas, the sum adds it by both; a picture stored premultiplied
+// draws as the same picture stored straight once the leaf has loaded it.
 TEST_F(PlantPixelsTest, LeafBlendsHalfAlphaOverThePictureInEveryTechnique) {
   struct Case {
     int32_t blend;
     uint8_t premultiplied;
     bool sum;
   };
-  const float grey = 128.0f / 255, alpha = std::floor(255 - 2.55f * 50) / 255;
+  const float grey = 128.0f / 255, coverage = 128.0f / 255 * std::floor(255 - 2.55f * 50) / 255;
   for (const Case& c : {Case{0, 0, false}, Case{0, 1, false}, Case{1, 0, true}, Case{1, 1, true}}) {
     SCOPED_TRACE(testing::Message() << "blend " << c.blend << " premultiplied " << int(c.premultiplied));
     ZOR_PSTree_Root stored;
@@ -157,6 +158,11 @@ TEST_F(PlantPixelsTest, LeafBlendsHalfAlphaOverThePictureInEveryTechnique) {
     leaf->texture.value->premultiplied = c.premultiplied;
     stored.nodes.value.emplace_back(leaf);
     Make(stored, {leaf});
+    FrameTextureSet frame;
+    frame.textures = {MakeTexture(8, 8, std::vector<uint32_t>(64, c.premultiplied ? 0x80808080u : 0x80FFFFFFu))};
+    frame.width = frame.height = 8;
+    leaf->texture.entries = {frame};
+    leaf->texture.PremultiplyOnce();  // as the leaf does with the frames it loads
     for (float x : {150.0f, 250.0f}) {
       TQ_SafePtr<PtclSysParticle> p = WhiteAt({x, 100, 0});
       p->colour = {128, 128, 128};
@@ -164,8 +170,8 @@ TEST_F(PlantPixelsTest, LeafBlendsHalfAlphaOverThePictureInEveryTechnique) {
     }
     DrawTree();
     // The picture's own channel under the leaf, and the two it lacks.
-    const float lit = c.sum ? 1.0f : grey * alpha + (1 - alpha);
-    const float dark = grey * alpha;
+    const float lit = c.sum ? 1.0f : grey * coverage + (1 - coverage);
+    const float dark = grey * coverage;
     for (auto [x, shift] : {std::pair{150.0f, 16}, std::pair{250.0f, 0}}) {
       const uint32_t under = At(x, 100);
       EXPECT_NEAR(Channel(under, shift), std::min(255.0f, lit * 255), 3) << x << std::hex << " " << under;
