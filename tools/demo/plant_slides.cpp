@@ -184,16 +184,16 @@ bool AddPlantSlides(DemoBuilder& demo) {
   {  // A party balloon lit by two light maps, and a preset holding the same tree.
     std::vector<std::unique_ptr<ZOR_PSTree_Root>> trees;
     auto tree = Tree(kW * 0.3f, kH / 2.0f);
-    auto balloon = Drawing<ZOR_PartyBalloon>(balloonPictures, 80, 0x4040FF, 0xFF40FF);
+    auto balloon = Drawing<ZOR_PartyBalloon>(balloonPictures, 140, 0x4040FF, 0xFF40FF);
     balloon->lightMap1.SetValue(80);
     balloon->lightMap2.SetValue(40);
     tree->nodes.value.emplace_back(std::move(balloon));
     trees.push_back(std::move(tree));
     auto preset = std::make_unique<ZOR_PtclSysPreset>();
     preset->position.value = {kW * 0.7f, kH / 2.0f, 0};
-    auto stem = Stem(u"ZOR_PSGeomEmit_Circular", 12, 2);
+    auto stem = Stem(u"ZOR_PSGeomEmit_Circular", 12, 2, 50);
     if (!stem) return false;
-    stem->children.value.emplace_back(Drawing<ZOR_PSTree_Leaf>(glow, 20, 0xFFC040, 0xFF4020));
+    stem->children.value.emplace_back(Drawing<ZOR_PSTree_Leaf>(glow, 28, 0xFFC040, 0xFF4020));
     preset->nodes.value.emplace_back(std::move(stem));
     trees.push_back(std::move(preset));
     made = made && Slide(demo, u"Plants: balloon and preset", u"plant-balloon-slide.png", 0.6f, std::move(trees));
@@ -205,9 +205,9 @@ bool AddPlantSlides(DemoBuilder& demo) {
                                          u"ZOR_PSGeomEmit_Line",   u"ZOR_PSGeomEmit_Path",     u"ZOR_PSGeometry_Trace"};
     for (size_t i = 0; i < std::size(kinds); ++i) {
       auto tree = Tree(100 + 150.0f * float(i % 5), 120 + 200.0f * float(i / 5));
-      auto stem = Stem(kinds[i], 10, 2);
+      auto stem = Stem(kinds[i], 10, 2, 30);
       if (!stem) return false;
-      stem->children.value.emplace_back(Drawing<ZOR_PSTree_Leaf>(glow, 14, 0xFFFFFF, 0x40A0FF));
+      stem->children.value.emplace_back(Drawing<ZOR_PSTree_Leaf>(glow, 24, 0xFFFFFF, 0x40A0FF));
       tree->nodes.value.emplace_back(std::move(stem));
       trees.push_back(std::move(tree));
     }
