@@ -8,9 +8,12 @@
 #include "core/graphs/value_graph.h"
 #include "core/io/registry.h"
 #include "particles/presets/engine/ctrl_particle.h"
+#include "geom2d/figures/emission_figure.h"
+#include "particles/physics/group_source.h"
 #include "particles/physics/point_source.h"
 #include "particles/physics/sector_emitter.h"
 #include "particles/physics/source_emitter.h"
+#include "particles/physics/swarm_source.h"
 #include "particles/presets/plants/party_balloon.h"
 #include "particles/presets/plants/plant_curve.h"
 #include "particles/presets/plants/plant_root.h"
@@ -221,6 +224,22 @@ bool AddPlantSlides(DemoBuilder& demo) {
       auto* geometry = dynamic_cast<ZOR_PtclSys_Geometry*>(object.get());
       if (!geometry) return false;
       object.release();
+      // A new swarm or group makes no particles (a count, rows and columns of
+      // 0): the swarm wanders 12 particles in a 120-pixel box, the group lays
+      // 3 x 3 over a 120-pixel square.
+      if (auto* swarm = dynamic_cast<ZOR_PSGeometry_Swarm*>(geometry)) {
+        swarm->count.value = 12;
+        swarm->speedFactor.SetValue(1000);
+        swarm->frequency.SetValue(50);
+        swarm->smoothing.SetValue(25);
+        swarm->width.value = swarm->height.value = 120;
+      } else if (auto* group = dynamic_cast<ZOR_PSSource_Group*>(geometry)) {
+        group->rows.value = group->columns.value = 3;
+        auto square = TQ_SafePtr<ZOR_VFigure>(new ZOR_VFigure_Rect);
+        static_cast<ZOR_VFigure_Rect&>(*square).width.value = 120;
+        static_cast<ZOR_VFigure_Rect&>(*square).height.value = 120;
+        group->shape.SetFigure(square, nullptr);
+      }
       auto tree = Tree(200 + 200.0f * float(i), kH / 2.0f);
       tree->nodes.value.emplace_back(
           Drawing<ZOR_PSTree_Leaf>(glow, 30, 0xFF8040, 0xFFFF80, TQ_SafePtr<ZOR_PtclSys_Geometry>(geometry)));
