@@ -225,11 +225,11 @@ bool AddPlantSlides(DemoBuilder& demo) {
       if (!geometry) return false;
       object.release();
       // A new swarm or group makes no particles (a count, rows and columns of
-      // 0): the swarm wanders 12 particles in a 120-pixel box, the group lays
+      // 0): the swarm wanders 12 particles at 30 to 40 pixels a second in a 120-pixel box, the group lays
       // 3 x 3 over a 120-pixel square.
       if (auto* swarm = dynamic_cast<ZOR_PSGeometry_Swarm*>(geometry)) {
         swarm->count.value = 12;
-        swarm->speedFactor.SetValue(1000);
+        swarm->speedFactor.SetValue(10);
         swarm->frequency.SetValue(50);
         swarm->smoothing.SetValue(25);
         swarm->width.value = swarm->height.value = 120;
