@@ -68,8 +68,9 @@ const std::map<std::string, std::string> kPending = {
     {"Shapes", "the rings and the ripple barely change between the two moments"},
     {"Particle lines: fractal, random, noise", "the stripe lines draw nothing: not mended yet"},
     {"Particle groups: collapsed and expanded", "a group draws through its members: alone it shows nothing"},
-    {"Plants: emitters", "the leaves are specks that do not grow"},
-    {"Plants: sources", "the swarm and the group show nothing: not looked into"},
+    {"Plants: emitters", "the kinds that emit over a figure (circular, field, stream, line, path) stay small or "
+                         "still in the window: their figures are not given yet"},
+    {"Plants: sources", "the point and the group hold still, which the window's check counts as not moving"},
 };
 
 int ChannelDifference(uint32_t a, uint32_t b) {

@@ -8,8 +8,12 @@
 #include "core/graphs/value_graph.h"
 #include "core/io/registry.h"
 #include "particles/presets/engine/ctrl_particle.h"
+#include "geom2d/figures/emission_figure.h"
+#include "particles/physics/group_source.h"
 #include "particles/physics/point_source.h"
+#include "particles/physics/sector_emitter.h"
 #include "particles/physics/source_emitter.h"
+#include "particles/physics/swarm_source.h"
 #include "particles/presets/plants/party_balloon.h"
 #include "particles/presets/plants/plant_curve.h"
 #include "particles/presets/plants/plant_root.h"
@@ -51,6 +55,18 @@ Image Highlight(int size, float cx, float cy, float radius) {
   return img;
 }
 
+// A band's picture: soft across u, even along v, so that a ribbon or a
+// tendril, whose v runs along its length, shows one unbroken band.
+Image Band(int size) {
+  Image img(size, size);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const float across = std::abs((x + 0.5f) / size * 2 - 1);
+      img.At(x, y) = Argb(1 - tools::Smooth(0.4f, 1.0f, across), 1, 1, 1);
+    }
+  return img;
+}
+
 TQ_SafePtr<ZOR_TextureSRC> Pictures(DemoBuilder& demo, std::initializer_list<std::pair<const char16_t*, Image>> files) {
   TQ_SafePtr<ZOR_TextureSRC> source(new ZOR_ImgFileTex);
   source->links.clear();
@@ -70,6 +86,12 @@ TQ_SafePtr<ZOR_PtclSys_Geometry> FullSize(TQ_SafePtr<ZOR_PtclSys_Geometry> geome
   return geometry;
 }
 
+TQ_SafePtr<ZOR_VGraph> Ramp(float from, float to) {
+  auto ramp = TQ_SafePtr<ZOR_VGraph>(new ZOR_VGraph_Line);
+  static_cast<ZOR_VGraph_Line&>(*ramp).SetPoints({{0, from}, {1, to}});
+  return ramp;
+}
+
 template <class Node>
 std::unique_ptr<Node> Drawing(const TQ_SafePtr<ZOR_TextureSRC>& picture, uint32_t size, uint32_t from, uint32_t to,
                               TQ_SafePtr<ZOR_PtclSys_Geometry> geometry = TQ_SafePtr<ZOR_PtclSys_Geometry>::Null()) {
@@ -82,7 +104,9 @@ std::unique_ptr<Node> Drawing(const TQ_SafePtr<ZOR_TextureSRC>& picture, uint32_
   return node;
 }
 
-std::unique_ptr<ZOR_PSTree_Stem> Stem(std::u16string_view kind, uint32_t count, float lifetime) {
+// A stem whose particles leave their parent at `speed` pixels a second:
+// a new emitter's speed of 0 keeps every generation on its parent's spot.
+std::unique_ptr<ZOR_PSTree_Stem> Stem(std::u16string_view kind, uint32_t count, float lifetime, uint32_t speed = 0) {
   auto made = CreateByName<ZOR_IOF_Item>(kind);
   auto* geometry = dynamic_cast<ZOR_PtclSys_Geometry*>(made.get());
   if (!geometry) return nullptr;
@@ -90,6 +114,7 @@ std::unique_ptr<ZOR_PSTree_Stem> Stem(std::u16string_view kind, uint32_t count, 
   if (auto* emitter = dynamic_cast<ZOR_PSGeometry_Emitter*>(geometry)) {
     emitter->count.value = count;
     emitter->lifetime.value = lifetime;
+    emitter->speed.base.SetValue(speed);
   }
   return std::make_unique<ZOR_PSTree_Stem>(FullSize(TQ_SafePtr<ZOR_PtclSys_Geometry>(geometry)));
 }
@@ -115,17 +140,22 @@ bool Slide(DemoBuilder& demo, const char16_t* name, const char16_t* file, float 
 
 bool AddPlantSlides(DemoBuilder& demo) {
   const TQ_SafePtr<ZOR_TextureSRC> glow = Pictures(demo, {{u"plant-glow.png", SoftGlow(64)}});
+  const TQ_SafePtr<ZOR_TextureSRC> band = Pictures(demo, {{u"plant-band.png", Band(32)}});
   const TQ_SafePtr<ZOR_TextureSRC> balloonPictures =
       Pictures(demo, {{u"plant-balloon.png", SoftGlow(96)},
                       {u"plant-light1.png", Highlight(96, 0.35f, 0.3f, 0.3f)},
                       {u"plant-light2.png", Highlight(96, 0.65f, 0.7f, 0.4f)}});
-  if (!glow || !balloonPictures) return false;
+  if (!glow || !band || !balloonPictures) return false;
   bool made = true;
   {  // A tree: leaves that grow over their life with a screen glow, a trail and tendrils.
     auto tree = Tree(kW / 2.0f, kH * 0.7f);
-    auto stem = Stem(u"ZOR_PSGeomEmit_Sector", 8, 3);
+    auto stem = Stem(u"ZOR_PSGeomEmit_Sector", 8, 3, 70);
     if (!stem) return false;
-    auto leaves = Drawing<ZOR_PSTree_Leaf>(glow, 24, 0x40FF80, 0x20A0FF);
+    // Branches rise from the root within 40 degrees either side of upright.
+    auto& sector = static_cast<ZOR_PSGeomEmit_Sector&>(*stem->geometry);
+    sector.sector.SetValue(90);
+    sector.sector.halfWidth.SetValue(80);
+    auto leaves = Drawing<ZOR_PSTree_Leaf>(glow, 32, 0x40FF80, 0x20A0FF);
     auto grow = TQ_SafePtr<ZOR_VGraph>(new ZOR_VGraph_Line);
     static_cast<ZOR_VGraph_Line&>(*grow).SetPoints({{0, 0.2f}, {0.5f, 1.5f}, {1, 0.5f}});
     leaves->growth.graph.InstallGraph(grow);
@@ -133,10 +163,17 @@ bool AddPlantSlides(DemoBuilder& demo) {
     leaves->glowBlurAmount.value = 40;
     leaves->glowColour.value = 0x80FFC0;
     leaves->glowBrightness.SetValue(100);
-    auto trace = Drawing<ZOR_PSTree_Trace>(glow, 3, 0xFFFFFF, 0x2080FF);
+    auto trace = Drawing<ZOR_PSTree_Trace>(band, 3, 0xFFFFFF, 0x2080FF);
     trace->lifetime.value = 0.8f;
     trace->blendMode.value = 1;
-    auto curve = Drawing<ZOR_PSTree_Curve>(glow, 8, 0x30C060, 0x60FFA0);
+    // Tendrils 6 pixels wide and 100 long that taper to a point at their tip.
+    auto curve = Drawing<ZOR_PSTree_Curve>(band, 8, 0x30C060, 0x60FFA0);
+    curve->width.value = 6;
+    curve->startLength.value = 10;
+    curve->bodyLength.value = 60;
+    curve->endLength.value = 30;
+    curve->widthProfile[1].InstallGraph(Ramp(1, 0));
+    curve->widthProfile[2].InstallGraph(Ramp(0.3f, 1));
     curve->innerGlowAmount.value = 30;
     curve->innerGlowColour.colour.value = 0xFFFFFF;
     stem->children.value.emplace_back(std::move(leaves));
@@ -150,16 +187,16 @@ bool AddPlantSlides(DemoBuilder& demo) {
   {  // A party balloon lit by two light maps, and a preset holding the same tree.
     std::vector<std::unique_ptr<ZOR_PSTree_Root>> trees;
     auto tree = Tree(kW * 0.3f, kH / 2.0f);
-    auto balloon = Drawing<ZOR_PartyBalloon>(balloonPictures, 80, 0x4040FF, 0xFF40FF);
+    auto balloon = Drawing<ZOR_PartyBalloon>(balloonPictures, 140, 0x4040FF, 0xFF40FF);
     balloon->lightMap1.SetValue(80);
     balloon->lightMap2.SetValue(40);
     tree->nodes.value.emplace_back(std::move(balloon));
     trees.push_back(std::move(tree));
     auto preset = std::make_unique<ZOR_PtclSysPreset>();
     preset->position.value = {kW * 0.7f, kH / 2.0f, 0};
-    auto stem = Stem(u"ZOR_PSGeomEmit_Circular", 12, 2);
+    auto stem = Stem(u"ZOR_PSGeomEmit_Circular", 12, 2, 50);
     if (!stem) return false;
-    stem->children.value.emplace_back(Drawing<ZOR_PSTree_Leaf>(glow, 20, 0xFFC040, 0xFF4020));
+    stem->children.value.emplace_back(Drawing<ZOR_PSTree_Leaf>(glow, 28, 0xFFC040, 0xFF4020));
     preset->nodes.value.emplace_back(std::move(stem));
     trees.push_back(std::move(preset));
     made = made && Slide(demo, u"Plants: balloon and preset", u"plant-balloon-slide.png", 0.6f, std::move(trees));
@@ -171,9 +208,9 @@ bool AddPlantSlides(DemoBuilder& demo) {
                                          u"ZOR_PSGeomEmit_Line",   u"ZOR_PSGeomEmit_Path",     u"ZOR_PSGeometry_Trace"};
     for (size_t i = 0; i < std::size(kinds); ++i) {
       auto tree = Tree(100 + 150.0f * float(i % 5), 120 + 200.0f * float(i / 5));
-      auto stem = Stem(kinds[i], 10, 2);
+      auto stem = Stem(kinds[i], 10, 2, 30);
       if (!stem) return false;
-      stem->children.value.emplace_back(Drawing<ZOR_PSTree_Leaf>(glow, 14, 0xFFFFFF, 0x40A0FF));
+      stem->children.value.emplace_back(Drawing<ZOR_PSTree_Leaf>(glow, 24, 0xFFFFFF, 0x40A0FF));
       tree->nodes.value.emplace_back(std::move(stem));
       trees.push_back(std::move(tree));
     }
@@ -187,6 +224,22 @@ bool AddPlantSlides(DemoBuilder& demo) {
       auto* geometry = dynamic_cast<ZOR_PtclSys_Geometry*>(object.get());
       if (!geometry) return false;
       object.release();
+      // A new swarm or group makes no particles (a count, rows and columns of
+      // 0): the swarm wanders 12 particles at 30 to 40 pixels a second in a 120-pixel box, the group lays
+      // 3 x 3 over a 120-pixel square.
+      if (auto* swarm = dynamic_cast<ZOR_PSGeometry_Swarm*>(geometry)) {
+        swarm->count.value = 12;
+        swarm->speedFactor.SetValue(10);
+        swarm->frequency.SetValue(50);
+        swarm->smoothing.SetValue(25);
+        swarm->width.value = swarm->height.value = 120;
+      } else if (auto* group = dynamic_cast<ZOR_PSSource_Group*>(geometry)) {
+        group->rows.value = group->columns.value = 3;
+        auto square = TQ_SafePtr<ZOR_VFigure>(new ZOR_VFigure_Rect);
+        static_cast<ZOR_VFigure_Rect&>(*square).width.value = 120;
+        static_cast<ZOR_VFigure_Rect&>(*square).height.value = 120;
+        group->shape.SetFigure(square, nullptr);
+      }
       auto tree = Tree(200 + 200.0f * float(i), kH / 2.0f);
       tree->nodes.value.emplace_back(
           Drawing<ZOR_PSTree_Leaf>(glow, 30, 0xFF8040, 0xFFFF80, TQ_SafePtr<ZOR_PtclSys_Geometry>(geometry)));

@@ -15,19 +15,32 @@ using gfx::D3DRS_SRCBLEND;
 
 const std::vector<EffectRenderState> kOver = {
     {D3DRS_ALPHABLENDENABLE, 1}, {D3DRS_SRCBLEND, gfx::D3DBLEND_SRCALPHA}, {D3DRS_DESTBLEND, gfx::D3DBLEND_INVSRCALPHA}};
+const std::vector<EffectRenderState> kOverPremultiplied = {
+    {D3DRS_ALPHABLENDENABLE, 1}, {D3DRS_SRCBLEND, gfx::D3DBLEND_ONE}, {D3DRS_DESTBLEND, gfx::D3DBLEND_INVSRCALPHA}};
 const std::vector<EffectRenderState> kWhole = {
     {D3DRS_ALPHABLENDENABLE, 0}, {D3DRS_SRCBLEND, gfx::D3DBLEND_ONE}, {D3DRS_DESTBLEND, gfx::D3DBLEND_ZERO}};
 
+// A tree's pictures are premultiplied once loaded: the frame tinted by the
+// vertex colour, premultiplied by its alpha.
+constexpr const char* kFrame = R"(
+uniform sampler2D Texture0;
+vec4 Frame() {
+  vec4 frame = texture(Texture0, v_tex0.xy);
+  return vec4(frame.rgb * v_diffuse.rgb, frame.a) * v_diffuse.a;
+}
+)";
+
+constexpr const char* kSprite = "void main() { o_color = Frame(); }\n";
+
 // The light maps add their light where the picture is.
 constexpr const char* kBalloon = R"(
-uniform sampler2D Texture0;
 uniform sampler2D Texture1;
 uniform sampler2D Texture2;
 uniform vec3 LightMapsOpacity;
 void main() {
-  vec4 picture = texture(Texture0, v_tex0.xy) * v_diffuse;
+  vec4 picture = Frame();
   vec3 light = texture(Texture1, v_tex0.xy).rgb * LightMapsOpacity.y + texture(Texture2, v_tex0.xy).rgb * LightMapsOpacity.z;
-  o_color = vec4(clamp(picture.rgb * LightMapsOpacity.x + light * picture.a, 0.0, 1.0), picture.a);
+  o_color = vec4(clamp(picture.rgb * LightMapsOpacity.x + light * picture.a, 0.0, picture.a), picture.a);
 }
 )";
 
@@ -55,18 +68,21 @@ EffectPass PlantPass(std::string fragment, const std::vector<EffectRenderState>&
   return pass;
 }
 
-// The sprite and glow techniques are the control engine's: the same
-// pictures, colours and glows as its particle systems.
+// The glow techniques are the control engine's: the same glows as its
+// particle systems. The sum and the premultiplied blend are the tree sprite
+// effect's own, which take premultiplied pictures; the plain blend takes
+// them too.
 EffectDescription TreeTechniques() {
   EffectDescription d;
   const EffectDescription& control = *ControlEffect();
   d.parameters = control.parameters;
   for (const EffectTechnique& t : control.techniques)
-    if (t.name == "BlendNormal" || t.name == "DrawGlowNormal" || t.name == "DrawGlowScreen") d.techniques.push_back(t);
+    if (t.name == "DrawGlowNormal" || t.name == "DrawGlowScreen") d.techniques.push_back(t);
+  d.techniques.push_back({"BlendNormal", {PlantPass(std::string(kFrame) + kSprite, kOverPremultiplied)}});
   d.parameters.push_back({"Texture1", 0, {}});
   d.parameters.push_back({"Texture2", 0, {}});
   d.parameters.push_back({"LightMapsOpacity", 3, {1.0f, 0.0f, 0.0f}});
-  d.techniques.push_back({"PartyBalloon", {PlantPass(kBalloon, kOver)}});
+  d.techniques.push_back({"PartyBalloon", {PlantPass(std::string(kFrame) + kBalloon, kOverPremultiplied)}});
   return d;
 }
 

@@ -73,6 +73,9 @@ void ZOR_PSTree_Leaf::LoadResources() {
 
 void ZOR_PSTree_Leaf::OnTextureChanged() {
   texture.LoadFrames(tex_filter::kNone);
+  // The tree's sum adds the picture by its alpha: every technique of the
+  // tree effect takes premultiplied pictures.
+  texture.PremultiplyOnce();
   uint32_t columns = 1, rows = 1;
   AtlasGrid(columns, rows);
   if (!geometry) return;

@@ -3,6 +3,8 @@
 // document resolves: a leaf's screen glow and a curve's inner glow.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <tuple>
@@ -12,6 +14,7 @@
 #include "particles/presets/plants/plant_curve.h"
 #include "particles/presets/plants/plant_mesh.h"
 #include "particles/presets/plants/plant_root.h"
+#include "player/document/texture_source.h"
 #include "tests/particles/presets/control_pixels_fixture.h"
 
 namespace zor::test {
@@ -131,6 +134,51 @@ TEST_F(PlantPixelsTest, InnerGlowChangesOnlyPixelsInsideTheStrips) {
       if (inside && !gfx::testing::Near(glowing, plain, 8)) ++changedInside;
     }
   EXPECT_GT(changedInside, 0);
+}
+
+// A grey leaf at half alpha, its picture white at half alpha, over the red
+// and blue stripes, in each blend the leaf selects: normal blending mixes it
+// in by both alphas, the sum adds it by both; a picture stored premultiplied
+// draws as the same picture stored straight once the leaf has loaded it.
+TEST_F(PlantPixelsTest, LeafBlendsHalfAlphaOverThePictureInEveryTechnique) {
+  struct Case {
+    int32_t blend;
+    uint8_t premultiplied;
+    bool sum;
+  };
+  const float grey = 128.0f / 255, coverage = 128.0f / 255 * std::floor(255 - 2.55f * 50) / 255;
+  for (const Case& c : {Case{0, 0, false}, Case{0, 1, false}, Case{1, 0, true}, Case{1, 1, true}}) {
+    SCOPED_TRACE(testing::Message() << "blend " << c.blend << " premultiplied " << int(c.premultiplied));
+    ZOR_PSTree_Root stored;
+    auto* leaf = new ZOR_PSTree_Leaf(TQ_SafePtr<ZOR_PtclSys_Geometry>(new ZOR_PSGeometry_Point));
+    leaf->spriteSize.value = 40;
+    leaf->blendMode.value = c.blend;
+    leaf->colours.transparency.SetValue(50);
+    leaf->texture.value = TQ_SafePtr<ZOR_TextureSRC>(new ZOR_ImgFileTex);
+    leaf->texture.value->premultiplied = c.premultiplied;
+    stored.nodes.value.emplace_back(leaf);
+    Make(stored, {leaf});
+    FrameTextureSet frame;
+    frame.textures = {MakeTexture(8, 8, std::vector<uint32_t>(64, c.premultiplied ? 0x80808080u : 0x80FFFFFFu))};
+    frame.width = frame.height = 8;
+    leaf->texture.entries = {frame};
+    leaf->texture.PremultiplyOnce();  // as the leaf does with the frames it loads
+    for (float x : {150.0f, 250.0f}) {
+      TQ_SafePtr<PtclSysParticle> p = WhiteAt({x, 100, 0});
+      p->colour = {128, 128, 128};
+      leaf->geometry->particles.push_back(p);
+    }
+    DrawTree();
+    // The picture's own channel under the leaf, and the two it lacks.
+    const float lit = c.sum ? 1.0f : grey * coverage + (1 - coverage);
+    const float dark = grey * coverage;
+    for (auto [x, shift] : {std::pair{150.0f, 16}, std::pair{250.0f, 0}}) {
+      const uint32_t under = At(x, 100);
+      EXPECT_NEAR(Channel(under, shift), std::min(255.0f, lit * 255), 3) << x << std::hex << " " << under;
+      EXPECT_NEAR(Channel(under, 8), dark * 255, 3) << x << std::hex << " " << under;
+    }
+    EXPECT_TRUE(gfx::testing::Near(At(150, 160), kRed, 3));  // beyond the leaf
+  }
 }
 
 }  // namespace
