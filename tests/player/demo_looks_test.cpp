@@ -66,7 +66,6 @@ const std::map<std::string, std::string> kPending = {
     {"Water", "the pool and the waterfall do not change between the two moments; the shimmering sky shows "
               "nothing at the window's size"},
     {"Shapes", "the rings and the ripple barely change between the two moments"},
-    {"Particle lines: fractal, random, noise", "the stripe lines draw nothing: not mended yet"},
     {"Particle groups: collapsed and expanded", "a group draws through its members: alone it shows nothing"},
     {"Plants: emitters", "the leaves are specks that do not grow"},
     {"Plants: sources", "the swarm and the group show nothing: not looked into"},
