@@ -208,7 +208,7 @@ bool AddParticleDrawSlides(DemoBuilder& demo) {
     std::vector<std::unique_ptr<ZOR_PtclSys_Constructor>> trees;
     auto tree = TreeAt(kW / 2.0f, kH / 2.0f);
     auto& sparks = Add<ZOR_PtclSysNode_Picture>(*tree->root, Swarm(16, 600, 300), dot, 14, 0xFFFFFF);
-    auto& trail = Add<ZOR_PtclSysNode_Trace>(sparks, Group(1), band, 16, 0xFFFFFF);
+    auto& trail = Add<ZOR_PtclSysNode_Trace>(sparks, Group(1), stripe, 16, 0xFFFFFF);
     trail.enabled.value = 1;
     trail.traceColour.value = 0x60C0FF;
     Constant(trail.traceLine->lifetime, 12);  // tenths of a second
@@ -229,7 +229,7 @@ bool AddParticleDrawSlides(DemoBuilder& demo) {
       std::vector<std::unique_ptr<ZOR_PtclSys_Constructor>> members;
       auto trails = TreeAt(120, y - 40);
       auto& sparks = Add<ZOR_PtclSysNode_Picture>(*trails->root, Swarm(6, 80, 60), dot, 14, 0xFFFFFF);
-      auto& trail = Add<ZOR_PtclSysNode_Trace>(sparks, Group(1), band, 16, 0xFFFFFF);
+      auto& trail = Add<ZOR_PtclSysNode_Trace>(sparks, Group(1), stripe, 16, 0xFFFFFF);
       trail.enabled.value = 1;
       trail.traceColour.value = expanded ? 0xFFA040 : 0x60C0FF;
       Constant(trail.traceLine->lifetime, 10);  // tenths of a second
