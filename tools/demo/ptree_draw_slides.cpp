@@ -134,7 +134,9 @@ bool AddParticleDrawSlides(DemoBuilder& demo) {
   const TQ_SafePtr<ZOR_TextureSRC> dot = SpriteSource(demo, u"pdraw-dot.png", 1, SoftGlow(32));
   const TQ_SafePtr<ZOR_TextureSRC> band = SpriteSource(demo, u"pdraw-band.png", 1, SoftGlow(64));
   const TQ_SafePtr<ZOR_TextureSRC> stripe = SpriteSource(demo, u"pdraw-stripe.png", 1, BandProfile(64));
-  if (!dot || !band || !stripe) return false;
+  // The picture a radial glow spreads under each particle.
+  const TQ_SafePtr<ZOR_TextureSRC> halo = SpriteSource(demo, u"pdraw-halo.png", 1, SoftGlow(64));
+  if (!dot || !band || !stripe || !halo) return false;
   bool made = true;
 
   {  // The glow's four blends, left to right: normal, screen, colour dodge, linear dodge.
@@ -156,6 +158,7 @@ bool AddParticleDrawSlides(DemoBuilder& demo) {
     sparks.options.radialGlow.enabled.value = 1;
     sparks.options.radialGlow.size.SetValue(400);
     sparks.options.radialGlow.colour.colour.value = 0x2080FF;
+    sparks.options.radialGlow.texture.AssignValue(halo);
     trees.push_back(std::move(left));
     auto right = TreeAt(kW * 3 / 4.0f, kH / 2.0f);
     auto& casting = Add<ZOR_PtclSysNode_Picture>(*right->root, Swarm(10, 300, 300), band, 48, 0x80FFFF);
@@ -241,6 +244,7 @@ bool AddParticleDrawSlides(DemoBuilder& demo) {
       glow.options.radialGlow.enabled.value = 1;
       glow.options.radialGlow.size.SetValue(300);
       glow.options.radialGlow.colour.colour.value = expanded ? 0xFF8020 : 0x2080FF;
+      glow.options.radialGlow.texture.AssignValue(halo);
       members.push_back(std::move(glowing));
       std::vector<std::unique_ptr<ZOR_PtclSys_Constructor>> listed;
       for (auto& member : members) {
