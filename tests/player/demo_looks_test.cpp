@@ -66,8 +66,6 @@ const std::map<std::string, std::string> kPending = {
     {"Water", "the pool and the waterfall do not change between the two moments; the shimmering sky shows "
               "nothing at the window's size"},
     {"Shapes", "the rings and the ripple barely change between the two moments"},
-    {"Particle lines: fractal, random, noise", "the stripe lines draw nothing: not mended yet"},
-    {"Particle groups: collapsed and expanded", "a group draws through its members: alone it shows nothing"},
     {"Plants: emitters", "the kinds that emit over a figure (circular, field, stream, line, path) stay small or "
                          "still in the window: their figures are not given yet"},
     {"Plants: sources", "the point and the group hold still, which the window's check counts as not moving"},
@@ -106,6 +104,12 @@ size_t MovedPixels(const Frame& alone1, const Frame& none1, const Frame& alone2,
 std::string Name(const ZOR_RenderObj& object) {
   if (const auto* ab = dynamic_cast<const TQ_ABObj*>(&object)) return ToUtf8(ab->Constructor().name);
   return "?";
+}
+
+// The members an expanded group moves, which the slide lists right after it.
+size_t ListedMembers(const ZOR_RenderObj& object) {
+  const auto* ab = dynamic_cast<const TQ_ABObj*>(&object);
+  return ab ? size_t(std::max(ab->MemberCount(), 0)) : 0;
 }
 
 struct Moments {
@@ -191,12 +195,20 @@ class DemoLooks : public ::testing::TestWithParam<StartPath> {
     TQ_SlideContainer& slide = *show_->slides[index];
     const RenderObjList all = slide.firstRender;
     const bool still = kStill.contains(ToUtf8(slide.name.value));
+    const RenderObjList objects = Drawn(slide);
     std::vector<RenderObjList> runs;
-    for (const auto& object : Drawn(slide)) {
-      if (together && !runs.empty())
-        runs.back().push_back(object);
-      else
-        runs.push_back({object});
+    for (size_t i = 0; i < objects.size(); ++i) {
+      if (together && !runs.empty()) {
+        runs.back().push_back(objects[i]);
+        continue;
+      }
+      // An expanded group draws nothing itself: it moves the members the
+      // slide lists right after it, so it is looked at with them (each of
+      // them is still looked at alone as well).
+      RenderObjList run{objects[i]};
+      for (size_t m = 1; m <= ListedMembers(*objects[i]) && i + m < objects.size(); ++m)
+        run.push_back(objects[i + m]);
+      runs.push_back(std::move(run));
     }
     const Moments none = Play(index, {});
     // What shows must cover 1/2000 of the frame, 20 pixels at least.

@@ -2,6 +2,7 @@
 // radial glow and a shadow; a wide line of three segments in each clip mode;
 // fractal, random and noise lines; trails behind a swarm; object groups
 // carrying two trees along a path, collapsed and expanded.
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -35,6 +36,20 @@ tools::Image Dusk() {
       const float t = float(y) / (kH - 1);
       img.At(x, y) = tools::Argb(1, 0.25f + 0.2f * (1 - t), 0.18f + 0.1f * t, 0.35f - 0.15f * t);
     }
+  return img;
+}
+
+// A band's cross-section: white, its alpha falling off from the middle column
+// to nothing at the left and right edges, the same in every row. Bands built
+// around a centre line take their picture across (u) and at its top row
+// (v = 0), so a round glow there would show nothing.
+tools::Image BandProfile(int width) {
+  tools::Image img(width, 4);
+  for (int x = 0; x < width; ++x) {
+    const float d = std::abs(x - (width - 1) * 0.5f) / (width * 0.5f);
+    const float a = 1 - tools::Smooth(0.0f, 1.0f, d);
+    for (int y = 0; y < 4; ++y) img.At(x, y) = tools::Argb(a, 1, 1, 1);
+  }
   return img;
 }
 
@@ -118,7 +133,10 @@ bool AddTreesSlide(DemoBuilder& demo, const char16_t* name, const char16_t* file
 bool AddParticleDrawSlides(DemoBuilder& demo) {
   const TQ_SafePtr<ZOR_TextureSRC> dot = SpriteSource(demo, u"pdraw-dot.png", 1, SoftGlow(32));
   const TQ_SafePtr<ZOR_TextureSRC> band = SpriteSource(demo, u"pdraw-band.png", 1, SoftGlow(64));
-  if (!dot || !band) return false;
+  const TQ_SafePtr<ZOR_TextureSRC> stripe = SpriteSource(demo, u"pdraw-stripe.png", 1, BandProfile(64));
+  // The picture a radial glow spreads under each particle.
+  const TQ_SafePtr<ZOR_TextureSRC> halo = SpriteSource(demo, u"pdraw-halo.png", 1, SoftGlow(64));
+  if (!dot || !band || !stripe || !halo) return false;
   bool made = true;
 
   {  // The glow's four blends, left to right: normal, screen, colour dodge, linear dodge.
@@ -140,6 +158,7 @@ bool AddParticleDrawSlides(DemoBuilder& demo) {
     sparks.options.radialGlow.enabled.value = 1;
     sparks.options.radialGlow.size.SetValue(400);
     sparks.options.radialGlow.colour.colour.value = 0x2080FF;
+    sparks.options.radialGlow.texture.AssignValue(halo);
     trees.push_back(std::move(left));
     auto right = TreeAt(kW * 3 / 4.0f, kH / 2.0f);
     auto& casting = Add<ZOR_PtclSysNode_Picture>(*right->root, Swarm(10, 300, 300), band, 48, 0x80FFFF);
@@ -171,19 +190,19 @@ bool AddParticleDrawSlides(DemoBuilder& demo) {
     auto shape = [&](ZOR_PtclSysNode_StripeLine& line, int32_t grow) {
       ZOR_PtclSysPhys_Curves& curve = *line.GetCurvePhysics();
       Constant(curve.lineLength, 600);
-      Constant(curve.lineWidth, 6);
+      Constant(curve.lineWidth, 10);
       Constant(curve.lineOpacity, 1);
       Constant(curve.visibleTo, 1);
       line.growMode.value = grow;
     };
     auto fractal = TreeAt(100, kH / 4.0f);
-    shape(Add<ZOR_PtclSysNode_FractalLine>(*fractal->root, Group(1), band, 16, 0xFFD080), 0);
+    shape(Add<ZOR_PtclSysNode_FractalLine>(*fractal->root, Group(1), stripe, 16, 0xFFD080), 0);
     trees.push_back(std::move(fractal));
     auto random = TreeAt(100, kH / 2.0f);
-    shape(Add<ZOR_PtclSysNode_RandomLine>(*random->root, Group(1), band, 16, 0x80FF80), 0);
+    shape(Add<ZOR_PtclSysNode_RandomLine>(*random->root, Group(1), stripe, 16, 0x80FF80), 0);
     trees.push_back(std::move(random));
     auto noise = TreeAt(100, kH * 3 / 4.0f);
-    shape(Add<ZOR_PtclSysNode_PerlinLine>(*noise->root, Group(1), band, 16, 0xFF80C0), 0);
+    shape(Add<ZOR_PtclSysNode_PerlinLine>(*noise->root, Group(1), stripe, 16, 0xFF80C0), 0);
     trees.push_back(std::move(noise));
     made = made && AddTreesSlide(demo, u"Particle lines: fractal, random, noise", u"pdraw-curves.png",
                                  std::move(trees));
@@ -192,7 +211,7 @@ bool AddParticleDrawSlides(DemoBuilder& demo) {
     std::vector<std::unique_ptr<ZOR_PtclSys_Constructor>> trees;
     auto tree = TreeAt(kW / 2.0f, kH / 2.0f);
     auto& sparks = Add<ZOR_PtclSysNode_Picture>(*tree->root, Swarm(16, 600, 300), dot, 14, 0xFFFFFF);
-    auto& trail = Add<ZOR_PtclSysNode_Trace>(sparks, Group(1), band, 16, 0xFFFFFF);
+    auto& trail = Add<ZOR_PtclSysNode_Trace>(sparks, Group(1), stripe, 16, 0xFFFFFF);
     trail.enabled.value = 1;
     trail.traceColour.value = 0x60C0FF;
     Constant(trail.traceLine->lifetime, 12);  // tenths of a second
@@ -213,7 +232,7 @@ bool AddParticleDrawSlides(DemoBuilder& demo) {
       std::vector<std::unique_ptr<ZOR_PtclSys_Constructor>> members;
       auto trails = TreeAt(120, y - 40);
       auto& sparks = Add<ZOR_PtclSysNode_Picture>(*trails->root, Swarm(6, 80, 60), dot, 14, 0xFFFFFF);
-      auto& trail = Add<ZOR_PtclSysNode_Trace>(sparks, Group(1), band, 16, 0xFFFFFF);
+      auto& trail = Add<ZOR_PtclSysNode_Trace>(sparks, Group(1), stripe, 16, 0xFFFFFF);
       trail.enabled.value = 1;
       trail.traceColour.value = expanded ? 0xFFA040 : 0x60C0FF;
       Constant(trail.traceLine->lifetime, 10);  // tenths of a second
@@ -225,6 +244,7 @@ bool AddParticleDrawSlides(DemoBuilder& demo) {
       glow.options.radialGlow.enabled.value = 1;
       glow.options.radialGlow.size.SetValue(300);
       glow.options.radialGlow.colour.colour.value = expanded ? 0xFF8020 : 0x2080FF;
+      glow.options.radialGlow.texture.AssignValue(halo);
       members.push_back(std::move(glowing));
       std::vector<std::unique_ptr<ZOR_PtclSys_Constructor>> listed;
       for (auto& member : members) {
