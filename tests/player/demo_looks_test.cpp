@@ -57,8 +57,7 @@ constexpr int kVisible = 24;
 const std::set<std::string> kStill = {
     "Custom airbrush", "Lightning",        "Static animation", "A placed sprite",           "Light",
     "Move to bend",    "Colour",           "Copy to pattern",  "Particle lines: wide line", "Picture text",
-    "Shadowed text",   "Text link",        "Text constructors", "Plants: a tree",           "Plants: balloon and preset",
-    "Clock",
+    "Shadowed text",   "Text link",        "Text constructors", "Plants: balloon and preset", "Clock",
 };
 
 // Slides that do not show all their objects yet, with what they wait for.
