@@ -63,9 +63,7 @@ const std::set<std::string> kStill = {
 
 // Slides that do not show all their objects yet, with what they wait for.
 const std::map<std::string, std::string> kPending = {
-    {"Water", "the pool and the waterfall do not change between the two moments; the shimmering sky shows "
-              "nothing at the window's size"},
-    {"Shapes", "the rings and the ripple barely change between the two moments"},
+    {"Water", "the waterfall does not change between the two moments"},
     {"Particle lines: fractal, random, noise", "the stripe lines draw nothing: not mended yet"},
     {"Particle groups: collapsed and expanded", "a group draws through its members: alone it shows nothing"},
     {"Plants: emitters", "the leaves are specks that do not grow"},
@@ -231,6 +229,7 @@ TEST_P(DemoLooks, EverySlideShowsItsObjectsMoving) {
     const std::string faults = CheckSlide(i, !alone);
     if (kPending.contains(slide)) {
       if (alone && faults.empty()) std::cout << "slide \"" << slide << "\" shows its objects: it may leave kPending\n";
+      if (!faults.empty()) std::cout << "pending slide \"" << slide << "\":" << faults << "\n";
       continue;
     }
     EXPECT_EQ(faults, "") << "slide \"" << slide << "\" at " << size.width << "x" << size.height << ":" << faults;
