@@ -63,7 +63,6 @@ const std::set<std::string> kStill = {
 
 // Slides that do not show all their objects yet, with what they wait for.
 const std::map<std::string, std::string> kPending = {
-    {"Water", "the waterfall does not change between the two moments"},
     {"Particle lines: fractal, random, noise", "the stripe lines draw nothing: not mended yet"},
     {"Particle groups: collapsed and expanded", "a group draws through its members: alone it shows nothing"},
     {"Plants: emitters", "the leaves are specks that do not grow"},

@@ -1,6 +1,7 @@
 // The demo's water, shape and fire slides: waves to waterfall, perspective to
 // Ostrel, fire to bump, with masks and drawing modes mixed. The slide walks
 // its list from the end, so the first object is drawn last.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -45,8 +46,9 @@ Image Cliff() {
     for (int x = 0; x < kW; ++x) {
       const float rock = tools::Fractal(x, y, 256, 16, 4, 21);
       const float channel = Smooth(90, 60, std::fabs(x - 320.0f));
-      // Streaks of foam across the fall, so that its layers show moving.
-      const float foam = 0.55f + 0.45f * tools::Fractal(x / 4, y, 256, 8, 3, 7);
+      // Streaks of foam across the fall, from dark water to white, so that its
+      // layers show moving.
+      const float foam = std::clamp(1.6f * tools::Fractal(x / 4, y, 256, 8, 3, 7) - 0.2f, 0.2f, 1.0f);
       const float r = Mix(0.3f + 0.2f * rock, 0.85f * foam, channel), g = Mix(0.28f + 0.2f * rock, 0.92f * foam, channel);
       img.At(x, y) = Argb(1, r, g, Mix(0.25f + 0.15f * rock, foam, channel));
     }
