@@ -83,8 +83,8 @@ bool WaterSlide(FxSlides& s) {
   fall->noiseAmplitude.SetValue(60);
   fall->noisePicture.SetKey({u"common_res.dll", TQ_FireFX::kNoisePictureId});
   fall->baseColour.value = 0x00302010;
-  // 0.6 layer cycles a second: the layers never come back to the same place a
-  // whole number of seconds later.
+  // 0.6 layer cycles a second: a layer comes back to the same place only after
+  // five seconds, not after each whole second as at 0.8 (or 1).
   fall->speed.SetValue(30);
   auto pool = std::make_unique<TQ_WaterFX>();
   pool->mode.value = TQ_FX_Constructor::kOwnPass;
