@@ -62,9 +62,6 @@ const std::set<std::string> kStill = {
 
 // Slides that do not show all their objects yet, with what they wait for.
 const std::map<std::string, std::string> kPending = {
-    {"Water", "the pool and the waterfall do not change between the two moments; the shimmering sky shows "
-              "nothing at the window's size"},
-    {"Shapes", "the rings and the ripple barely change between the two moments"},
     {"Plants: emitters", "the kinds that emit over a figure (circular, field, stream, line, path) stay small or "
                          "still in the window: their figures are not given yet"},
     {"Plants: sources", "the point and the group hold still, which the window's check counts as not moving"},
@@ -243,6 +240,7 @@ TEST_P(DemoLooks, EverySlideShowsItsObjectsMoving) {
     const std::string faults = CheckSlide(i, !alone);
     if (kPending.contains(slide)) {
       if (alone && faults.empty()) std::cout << "slide \"" << slide << "\" shows its objects: it may leave kPending\n";
+      if (!faults.empty()) std::cout << "pending slide \"" << slide << "\":" << faults << "\n";
       continue;
     }
     EXPECT_EQ(faults, "") << "slide \"" << slide << "\" at " << size.width << "x" << size.height << ":" << faults;

@@ -1,6 +1,7 @@
 // The demo's water, shape and fire slides: waves to waterfall, perspective to
 // Ostrel, fire to bump, with masks and drawing modes mixed. The slide walks
 // its list from the end, so the first object is drawn last.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -45,8 +46,9 @@ Image Cliff() {
     for (int x = 0; x < kW; ++x) {
       const float rock = tools::Fractal(x, y, 256, 16, 4, 21);
       const float channel = Smooth(90, 60, std::fabs(x - 320.0f));
-      // Streaks of foam across the fall, so that its layers show moving.
-      const float foam = 0.55f + 0.45f * tools::Fractal(x / 4, y, 256, 8, 3, 7);
+      // Streaks of foam across the fall, from dark water to white, so that its
+      // layers show moving.
+      const float foam = std::clamp(1.6f * tools::Fractal(x / 4, y, 256, 8, 3, 7) - 0.2f, 0.2f, 1.0f);
       const float r = Mix(0.3f + 0.2f * rock, 0.85f * foam, channel), g = Mix(0.28f + 0.2f * rock, 0.92f * foam, channel);
       img.At(x, y) = Argb(1, r, g, Mix(0.25f + 0.15f * rock, foam, channel));
     }
@@ -75,20 +77,26 @@ bool WaterSlide(FxSlides& s) {
   fall->quad.SetCentredRect(200, kH, 320, kH / 2.0f, 0);
   fall->angle.value = 270;  // down the picture
   fall->amount.SetValue(40);
-  fall->layerCount.value = 12;
+  fall->layerCount.value = 3;
   fall->translucency.SetValue(40);
   fall->threshold.SetValue(450);
   fall->noiseAmplitude.SetValue(60);
   fall->noisePicture.SetKey({u"common_res.dll", TQ_FireFX::kNoisePictureId});
   fall->baseColour.value = 0x00302010;
-  fall->speed.SetValue(40);
+  // 0.6 layer cycles a second: a layer comes back to the same place only after
+  // five seconds, not after each whole second as at 0.8 (or 1).
+  fall->speed.SetValue(30);
   auto pool = std::make_unique<TQ_WaterFX>();
   pool->mode.value = TQ_FX_Constructor::kOwnPass;
   pool->waterColour.value = 0x00F0D8B0;
   pool->lightHeight.SetValue(15);
+  // A deep surface (0.6): at the default depth the turning bumps barely bend the light.
+  pool->surfaceFactor.SetValue(6000);
   auto waves = std::make_unique<TQ_WavesFX>();
-  waves->angle.value = 20;
-  waves->amplitude.SetValue(40);
+  // Rising waves that sway the channel's edges sideways.
+  waves->angle.value = 90;
+  waves->amplitude.SetValue(80);
+  waves->speed.SetValue(15);
   if (!s.Mask(*pool, u"pool.png", Box(0, 270, kW, kH)) || !s.Mask(*waves, u"sky.png", Box(0, 0, kW, 120)))
     return false;
   s.Put(*slide, std::move(pool), u"Pool");
@@ -115,18 +123,21 @@ bool ShapeSlide(FxSlides& s) {
   stretch->mode.value = TQ_FX_Constructor::kRendererPass;
   stretch->SetCentre({160, 180, 0});
   stretch->waveType.value = 3;
-  stretch->maximum.SetValue(20);
-  stretch->minimum.SetValue(20);
+  stretch->maximum.SetValue(50);
+  stretch->minimum.SetValue(50);
+  stretch->speed.SetValue(2);
   auto linear = std::make_unique<TQ_OstrelLinear>();
   linear->effectFile.SetKey(s.Entry(u"ostrel_linear.fx"));
   FxSlides::WholePicture(*linear);
   linear->angle.value = 30;
-  linear->amount.SetValue(8);
+  linear->amount.SetValue(20);
+  linear->speed.SetValue(3);
   auto radial = std::make_unique<TQ_OstrelRadial>();
   radial->effectFile.SetKey(s.Entry(u"ostrel_radial.fx"));
   radial->mode.value = TQ_FX_Constructor::kOwnPass;
   radial->SetCentre({480, 120, 0});
-  radial->amplitude.SetValue(3);
+  radial->amplitude.SetValue(8);
+  radial->speed.SetValue(3);
   auto vortex = std::make_unique<TQ_OstrelVortical>();
   vortex->effectFile.SetKey(s.Entry(u"ostrel_vortical.fx"));
   FxSlides::WholePicture(*vortex);

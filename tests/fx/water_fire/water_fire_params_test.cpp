@@ -191,6 +191,22 @@ TEST_F(FxWaterFireParams, StretchFollowsItsWaveType) {
   }
 }
 
+TEST_F(FxWaterFireParams, StretchSwingsWithItsPhaseAndTime) {
+  // Wave 3 is sin(phase + effect time); the swing runs from -minimum (0.3) to
+  // +maximum (0.1): 0.2 sin(phase + t) - 0.1. Phase raw 25 is a quarter turn.
+  TQ_StretchFX fx;
+  fx.waveType.value = 3;
+  fx.maximum.SetValue(10);
+  fx.minimum.SetValue(30);
+  fx.phase.SetValue(25);
+  auto effect = Record(fx);
+  for (const float t : {0.0f, 1.0f, 2.0f, 3.0f}) {
+    SCOPED_TRACE(testing::Message() << "effect time " << t);
+    At(fx, *effect, t);
+    ExpectNear(effect->Last("amplitude"), {0.2f * std::cos(t) - 0.1f}, "amplitude");
+  }
+}
+
 TEST_F(FxWaterFireParams, OstrelShiftCyclesEveryTwoPi) {
   for (auto [time, shift] : {std::pair{0.0f, 0.0f}, {kPi, 0.5f}, {2 * kPi, 0.0f}, {3 * kPi, 0.5f}})
     EXPECT_NEAR(std::fmod(OstrelShift(time) + 0.5f, 1.0f) - 0.5f, std::fmod(shift + 0.5f, 1.0f) - 0.5f, 1e-5f)
