@@ -499,5 +499,80 @@ TEST_F(CurveTest, InnerGlowMasksBlursAndLaysBackInsideTheStrips) {
   }
 }
 
+
+TEST_F(CurveTest, InnerCornerIsTheMitreOfTheOffsetEdges) {
+  // A turn by `degrees` at the middle point (positive towards +y): the offset
+  // edges meet tan(turn / 2) back along the stroke and one unit across it,
+  // towards the inside; the two outer corners lie on the segment normals,
+  // which face the outside.
+  owner_->lineValues[0] = 1;
+  owner_->lineValues[1] = 1;
+  for (float degrees : {90.0f, 45.0f, -90.0f, -30.0f}) {
+    curve_.physics->stripes.clear();
+    const float turn = std::abs(degrees) * 3.14159265f / 180, up = degrees > 0 ? 1.0f : -1.0f;
+    Stroke({{0, 0, 0}, {0.5f, 0, 0}, {0.5f + 0.5f * std::cos(turn), up * 0.5f * std::sin(turn), 0}});
+    const std::vector<SpriteVertex> v = Build(curve_);
+    ASSERT_EQ(v.size(), 12u) << degrees;
+    const float hw = 5;  // width 10, constant profile
+    const float want[4][2] = {{-hw * std::tan(turn / 2), up * hw},
+                              {0, 0},
+                              {0, -up * hw},
+                              {hw * std::sin(turn), -up * hw * std::cos(turn)}};
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_NEAR(v[4 + i].x, want[i][0], 1e-4) << degrees << " vertex " << i;
+      EXPECT_NEAR(v[4 + i].y, want[i][1], 1e-4) << degrees << " vertex " << i;
+    }
+    // A turn towards -y clears the point's flag: its edges swap across u.
+    EXPECT_FLOAT_EQ(v[4].u, up > 0 ? 0 : 1) << degrees;
+    EXPECT_FLOAT_EQ(v[6].u, up > 0 ? 1 : 0) << degrees;
+    // The ends keep their own sides: opposite the only normal.
+    EXPECT_NEAR(v[0].y, hw, 1e-4) << degrees;
+    EXPECT_NEAR(v[8].x - v[9].x, -up * hw * std::sin(turn), 1e-4) << degrees;
+  }
+}
+
+TEST_F(CurveTest, WidthAndAlphaFollowStartBodyAndEndProfiles) {
+  curve_.startLength.value = 20;
+  curve_.bodyLength.value = 60;
+  curve_.endLength.value = 20;
+  // Rising start, body falling from 1 to 0.5, end falling to 0; the same
+  // graphs for width and alpha.
+  const std::vector<GraphPoint> shapes[3] = {{{0, 1}, {1, 0.5f}}, {{0, 1}, {1, 0}}, {{0, 0}, {1, 1}}};
+  for (ZOR_CustomGraph* profile : {curve_.widthProfile, curve_.alphaProfile})
+    for (int part = 0; part < 3; ++part) {
+      auto* line = new ZOR_VGraph_Line;
+      line->SetPoints(shapes[part]);
+      profile[part].InstallGraph(TQ_SafePtr<ZOR_VGraph>(line));
+    }
+  owner_->alpha = 0.5f;
+  const float xs[8] = {0, 0.1f, 0.3f, 0.5f, 0.75f, 0.85f, 0.95f, 1};
+  // width factor, length factor, then the profile at each point, worked out
+  // from s = L u against the start, body (L - start - end) and end lengths.
+  struct Case {
+    float kw, kl;
+    float profile[8];
+  };
+  for (const Case& c : {Case{1, 1, {0, 0.5f, 1 - 0.5f / 6, 0.75f, 1 - 0.5f * 55 / 60, 0.75f, 0.25f, 0}},
+                        Case{2, 0.5f, {0, 0.25f, 0.75f, 0.75f, 0.625f, 0.375f, 0.125f, 0}}}) {
+    curve_.physics->stripes.clear();
+    owner_->lineValues[0] = c.kw;
+    owner_->lineValues[1] = c.kl;
+    Stroke({{xs[0], 0, 0}, {xs[1], 0, 0}, {xs[2], 0, 0}, {xs[3], 0, 0},
+            {xs[4], 0, 0}, {xs[5], 0, 0}, {xs[6], 0, 0}, {xs[7], 0, 0}});
+    const std::vector<SpriteVertex> v = Build(curve_);
+    ASSERT_EQ(v.size(), 32u);
+    const float length = 100 * c.kl, tile = 10 * c.kw;
+    for (int i = 0; i < 8; ++i) {
+      const float hw = c.profile[i] * 10 * c.kw * 0.5f;
+      EXPECT_NEAR(v[4 * i + 1].x, (xs[i] - 0.5f) * length, 1e-3) << c.kl << " point " << i;
+      EXPECT_NEAR(v[4 * i].y, hw, 1e-3) << c.kl << " point " << i;
+      EXPECT_NEAR(v[4 * i + 2].y, -hw, 1e-3) << c.kl << " point " << i;
+      EXPECT_NEAR(v[4 * i].v, xs[i] * length / tile, 1e-3) << c.kl << " point " << i;
+      const uint32_t alpha = uint32_t(std::min(1.0f, c.profile[i] * 0.5f) * 255);
+      for (int k = 0; k < 4; ++k) EXPECT_EQ(v[4 * i + k].colour, alpha << 24 | 0xFFFFFF) << c.kl << " point " << i;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zor::test
