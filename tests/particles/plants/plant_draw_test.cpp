@@ -346,6 +346,53 @@ TEST_F(TraceTest, TraceNodesOfOneTreeShareOneBoundOnTrailPoints) {
   EXPECT_EQ(budget.live, ParticleBudget::limit - 2);
 }
 
+
+TEST_F(TraceTest, NewPointsStartFromTheirSourcesEnvelopesAndAlpha) {
+  // The source node's envelopes, read once when a point is laid at the
+  // source's life fraction: fade in to 25 %, out from 75 %, from 0.2 to 0.4,
+  // base 1 for the scale; in and out at 50 %, from 0.1 to 0.3, base 2 for
+  // the alpha.
+  auto set = [](UINTSclaleTo<float>& g, uint32_t value) {
+    g.SetValue(value);
+    g.Recompute();
+  };
+  ZOR_PtclSys_Geometry& source_node = *trace_.geometry;
+  set(source_node.scaleEnvelope.g2, 25);
+  set(source_node.scaleEnvelope.g3, 75);
+  set(source_node.scaleEnvelope.g5, 20);
+  set(source_node.scaleEnvelope.g6, 40);
+  set(source_node.alphaEnvelope.g2, 50);
+  set(source_node.alphaEnvelope.g3, 50);
+  set(source_node.alphaEnvelope.g5, 10);
+  set(source_node.alphaEnvelope.g6, 30);
+  set(source_node.alphaEnvelope.g7, 2);
+  // life of the source, scale factor, alpha factor (before the clamp to 1)
+  struct Case {
+    float life, scale, alpha;
+  };
+  for (const Case& c : {Case{0.1f, 0.1f / 0.25f * 0.8f + 0.2f, (0.1f / 0.5f * 0.9f + 0.1f) * 2},
+                        Case{0.5f, 1, 2},
+                        Case{0.9f, 0.1f / 0.25f * 0.6f + 0.4f, (0.1f / 0.5f * 0.7f + 0.3f) * 2}}) {
+    trace_.Reset();
+    TQ_SafePtr<PtclSysParticle> source = ParticleAt({0, 0, 0});
+    source->direction = {1, 0, 0};
+    source->velocity = {1, 0, 0};  // stepped points take their direction from it
+    source->alpha = 0.5f;
+    source->life = c.life;
+    trace_.SpawnAt(source);
+    trace_.Update(1e-6f, {source});
+    ASSERT_EQ(Points().size(), 2u) << c.life;
+    const std::vector<SpriteVertex> v = Build(trace_);
+    ASSERT_EQ(v.size(), 4u) << c.life;
+    // Half width: scale x sprite size, across the direction.
+    EXPECT_NEAR(v[0].y, c.scale * 32, 1e-3) << c.life;
+    EXPECT_NEAR(v[2].y, -c.scale * 32, 1e-3) << c.life;
+    // Alpha: byte x the point's (clamped) alpha x the source's.
+    const uint32_t alpha = uint32_t(255 * std::min(1.0f, c.alpha) * 0.5f);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(v[k].colour >> 24, alpha) << c.life << " vertex " << k;
+  }
+}
+
 // ---- curve ----
 
 class CurveTest : public PlantDrawTest {
