@@ -14,6 +14,7 @@
 #include "particles/presets/plants/plant_stem.h"
 #include "particles/presets/plants/plant_trace.h"
 #include "particles/physics/point_source.h"
+#include "player/document/texture_source.h"
 #include "player/render/slide_renderer.h"
 #include "tests/particles/presets/render_log.h"
 #include "tests/player/render_fixture.h"
@@ -110,6 +111,58 @@ TEST_F(PlantDrawTest, LeafColourTextureFlipsAndAtlasCell) {
     EXPECT_FLOAT_EQ(v[i].u, uv[i][0]) << i;
     EXPECT_FLOAT_EQ(v[i].v, uv[i][1]) << i;
     EXPECT_EQ(v[i].colour, uint32_t(leaf.colours.transparency.Alpha()) << 24 | 0xFF0000u) << i;
+  }
+}
+
+
+TEST_F(PlantDrawTest, LeafAlphaIsClampedAtEveryLevelOfItsParentChain) {
+  ZOR_PSTree_Leaf leaf(TQ_SafePtr<ZOR_PtclSys_Geometry>(new ZOR_PSGeometry_Point));
+  TQ_SafePtr<PtclSysParticle> p = ParticleAt({0, 0, 0});
+  leaf.geometry->particles.push_back(p);
+  // particle alpha, parent alpha, world alpha min(1, a x min(1, parent))
+  struct Case {
+    float alpha, parent, world;
+  };
+  for (const Case& c : {Case{0.5f, 0.5f, 0.25f}, Case{2, 0.8f, 1}, Case{0.5f, 3, 0.5f}, Case{0.4f, 0, 0}}) {
+    TQ_SafePtr<PtclSysParticle> parent = ParticleAt({0, 0, 0});
+    parent->alpha = c.parent;
+    p->parent = parent;
+    p->alpha = c.alpha;
+    const std::vector<SpriteVertex> v = Build(leaf);
+    ASSERT_EQ(v.size(), 4u);
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(v[i].colour, uint32_t(255 * c.world) << 24 | 0xFF0000u) << c.alpha << " " << c.parent;
+  }
+}
+
+TEST_F(PlantDrawTest, TextureChangeDrawsEveryParticleACellOfTheGrid) {
+  ZOR_PSTree_Leaf leaf(TQ_SafePtr<ZOR_PtclSys_Geometry>(new ZOR_PSGeometry_Point));
+  for (int i = 0; i < 6; ++i) leaf.geometry->particles.push_back(ParticleAt({float(100 * i), 0, 0}));
+  auto* source = new ZOR_ImgFileTex;
+  source->columns = 4;
+  source->rows = 3;
+  leaf.texture.AssignValue(TQ_SafePtr<ZOR_TextureSRC>(source));
+  // The cells the particles should get: a column, then a row, per particle.
+  SRand(7);
+  std::vector<std::pair<int, int>> cells;
+  for (int i = 0; i < 6; ++i) {
+    const int column = Rand() % 4;
+    cells.push_back({column, Rand() % 3});
+  }
+  SRand(7);
+  leaf.OnTextureChanged();
+  EXPECT_EQ(leaf.geometry->atlasColumns, 4);
+  EXPECT_EQ(leaf.geometry->atlasRows, 3);
+  const std::vector<SpriteVertex> v = Build(leaf);
+  ASSERT_EQ(v.size(), 24u);
+  for (int i = 0; i < 6; ++i) {
+    // Corners (0, 1), (0, 0), (1, 1), (1, 0) mapped into the cell.
+    const float u0 = cells[i].first / 4.0f, v0 = cells[i].second / 3.0f;
+    const float want[4][2] = {{u0, v0 + 1 / 3.0f}, {u0, v0}, {u0 + 0.25f, v0 + 1 / 3.0f}, {u0 + 0.25f, v0}};
+    for (int k = 0; k < 4; ++k) {
+      EXPECT_NEAR(v[4 * i + k].u, want[k][0], 1e-6) << i << " " << k;
+      EXPECT_NEAR(v[4 * i + k].v, want[k][1], 1e-6) << i << " " << k;
+    }
   }
 }
 
