@@ -14,6 +14,7 @@
 #include "particles/presets/plants/plant_stem.h"
 #include "particles/presets/plants/plant_trace.h"
 #include "particles/physics/point_source.h"
+#include "player/document/texture_source.h"
 #include "player/render/slide_renderer.h"
 #include "tests/particles/presets/render_log.h"
 #include "tests/player/render_fixture.h"
@@ -110,6 +111,58 @@ TEST_F(PlantDrawTest, LeafColourTextureFlipsAndAtlasCell) {
     EXPECT_FLOAT_EQ(v[i].u, uv[i][0]) << i;
     EXPECT_FLOAT_EQ(v[i].v, uv[i][1]) << i;
     EXPECT_EQ(v[i].colour, uint32_t(leaf.colours.transparency.Alpha()) << 24 | 0xFF0000u) << i;
+  }
+}
+
+
+TEST_F(PlantDrawTest, LeafAlphaIsClampedAtEveryLevelOfItsParentChain) {
+  ZOR_PSTree_Leaf leaf(TQ_SafePtr<ZOR_PtclSys_Geometry>(new ZOR_PSGeometry_Point));
+  TQ_SafePtr<PtclSysParticle> p = ParticleAt({0, 0, 0});
+  leaf.geometry->particles.push_back(p);
+  // particle alpha, parent alpha, world alpha min(1, a x min(1, parent))
+  struct Case {
+    float alpha, parent, world;
+  };
+  for (const Case& c : {Case{0.5f, 0.5f, 0.25f}, Case{2, 0.8f, 1}, Case{0.5f, 3, 0.5f}, Case{0.4f, 0, 0}}) {
+    TQ_SafePtr<PtclSysParticle> parent = ParticleAt({0, 0, 0});
+    parent->alpha = c.parent;
+    p->parent = parent;
+    p->alpha = c.alpha;
+    const std::vector<SpriteVertex> v = Build(leaf);
+    ASSERT_EQ(v.size(), 4u);
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(v[i].colour, uint32_t(255 * c.world) << 24 | 0xFF0000u) << c.alpha << " " << c.parent;
+  }
+}
+
+TEST_F(PlantDrawTest, TextureChangeDrawsEveryParticleACellOfTheGrid) {
+  ZOR_PSTree_Leaf leaf(TQ_SafePtr<ZOR_PtclSys_Geometry>(new ZOR_PSGeometry_Point));
+  for (int i = 0; i < 6; ++i) leaf.geometry->particles.push_back(ParticleAt({float(100 * i), 0, 0}));
+  auto* source = new ZOR_ImgFileTex;
+  source->columns = 4;
+  source->rows = 3;
+  leaf.texture.AssignValue(TQ_SafePtr<ZOR_TextureSRC>(source));
+  // The cells the particles should get: a column, then a row, per particle.
+  SRand(7);
+  std::vector<std::pair<int, int>> cells;
+  for (int i = 0; i < 6; ++i) {
+    const int column = Rand() % 4;
+    cells.push_back({column, Rand() % 3});
+  }
+  SRand(7);
+  leaf.OnTextureChanged();
+  EXPECT_EQ(leaf.geometry->atlasColumns, 4);
+  EXPECT_EQ(leaf.geometry->atlasRows, 3);
+  const std::vector<SpriteVertex> v = Build(leaf);
+  ASSERT_EQ(v.size(), 24u);
+  for (int i = 0; i < 6; ++i) {
+    // Corners (0, 1), (0, 0), (1, 1), (1, 0) mapped into the cell.
+    const float u0 = cells[i].first / 4.0f, v0 = cells[i].second / 3.0f;
+    const float want[4][2] = {{u0, v0 + 1 / 3.0f}, {u0, v0}, {u0 + 0.25f, v0 + 1 / 3.0f}, {u0 + 0.25f, v0}};
+    for (int k = 0; k < 4; ++k) {
+      EXPECT_NEAR(v[4 * i + k].u, want[k][0], 1e-6) << i << " " << k;
+      EXPECT_NEAR(v[4 * i + k].v, want[k][1], 1e-6) << i << " " << k;
+    }
   }
 }
 
@@ -346,6 +399,53 @@ TEST_F(TraceTest, TraceNodesOfOneTreeShareOneBoundOnTrailPoints) {
   EXPECT_EQ(budget.live, ParticleBudget::limit - 2);
 }
 
+
+TEST_F(TraceTest, NewPointsStartFromTheirSourcesEnvelopesAndAlpha) {
+  // The source node's envelopes, read once when a point is laid at the
+  // source's life fraction: fade in to 25 %, out from 75 %, from 0.2 to 0.4,
+  // base 1 for the scale; in and out at 50 %, from 0.1 to 0.3, base 2 for
+  // the alpha.
+  auto set = [](UINTSclaleTo<float>& g, uint32_t value) {
+    g.SetValue(value);
+    g.Recompute();
+  };
+  ZOR_PtclSys_Geometry& source_node = *trace_.geometry;
+  set(source_node.scaleEnvelope.g2, 25);
+  set(source_node.scaleEnvelope.g3, 75);
+  set(source_node.scaleEnvelope.g5, 20);
+  set(source_node.scaleEnvelope.g6, 40);
+  set(source_node.alphaEnvelope.g2, 50);
+  set(source_node.alphaEnvelope.g3, 50);
+  set(source_node.alphaEnvelope.g5, 10);
+  set(source_node.alphaEnvelope.g6, 30);
+  set(source_node.alphaEnvelope.g7, 2);
+  // life of the source, scale factor, alpha factor (before the clamp to 1)
+  struct Case {
+    float life, scale, alpha;
+  };
+  for (const Case& c : {Case{0.1f, 0.1f / 0.25f * 0.8f + 0.2f, (0.1f / 0.5f * 0.9f + 0.1f) * 2},
+                        Case{0.5f, 1, 2},
+                        Case{0.9f, 0.1f / 0.25f * 0.6f + 0.4f, (0.1f / 0.5f * 0.7f + 0.3f) * 2}}) {
+    trace_.Reset();
+    TQ_SafePtr<PtclSysParticle> source = ParticleAt({0, 0, 0});
+    source->direction = {1, 0, 0};
+    source->velocity = {1, 0, 0};  // stepped points take their direction from it
+    source->alpha = 0.5f;
+    source->life = c.life;
+    trace_.SpawnAt(source);
+    trace_.Update(1e-6f, {source});
+    ASSERT_EQ(Points().size(), 2u) << c.life;
+    const std::vector<SpriteVertex> v = Build(trace_);
+    ASSERT_EQ(v.size(), 4u) << c.life;
+    // Half width: scale x sprite size, across the direction.
+    EXPECT_NEAR(v[0].y, c.scale * 32, 1e-3) << c.life;
+    EXPECT_NEAR(v[2].y, -c.scale * 32, 1e-3) << c.life;
+    // Alpha: byte x the point's (clamped) alpha x the source's.
+    const uint32_t alpha = uint32_t(255 * std::min(1.0f, c.alpha) * 0.5f);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(v[k].colour >> 24, alpha) << c.life << " vertex " << k;
+  }
+}
+
 // ---- curve ----
 
 class CurveTest : public PlantDrawTest {
@@ -496,6 +596,81 @@ TEST_F(CurveTest, InnerGlowMasksBlursAndLaysBackInsideTheStrips) {
     index = 0;
     curve_.Render(mesh_, index, fx_, renderer, passes);
     EXPECT_EQ(log_, (std::vector<std::string>{"fx:Texture0", "fx:BlendNormal"}));
+  }
+}
+
+
+TEST_F(CurveTest, InnerCornerIsTheMitreOfTheOffsetEdges) {
+  // A turn by `degrees` at the middle point (positive towards +y): the offset
+  // edges meet tan(turn / 2) back along the stroke and one unit across it,
+  // towards the inside; the two outer corners lie on the segment normals,
+  // which face the outside.
+  owner_->lineValues[0] = 1;
+  owner_->lineValues[1] = 1;
+  for (float degrees : {90.0f, 45.0f, -90.0f, -30.0f}) {
+    curve_.physics->stripes.clear();
+    const float turn = std::abs(degrees) * 3.14159265f / 180, up = degrees > 0 ? 1.0f : -1.0f;
+    Stroke({{0, 0, 0}, {0.5f, 0, 0}, {0.5f + 0.5f * std::cos(turn), up * 0.5f * std::sin(turn), 0}});
+    const std::vector<SpriteVertex> v = Build(curve_);
+    ASSERT_EQ(v.size(), 12u) << degrees;
+    const float hw = 5;  // width 10, constant profile
+    const float want[4][2] = {{-hw * std::tan(turn / 2), up * hw},
+                              {0, 0},
+                              {0, -up * hw},
+                              {hw * std::sin(turn), -up * hw * std::cos(turn)}};
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_NEAR(v[4 + i].x, want[i][0], 1e-4) << degrees << " vertex " << i;
+      EXPECT_NEAR(v[4 + i].y, want[i][1], 1e-4) << degrees << " vertex " << i;
+    }
+    // A turn towards -y clears the point's flag: its edges swap across u.
+    EXPECT_FLOAT_EQ(v[4].u, up > 0 ? 0 : 1) << degrees;
+    EXPECT_FLOAT_EQ(v[6].u, up > 0 ? 1 : 0) << degrees;
+    // The ends keep their own sides: opposite the only normal.
+    EXPECT_NEAR(v[0].y, hw, 1e-4) << degrees;
+    EXPECT_NEAR(v[8].x - v[9].x, -up * hw * std::sin(turn), 1e-4) << degrees;
+  }
+}
+
+TEST_F(CurveTest, WidthAndAlphaFollowStartBodyAndEndProfiles) {
+  curve_.startLength.value = 20;
+  curve_.bodyLength.value = 60;
+  curve_.endLength.value = 20;
+  // Rising start, body falling from 1 to 0.5, end falling to 0; the same
+  // graphs for width and alpha.
+  const std::vector<GraphPoint> shapes[3] = {{{0, 1}, {1, 0.5f}}, {{0, 1}, {1, 0}}, {{0, 0}, {1, 1}}};
+  for (ZOR_CustomGraph* profile : {curve_.widthProfile, curve_.alphaProfile})
+    for (int part = 0; part < 3; ++part) {
+      auto* line = new ZOR_VGraph_Line;
+      line->SetPoints(shapes[part]);
+      profile[part].InstallGraph(TQ_SafePtr<ZOR_VGraph>(line));
+    }
+  owner_->alpha = 0.5f;
+  const float xs[8] = {0, 0.1f, 0.3f, 0.5f, 0.75f, 0.85f, 0.95f, 1};
+  // width factor, length factor, then the profile at each point, worked out
+  // from s = L u against the start, body (L - start - end) and end lengths.
+  struct Case {
+    float kw, kl;
+    float profile[8];
+  };
+  for (const Case& c : {Case{1, 1, {0, 0.5f, 1 - 0.5f / 6, 0.75f, 1 - 0.5f * 55 / 60, 0.75f, 0.25f, 0}},
+                        Case{2, 0.5f, {0, 0.25f, 0.75f, 0.75f, 0.625f, 0.375f, 0.125f, 0}}}) {
+    curve_.physics->stripes.clear();
+    owner_->lineValues[0] = c.kw;
+    owner_->lineValues[1] = c.kl;
+    Stroke({{xs[0], 0, 0}, {xs[1], 0, 0}, {xs[2], 0, 0}, {xs[3], 0, 0},
+            {xs[4], 0, 0}, {xs[5], 0, 0}, {xs[6], 0, 0}, {xs[7], 0, 0}});
+    const std::vector<SpriteVertex> v = Build(curve_);
+    ASSERT_EQ(v.size(), 32u);
+    const float length = 100 * c.kl, tile = 10 * c.kw;
+    for (int i = 0; i < 8; ++i) {
+      const float hw = c.profile[i] * 10 * c.kw * 0.5f;
+      EXPECT_NEAR(v[4 * i + 1].x, (xs[i] - 0.5f) * length, 1e-3) << c.kl << " point " << i;
+      EXPECT_NEAR(v[4 * i].y, hw, 1e-3) << c.kl << " point " << i;
+      EXPECT_NEAR(v[4 * i + 2].y, -hw, 1e-3) << c.kl << " point " << i;
+      EXPECT_NEAR(v[4 * i].v, xs[i] * length / tile, 1e-3) << c.kl << " point " << i;
+      const uint32_t alpha = uint32_t(std::min(1.0f, c.profile[i] * 0.5f) * 255);
+      for (int k = 0; k < 4; ++k) EXPECT_EQ(v[4 * i + k].colour, alpha << 24 | 0xFFFFFF) << c.kl << " point " << i;
+    }
   }
 }
 

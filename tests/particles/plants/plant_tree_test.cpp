@@ -9,6 +9,7 @@
 #include "core/random.h"
 #include "particles/presets/plants/plant_root.h"
 #include "particles/presets/plants/plant_stem.h"
+#include "particles/physics/point_emitter.h"
 #include "player/render/slide_renderer.h"
 
 namespace zor::test {
@@ -127,6 +128,49 @@ TEST_F(PlantTreeTest, NodesAreSharedByTheCopiesAndPassesCountOnlyActiveObjects) 
   EXPECT_EQ(a.nodes.value[0].Get(), b.nodes.value[0].Get());
   EXPECT_EQ(a.rootParticle.Get(), root_.rootParticle.Get());
   EXPECT_EQ(first->NeedsPass(), 0);
+}
+
+
+TEST_F(PlantTreeTest, StemHandsItsNewbornToItsChildrenThenStepsAndUpdatesThemOnItsLiving) {
+  // Four births a second (at each quarter of the cycle), half a second of life.
+  auto* emitter = new ZOR_PSGeomEmit_Point;
+  emitter->count.value = 4;
+  emitter->duration.value = 1;
+  emitter->lifetime.value = 0.5f;
+  ZOR_PSTree_Stem stem{TQ_SafePtr<ZOR_PtclSys_Geometry>(emitter)};
+  for (const char* n : {"x", "y"}) stem.children.value.emplace_back(new StubNode(log_, n));
+  const ParticleList parents = {TQ_SafePtr<PtclSysParticle>(new PtclSysParticle({0, 0, 0})),
+                                TQ_SafePtr<PtclSysParticle>(new PtclSysParticle({100, 0, 0}))};
+  // Each 0.3 s window from these ages holds one birth instant per parent.
+  const std::vector<std::string> frame = {"spawn x", "spawn x", "spawn y", "spawn y",
+                                          "update x 0.300000 on 2", "update y 0.300000 on 2"};
+  parents[0]->age = 0.1f;
+  parents[1]->age = 0.6f;
+  EXPECT_EQ(stem.Update(0.3f, parents), 2u);
+  EXPECT_EQ(log_, frame);
+  ASSERT_EQ(stem.geometry->particles.size(), 2u);
+  const ParticleList first = stem.geometry->particles;
+  // Born in this step and stepped by it: 0.3 s of a 0.5 s life.
+  for (const auto& p : first) EXPECT_NEAR(p->life, 0.6f, 1e-5);
+  EXPECT_FLOAT_EQ(first[0]->position.x - 0, first[1]->position.x - 100);
+  // The next step: the first pair dies (0.6 s lived), the new pair is all the
+  // children are updated on.
+  log_.clear();
+  parents[0]->age = 0.4f;
+  parents[1]->age = 0.9f;
+  EXPECT_EQ(stem.Update(0.3f, parents), 2u);
+  EXPECT_EQ(log_, frame);
+  ASSERT_EQ(stem.geometry->particles.size(), 2u);
+  for (const auto& p : stem.geometry->particles) {
+    EXPECT_NEAR(p->life, 0.6f, 1e-5);
+    EXPECT_TRUE(p.Get() != first[0].Get() && p.Get() != first[1].Get());
+  }
+  // No birth instant in the window: nothing spawned, the pair still updated.
+  log_.clear();
+  parents[0]->age = 0.26f;
+  parents[1]->age = 0.76f;
+  EXPECT_EQ(stem.Update(0.1f, parents), 2u);
+  EXPECT_EQ(log_, (std::vector<std::string>{"update x 0.100000 on 2", "update y 0.100000 on 2"}));
 }
 
 }  // namespace
