@@ -61,11 +61,7 @@ const std::set<std::string> kStill = {
 };
 
 // Slides that do not show all their objects yet, with what they wait for.
-const std::map<std::string, std::string> kPending = {
-    {"Plants: emitters", "the kinds that emit over a figure (circular, field, stream, line, path) stay small or "
-                         "still in the window: their figures are not given yet"},
-    {"Plants: sources", "the point and the group hold still, which the window's check counts as not moving"},
-};
+const std::map<std::string, std::string> kPending = {};
 
 int ChannelDifference(uint32_t a, uint32_t b) {
   int most = 0;

@@ -9,10 +9,15 @@
 #include "core/io/registry.h"
 #include "particles/presets/engine/ctrl_particle.h"
 #include "geom2d/figures/emission_figure.h"
+#include "geom2d/curve_nodes.h"
+#include "particles/physics/circular_emitter.h"
+#include "particles/physics/field_emitter.h"
 #include "particles/physics/group_source.h"
+#include "particles/physics/line_emitters.h"
 #include "particles/physics/point_source.h"
 #include "particles/physics/sector_emitter.h"
 #include "particles/physics/source_emitter.h"
+#include "particles/physics/stream_emitter.h"
 #include "particles/physics/swarm_source.h"
 #include "particles/presets/plants/party_balloon.h"
 #include "particles/presets/plants/plant_curve.h"
@@ -104,9 +109,47 @@ std::unique_ptr<Node> Drawing(const TQ_SafePtr<ZOR_TextureSRC>& picture, uint32_
   return node;
 }
 
-// A stem whose particles leave their parent at `speed` pixels a second:
-// a new emitter's speed of 0 keeps every generation on its parent's spot.
-std::unique_ptr<ZOR_PSTree_Stem> Stem(std::u16string_view kind, uint32_t count, float lifetime, uint32_t speed = 0) {
+// The figures an editor's project holds for the emitters that emit over one
+// (a new one's figure, field, segment and path are empty, so all their
+// particles start on one spot): a ring 10 to 30 pixels out that the circular
+// kind's particles circle and leave at 20 pixels a second, a 120 x 80 field
+// in half perspective, a 100-pixel segment whose stream fans upwards, and a
+// rising S-curve for the line and the path. The field and the paths lie in
+// the slide's own coordinates (the field about the emitter's offset), so
+// they are laid about the tree's place `at`.
+void GiveFigure(ZOR_PSGeometry_Emitter& emitter, const Vec3& at) {
+  if (auto* circular = dynamic_cast<ZOR_PSGeomEmit_Circular*>(&emitter)) {
+    auto ring = TQ_SafePtr<ZOR_VFigure>(new ZOR_VFigure_Sector);
+    auto& sector = static_cast<ZOR_VFigure_Sector&>(*ring);
+    sector.innerRadius.value = 10;
+    sector.outerRadius.value = 30;
+    sector.opening.value = 360;
+    circular->figure.SetFigure(ring, nullptr);
+    circular->radialSpeed.SetValue(20);
+  } else if (auto* field = dynamic_cast<ZOR_PSGeomEmit_Field*>(&emitter)) {
+    field->width.value = 120;
+    field->depth.value = 80;
+    field->perspective.SetValue(50);
+    field->offset.value = at;
+  } else if (auto* stream = dynamic_cast<ZOR_PSGeomEmit_Stream*>(&emitter)) {
+    stream->startPoint.value = {-50, 0, 0};
+    stream->endPoint.value = {50, 0, 0};
+    stream->startDirection.SetValue(120);
+    stream->endDirection.SetValue(60);
+  } else if (auto* line = dynamic_cast<ZOR_PSGeometry_Line*>(&emitter)) {
+    line->path.nodes.emplace_back(new DX_BSplinePnt(at.x - 50, at.y + 30));
+    line->path.nodes.emplace_back(new DX_BSplinePnt(at.x - 10, at.y - 30));
+    line->path.nodes.emplace_back(new DX_BSplinePnt(at.x + 20, at.y + 30));
+    line->path.nodes.emplace_back(new DX_BSplinePnt(at.x + 50, at.y - 30));
+    line->path.Rebuild();
+  }
+}
+
+// A stem on a tree at `at` whose particles leave their parent at `speed`
+// pixels a second: a new emitter's speed of 0 keeps every generation on its
+// parent's spot.
+std::unique_ptr<ZOR_PSTree_Stem> Stem(std::u16string_view kind, const Vec3& at, uint32_t count, float lifetime,
+                                      uint32_t speed = 0) {
   auto made = CreateByName<ZOR_IOF_Item>(kind);
   auto* geometry = dynamic_cast<ZOR_PtclSys_Geometry*>(made.get());
   if (!geometry) return nullptr;
@@ -115,6 +158,7 @@ std::unique_ptr<ZOR_PSTree_Stem> Stem(std::u16string_view kind, uint32_t count, 
     emitter->count.value = count;
     emitter->lifetime.value = lifetime;
     emitter->speed.base.SetValue(speed);
+    GiveFigure(*emitter, at);
   }
   return std::make_unique<ZOR_PSTree_Stem>(FullSize(TQ_SafePtr<ZOR_PtclSys_Geometry>(geometry)));
 }
@@ -149,7 +193,7 @@ bool AddPlantSlides(DemoBuilder& demo) {
   bool made = true;
   {  // A tree: leaves that grow over their life with a screen glow, a trail and tendrils.
     auto tree = Tree(kW / 2.0f, kH * 0.7f);
-    auto stem = Stem(u"ZOR_PSGeomEmit_Sector", 8, 3, 70);
+    auto stem = Stem(u"ZOR_PSGeomEmit_Sector", tree->position.value, 8, 3, 70);
     if (!stem) return false;
     // Branches rise from the root within 40 degrees either side of upright.
     auto& sector = static_cast<ZOR_PSGeomEmit_Sector&>(*stem->geometry);
@@ -194,23 +238,23 @@ bool AddPlantSlides(DemoBuilder& demo) {
     trees.push_back(std::move(tree));
     auto preset = std::make_unique<ZOR_PtclSysPreset>();
     preset->position.value = {kW * 0.7f, kH / 2.0f, 0};
-    auto stem = Stem(u"ZOR_PSGeomEmit_Circular", 12, 2, 50);
+    auto stem = Stem(u"ZOR_PSGeomEmit_Circular", preset->position.value, 12, 2, 50);
     if (!stem) return false;
     stem->children.value.emplace_back(Drawing<ZOR_PSTree_Leaf>(glow, 28, 0xFFC040, 0xFF4020));
     preset->nodes.value.emplace_back(std::move(stem));
     trees.push_back(std::move(preset));
     made = made && Slide(demo, u"Plants: balloon and preset", u"plant-balloon-slide.png", 0.6f, std::move(trees));
   }
-  {  // A tree per emitter kind: each emits on the root, with leaves on what it emits.
+  {  // A tree per emitter kind: each emits on the root, over its figure, with leaves on what it emits.
     std::vector<std::unique_ptr<ZOR_PSTree_Root>> trees;
     const std::u16string_view kinds[] = {u"ZOR_PSGeomEmit_Point",  u"ZOR_PSGeomEmit_Circular", u"ZOR_PSGeomEmit_Sector",
                                          u"ZOR_PSGeomEmit_Rect",   u"ZOR_PSGeomEmit_Field",    u"ZOR_PSGeomEmit_Stream",
                                          u"ZOR_PSGeomEmit_Line",   u"ZOR_PSGeomEmit_Path",     u"ZOR_PSGeometry_Trace"};
     for (size_t i = 0; i < std::size(kinds); ++i) {
       auto tree = Tree(100 + 150.0f * float(i % 5), 120 + 200.0f * float(i / 5));
-      auto stem = Stem(kinds[i], 10, 2, 30);
+      auto stem = Stem(kinds[i], tree->position.value, 10, 2, 30);
       if (!stem) return false;
-      stem->children.value.emplace_back(Drawing<ZOR_PSTree_Leaf>(glow, 24, 0xFFFFFF, 0x40A0FF));
+      stem->children.value.emplace_back(Drawing<ZOR_PSTree_Leaf>(glow, 32, 0xFFFFFF, 0x40A0FF));
       tree->nodes.value.emplace_back(std::move(stem));
       trees.push_back(std::move(tree));
     }
@@ -239,10 +283,20 @@ bool AddPlantSlides(DemoBuilder& demo) {
         static_cast<ZOR_VFigure_Rect&>(*square).width.value = 120;
         static_cast<ZOR_VFigure_Rect&>(*square).height.value = 120;
         group->shape.SetFigure(square, nullptr);
+        group->rowPhase.SetValue(180);
+        group->columnPhase.SetValue(180);
+      }
+      // The point and the group, which sit still on a still root, pulse in
+      // size (from nothing to full, about once in two seconds), the group as
+      // a wave that runs across its rows and columns; a new source's
+      // oscillators are off.
+      if (!dynamic_cast<ZOR_PSGeometry_Swarm*>(geometry)) {
+        geometry->scaleOscillator.kind.value = HarmonicParams::kCosine;
+        geometry->scaleOscillator.frequency.SetValue(30);
       }
       auto tree = Tree(200 + 200.0f * float(i), kH / 2.0f);
       tree->nodes.value.emplace_back(
-          Drawing<ZOR_PSTree_Leaf>(glow, 30, 0xFF8040, 0xFFFF80, TQ_SafePtr<ZOR_PtclSys_Geometry>(geometry)));
+          Drawing<ZOR_PSTree_Leaf>(glow, 40, 0xFF8040, 0xFFFF80, TQ_SafePtr<ZOR_PtclSys_Geometry>(geometry)));
       trees.push_back(std::move(tree));
     }
     made = made && Slide(demo, u"Plants: sources", u"plant-sources.png", 0.8f, std::move(trees));
