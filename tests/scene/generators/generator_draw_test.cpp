@@ -256,6 +256,11 @@ std::array<Vec2, 4> DrawnTurnedQuadCorners(Vec2 c, Vec2 u, Vec2 v) {
 // A vector of length `length` at `angle` radians from +x.
 Vec2 DrawnAxis(double length, double angle) { return {float(length * std::cos(angle)), float(length * std::sin(angle))}; }
 
+// A square of side `side` about `c`, turned by `angle` (upright by default).
+std::array<Vec2, 4> DrawnSquare(Vec2 c, double side, double angle = 0) {
+  return DrawnTurnedQuadCorners(c, DrawnAxis(side, angle), DrawnAxis(side, angle + M_PI / 2));
+}
+
 // A colour component of `x` in [0, 1] as a byte.
 uint32_t DrawnByte(double x) { return x >= 1 ? 255u : x <= 0 ? 0u : uint32_t(x * 255 + 0.5); }
 
@@ -529,7 +534,7 @@ TEST_F(GeneratorDraw, GlintQuadsTurnAndGrowFromTheLeastSize) {
     SCOPED_TRACE(i);
     const auto& p = points[i];
     const double angle = p.turns * 2 * M_PI + 0.4, side = (0.75 * p.size + 0.25) * 40 * p.factor;
-    const auto corners = DrawnTurnedQuadCorners(p.at, DrawnAxis(side, angle), DrawnAxis(side, angle + M_PI / 2));
+    const auto corners = DrawnSquare(p.at, side, angle);
     ExpectDrawnCorners(&halos[4 * i], corners);
     ExpectDrawnCorners(&glints[4 * i], corners);
     const double opacity = p.alpha * 0.5;
@@ -634,8 +639,6 @@ void AppendDrawn(ParticleList& list, const DrawnParticle& p) {
   made.channels[kChannelAlpha] = p.alpha;
   made.channels[kChannelRotation] = p.rotation;
 }
-// An axis-aligned square of side `side` about `c`.
-std::array<Vec2, 4> DrawnSquare(Vec2 c, double side) { return DrawnTurnedQuadCorners(c, DrawnAxis(side, 0), DrawnAxis(side, M_PI / 2)); }
 
 // A head is a square of side Z x size turned by the star's rotation, its glow
 // an upright square G times as large; a trail sprite is Z x size factor x
@@ -666,7 +669,7 @@ TEST_F(GeneratorDraw, StarAndTrailQuadsBySizeGlowAndVisibility) {
     SCOPED_TRACE(i);
     const DrawnParticle& h = heads[i];
     const double side = 10.0 * h.size;
-    ExpectDrawnCorners(&head[4 * i], DrawnTurnedQuadCorners(h.at, DrawnAxis(side, h.rotation), DrawnAxis(side, h.rotation + M_PI / 2)));
+    ExpectDrawnCorners(&head[4 * i], DrawnSquare(h.at, side, h.rotation));
     ExpectDrawnCorners(&headGlow[4 * i], DrawnSquare(h.at, 2 * side));
     EXPECT_EQ(head[4 * i].colour, DrawnByte(127 * h.alpha * 0.5 / 255) << 24 | 0xFF0000u);
     EXPECT_EQ(headGlow[4 * i].colour, DrawnByte(h.alpha * 0.5) << 24 | 0x0000FFu);
@@ -785,7 +788,7 @@ TEST_F(GeneratorDraw, SmokePuffQuadsOnTheirAxesBySize) {
     SCOPED_TRACE(i);
     const auto& p = puffs[i];
     const double side = 40.0 * p.size;
-    ExpectDrawnCorners(&v[4 * i], DrawnTurnedQuadCorners(p.at, DrawnAxis(side, p.angle), DrawnAxis(side, p.angle + M_PI / 2)));
+    ExpectDrawnCorners(&v[4 * i], DrawnSquare(p.at, side, p.angle));
     EXPECT_EQ(v[4 * i].colour, DrawnByte(204 * p.alpha / 255) << 24 | 0x808080u);
   }
 }
