@@ -1,4 +1,4 @@
-// The water, stretch, perspective, cloud, fire and bump effects drawn by our
+// The water, waterfall, stretch, perspective, cloud, fire and bump effects drawn by our
 // shaders on the headless OpenGL device over the checker, through the
 // left-half mask.
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include "fx/water_fire/fire_fx.h"
 #include "fx/water_fire/perspective_fx.h"
 #include "fx/water_fire/water_fx.h"
+#include "fx/water_fire/waterfall_fx.h"
 #include "fx/water_fire/waves_fx.h"
 #include "platform/resources/resource_pack.h"
 #include "player/document/doc_res_manager.h"
@@ -316,6 +317,63 @@ TEST_F(FxWaterFirePixels, WaterWithAnInfiniteSurfaceTermLeavesNoBrokenPixel) {
         EXPECT_NE(At(frame, x, y) & 0xFFFFFF, 0u) << x << "," << y;
       }
   }
+}
+
+// Two waterfall layers without the noise pass, worked out by hand: a layer
+// takes the picture moved by its shift plus the base colour (each channel
+// held to 1), M; it shows by a = coverage x smoothstep(threshold - 0.05,
+// threshold, luminance of M) x its translucency, drawn as (P + a(M - P), a)
+// over what is there, D -> a(P + a(M - P)) + (1 - a)D. At time 0 the first
+// layer (f = 0) has no shift and translucency 0 and changes nothing; the
+// second (f = 1/2) is shifted by half the amount at the full translucency
+// parameter, here 1/2: half alpha.
+TEST_F(FxWaterFirePixels, WaterfallLayersLayTheMovedPictureOverWhereItIsBrightEnough) {
+  const float lum[3] = {0.114f, 0.587f, 0.299f};  // blue, green, red: the channels at shifts 0, 8, 16
+  const float base[3] = {0x10 / 255.0f, 0x20 / 255.0f, 0x40 / 255.0f};
+  EachMode<TQ_WaterfallFX>({0, 1}, [&](TQ_WaterfallFX& fall) {
+    fall.quad.SetCentredRect(float(kW), float(kH), kW / 2.0f, kH / 2.0f, 0);
+    fall.layerCount.value = 2;
+    fall.translucency.SetValue(50);  // 0.5
+    fall.threshold.SetValue(450);    // 0.55
+    fall.amount.SetValue(50);        // 0.2 of the picture: layer 2 moves by 50 pixels
+    fall.baseColour.value = 0x00102040;
+    auto& fx = dynamic_cast<TQ_WaterfallFX&>(Add(fall));
+    const std::vector<uint32_t> frame = Frame();
+    ASSERT_EQ(fx.layers.size(), 2u);
+    EXPECT_EQ(fx.layers[0].translucency, 0.0f);
+    EXPECT_NEAR(fx.layers[1].translucency, 0.5f, 1e-6f);
+    EXPECT_NEAR(fx.layers[1].shiftX * kW, -50.0f, 1e-3f);
+    int shown = 0, kept = 0;
+    for (int y = 12; y < kH; y += 25)
+      for (int x = 62; x < kW; x += 25) {
+        if (std::abs(x - kW / 2) < 5) continue;
+        const float coverage = x < kW / 2 ? 1.0f : 0.0f;
+        const uint32_t was = Picture(x, y);
+        float d[3];
+        for (int c = 0; c < 3; ++c) d[c] = Channel(was, 8 * c) / 255.0f;
+        for (const TQ_WaterfallFX::Layer& layer : fx.layers) {
+          const uint32_t from = Picture(x + int(std::lround(layer.shiftX * kW)), y + int(std::lround(layer.shiftY * kH)));
+          float moved[3], bright = 0;
+          for (int c = 0; c < 3; ++c) {
+            moved[c] = std::min(Channel(from, 8 * c) / 255.0f + base[c], 1.0f);
+            bright += lum[c] * moved[c];
+          }
+          const float k = std::clamp((bright - 0.5f) / 0.05f, 0.0f, 1.0f);
+          const float a = coverage * k * k * (3 - 2 * k) * layer.translucency;
+          for (int c = 0; c < 3; ++c) {
+            const float p = Channel(was, 8 * c) / 255.0f;
+            d[c] = a * (p + a * (moved[c] - p)) + (1 - a) * d[c];
+          }
+        }
+        uint32_t want = 0xFF000000;
+        for (int c = 0; c < 3; ++c) want |= uint32_t(std::lround(d[c] * 255)) << (8 * c);
+        (want == (was | 0xFF000000) ? kept : shown) += 1;
+        EXPECT_TRUE(NearRgb(At(frame, x, y), want, 3))
+            << x << "," << y << ": " << std::hex << At(frame, x, y) << " want " << want << " was " << was;
+      }
+    EXPECT_GT(shown, 20);
+    EXPECT_GT(kept, 20);
+  });
 }
 
 }  // namespace
