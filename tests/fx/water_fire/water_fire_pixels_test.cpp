@@ -465,5 +465,46 @@ TEST_F(FxWaterFirePixels, WaterTiltsShadesAndLightsThePictureByItsSurfaceSlope) 
     });
 }
 
+// A flame over a full pattern picture (shape 1) and a black noise picture
+// (no pull), worked out by hand: the heat at band coordinate v (0 at the top
+// of the quad, 1 at its bottom) is min(1.2 sqrt(v), 1); the flame shows by
+// a = clamp((heat + density) x brightness / 0.3) x coverage in the tint
+// C = clamp(second colour + (first - second) x heat), drawn over the slide:
+// P + a^2 (C - P). Red to yellow at the defaults (density 0, brightness 0.3),
+// so alpha runs through a half along the band; also through a half-grey mask.
+TEST_F(FxWaterFirePixels, FireTintsItsBandByItsHeatRisingDownTheQuad) {
+  const TextureRef halfGrey = MakeTexture(kW, kH, std::vector<uint32_t>(size_t(kW) * kH, 0xFF808080u));
+  for (const bool halfMask : {false, true})
+    EachMode<TQ_FireFX>({0, 1}, [&](TQ_FireFX& fire) {
+      SCOPED_TRACE(halfMask ? "half-grey mask" : "no mask");
+      fire.quad.SetCentredRect(150, 150, 150, 125, 0);  // x 75..225, y 50..200
+      auto& fx = dynamic_cast<TQ_FireFX&>(Add(fire, false));
+      if (halfMask) fx.SetMaskTexture(halfGrey);
+      fx.patternTexture = Flat(255);
+      fx.noiseTexture = Flat(0);
+      const std::vector<uint32_t> frame = Frame(1);
+      const float seen = fx.Visibility(), brightness = fx.brightness.result * seen * seen;
+      const float density = (fx.density.result + 1) * seen - 1, c = halfMask ? 128 / 255.0f : 1.0f;
+      const float low[3] = {0, 0, 1}, high[3] = {0, 1, 1};  // blue, green, red of 0x0000FF and 0x00FFFF
+      int halfway = 0;
+      for (int y = 54; y < 198; y += 6)
+        for (int x = 80; x < 222; x += 10) {
+          if (NearEdge(x, y)) continue;
+          const float heat = std::min(1.2f * std::sqrt((y + 0.5f - 50) / 150), 1.0f);
+          const float a = std::clamp((heat + density) * brightness / 0.3f, 0.0f, 1.0f) * c;
+          halfway += std::fabs(a - 0.5f) < 0.1f ? 1 : 0;
+          const uint32_t was = Picture(x, y);
+          uint32_t want = 0xFF000000;
+          for (int ch = 0; ch < 3; ++ch) {
+            const float tint = std::clamp(low[ch] + (high[ch] - low[ch]) * heat, 0.0f, 1.0f), p = Channel(was, 8 * ch) / 255.0f;
+            want |= uint32_t(std::lround((p + a * a * (tint - p)) * 255)) << (8 * ch);
+          }
+          EXPECT_TRUE(NearRgb(At(frame, x, y), want, 3))
+              << x << "," << y << ": " << std::hex << At(frame, x, y) << " want " << want << " was " << was;
+        }
+      EXPECT_GT(halfway, 5);
+    });
+}
+
 }  // namespace
 }  // namespace zor::test
