@@ -353,7 +353,8 @@ TEST_F(FxWaterFirePixels, WaterfallLayersLayTheMovedPictureOverWhereItIsBrightEn
         float d[3];
         for (int c = 0; c < 3; ++c) d[c] = Channel(was, 8 * c) / 255.0f;
         for (const TQ_WaterfallFX::Layer& layer : fx.layers) {
-          const uint32_t from = Picture(x + int(std::lround(layer.shiftX * kW)), y + int(std::lround(layer.shiftY * kH)));
+          const int fromX = x + int(std::lround(layer.shiftX * kW)), fromY = y + int(std::lround(layer.shiftY * kH));
+          const uint32_t from = Picture(fromX, fromY);
           float moved[3], bright = 0;
           for (int c = 0; c < 3; ++c) {
             moved[c] = std::min(Channel(from, 8 * c) / 255.0f + base[c], 1.0f);
@@ -377,8 +378,10 @@ TEST_F(FxWaterFirePixels, WaterfallLayersLayTheMovedPictureOverWhereItIsBrightEn
   });
 }
 
-// The water surface worked out by hand over a bump picture that rises along
-// x (texel i holds 4i), read filtered and repeating. At q = (u x aspect, v)
+// The water surface worked out by hand, over a bump picture that rises along
+// x (texel i holds 4i, read filtered and repeating), and without one over a
+// steeper swell, darker shadows and a deeper surface. At q = (u x aspect, v)
+// / scale
 // the height is half the sum of the bump read turned by the bump transform
 // (its scale undone) and read at 0.7 q drifting, plus sin(0.05 q . Direction1
 // + Time) times the bump scale; the slope is its central difference over
@@ -397,72 +400,86 @@ TEST_F(FxWaterFirePixels, WaterTiltsShadesAndLightsThePictureByItsSurfaceSlope) 
     auto level = [](float i) { return 4 * float(((int(i) % 64) + 64) % 64) / 255; };
     return level(first) * (1 - f) + level(first + 1) * f;
   };
-  for (const bool halfMask : {false, true})
-    EachMode<TQ_WaterFX>({0, 1}, [&](TQ_WaterFX& water) {
-      SCOPED_TRACE(halfMask ? "half-grey mask" : "left-half mask");
-      water.surfaceFactor.SetValue(1000);  // 0.1
-      water.shadows.SetValue(5);           // 0.05
-      water.lightHeight.SetValue(20);      // 2
-      water.waterColour.value = 0x0080C0FF;
-      auto& fx = dynamic_cast<TQ_WaterFX&>(Add(water));
-      if (halfMask) fx.SetMaskTexture(halfGrey);
-      fx.bumpTexture = MakeTexture(64, 64, ramp);
-      for (auto type : {gfx::D3DSAMP_MINFILTER, gfx::D3DSAMP_MAGFILTER})
-        device_->SetSamplerState(2, type, gfx::D3DTEXF_LINEAR);
-      for (auto type : {gfx::D3DSAMP_ADDRESSU, gfx::D3DSAMP_ADDRESSV})
-        device_->SetSamplerState(2, type, gfx::D3DTADDRESS_WRAP);
-      const std::vector<uint32_t> frame = Frame(0.3f);
+  struct Case {
+    const char* name;
+    bool ramp;
+    uint32_t surface, shadows, bumpScale;  // stored raw values
+  };
+  const Case cases[] = {{"bump ramp: surface 0.1, shadows 0.05, bump scale 0.02", true, 1000, 5, 20},
+                        {"no bump picture: surface 0.5, shadows 0.5, bump scale 0.1", false, 5000, 50, 100}};
+  for (const Case& run : cases)
+    for (const bool halfMask : {false, true})
+      EachMode<TQ_WaterFX>({0, 1}, [&](TQ_WaterFX& water) {
+        SCOPED_TRACE(run.name);
+        SCOPED_TRACE(halfMask ? "half-grey mask" : "left-half mask");
+        water.surfaceFactor.SetValue(run.surface);
+        water.shadows.SetValue(run.shadows);
+        water.bumpScale.SetValue(run.bumpScale);
+        water.lightHeight.SetValue(20);  // 2
+        water.waterColour.value = 0x0080C0FF;
+        auto& fx = dynamic_cast<TQ_WaterFX&>(Add(water));
+        if (halfMask) fx.SetMaskTexture(halfGrey);
+        fx.bumpTexture = run.ramp ? MakeTexture(64, 64, ramp) : nullptr;
+        for (auto type : {gfx::D3DSAMP_MINFILTER, gfx::D3DSAMP_MAGFILTER})
+          device_->SetSamplerState(2, type, gfx::D3DTEXF_LINEAR);
+        for (auto type : {gfx::D3DSAMP_ADDRESSU, gfx::D3DSAMP_ADDRESSV})
+          device_->SetSamplerState(2, type, gfx::D3DTADDRESS_WRAP);
+        const std::vector<uint32_t> frame = Frame(0.3f);
 
-      const float time = fx.EffectTime() * 2, a = fx.surfaceFactor.result, e = 2 / a - 1;
-      const float sharp = 8 + std::clamp(std::fabs((std::sqrt(e) + e) / (e - 1)), 0.0f, 56.0f);
-      const std::array<float, 4> t = fx.bumpTransform;
-      const float size = std::hypot(t[0], t[1]), aspect = float(kW) / kH / fx.scale.result;
-      const float ripple = -0.5f / fx.rippleSize.result, flow = -0.5f * fx.drift.result;
-      const float d1[2] = {fx.direction.x * ripple, fx.direction.y * ripple};
-      const float d2[2] = {fx.direction.x * flow, fx.direction.y * flow};
-      const float lift = 1 / std::sqrt(5 + 2.0f * 2.0f), half[3] = {lift, 2 * lift, 2 * lift};
-      const float colour[3] = {0x80 / 255.0f, 0xC0 / 255.0f, 1.0f};  // blue, green, red
-      auto height = [&](float qx, float qy) {
-        const float turned = (t[0] * qx + t[1] * qy) / size, drifting = qx * 0.7f + d2[0] * time;
-        return (bump(turned) + bump(drifting)) * 0.5f + std::sin((qx * d1[0] + qy * d1[1]) * 0.05f + time) * size;
-      };
-      int checked = 0, changed = 0;
-      for (int y = 7; y < kH; y += 10)
-        for (int x = 7; x < kW; x += 10) {
-          const float u = (x + 0.5f) / kW, v = (y + 0.5f) / kH, qx = u * aspect, qy = v, step = 1.0f / 256;
-          const float slope[2] = {(height(qx + step, qy) - height(qx - step, qy)) / (2 * step),
-                                  (height(qx, qy + step) - height(qx, qy - step)) / (2 * step)};
-          if (std::fabs(slope[0]) > 3) continue;  // a read across the ramp's seam
-          const int sx = int(std::floor((u + slope[0] * a * 0.5f) * kW)), sy = int(std::floor((v + slope[1] * a * 0.5f) * kH));
-          // The filtered bump reads come back in steps of 1/255, which moves
-          // the read of the picture by a few pixels: only sources well inside
-          // a square (and off the red block) tell.
-          const bool inside = sx % 25 >= 8 && sx % 25 <= 16 && sy % 25 >= 8 && sy % 25 <= 16;
-          const bool block = sx > 40 && sx < 100 && sy > 40 && sy < 100;
-          if (sx < 0 || sx >= kW || sy < 0 || sy >= kH || !inside || block || NearEdge(x, y) || std::abs(x - kW / 2) < 4)
-            continue;
-          const float tilt[3] = {-slope[0] * a * 4, -slope[1] * a * 4, 1};
-          const float length = std::sqrt(tilt[0] * tilt[0] + tilt[1] * tilt[1] + 1);
-          const float n[3] = {tilt[0] / length, tilt[1] / length, 1 / length};
-          const float shine = std::pow(std::max(n[0] * half[0] + n[1] * half[1] + n[2] * half[2], 0.0f), sharp);
-          const float shade = std::clamp(1 - fx.shadows.result * 8 * (1 - n[2]), 0.0f, 1.0f);
-          const float c = halfMask ? 128 / 255.0f : (x < kW / 2 ? 1.0f : 0.0f);
-          const float k = fx.mode.value == 0 ? c * c : c;
-          const uint32_t was = Picture(x, y), seen = Picture(sx, sy);
-          uint32_t want = 0xFF000000;
-          for (int ch = 0; ch < 3; ++ch) {
-            const float w = std::min(Channel(seen, 8 * ch) / 255.0f * colour[ch] * shade + shine, 1.0f);
-            const float p = Channel(was, 8 * ch) / 255.0f;
-            want |= uint32_t(std::lround((p + k * (w - p)) * 255)) << (8 * ch);
+        const float time = fx.EffectTime() * 2, a = fx.surfaceFactor.result, e = 2 / a - 1;
+        const float sharp = 8 + std::clamp(std::fabs((std::sqrt(e) + e) / (e - 1)), 0.0f, 56.0f);
+        const std::array<float, 4> t = fx.bumpTransform;
+        const float size = std::hypot(t[0], t[1]), aspect = float(kW) / kH, scale = fx.scale.result;
+        const float ripple = -0.5f / fx.rippleSize.result, flow = -0.5f * fx.drift.result;
+        const float d1[2] = {fx.direction.x * ripple, fx.direction.y * ripple};
+        const float d2[2] = {fx.direction.x * flow, fx.direction.y * flow};
+        const float lift = 1 / std::sqrt(5 + 2.0f * 2.0f), half[3] = {lift, 2 * lift, 2 * lift};
+        const float colour[3] = {0x80 / 255.0f, 0xC0 / 255.0f, 1.0f};  // blue, green, red
+        auto height = [&](float qx, float qy) {
+          const float turned = (t[0] * qx + t[1] * qy) / size, drifting = qx * 0.7f + d2[0] * time;
+          const float swell = std::sin((qx * d1[0] + qy * d1[1]) * 0.05f + time) * size;
+          return (run.ramp ? (bump(turned) + bump(drifting)) * 0.5f : 0.5f) + swell;
+        };
+        int checked = 0, changed = 0;
+        for (int y = 7; y < kH; y += 10)
+          for (int x = 7; x < kW; x += 10) {
+            const float u = (x + 0.5f) / kW, v = (y + 0.5f) / kH, step = 1.0f / 256;
+            const float qx = u * aspect / scale, qy = v / scale;
+            const float slope[2] = {(height(qx + step, qy) - height(qx - step, qy)) / (2 * step),
+                                    (height(qx, qy + step) - height(qx, qy - step)) / (2 * step)};
+            if (std::fabs(slope[0]) > 3) continue;  // a read across the ramp's seam
+            const int sx = int(std::floor((u + slope[0] * a * 0.5f) * kW));
+            const int sy = int(std::floor((v + slope[1] * a * 0.5f) * kH));
+            // The filtered bump reads come back in steps of 1/255, which moves
+            // the read of the picture by a few pixels: only sources well inside
+            // a square (and off the red block) tell.
+            const bool inside = sx % 25 >= 8 && sx % 25 <= 16 && sy % 25 >= 8 && sy % 25 <= 16;
+            const bool block = sx > 40 && sx < 100 && sy > 40 && sy < 100;
+            const bool off = sx < 0 || sx >= kW || sy < 0 || sy >= kH;
+            if (off || !inside || block || NearEdge(x, y) || std::abs(x - kW / 2) < 4)
+              continue;
+            const float tilt[3] = {-slope[0] * a * 4, -slope[1] * a * 4, 1};
+            const float length = std::sqrt(tilt[0] * tilt[0] + tilt[1] * tilt[1] + 1);
+            const float n[3] = {tilt[0] / length, tilt[1] / length, 1 / length};
+            const float shine = std::pow(std::max(n[0] * half[0] + n[1] * half[1] + n[2] * half[2], 0.0f), sharp);
+            const float shade = std::clamp(1 - fx.shadows.result * 8 * (1 - n[2]), 0.0f, 1.0f);
+            const float c = halfMask ? 128 / 255.0f : (x < kW / 2 ? 1.0f : 0.0f);
+            const float k = fx.mode.value == 0 ? c * c : c;
+            const uint32_t was = Picture(x, y), seen = Picture(sx, sy);
+            uint32_t want = 0xFF000000;
+            for (int ch = 0; ch < 3; ++ch) {
+              const float w = std::min(Channel(seen, 8 * ch) / 255.0f * colour[ch] * shade + shine, 1.0f);
+              const float p = Channel(was, 8 * ch) / 255.0f;
+              want |= uint32_t(std::lround((p + k * (w - p)) * 255)) << (8 * ch);
+            }
+            ++checked;
+            changed += NearRgb(want, was, 3) ? 0 : 1;
+            EXPECT_TRUE(NearRgb(At(frame, x, y), want, 4))
+                << x << "," << y << ": " << std::hex << At(frame, x, y) << " want " << want << " was " << was;
           }
-          ++checked;
-          changed += NearRgb(want, was, 3) ? 0 : 1;
-          EXPECT_TRUE(NearRgb(At(frame, x, y), want, 4))
-              << x << "," << y << ": " << std::hex << At(frame, x, y) << " want " << want << " was " << was;
-        }
-      EXPECT_GT(checked, 60);
-      EXPECT_GT(changed, 30);
-    });
+        EXPECT_GT(checked, 60);
+        EXPECT_GT(changed, 30);
+      });
 }
 
 // A flame over a full pattern picture (shape 1) and a black noise picture
@@ -496,7 +513,8 @@ TEST_F(FxWaterFirePixels, FireTintsItsBandByItsHeatRisingDownTheQuad) {
           const uint32_t was = Picture(x, y);
           uint32_t want = 0xFF000000;
           for (int ch = 0; ch < 3; ++ch) {
-            const float tint = std::clamp(low[ch] + (high[ch] - low[ch]) * heat, 0.0f, 1.0f), p = Channel(was, 8 * ch) / 255.0f;
+            const float tint = std::clamp(low[ch] + (high[ch] - low[ch]) * heat, 0.0f, 1.0f);
+            const float p = Channel(was, 8 * ch) / 255.0f;
             want |= uint32_t(std::lround((p + a * a * (tint - p)) * 255)) << (8 * ch);
           }
           EXPECT_TRUE(NearRgb(At(frame, x, y), want, 3))
