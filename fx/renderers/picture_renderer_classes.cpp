@@ -2,10 +2,10 @@
 
 #include "core/io/registry.h"
 #include "fx/renderers/fake_undervater.h"
+#include "fx/renderers/flame_heat_effect.h"
 #include "fx/renderers/flame_light.h"
 #include "fx/renderers/matrix_code_light.h"
 #include "fx/renderers/water_ring_light.h"
-#include "fx/water_fire/heat_distortion.h"
 #include "platform/effects/effect_registry.h"
 #include "player/document/view_settings.h"
 
@@ -17,7 +17,7 @@ void RegisterPictureRendererClasses() {
   RegisterStoredClass<TQ_FlameLight, TQ_2D_Light>();
   RegisterStoredClass<FakeUndervater, TQ_2D_Light>();
   // The flame's heat layer links the heat shader under an id of its own.
-  RegisterEffectFamily(FlameHeatDistortion::kEffectId, FlameHeatDistortion::kEffectFamily, HeatDistortionEffect());
+  RegisterEffectFamily(FlameHeatDistortion::kEffectId, FlameHeatDistortion::kEffectFamily, FlameHeatEffect());
 }
 
 bool AppendPictureBounds(std::vector<RectF>& rects) {

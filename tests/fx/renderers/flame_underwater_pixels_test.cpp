@@ -117,6 +117,78 @@ TEST_F(FlameUnderwaterPixels, HeatMovesThePictureByAtMostItsStrength) {
   }
 }
 
+// The heat reads the bump picture's red at p = uv x "bump_scale" + "Offset"
+// and at p + (0.5, 0.25), turns each into a height 2 r - 1, and draws the
+// pixel at uv from uv + (first height, second height) x "stenght". Over the
+// ramp (red counts the column, green twice the row) a pixel at (x, y) thus
+// shows red x + hx s W and green 2 (y + hy s H). The bump picture holds one
+// red per quarter of its height in each half of its width; a bump scale of
+// 0.001 keeps both reading places at the middle of one such cell across the
+// whole picture, and the drift T (Offset = (T, -T)) picks the cells. A
+// picture at half alpha, blended over the opaque black the slide is composed
+// on, comes back at half its colour.
+TEST_F(FlameUnderwaterPixels, HeatMovesEachPixelByTheHeightsAtItsTwoReadingPlaces) {
+  constexpr int kBumpSize = 64;
+  const uint8_t red[2][4] = {{0x80, 0xE0, 0xC0, 0x80}, {0x20, 0x80, 0x80, 0x40}};  // [half][quarter]
+  std::vector<uint32_t> bumps(kBumpSize * kBumpSize);
+  for (int y = 0; y < kBumpSize; ++y)
+    for (int x = 0; x < kBumpSize; ++x) {
+      const uint32_t r = red[x / (kBumpSize / 2)][y / (kBumpSize / 4)];
+      bumps[size_t(y) * kBumpSize + x] = 0xFF000000u | r << 16 | r << 8 | r;
+    }
+  Carry({u"common_res.dll", FlameHeatDistortion::kBumpPictureId}, kBumpSize, kBumpSize, bumps);
+  // The cell (half, quarter) that holds a texture coordinate, wrapped.
+  auto heightAt = [&](float u, float v) {
+    const float fu = u - std::floor(u), fv = v - std::floor(v);
+    return 2.0f * float(red[int(fu * 2)][int(fv * 4)]) / 255.0f - 1.0f;
+  };
+  struct Case {
+    uint32_t strength;  // "stenght" = 0.002 x value x 0.05
+    float drift;        // T
+    uint32_t alpha;     // of the picture
+  };
+  for (const Case& c : {Case{1000, 0.375f, 255}, Case{1000, 0.875f, 255}, Case{1000, 0.375f, 128}, Case{0, 0.375f, 128}}) {
+    SCOPED_TRACE(testing::Message() << "strength " << c.strength << ", drift " << c.drift << ", alpha " << c.alpha);
+    std::vector<uint32_t> ramp = Ramp();
+    for (uint32_t& texel : ramp) texel = (texel & 0xFFFFFFu) | c.alpha << 24;
+    Carry(kFlameSlide, kFlameW, kFlameH, ramp);
+    TQ_FlameLight flame;
+    flame.flameOn.SetValue(0);
+    flame.heat.strength.SetValue(c.strength);
+    flame.heat.bumpScale.SetValue(111);  // 1 - 0.009 x 111 = 0.001
+    flame.heat.speed.SetValue(0);        // the drift stays where it is put
+    Prepare(flame, kFlameSlide);
+    ASSERT_EQ(flame.heatOn.value, 1);
+    flame.heat.speed.totalTime = c.drift;
+    Frame(flame, 0.5f);
+    const float s = 0.002f * float(c.strength) * 0.05f;
+    const float hx = heightAt(c.drift, -c.drift), hy = heightAt(c.drift + 0.5f, 0.25f - c.drift);
+    const float shown = float(c.alpha) / 255.0f;
+    for (int y = 12; y <= 116; y += 4)
+      for (int x = 24; x <= 232; x += 4) {
+        const float r = (float(x) + hx * s * kFlameW) * shown, g = 2.0f * (float(y) + hy * s * kFlameH) * shown;
+        ASSERT_NEAR(Channel(At(x, y), 16), r, 1.5) << x << "," << y;
+        ASSERT_NEAR(Channel(At(x, y), 8), g, 2.0) << x << "," << y;
+      }
+  }
+}
+
+// Without a bump picture the heat has no heights to move by: the composed
+// slide comes back where it was, whatever the strength.
+TEST_F(FlameUnderwaterPixels, HeatWithoutABumpPictureMovesNothing) {
+  Carry(kFlameSlide, kFlameW, kFlameH, Ramp());
+  TQ_FlameLight flame;
+  flame.flameOn.SetValue(0);
+  flame.heat.strength.SetValue(1000);
+  Prepare(flame, kFlameSlide);
+  ASSERT_EQ(flame.heatOn.value, 1);
+  ASSERT_EQ(flame.heat.bumpTexture, nullptr);
+  Frame(flame, 0.5f);
+  const auto [dx, dy] = LargestMove();
+  EXPECT_LE(dx, 1.5f);
+  EXPECT_LE(dy, 1.5f);
+}
+
 // The underwater ripple moves each pixel by at most its amplitude of the
 // picture along each axis, and does move them.
 TEST_F(FlameUnderwaterPixels, UnderwaterMovesPixelsByAtMostItsAmplitude) {
