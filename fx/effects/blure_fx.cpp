@@ -139,8 +139,10 @@ void main() {
 
 // The fragment side: Blurred(uv, narrow) sums the fetch pairs in use, their
 // offsets scaled by `narrow` (0 to 1). A loop that ends with the pairs in use
-// skips the rest on a software rasteriser, where branches inside it would
-// not; the pairs move up a place each turn so that no turn indexes an array.
+// skips the rest on a software rasteriser, where branches would not: it runs
+// every lane through both sides of an if, and through the rest of a turn
+// after a break, so the test comes last. The pairs move up a place each turn
+// so that no turn indexes an array.
 constexpr const char* kBlurFragment = R"(
 flat in vec2 v_step;
 flat in vec4 v_fetches[4];
@@ -152,13 +154,14 @@ vec3 Blurred(vec2 uv, float narrow) {
   vec2 unit = v_step * narrow;
   vec4 a = v_fetches[0], b = v_fetches[1], c = v_fetches[2], d = v_fetches[3];
   vec3 sum = vec3(0.0);
-  for (int i = 0; i < v_used; ++i) {
+  int i = 0;
+  do {
     sum += Both(uv, unit * a.x, a.y);
     a = vec4(a.zw, b.xy);
     b = vec4(b.zw, c.xy);
     c = vec4(c.zw, d.xy);
     d.xy = d.zw;
-  }
+  } while (++i < v_used);
   return sum;
 }
 )";
