@@ -21,10 +21,11 @@ uniform float zor_bound_Mask;
 uniform vec2 mask_position;
 uniform vec4 Scale;
 
+// Chosen, not branched: a software rasteriser runs every pixel through both
+// sides of a branch anyway, and the branch itself costs it.
 float Coverage(vec2 uv) {
-  if (zor_bound_Mask < 0.5) return 1.0;
   vec4 m = texture(Mask, uv + Safe(mask_position));
-  return clamp(m.a * dot(m.rgb, vec3(0.299, 0.587, 0.114)), 0.0, 1.0);
+  return zor_bound_Mask < 0.5 ? 1.0 : clamp(m.a * dot(m.rgb, vec3(0.299, 0.587, 0.114)), 0.0, 1.0);
 }
 
 // The picture repeats mirrored beyond its edges. Worked out here rather than

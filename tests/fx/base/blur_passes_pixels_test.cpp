@@ -27,36 +27,36 @@ constexpr int kBlurW = 48, kBlurH = 24;
 constexpr double kBlurTolerance = 2.0;
 
 // A grey level per texel, row by row.
-using Plane = std::vector<double>;
+using BlurPlane = std::vector<double>;
 
 // Texel `i` of a picture `n` texels long, mirrored beyond its edges.
-int MirroredTexel(int i, int n) {
+int BlurMirroredTexel(int i, int n) {
   if (i < 0) i = -1 - i;
   return i >= n ? 2 * n - 1 - i : i;
 }
 
-double At(const Plane& p, int x, int y) {
-  return p[size_t(MirroredTexel(y, kBlurH)) * kBlurW + size_t(MirroredTexel(x, kBlurW))];
+double BlurTexel(const BlurPlane& p, int x, int y) {
+  return p[size_t(BlurMirroredTexel(y, kBlurH)) * kBlurW + size_t(BlurMirroredTexel(x, kBlurW))];
 }
 
 // One blur pass along x (or y): the Gaussian over the texels at distances
 // 0.5, 1.5, ... up to `reach` from the sample point, across it the mean of
 // the two texels either side; rounded as the target stores it. A reach of 0
 // leaves the nearest two.
-Plane BlurPassOf(const Plane& in, bool alongX, double reach) {
+BlurPlane BlurPassOf(const BlurPlane& in, bool alongX, double reach) {
   std::vector<double> weights;
   for (int k = 1; k == 1 || k - 0.5 <= reach + 1e-9; ++k)
     weights.push_back(reach > 0 ? std::exp(-2.0 * (k - 0.5) * (k - 0.5) / (reach * reach)) : 1.0);
   double total = 0;
   for (double w : weights) total += 2 * w;
-  Plane out(in.size());
+  BlurPlane out(in.size());
   for (int y = 0; y < kBlurH; ++y)
     for (int x = 0; x < kBlurW; ++x) {
       double sum = 0;
       for (size_t k = 1; k <= weights.size(); ++k) {
         const int before = -int(k), after = int(k) - 1;  // the texels at -(k - 0.5) and k - 0.5
         for (int d : {before, after}) {
-          const double along = alongX ? At(in, x + d, y - 1) + At(in, x + d, y) : At(in, x - 1, y + d) + At(in, x, y + d);
+          const double along = alongX ? BlurTexel(in, x + d, y - 1) + BlurTexel(in, x + d, y) : BlurTexel(in, x - 1, y + d) + BlurTexel(in, x, y + d);
           sum += weights[k - 1] * along / 2;
         }
       }
@@ -67,8 +67,8 @@ Plane BlurPassOf(const Plane& in, bool alongX, double reach) {
 
 // White bars one texel wide on black: a column at x = 20 and a row at y = 11,
 // and a second column at the left edge, whose blur meets the mirror.
-Plane Bars() {
-  Plane p(size_t(kBlurW) * kBlurH, 0.0);
+BlurPlane BlurBars() {
+  BlurPlane p(size_t(kBlurW) * kBlurH, 0.0);
   for (int y = 0; y < kBlurH; ++y)
     for (int x = 0; x < kBlurW; ++x)
       if (x == 20 || x == 1 || y == 11) p[size_t(y) * kBlurW + x] = 255;
@@ -87,7 +87,7 @@ class BlurPassesPixels : public GlDeviceTest {
     return device_->CreateTexture(kBlurW, kBlurH, 1, gfx::D3DUSAGE_RENDERTARGET, gfx::D3DFMT_A8R8G8B8,
                                   gfx::D3DPOOL_DEFAULT);
   }
-  std::shared_ptr<gfx::Texture> Grey(const Plane& p) {
+  std::shared_ptr<gfx::Texture> Grey(const BlurPlane& p) {
     std::vector<uint32_t> argb;
     for (double v : p) argb.push_back(0xFF000000u | uint32_t(v) * 0x010101u);
     return MakeTexture(kBlurW, kBlurH, argb);
@@ -114,7 +114,7 @@ class BlurPassesPixels : public GlDeviceTest {
     blur_->End();
   }
   // The vertical pass, then the horizontal one, as the effect draws them.
-  std::shared_ptr<gfx::Texture> Blur(const char* technique, float radius, const Plane& picture) {
+  std::shared_ptr<gfx::Texture> Blur(const char* technique, float radius, const BlurPlane& picture) {
     const auto source = Grey(picture), first = Target(), second = Target();
     blur_->SetFloat("Radius", radius);
     const float vertical[2] = {0, 1.0f / kBlurH}, horizontal[2] = {1.0f / kBlurW, 0};
@@ -125,7 +125,7 @@ class BlurPassesPixels : public GlDeviceTest {
     return second;
   }
   // Every pixel's channel at `shift` against `want`.
-  void ExpectChannel(const std::shared_ptr<gfx::Texture>& target, int shift, const Plane& want) {
+  void ExpectChannel(const std::shared_ptr<gfx::Texture>& target, int shift, const BlurPlane& want) {
     const std::vector<uint32_t> got = Pixels(target->GetSurfaceLevel(0).get());
     int wrong = 0;
     for (int y = 0; y < kBlurH; ++y)
@@ -162,8 +162,8 @@ TEST_F(BlurPassesPixels, BothPassesSpreadEachAxisByTheGaussianOfTheReach) {
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.technique << " radius " << c.radius << " mask " << std::hex << c.mask);
     MaskOf(c.mask);
-    const auto blurred = Blur(c.technique, c.radius, Bars());
-    const Plane want = BlurPassOf(BlurPassOf(Bars(), false, c.reach), true, c.reach);
+    const auto blurred = Blur(c.technique, c.radius, BlurBars());
+    const BlurPlane want = BlurPassOf(BlurPassOf(BlurBars(), false, c.reach), true, c.reach);
     for (int shift : {0, 8, 16}) ExpectChannel(blurred, shift, want);
   }
 }
@@ -174,7 +174,7 @@ TEST_F(BlurPassesPixels, BothPassesSpreadEachAxisByTheGaussianOfTheReach) {
 TEST_F(BlurPassesPixels, ARadiusJustPastATapChangesThePictureByNoMoreThanALevel) {
   for (const float reach : {4.5f, 9.5f}) {
     SCOPED_TRACE(reach);
-    Plane columns(size_t(kBlurW) * kBlurH, 0.0);
+    BlurPlane columns(size_t(kBlurW) * kBlurH, 0.0);
     for (int y = 0; y < kBlurH; ++y)
       for (const int x : {24 - int(reach) - 3, 24 + int(reach) + 1}) columns[size_t(y) * kBlurW + x] = 255;
     const std::vector<uint32_t> at = Pixels(Blur("BlurPassBG", reach, columns)->GetSurfaceLevel(0).get());
@@ -193,15 +193,15 @@ TEST_F(BlurPassesPixels, TheFinalPassBlendsTheBlurOverTheTargetByTheCoverage) {
     uint32_t mask;
     double coverage;
   } cases[] = {{0xFFFFFFFF, 1.0}, {0x80FFFFFF, 128.0 / 255}, {0xFF808080, 128.0 / 255}};
-  const auto blurred = Blur("BlurPassBG", 4.5f, Bars());
+  const auto blurred = Blur("BlurPassBG", 4.5f, BlurBars());
   // The final pass reads the blur at the corners too: the mean of four texels.
-  const Plane read = BlurPassOf(BlurPassOf(BlurPassOf(Bars(), false, 4.5), true, 4.5), true, 0);
+  const BlurPlane read = BlurPassOf(BlurPassOf(BlurPassOf(BlurBars(), false, 4.5), true, 4.5), true, 0);
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << std::hex << c.mask);
     MaskOf(c.mask);
     const auto target = Target();
     Draw("FinalPass", blurred, target, under);
-    Plane red(read.size()), blue(read.size());
+    BlurPlane red(read.size()), blue(read.size());
     for (size_t i = 0; i < read.size(); ++i) {
       red[i] = c.coverage * read[i];
       blue[i] = c.coverage * read[i] + (1 - c.coverage) * 200;
