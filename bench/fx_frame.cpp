@@ -15,7 +15,8 @@
 // counts the allocations of a frame with the effects beyond one with the
 // copies, which draw through the same renderer and device (goal 0); "plain_ms"
 // and "plain_ratio" compare with the slide without effects, drawn straight to
-// the back buffer.
+// the back buffer. "blur_alone" draws the blur and four copies against the
+// five copies.
 // BM_ProjectSlideGl/all_effects plays, as the player does, a project of one
 // slide holding every image effect of the demo's effect slides at once
 // (tools/demo/all_effects_slide.cpp, as make_demo --bench writes it), after
@@ -247,6 +248,13 @@ void BM_FxFrameGl(benchmark::State& state, Effects (*make)(), Effects (*baseline
   state.counters["allocs_per_frame"] = double(extraAllocations) / frames;
 }
 BENCHMARK_CAPTURE(BM_FxFrameGl, base, FiveEffects, FiveCopies)->Unit(benchmark::kMillisecond);
+// The blur among four plain copies: what the blur costs beyond a copy.
+Effects BlurAndFourCopies() {
+  Effects effects = FiveCopies();
+  effects[0] = std::move(FiveEffects()[0]);
+  return effects;
+}
+BENCHMARK_CAPTURE(BM_FxFrameGl, blur_alone, BlurAndFourCopies, FiveCopies)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FxFrameGl, water_fire, FiveWaterFire, FiveCopies)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FxFrameGl, waterfall_16_vs_1, Waterfall16, Waterfall1)->Unit(benchmark::kMillisecond);
 

@@ -5,6 +5,15 @@
 namespace zor {
 namespace {
 
+constexpr const char* kFinite = R"(
+bool Finite(float v) { return !isnan(v) && !isinf(v); }
+// A parameter that is no number (an infinite divide, say) moves nothing.
+float Safe(float v) { return Finite(v) ? v : 0.0; }
+vec2 Safe(vec2 v) { return vec2(Safe(v.x), Safe(v.y)); }
+vec3 Safe(vec3 v) { return vec3(Safe(v.xy), Safe(v.z)); }
+vec4 Safe(vec4 v) { return vec4(Safe(v.xy), Safe(v.zw)); }
+)";
+
 constexpr const char* kShared = R"(
 uniform sampler2D Background;
 uniform sampler2D Mask;
@@ -12,20 +21,20 @@ uniform float zor_bound_Mask;
 uniform vec2 mask_position;
 uniform vec4 Scale;
 
-bool Finite(float v) { return !isnan(v) && !isinf(v); }
-// A parameter that is no number (an infinite divide, say) moves nothing.
-float Safe(float v) { return Finite(v) ? v : 0.0; }
-vec2 Safe(vec2 v) { return vec2(Safe(v.x), Safe(v.y)); }
-vec3 Safe(vec3 v) { return vec3(Safe(v.xy), Safe(v.z)); }
-vec4 Safe(vec4 v) { return vec4(Safe(v.xy), Safe(v.zw)); }
-
+// Chosen, not branched: a software rasteriser runs every pixel through both
+// sides of a branch anyway, and the branch itself costs it.
 float Coverage(vec2 uv) {
-  if (zor_bound_Mask < 0.5) return 1.0;
   vec4 m = texture(Mask, uv + Safe(mask_position));
-  return clamp(m.a * dot(m.rgb, vec3(0.299, 0.587, 0.114)), 0.0, 1.0);
+  return zor_bound_Mask < 0.5 ? 1.0 : clamp(m.a * dot(m.rgb, vec3(0.299, 0.587, 0.114)), 0.0, 1.0);
 }
 
-vec3 Picture(vec2 uv) { return texture(Background, Safe(uv)).rgb; }
+// The picture repeats mirrored beyond its edges. Worked out here rather than
+// by the sampler, which clamps: a mirroring sampler takes a software
+// rasteriser off its fast path for filtered 8-bit reads. Filtered reads agree
+// with the sampler's mirror, whose seams lie on texel edges.
+vec2 Mirror(vec2 uv) { return 1.0 - abs(mod(uv, 2.0) - 1.0); }
+
+vec3 Picture(vec2 uv) { return texture(Background, Mirror(Safe(uv))).rgb; }
 
 void Emit(vec3 picture, vec3 changed, float coverage) {
   vec4 c = vec4(mix(picture, clamp(changed, 0.0, 1.0), coverage), coverage);
@@ -36,9 +45,11 @@ void Emit(vec3 picture, vec3 changed, float coverage) {
 
 }  // namespace
 
+std::string_view FxFiniteGlsl() { return kFinite; }
+
 EffectPass FxPass(std::string_view body, FxDraw draw) {
   EffectPass pass;
-  pass.fragment = std::make_shared<const std::string>(std::string(kShared) + std::string(body));
+  pass.fragment = std::make_shared<const std::string>(std::string(kFinite) + kShared + std::string(body));
   pass.render_states = {{gfx::D3DRS_ALPHABLENDENABLE, draw == FxDraw::kOver ? 1u : 0u},
                         {gfx::D3DRS_SRCBLEND, gfx::D3DBLEND_SRCALPHA},
                         {gfx::D3DRS_DESTBLEND, gfx::D3DBLEND_INVSRCALPHA},
@@ -46,8 +57,8 @@ EffectPass FxPass(std::string_view body, FxDraw draw) {
                         {gfx::D3DRS_ZENABLE, 0}};
   pass.sampler_states = {{0, gfx::D3DSAMP_MINFILTER, gfx::D3DTEXF_LINEAR},
                          {0, gfx::D3DSAMP_MAGFILTER, gfx::D3DTEXF_LINEAR},
-                         {0, gfx::D3DSAMP_ADDRESSU, gfx::D3DTADDRESS_MIRROR},
-                         {0, gfx::D3DSAMP_ADDRESSV, gfx::D3DTADDRESS_MIRROR},
+                         {0, gfx::D3DSAMP_ADDRESSU, gfx::D3DTADDRESS_CLAMP},
+                         {0, gfx::D3DSAMP_ADDRESSV, gfx::D3DTADDRESS_CLAMP},
                          {1, gfx::D3DSAMP_MINFILTER, gfx::D3DTEXF_LINEAR},
                          {1, gfx::D3DSAMP_MAGFILTER, gfx::D3DTEXF_LINEAR},
                          {1, gfx::D3DSAMP_ADDRESSU, gfx::D3DTADDRESS_CLAMP},

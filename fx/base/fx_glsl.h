@@ -19,11 +19,16 @@ namespace zor {
 // How a pass meets what the target holds.
 enum class FxDraw { kOver, kFullScreen };
 
+// GLSL of Finite(float) and Safe (float to vec4: no number becomes 0), which
+// every fragment stage of FxPass has, for a vertex stage of an effect's own.
+std::string_view FxFiniteGlsl();
+
 // A pass whose fragment stage is the shared part (uniforms Background, Mask,
-// mask_position and Scale; Finite, Safe, Coverage, Picture, Emit) followed by
-// `body`. Drawn over, it blends by source alpha; full screen, it replaces. It
-// culls nothing, reads no depth, and samples the picture filtered with mirror
-// addressing and the mask filtered and clamped.
+// mask_position and Scale; Finite, Safe, Mirror, Coverage, Picture, Emit)
+// followed by `body`. Drawn over, it blends by source alpha; full screen, it
+// replaces. It culls nothing, reads no depth, and samples the picture and the
+// mask filtered and clamped: Picture(uv) mirrors the picture beyond its edges
+// itself, as does a body that reads Background at Mirror(uv).
 EffectPass FxPass(std::string_view body, FxDraw draw);
 
 // The shared parameters ("Background", "Mask", "mask_position", "Scale" of

@@ -76,38 +76,102 @@ void TQ_BlureFX::Render(TQ_2D_Light& renderer) {
   Pass(renderer, blurred);
 }
 
-std::shared_ptr<const EffectDescription> BlureFxEffect() {
-  static const auto description = [] {
-    const auto vertex = std::make_shared<const std::string>(R"(
+namespace {
+
+// The blur's vertex stage: the quad placed by "WorldViewProj", and what every
+// pixel of a blur pass shares worked out once per vertex. The taps are the
+// texels out to the reach ("Radius" picture pixels along "PixelSize"), each
+// weighted by a Gaussian whose deviation is half the reach. A pixel's sample
+// point lies between texels, so the taps sit half a texel, one and a half,
+// ... to either side; beyond fourteen a side they spread evenly over the
+// reach instead. The tap just past the reach fades in as the reach grows
+// towards it, so that a pulsing radius blurs smoothly. Two neighbouring taps
+// share one filtered fetch placed between them by their weights: at most
+// seven fetches a side, one pair of fetches (one a side) per two taps.
+// v_step: the uv of one tap step; v_fetches[i]: (step offset, weight) of the
+// fetch pairs 2i and 2i + 1, the weights of all fetches summing to 1;
+// v_used: the pairs in use.
+std::string BlurVertex() {
+  return std::string(FxFiniteGlsl()) + R"(
 uniform mat4 WorldViewProj;
+uniform float Radius;
+uniform vec2 PixelSize;
+uniform sampler2D Background;
 out vec4 v_diffuse;
 out vec4 v_tex0;
 out vec4 v_tex1;
+flat out vec2 v_step;
+flat out vec4 v_fetches[4];
+flat out int v_used;
+const int kFetches = 7;
+// The weight of the tap `d` steps away over a reach of `span` steps, relative
+// to the nearest tap's.
+float Tap(float d, float span) {
+  float s = max(span, 1e-4);
+  return exp(-2.0 * (d * d - 0.25) / (s * s)) * clamp(span + 1.0 - d, 0.0, 1.0);
+}
 void main() {
   v_diffuse = a_diffuse;
   v_tex0 = a_tex0;
   v_tex1 = a_tex1;
   gl_Position = zor_ClipToGl(WorldViewProj * vec4(a_position.xyz, 1.0));
-}
-)");
-    // Fifteen taps spread evenly over -radius..radius, weighted by a
-    // Gaussian whose deviation is half the radius.
-    const std::string blur = R"(
-uniform float Radius;
-uniform vec2 PixelSize;
-vec3 Blurred(vec2 uv, float reach) {
-  vec2 step = Safe(PixelSize) * Safe(reach) / 7.0;
-  vec3 sum = vec3(0.0);
-  float weights = 0.0;
-  for (int i = -7; i <= 7; ++i) {
-    float x = float(i) / 7.0;
-    float w = exp(-2.0 * x * x);
-    sum += texture(Background, uv + step * float(i)).rgb * w;
-    weights += w;
+  vec2 reach = Safe(Safe(PixelSize) * Safe(Radius));
+  float texels = Safe(length(reach * vec2(textureSize(Background, 0))));
+  float spacing = max(texels / (2.0 * float(kFetches) - 0.5), 1.0);
+  float span = texels / spacing;
+  v_step = texels > 0.0 ? reach * (spacing / texels) : vec2(0.0);
+  v_used = clamp(int(ceil((span + 0.5) * 0.5)), 1, kFetches);
+  float offsets[kFetches], weights[kFetches], total = 0.0;
+  for (int i = 0; i < kFetches; ++i) {
+    float near = 2.0 * float(i) + 0.5, far = near + 1.0;
+    float a = i == 0 ? 1.0 : Tap(near, span), b = Tap(far, span);
+    weights[i] = a + b;
+    offsets[i] = weights[i] > 0.0 ? (near * a + far * b) / weights[i] : near;
+    total += 2.0 * weights[i];
   }
-  return sum / weights;
+  for (int i = 0; i < kFetches; i += 2) {
+    vec2 second = i + 1 < kFetches ? vec2(offsets[i + 1], weights[i + 1] / total) : vec2(0.0);
+    v_fetches[i / 2] = vec4(offsets[i], weights[i] / total, second);
+  }
 }
 )";
+}
+
+// The fragment side: Blurred(uv, narrow) sums the fetch pairs in use, their
+// offsets scaled by `narrow` (0 to 1). A loop that ends with the pairs in use
+// skips the rest on a software rasteriser, where branches would not: it runs
+// every lane through both sides of an if, and through the rest of a turn
+// after a break, so the test comes last. The pairs move up a place each turn
+// so that no turn indexes an array.
+constexpr const char* kBlurFragment = R"(
+flat in vec2 v_step;
+flat in vec4 v_fetches[4];
+flat in int v_used;
+vec3 Both(vec2 uv, vec2 offset, float weight) {
+  return (texture(Background, Mirror(uv + offset)).rgb + texture(Background, Mirror(uv - offset)).rgb) * weight;
+}
+vec3 Blurred(vec2 uv, float narrow) {
+  vec2 unit = v_step * narrow;
+  vec4 a = v_fetches[0], b = v_fetches[1], c = v_fetches[2], d = v_fetches[3];
+  vec3 sum = vec3(0.0);
+  int i = 0;
+  do {
+    sum += Both(uv, unit * a.x, a.y);
+    a = vec4(a.zw, b.xy);
+    b = vec4(b.zw, c.xy);
+    c = vec4(c.zw, d.xy);
+    d.xy = d.zw;
+  } while (++i < v_used);
+  return sum;
+}
+)";
+
+}  // namespace
+
+std::shared_ptr<const EffectDescription> BlureFxEffect() {
+  static const auto description = [] {
+    const auto vertex = std::make_shared<const std::string>(BlurVertex());
+    const std::string blur = kBlurFragment;
     auto pass = [&](const std::string& body, FxDraw draw) {
       EffectPass p = FxPass(blur + body, draw);
       p.vertex = vertex;
@@ -118,10 +182,9 @@ vec3 Blurred(vec2 uv, float reach) {
         FxParameters({{"Radius", 1, {}}, {"PixelSize", 2, {}}, {"WorldViewProj", 16, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}});
     d->techniques = {
         {"BlurPassBG",
-         {pass("void main() { vec2 uv = v_tex0.xy; o_color = vec4(Blurred(uv, Radius), 1.0); }\n",
-               FxDraw::kFullScreen)}},
+         {pass("void main() { o_color = vec4(Blurred(v_tex0.xy, 1.0), 1.0); }\n", FxDraw::kFullScreen)}},
         {"BlurPass",
-         {pass("void main() { vec2 uv = v_tex0.xy; o_color = vec4(Blurred(uv, Radius * Coverage(uv)), 1.0); }\n",
+         {pass("void main() { vec2 uv = v_tex0.xy; o_color = vec4(Blurred(uv, Coverage(uv)), 1.0); }\n",
                FxDraw::kFullScreen)}},
         {"FinalPass",
          {pass("void main() { vec2 uv = v_tex0.xy; vec3 b = Picture(uv); Emit(b, b, Coverage(uv)); }\n",

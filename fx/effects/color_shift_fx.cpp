@@ -73,15 +73,15 @@ std::shared_ptr<const EffectDescription> ColorShiftEffect() {
 uniform float color_shift;
 uniform vec2 val_shift;
 uniform vec2 sat_shift;
+// The hue chosen by selects: a software rasteriser would run every pixel
+// through each branch of an if chain anyway.
 vec3 ToHsv(vec3 c) {
   float high = max(c.r, max(c.g, c.b)), low = min(c.r, min(c.g, c.b)), range = high - low;
-  float h = 0.0;
-  if (range > 0.0) {
-    if (high == c.r) h = mod((c.g - c.b) / range, 6.0);
-    else if (high == c.g) h = (c.b - c.r) / range + 2.0;
-    else h = (c.r - c.g) / range + 4.0;
-  }
-  return vec3(h / 6.0, high > 0.0 ? range / high : 0.0, high);
+  float inverse = range > 0.0 ? 1.0 / range : 0.0;
+  float h = high == c.r ? mod((c.g - c.b) * inverse, 6.0)
+          : high == c.g ? (c.b - c.r) * inverse + 2.0
+                        : (c.r - c.g) * inverse + 4.0;
+  return vec3(range > 0.0 ? h / 6.0 : 0.0, high > 0.0 ? range / high : 0.0, high);
 }
 vec3 ToRgb(vec3 hsv) {
   vec3 k = clamp(abs(mod(hsv.x * 6.0 + vec3(0.0, 4.0, 2.0), 6.0) - 3.0) - 1.0, 0.0, 1.0);

@@ -87,9 +87,8 @@ uniform float WaveFreq;
 // Where the light falls: everywhere without a band; with one, a hump of
 // light pi / WaveFreq pixels wide behind its position.
 float Band(vec2 uv) {
-  if (WaveFreq == 0.0) return 1.0;
   float x = dot(uv * BgSize - WavePos, WaveDir) * WaveFreq;
-  return Finite(x) && x >= 0.0 && x <= 3.1415927 ? sin(x) : 0.0;
+  return WaveFreq == 0.0 ? 1.0 : Finite(x) && x >= 0.0 && x <= 3.1415927 ? sin(x) : 0.0;
 }
 vec3 Blend(vec3 picture, vec3 light);
 void main() {
