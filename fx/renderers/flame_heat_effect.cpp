@@ -38,7 +38,7 @@ uniform sampler2D Bumpmap;
 flat in float v_reach;
 void main() {
   vec2 h = vec2(texture(Bumpmap, v_tex1.xy).r, texture(Bumpmap, v_tex1.zw).r) * 2.0 - 1.0;
-  o_color = vec4(texture(Background, v_tex0.xy + h * v_reach).rgb, 1.0);
+  o_color = vec4(texture(Background, Mirror(v_tex0.xy + h * v_reach)).rgb, 1.0);
 }
 )";
 

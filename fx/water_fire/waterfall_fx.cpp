@@ -154,7 +154,7 @@ flat in vec4 v_layer;
 flat in vec3 v_base;
 void main() {
   vec2 uv = v_tex0.xy;
-  vec3 moved = clamp(texture(Background, uv + v_layer.xy).rgb + v_base, 0.0, 1.0);
+  vec3 moved = clamp(texture(Background, Mirror(uv + v_layer.xy)).rgb + v_base, 0.0, 1.0);
   float bright = dot(moved, vec3(0.299, 0.587, 0.114));
   float shown = Coverage(uv) * smoothstep(v_layer.w - 0.05, v_layer.w, bright) * v_layer.z;
   if (!(shown > 0.0) || isnan(shown)) discard;
