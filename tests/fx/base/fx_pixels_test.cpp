@@ -3,6 +3,7 @@
 // left half; pixels read back.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -11,10 +12,12 @@
 #include "fx/effects/background_copy.h"
 #include "fx/effects/blure_fx.h"
 #include "fx/effects/color_shift_fx.h"
+#include "fx/effects/day_to_night.h"
 #include "fx/effects/expand_fx.h"
 #include "fx/effects/light_fx.h"
 #include "fx/effects/light_wave_fx.h"
 #include "fx/effects/move_fx.h"
+#include "fx/effects/pattern_brush.h"
 #include "fx/effects/rotation_fx.h"
 #include "fx/effects/saturation_fx.h"
 #include "platform/effects/effect_registry.h"
@@ -83,6 +86,82 @@ TEST_F(FxPixels, LightAndColourShiftRecolourOnlyInside) {
   frame = Frame();
   EXPECT_TRUE(NearRgb(At(frame, 70, 70), 0xFF00FFFF, 3)) << std::hex << At(frame, 70, 70);
   EXPECT_TRUE(NearRgb(At(frame, 412, 112), Picture(412, 112), 2));
+}
+
+// Night: the picture greyed by the desaturation and times the multiply
+// colour (n), soft-lit by L as strongly as L's alpha, the soft light of n
+// being (1 - 2L) n^2 + 2L n, shown by the fade (1 at full visibility). Through
+// the half mask and through a grey one: over the picture the change blends by
+// the coverage c it writes as alpha, c^2 in all; in a pass it replaces, c.
+TEST_F(FxPixels, DayToNightGreysTintsAndLightsSoftlyBlendingByTheCoverage) {
+  const std::array<float, 3> multiply = {0x40 / 255.0f, 0x80 / 255.0f, 0xC0 / 255.0f}, light = {0.9f, 0.5f, 0.2f};
+  const float strength = 0.75f, greyed = 0.3f, half = 128 / 255.0f;
+  auto changed = [&](uint32_t argb, int i) {
+    const float p[3] = {Channel(argb, 16) / 255.0f, Channel(argb, 8) / 255.0f, Channel(argb, 0) / 255.0f};
+    const float grey = 0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2];
+    const float n = (p[i] + (grey - p[i]) * greyed) * multiply[size_t(i)];
+    const float soft = (1 - 2 * light[size_t(i)]) * n * n + 2 * light[size_t(i)] * n;
+    return n + (soft - n) * strength;
+  };
+  const TextureRef grey = MakeTexture(kW, kH, std::vector<uint32_t>(size_t(kW) * kH, 0xFF808080));
+  for (const bool greyMask : {false, true})
+    EachMode<TQ_DayToNight>({0, 1}, [&](TQ_DayToNight& night) {
+      SCOPED_TRACE(greyMask ? "grey mask" : "half mask");
+      night.multiplyColour.value = 0x00C08040;
+      night.softLight.colour = {light[0], light[1], light[2], strength};
+      night.desaturation.SetValue(30);
+      night.quad.SetCentredRect(kW, kH, kW / 2.0f, kH / 2.0f, 0);  // the grid over the picture
+      TQ_FX_Constructor& fx = Add(night);
+      if (greyMask) fx.SetMaskTexture(grey);
+      const std::vector<uint32_t> frame = Frame();
+      for (const auto& [x, y] : {std::pair{12, 212}, std::pair{70, 70}, std::pair{212, 37}, std::pair{412, 112}}) {
+        const float c = greyMask ? half : x < kW / 2 ? 1.0f : 0.0f;
+        const float shown = night.mode.value == 0 ? c * c : c;
+        for (int i = 0; i < 3; ++i) {
+          const float p = Channel(Picture(x, y), 16 - 8 * i) / 255.0f;
+          EXPECT_NEAR(Channel(At(frame, x, y), 16 - 8 * i), 255 * (p + (changed(Picture(x, y), i) - p) * shown), 3)
+              << x << "," << y << " channel " << i;
+        }
+      }
+    });
+}
+
+// A pattern of two 25 x 25 blocks, the left opaque, the right at half alpha,
+// tiled at its own size (one pattern pixel a picture pixel, so each block
+// lies on one checker square) and turned by the angle: unturned the blocks
+// alternate every 25 pixels across; a quarter turn lays them along rows, the
+// half-alpha block first.
+TEST_F(FxPixels, APatternTilesAtItsSizeTurnsAndMixesByItsAlphaOnlyInside) {
+  constexpr uint32_t kOpaque = 0xFF2040C0, kHalf = 0x80F0E010;
+  std::vector<uint32_t> blocks(50 * 25);
+  for (int y = 0; y < 25; ++y)
+    for (int x = 0; x < 50; ++x) blocks[size_t(y) * 50 + x] = x < 25 ? kOpaque : kHalf;
+  const TextureRef pattern = MakeTexture(50, 25, blocks);
+  auto over = [](uint32_t picture, uint32_t block) {
+    const float a = Channel(block, 24) / 255.0f;
+    uint32_t out = 0xFF000000;
+    for (int shift : {0, 8, 16})
+      out |= uint32_t(std::lround(Channel(picture, shift) + (Channel(block, shift) - Channel(picture, shift)) * a)) << shift;
+    return out;
+  };
+  for (const uint32_t angle : {0u, 90u})
+    EachMode<TQ_PatternBrush>({0, 1}, [&](TQ_PatternBrush& brush) {
+      SCOPED_TRACE(angle);
+      brush.angle.value = angle;
+      auto& fx = dynamic_cast<TQ_PatternBrush&>(Add(brush));
+      fx.frames.textures = {pattern};
+      fx.frames.width = 50;
+      fx.frames.height = 25;
+      const std::vector<uint32_t> frame = Frame();
+      // Mid-square points.
+      for (int y = 12; y < kH; y += 25)
+        for (int x = 12; x < kW; x += 25) {
+          const bool first = angle == 0 ? x % 50 < 25 : y % 50 >= 25;
+          const uint32_t want = x < kW / 2 ? over(Picture(x, y), first ? kOpaque : kHalf) : Picture(x, y);
+          EXPECT_TRUE(NearRgb(At(frame, x, y), want, 3)) << x << "," << y << ": " << std::hex << At(frame, x, y)
+                                                          << " want " << want;
+        }
+    });
 }
 
 TEST_F(FxPixels, ABlurredDotSpreadsEvenlyAndComesBackAfterADeviceLoss) {
