@@ -164,6 +164,34 @@ TEST_F(FxPixels, APatternTilesAtItsSizeTurnsAndMixesByItsAlphaOnlyInside) {
     });
 }
 
+// A band of 100 pixels at the picture's right end, its front there: a point
+// d pixels behind the front is greyed by (1 - cos(d pi / 100)) / 2 within the
+// band, wholly behind it. Unmasked, and through a grey mask blended by c^2
+// over the picture, replaced by c in a pass.
+TEST_F(FxPixels, ASaturationBandGreysByTheCosineOfTheDistanceBehindItsFront) {
+  const TextureRef grey = MakeTexture(kW, kH, std::vector<uint32_t>(size_t(kW) * kH, 0xFF808080));
+  for (const bool greyMask : {false, true})
+    EachMode<TQ_SaturationFX>({0, 1}, [&](TQ_SaturationFX& band) {
+      SCOPED_TRACE(greyMask ? "grey mask" : "no mask");
+      band.waveMode.value = 0;
+      band.bandWidth.value = 100;
+      band.quad.SetCentredRect(kW, kH, kW / 2.0f, kH / 2.0f, 0);  // the grid over the picture
+      TQ_FX_Constructor& fx = Add(band, false);
+      if (greyMask) fx.SetMaskTexture(grey);
+      const std::vector<uint32_t> frame = Frame();
+      const float c = greyMask ? 128 / 255.0f : 1.0f, shown = band.mode.value == 0 ? c * c : c;
+      for (const int y : {37, 137, 212})
+        for (const int x : {237, 412, 437, 462, 487}) {
+          const float behind = std::min(1.0f, (kW - (x + 0.5f)) / 100), greyed = 0.5f - 0.5f * std::cos(behind * 3.1415927f);
+          const uint32_t p = Picture(x, y);
+          const float luma = 0.299f * Channel(p, 16) + 0.587f * Channel(p, 8) + 0.114f * Channel(p, 0);
+          for (int shift : {0, 8, 16})
+            EXPECT_NEAR(Channel(At(frame, x, y), shift), Channel(p, shift) + (luma - Channel(p, shift)) * greyed * shown, 3)
+                << x << "," << y << " shift " << shift;
+        }
+    });
+}
+
 TEST_F(FxPixels, ABlurredDotSpreadsEvenlyAndComesBackAfterADeviceLoss) {
   picture_.assign(picture_.size(), kBlack);
   for (int y = 123; y < 127; ++y)
