@@ -92,7 +92,7 @@ flat out float v_fade;
   v_soft = Unit(soft_light_color.a) * (1.0 - 2.0 * light);
   v_fade = Unit(Fade);
 )");
-    auto d = std::make_shared<EffectDescription>(*MainAndFxEffect(
+    return MainAndFxEffect(
         {{"mul_color", 4, {1, 1, 1, 1}}, {"soft_light_color", 4, {}}, {"Fade", 1, {}}, {"Disaturate", 1, {}}}, R"(
 flat in vec3 v_keep;
 flat in vec3 v_grey;
@@ -105,10 +105,8 @@ void main() {
   vec3 lit = night + v_soft * night * (night - 1.0);
   Emit(picture, mix(picture, lit, v_fade), Coverage(uv));
 }
-)"));
-    for (EffectTechnique& technique : d->techniques)
-      for (EffectPass& pass : technique.passes) pass.vertex = vertex;
-    return std::shared_ptr<const EffectDescription>(std::move(d));
+)",
+                           vertex);
   }();
   return description;
 }

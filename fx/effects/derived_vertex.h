@@ -8,14 +8,27 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/effects/effect_description.h"
 
 namespace zor {
 
 // The stage: `declarations` (the parameters read, as uniforms, and the
 // outputs, which the fragment stage declares again as inputs) and GLSL
-// helpers Finite(float) and Unit(float) (a value that is no number becomes 0,
-// others are clamped to 0..1), then main(), which after the standard outputs
-// runs `derive`.
+// helpers Finite(float), Safe(float or vec2) (a value that is no number
+// becomes 0) and Unit(float) (the same, others clamped to 0..1), then main(),
+// which after the standard outputs runs `derive`.
 std::shared_ptr<const std::string> DerivedVertex(std::string_view declarations, std::string_view derive);
+
+// MainAndFxEffect(`own`, `body`) with `vertex` as the vertex stage of its passes.
+std::shared_ptr<const EffectDescription> MainAndFxEffect(std::vector<EffectParameter> own, std::string_view body,
+                                                         std::shared_ptr<const std::string> vertex);
+
+// An effect with the shared parameters and `shift` (two floats) that draws
+// the picture moved by `shift` (a value that is no number moves nothing)
+// through the coverage, in "Main" and "MainFX"; the moved coordinate is
+// worked out per vertex.
+std::shared_ptr<const EffectDescription> PictureShiftEffect(const std::string& shift);
 
 }  // namespace zor

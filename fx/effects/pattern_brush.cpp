@@ -118,13 +118,12 @@ uniform vec4 coord_transf;
 uniform vec2 offset;
 out vec2 v_pattern;
 flat out vec4 v_tint;
-float Safe(float v) { return Finite(v) ? v : 0.0; }
 )",
                                       R"(
-  vec2 a = vec2(Safe(scale.x), Safe(scale.y));
+  vec2 a = Safe(scale);
   vec2 q = a_tex0.xy * a;
   vec2 tiles = vec2(q.x * coord_transf.x + q.y * coord_transf.z, q.x * coord_transf.y + q.y * coord_transf.w);
-  vec2 at = tiles / max(a, vec2(1e-6)) + vec2(Safe(offset.x), Safe(offset.y));
+  vec2 at = tiles / max(a, vec2(1e-6)) + Safe(offset);
   v_pattern = vec2(Safe(at.x), Safe(at.y));
   v_tint = vec4(Unit(mix_color.r), Unit(mix_color.g), Unit(mix_color.b), Unit(mix_color.a));
 )");

@@ -144,13 +144,12 @@ uniform float SatMax;
 uniform float SatMin;
 out float v_behind;
 flat out vec2 v_saturation;
-float Safe(float v) { return Finite(v) ? v : 0.0; }
 )",
                                       R"(
   v_behind = dot(WavePos, WaveDir) - dot(a_tex0.xy * BgSize, WaveDir);
   v_saturation = vec2(Safe(SatMin), Safe(SatMax));
 )");
-    auto d = std::make_shared<EffectDescription>(*MainAndFxEffect(
+    return MainAndFxEffect(
         {{"BgSize", 2, {1, 1}}, {"WaveDir", 2, {1, 0}}, {"WavePos", 2, {}}, {"WaveFreq", 1, {}}, {"SatMax", 1, {}},
          {"SatMin", 1, {}}},
         R"(
@@ -166,10 +165,8 @@ void main() {
   vec3 grey = vec3(dot(picture, vec3(0.299, 0.587, 0.114)));
   Emit(picture, mix(picture, grey, amount), Coverage(uv));
 }
-)"));
-    for (EffectTechnique& technique : d->techniques)
-      for (EffectPass& pass : technique.passes) pass.vertex = vertex;
-    return std::shared_ptr<const EffectDescription>(std::move(d));
+)",
+                           vertex);
   }();
   return description;
 }

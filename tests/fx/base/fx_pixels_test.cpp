@@ -3,13 +3,16 @@
 // left half; pixels read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "fx/effects/background_copy.h"
+#include "fx/effects/bend_fx.h"
 #include "fx/effects/blure_fx.h"
 #include "fx/effects/color_shift_fx.h"
 #include "fx/effects/day_to_night.h"
@@ -190,6 +193,54 @@ TEST_F(FxPixels, ASaturationBandGreysByTheCosineOfTheDistanceBehindItsFront) {
                 << x << "," << y << " shift " << shift;
         }
     });
+}
+
+// Over a picture whose red runs with x and green with y, a pixel's colour
+// tells where it was sampled. With the centre c in the middle and q = (uv -
+// c) in units as long across as down (2 x 1 here), r = |q|: expand samples
+// c + (uv - c)(1 - amplitude (1 - smoothstep(0, 1, r))); bend turns q about
+// c by angle x r. Inside the mask only, over the picture and in a pass.
+TEST_F(FxPixels, ExpandAndBendSampleWhereTheirFormulasSend) {
+  std::vector<uint32_t> ramp(size_t(kW) * kH);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      ramp[size_t(y) * kW + x] = 0xFF000080 | uint32_t(x * 255 / (kW - 1)) << 16 | uint32_t(y * 255 / (kH - 1)) << 8;
+  renderer_->screenQuad.SetPictureTexture({MakeTexture(kW, kH, ramp), kW, kH, 0.5f});
+  using Sampled = std::function<std::array<float, 2>(float, float)>;  // uv relative to c, in units -> sampled uv
+  const float c[2] = {0.5f, 0.5f};
+  const Sampled expand = [&](float qx, float qy) {
+    const float r = std::min(1.0f, std::hypot(qx, qy)), step = r * r * (3 - 2 * r);
+    const float factor = 1 - 0.5f * (1 - step);  // amplitude 0.5
+    return std::array<float, 2>{c[0] + qx / 2 * factor, c[1] + qy * factor};
+  };
+  const Sampled bend = [&](float qx, float qy) {
+    const float a = -1.0f * std::hypot(qx, qy);  // angle -1
+    return std::array<float, 2>{c[0] + (qx * std::cos(a) - qy * std::sin(a)) / 2, c[1] + qx * std::sin(a) + qy * std::cos(a)};
+  };
+  auto check = [&](TQ_FX_Constructor& stored, const Sampled& sampled) {
+    Add(stored);
+    const std::vector<uint32_t> frame = Frame();
+    for (int y = 12; y < kH; y += 25)
+      for (int x = 12; x < kW; x += 25) {
+        const float u = (x + 0.5f) / kW, v = (y + 0.5f) / kH;
+        const std::array<float, 2> s = x < kW / 2 ? sampled((u - c[0]) * 2, v - c[1]) : std::array<float, 2>{u, v};
+        if (std::min(s[0], s[1]) < 0.01f || std::max(s[0], s[1]) > 0.99f) continue;  // mirrored at the edge
+        const uint32_t got = At(frame, x, y);
+        EXPECT_NEAR(Channel(got, 16), 255 * (s[0] * kW - 0.5f) / (kW - 1), 3) << x << "," << y;
+        EXPECT_NEAR(Channel(got, 8), 255 * (s[1] * kH - 0.5f) / (kH - 1), 3) << x << "," << y;
+      }
+  };
+  EachMode<TQ_ExpandFX>({0, 1}, [&](TQ_ExpandFX& fx) {
+    fx.SetCentre({250, 125, 0});
+    fx.maximum.SetValue(100);  // amplitude 0.5
+    check(fx, expand);
+  });
+  EachMode<TQ_BendFX>({0, 1}, [&](TQ_BendFX& fx) {
+    fx.quad.SetCentredRect(kW, kH, kW / 2.0f, kH / 2.0f, 0);  // the grid over the picture
+    fx.SetCentre({250, 125, 0});
+    fx.maximum.SetValue(500);  // an angle of -1 per unit of distance
+    check(fx, bend);
+  });
 }
 
 TEST_F(FxPixels, ABlurredDotSpreadsEvenlyAndComesBackAfterADeviceLoss) {
