@@ -146,6 +146,7 @@ bool WriteBenchProjects(const std::string& dir, zor::demo::DemoBuilder& whole) {
   for (size_t n = 0; n < whole.Show().slides.size(); ++n) {
     char name[32];
     std::snprintf(name, sizeof name, "/slide_%03zu.prj", n);
+    whole.RefileGuidPictures();
     written = written && WriteSlideAlone(dir + name, whole.Show(), whole.Document(), n);
   }
   demo::DemoBuilder effects(dir + "/all_effects");

@@ -143,51 +143,69 @@ std::shared_ptr<const EffectDescription> FireEffect() {
                                   {"bg_scale_factor", 2, {1, 1}},
                                   {"Brightness", 1, {0.3f}},
                                   {"Density", 1, {}}});
-    // The quad's view position goes on in v_tex1 for the mask and picture.
     // Both techniques place their quad through "WorldViewProj", which carries
     // the slide camera: a band placed by "ViewProj" alone would stay put
-    // while the camera moves the picture under it.
-    const auto placed = std::make_shared<const std::string>(R"(uniform mat4 WorldViewProj;
-out vec4 v_diffuse;
-out vec4 v_tex0;
-out vec4 v_tex1;
-void main() {
-  v_diffuse = a_diffuse;
-  v_tex0 = a_tex0;
-  v_tex1 = vec4(a_position.xyz, 1.0);
-  gl_Position = zor_ClipToGl(WorldViewProj * vec4(a_position.xyz, 1.0));
-}
-)");
-    // Heat at a pattern coordinate (v runs 0 at the top to 1 at the bottom):
-    // the pattern picture pulled about by three looks into the noise, each
-    // scrolling upward at its own pace, fading out towards the top.
-    const std::string flame = R"(
-uniform sampler2D Noise;
-uniform sampler2D Pattern;
+    // while the camera moves the picture under it. The picture coordinate
+    // (the quad's view position times "bg_scale_factor") goes on in v_tex1.
+    // Heat at a pattern coordinate tc (v runs 0 at the top to 1 at the
+    // bottom): the pattern picture, read at tc + c11 / 2 pulled about by three
+    // looks into the noise at tc + c11, 2 tc + c12 and 3 tc + c13 (each
+    // scrolling upward at its own pace), fading out towards the top. The
+    // reads are affine in tc, so the vertex stage places them; so are the
+    // tints, density and brightness, which only the parameters decide.
+    const auto placed = std::make_shared<const std::string>(std::string(VertexSafeGlsl()) + R"(
+uniform mat4 WorldViewProj;
 uniform vec2 c11;
 uniform vec2 c12;
 uniform vec2 c13;
+uniform vec3 ColorK1;
+uniform vec3 ColorK2;
+uniform vec2 bg_scale_factor;
+uniform float Brightness;
+uniform float Density;
+out vec4 v_diffuse;
+out vec4 v_tex0;
+out vec4 v_tex1;
+out vec4 v_noise;     // the first two noise reads
+out vec4 v_reads;     // the third noise read, the pattern read before its pull
+flat out vec3 v_low;  // the tint at no heat
+flat out vec3 v_rise; // what full heat adds to it
+flat out vec2 v_glow; // density, brightness / 0.3
+void main() {
+  v_diffuse = a_diffuse;
+  v_tex0 = a_tex0;
+  v_tex1 = vec4(a_position.xy * Safe(bg_scale_factor), a_position.z, 1.0);
+  vec2 tc = a_tex0.xy, drift = Safe(c11);
+  v_noise = vec4(tc + drift, tc * 2.0 + Safe(c12));
+  v_reads = vec4(tc * 3.0 + Safe(c13), tc + drift * 0.5);
+  v_low = Safe(ColorK1);
+  v_rise = Safe(ColorK2);
+  v_glow = vec2(Safe(Density), Safe(Brightness) / 0.3);
+  gl_Position = zor_ClipToGl(WorldViewProj * vec4(a_position.xyz, 1.0));
+}
+)");
+    const std::string flame = R"(
+uniform sampler2D Noise;
+uniform sampler2D Pattern;
+in vec4 v_noise;
+in vec4 v_reads;
 float Heat(vec2 tc) {
-  float n = texture(Noise, tc + Safe(c11)).r * 0.5 + texture(Noise, tc * 2.0 + Safe(c12)).r * 0.3 +
-            texture(Noise, tc * 3.0 + Safe(c13)).r * 0.2;
-  vec2 pulled = tc + vec2(n - 0.5) * vec2(0.2, 0.4);
-  float shape = dot(texture(Pattern, pulled + Safe(c11) * 0.5).rgb, vec3(0.5, 0.35, 0.15));
+  float n = texture(Noise, v_noise.xy).r * 0.5 + texture(Noise, v_noise.zw).r * 0.3 + texture(Noise, v_reads.xy).r * 0.2;
+  float shape = dot(texture(Pattern, v_reads.zw + vec2(n - 0.5) * vec2(0.2, 0.4)).rgb, vec3(0.5, 0.35, 0.15));
   // Full flame over the lower part of the band, thinning out to the top.
   float rise = sqrt(clamp(tc.y, 0.0, 1.0));
   return clamp(shape * (0.6 + n) * rise * 2.0, 0.0, 1.0);
 }
 )";
     const std::string main = flame + R"(
-uniform vec3 ColorK1;
-uniform vec3 ColorK2;
-uniform vec2 bg_scale_factor;
-uniform float Brightness;
-uniform float Density;
+flat in vec3 v_low;
+flat in vec3 v_rise;
+flat in vec2 v_glow;
 void main() {
   float heat = Heat(v_tex0.xy);
-  vec2 at = v_tex1.xy * Safe(bg_scale_factor);
-  float alpha = clamp((heat + Safe(Density)) * Safe(Brightness) / 0.3, 0.0, 1.0) * Coverage(at);
-  Emit(Picture(at), clamp(Safe(ColorK1) + Safe(ColorK2) * heat, 0.0, 1.0), alpha);
+  vec2 at = v_tex1.xy;
+  float alpha = clamp((heat + v_glow.x) * v_glow.y, 0.0, 1.0) * Coverage(at);
+  Emit(Picture(at), clamp(v_low + v_rise * heat, 0.0, 1.0), alpha);
 }
 )";
     const std::string band = flame + R"(

@@ -96,19 +96,16 @@ void TQ_WaterFX::Render(TQ_2D_Light& renderer) {
 }
 
 std::shared_ptr<const EffectDescription> WaterEffect() {
-  static const auto description = MainAndFxEffect(
-      {{"BumpMap", 0, {}},
-       {"BampTrans", 4, {0.02f, 0, 0, 0.02f}},
-       {"P1", 3, {}},
-       {"P2", 3, {}},
-       {"Time", 1, {}},
-       {"Direction1", 2, {}},
-       {"Direction2", 2, {}},
-       {"Shadows", 1, {}},
-       {"Vhalf", 3, {0, 0, 1}},
-       {"Color", 3, {1, 1, 1}}},
-      R"(
-uniform sampler2D BumpMap;
+  // The surface's height at q (the picture coordinate times "Scale") is half
+  // the sum of the bump picture read turned by "BampTrans" (its scale undone,
+  // so that it only turns) and read drifting at 0.7 times q along
+  // "Direction2", plus a swell sin(0.05 q . Direction1 + Time) times the
+  // bump scale. Its slope is the central difference over 1/256 of q. All
+  // three are affine in q, so the vertex stage places the reads and the
+  // steps between them; the swell's difference is 2 cos(phase) sin(step),
+  // one cosine per pixel instead of four sines.
+  static const auto vertex = ParameterVertex(R"(
+uniform vec4 Scale;
 uniform float zor_bound_BumpMap;
 uniform vec4 BampTrans;
 uniform vec3 P1;
@@ -119,31 +116,78 @@ uniform vec2 Direction2;
 uniform float Shadows;
 uniform vec3 Vhalf;
 uniform vec3 Color;
-float Height(vec2 q) {
+out vec2 v_turned;
+out vec2 v_drifting;
+out float v_phase;
+flat out vec4 v_turn_step;  // the turned read's step along q.x (xy) and q.y (zw)
+flat out vec3 v_slope;      // the swell's slope per cosine (xy), the bump's per height step (z)
+flat out vec4 v_surface;    // normal tilt, picture shift, shadow, shine sharpness
+flat out vec3 v_half;
+flat out vec3 v_colour;
+)",
+                                             R"(
+  const float d = 1.0 / 256.0;
+  vec2 q = a_tex0.xy * Safe(Scale.xy);
   vec4 t = Safe(BampTrans);
-  // The turn is scaled by the bump scale: undo the scale so that it only turns.
   float size = max(length(t.xy), 1e-6);
-  vec2 turned = mat2(t.x, t.z, t.y, t.w) * q / size;
-  float h = texture(BumpMap, turned).r + texture(BumpMap, q * 0.7 + Safe(Direction2) * Safe(Time)).r;
-  float swell = sin(dot(q, Safe(Direction1)) * 0.05 + Safe(Time));
-  return (zor_bound_BumpMap > 0.5 ? h * 0.5 : 0.5) + swell * size;
-}
+  mat2 turn = mat2(t.x, t.z, t.y, t.w) / size;
+  v_turned = turn * q;
+  v_drifting = q * 0.7 + Safe(Direction2) * Safe(Time);
+  v_phase = dot(q, Safe(Direction1)) * 0.05 + Safe(Time);
+  v_turn_step = vec4(turn[0], turn[1]) * d;
+  v_slope = vec3(2.0 * sin(Safe(Direction1) * 0.05 * d) * size, zor_bound_BumpMap > 0.5 ? 0.5 : 0.0) / (2.0 * d);
+  float depth = 1.0 + Safe(P1.x);
+  v_surface = vec4(depth * 4.0, depth * 0.5, clamp(Safe(Shadows), 0.0, 1.0) * 8.0,
+                   8.0 + clamp(abs(Safe(P2.y)), 0.0, 56.0));
+  v_half = normalize(Safe(Vhalf) + vec3(0.0, 0.0, 1e-6));
+  v_colour = Safe(Color);
+)");
+  static const auto description = [] {
+    auto d = std::make_shared<EffectDescription>();
+    d->parameters = FxParameters({{"BumpMap", 0, {}},
+                                  {"BampTrans", 4, {0.02f, 0, 0, 0.02f}},
+                                  {"P1", 3, {}},
+                                  {"P2", 3, {}},
+                                  {"Time", 1, {}},
+                                  {"Direction1", 2, {}},
+                                  {"Direction2", 2, {}},
+                                  {"Shadows", 1, {}},
+                                  {"Vhalf", 3, {0, 0, 1}},
+                                  {"Color", 3, {1, 1, 1}}});
+    const std::string body = R"(
+uniform sampler2D BumpMap;
+in vec2 v_turned;
+in vec2 v_drifting;
+in float v_phase;
+flat in vec4 v_turn_step;
+flat in vec3 v_slope;
+flat in vec4 v_surface;
+flat in vec3 v_half;
+flat in vec3 v_colour;
+float Bump(vec2 turned, vec2 drifting) { return texture(BumpMap, turned).r + texture(BumpMap, drifting).r; }
 void main() {
   vec2 uv = v_tex0.xy;
-  vec2 q = uv * Safe(Scale.xy);
-  float d = 1.0 / 256.0;
-  vec2 slope = vec2(Height(q + vec2(d, 0.0)) - Height(q - vec2(d, 0.0)),
-                    Height(q + vec2(0.0, d)) - Height(q - vec2(0.0, d))) / (2.0 * d);
-  float depth = 1.0 + Safe(P1.x);
-  vec3 n = normalize(vec3(-slope * depth * 4.0, 1.0));
-  vec3 seen = Picture(uv + slope * depth * 0.5);
-  float sharp = 8.0 + clamp(abs(Safe(P2.y)), 0.0, 56.0);
-  float shine = pow(max(dot(n, normalize(Safe(Vhalf) + vec3(0.0, 0.0, 1e-6))), 0.0), sharp);
-  float shade = 1.0 - clamp(Safe(Shadows), 0.0, 1.0) * (1.0 - n.z) * 8.0;
-  vec3 water = seen * Safe(Color) * clamp(shade, 0.0, 1.0) + vec3(shine);
+  const vec2 drift_step = vec2(0.7 / 256.0, 0.0);
+  vec2 slope = v_slope.xy * cos(v_phase);
+  if (v_slope.z > 0.0) {
+    slope += v_slope.z * vec2(Bump(v_turned + v_turn_step.xy, v_drifting + drift_step) -
+                                  Bump(v_turned - v_turn_step.xy, v_drifting - drift_step),
+                              Bump(v_turned + v_turn_step.zw, v_drifting + drift_step.yx) -
+                                  Bump(v_turned - v_turn_step.zw, v_drifting - drift_step.yx));
+  }
+  vec3 n = normalize(vec3(-slope * v_surface.x, 1.0));
+  vec3 seen = Picture(uv + slope * v_surface.y);
+  float shine = pow(max(dot(n, v_half), 0.0), v_surface.w);
+  float shade = 1.0 - v_surface.z * (1.0 - n.z);
+  vec3 water = seen * v_colour * clamp(shade, 0.0, 1.0) + vec3(shine);
   Emit(Picture(uv), water, Coverage(uv));
 }
-)");
+)";
+    EffectPass over = FxPass(body, FxDraw::kOver), fullScreen = FxPass(body, FxDraw::kFullScreen);
+    over.vertex = fullScreen.vertex = vertex;
+    d->techniques = {{"Main", {over}}, {"MainFX", {fullScreen}}};
+    return d;
+  }();
   return description;
 }
 

@@ -130,17 +130,41 @@ void main() {
   Emit(Picture(uv), Picture(moved), Coverage(uv));
 }
 )";
-    const std::string waves = uniforms + R"(
+    // A layer: the picture moved by "shift", plus "base_color", laid over
+    // where it is brighter than "treshold". Every layer is a draw of its own,
+    // so what only its parameters decide is worked out per vertex, not per
+    // pixel. A point where the layer does not show (below the threshold, out
+    // of the mask, at no translucency, or a broken number) is left as it is:
+    // drawn over at alpha 0 it would change nothing, so it reads neither the
+    // picture under it nor blends.
+    const auto layerVertex = ParameterVertex(R"(
+uniform vec3 base_color;
+uniform float treshold;
+uniform vec2 shift;
+uniform float transluency;
+flat out vec4 v_layer;  // shift, translucency, threshold
+flat out vec3 v_base;
+)",
+                                             R"(
+  v_layer = vec4(Safe(shift), clamp(Safe(transluency), 0.0, 1.0), Safe(treshold));
+  v_base = Safe(base_color);
+)");
+    const std::string waves = R"(
+flat in vec4 v_layer;
+flat in vec3 v_base;
 void main() {
   vec2 uv = v_tex0.xy;
-  vec3 moved = Picture(uv + Safe(shift)) + Safe(base_color);
-  float bright = dot(clamp(moved, 0.0, 1.0), vec3(0.299, 0.587, 0.114));
-  float over = smoothstep(Safe(treshold) - 0.05, Safe(treshold), bright);
-  Emit(Picture(uv), moved, Coverage(uv) * over * clamp(Safe(transluency), 0.0, 1.0));
+  vec3 moved = clamp(texture(Background, uv + v_layer.xy).rgb + v_base, 0.0, 1.0);
+  float bright = dot(moved, vec3(0.299, 0.587, 0.114));
+  float shown = Coverage(uv) * smoothstep(v_layer.w - 0.05, v_layer.w, bright) * v_layer.z;
+  if (!(shown > 0.0) || isnan(shown)) discard;
+  o_color = vec4(mix(texture(Background, uv).rgb, moved, shown), shown);
 }
 )";
+    EffectPass layer = FxPass(waves, FxDraw::kOver);
+    layer.vertex = layerVertex;
     d->techniques = {{"Noise", {FxPass(noise, FxDraw::kOver)}},
-                     {"ColorWaves", {FxPass(waves, FxDraw::kOver)}},
+                     {"ColorWaves", {layer}},
                      CopyTechnique()};
     return d;
   }();

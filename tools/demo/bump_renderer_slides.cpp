@@ -125,7 +125,7 @@ bool AddBumpRendererSlides(DemoBuilder& demo) {
   lake->rippleScale.SetValue(300);
   EmbeddedFile ripples = CarriedFile(u"ripples.dds", RippleMap(128));
   if (!ripples.HasBytes()) return false;
-  demo.Document().StoreGuidPicture(lake->NormalMapKey(), ripples);
+  demo.FileGuidPicture(lake->NormalMapKey(), ripples);
   return true;
 }
 

@@ -25,6 +25,15 @@ LinkKey DemoBuilder::Carry(const char16_t* file, std::vector<uint8_t> bytes) {
   return key;
 }
 
+void DemoBuilder::FileGuidPicture(const GuidKey& key, const EmbeddedFile& picture) {
+  guid_pictures_.emplace_back(key, picture);
+  document_.StoreGuidPicture(key, picture);
+}
+
+void DemoBuilder::RefileGuidPictures() {
+  for (const auto& [key, picture] : guid_pictures_) document_.StoreGuidPicture(key, picture);
+}
+
 LinkKey DemoBuilder::CarryPicture(const char16_t* file, const tools::Image& picture) {
   const std::string narrow(file, file + std::char_traits<char16_t>::length(file));
   std::vector<uint8_t> png = Png(picture, narrow);

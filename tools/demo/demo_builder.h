@@ -5,6 +5,7 @@
 // classes' own Save when the project is finished.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/io/embedded_file.h"
@@ -50,12 +51,19 @@ class DemoBuilder {
   LinkKey Carry(const char16_t* file, std::vector<uint8_t> bytes);
   // `picture` as PNG bytes; empty when encoding fails.
   std::vector<uint8_t> Png(const tools::Image& picture, const std::string& file);
+  // Files `picture` in the document's table of pictures kept by GUID (masks,
+  // normal maps, text pictures). Writing a project empties that table, so the
+  // builder keeps its own copy for every later project it writes.
+  void FileGuidPicture(const GuidKey& key, const EmbeddedFile& picture);
+  // Files the pictures kept by GUID again before another project is written.
+  void RefileGuidPictures();
 
  private:
   std::string scratch_;
   TQ_DocResManager document_;
   TQ_SlideShow_Light show_;
   int64_t next_id_ = 1;
+  std::vector<std::pair<GuidKey, EmbeddedFile>> guid_pictures_;
 };
 
 // A carried file record: the bytes under their file name.

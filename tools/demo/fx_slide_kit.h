@@ -33,7 +33,7 @@ class FxSlides {
     std::vector<uint8_t> png = demo_.Png(mask, narrow);
     if (png.empty()) return false;
     fx.maskName = name;
-    demo_.Document().StoreGuidPicture({fx.maskGuid, fx.maskName, fx.maskFlag}, CarriedFile(name, std::move(png)));
+    demo_.FileGuidPicture({fx.maskGuid, fx.maskName, fx.maskFlag}, CarriedFile(name, std::move(png)));
     return true;
   }
   // The effect quad over the whole picture, for effects that draw on their grid.

@@ -90,7 +90,7 @@ bool FilePicture(DemoBuilder& demo, TQ_StaticTextConstructor& text, const char16
   text.pictureName = file;
   text.textValue1.value = uint32_t(picture.h);
   text.textValue2.value = uint32_t(picture.w);
-  demo.Document().StoreGuidPicture(text.PictureKey(), CarriedFile(file, std::move(png)));
+  demo.FileGuidPicture(text.PictureKey(), CarriedFile(file, std::move(png)));
   return true;
 }
 

@@ -1,9 +1,10 @@
-// The water, stretch, perspective, cloud, fire and bump effects drawn by our
+// The water, waterfall, stretch, perspective, cloud, fire and bump effects drawn by our
 // shaders on the headless OpenGL device over the checker, through the
 // left-half mask.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "fx/water_fire/fire_fx.h"
 #include "fx/water_fire/perspective_fx.h"
 #include "fx/water_fire/water_fx.h"
+#include "fx/water_fire/waterfall_fx.h"
 #include "fx/water_fire/waves_fx.h"
 #include "platform/resources/resource_pack.h"
 #include "player/document/doc_res_manager.h"
@@ -316,6 +318,210 @@ TEST_F(FxWaterFirePixels, WaterWithAnInfiniteSurfaceTermLeavesNoBrokenPixel) {
         EXPECT_NE(At(frame, x, y) & 0xFFFFFF, 0u) << x << "," << y;
       }
   }
+}
+
+// Two waterfall layers without the noise pass, worked out by hand: a layer
+// takes the picture moved by its shift plus the base colour (each channel
+// held to 1), M; it shows by a = coverage x smoothstep(threshold - 0.05,
+// threshold, luminance of M) x its translucency, drawn as (P + a(M - P), a)
+// over what is there, D -> a(P + a(M - P)) + (1 - a)D. At time 0 the first
+// layer (f = 0) has no shift and translucency 0 and changes nothing; the
+// second (f = 1/2) is shifted by half the amount at the full translucency
+// parameter, here 1/2: half alpha.
+TEST_F(FxWaterFirePixels, WaterfallLayersLayTheMovedPictureOverWhereItIsBrightEnough) {
+  const float lum[3] = {0.114f, 0.587f, 0.299f};  // blue, green, red: the channels at shifts 0, 8, 16
+  const float base[3] = {0x10 / 255.0f, 0x20 / 255.0f, 0x40 / 255.0f};
+  EachMode<TQ_WaterfallFX>({0, 1}, [&](TQ_WaterfallFX& fall) {
+    fall.quad.SetCentredRect(float(kW), float(kH), kW / 2.0f, kH / 2.0f, 0);
+    fall.layerCount.value = 2;
+    fall.translucency.SetValue(50);  // 0.5
+    fall.threshold.SetValue(450);    // 0.55
+    fall.amount.SetValue(50);        // 0.2 of the picture: layer 2 moves by 50 pixels
+    fall.baseColour.value = 0x00102040;
+    auto& fx = dynamic_cast<TQ_WaterfallFX&>(Add(fall));
+    const std::vector<uint32_t> frame = Frame();
+    ASSERT_EQ(fx.layers.size(), 2u);
+    EXPECT_EQ(fx.layers[0].translucency, 0.0f);
+    EXPECT_NEAR(fx.layers[1].translucency, 0.5f, 1e-6f);
+    EXPECT_NEAR(fx.layers[1].shiftX * kW, -50.0f, 1e-3f);
+    int shown = 0, kept = 0;
+    for (int y = 12; y < kH; y += 25)
+      for (int x = 62; x < kW; x += 25) {
+        if (std::abs(x - kW / 2) < 5) continue;
+        const float coverage = x < kW / 2 ? 1.0f : 0.0f;
+        const uint32_t was = Picture(x, y);
+        float d[3];
+        for (int c = 0; c < 3; ++c) d[c] = Channel(was, 8 * c) / 255.0f;
+        for (const TQ_WaterfallFX::Layer& layer : fx.layers) {
+          const int fromX = x + int(std::lround(layer.shiftX * kW)), fromY = y + int(std::lround(layer.shiftY * kH));
+          const uint32_t from = Picture(fromX, fromY);
+          float moved[3], bright = 0;
+          for (int c = 0; c < 3; ++c) {
+            moved[c] = std::min(Channel(from, 8 * c) / 255.0f + base[c], 1.0f);
+            bright += lum[c] * moved[c];
+          }
+          const float k = std::clamp((bright - 0.5f) / 0.05f, 0.0f, 1.0f);
+          const float a = coverage * k * k * (3 - 2 * k) * layer.translucency;
+          for (int c = 0; c < 3; ++c) {
+            const float p = Channel(was, 8 * c) / 255.0f;
+            d[c] = a * (p + a * (moved[c] - p)) + (1 - a) * d[c];
+          }
+        }
+        uint32_t want = 0xFF000000;
+        for (int c = 0; c < 3; ++c) want |= uint32_t(std::lround(d[c] * 255)) << (8 * c);
+        (want == (was | 0xFF000000) ? kept : shown) += 1;
+        EXPECT_TRUE(NearRgb(At(frame, x, y), want, 3))
+            << x << "," << y << ": " << std::hex << At(frame, x, y) << " want " << want << " was " << was;
+      }
+    EXPECT_GT(shown, 20);
+    EXPECT_GT(kept, 20);
+  });
+}
+
+// The water surface worked out by hand, over a bump picture that rises along
+// x (texel i holds 4i, read filtered and repeating), and without one over a
+// steeper swell, darker shadows and a deeper surface. At q = (u x aspect, v)
+// / scale
+// the height is half the sum of the bump read turned by the bump transform
+// (its scale undone) and read at 0.7 q drifting, plus sin(0.05 q . Direction1
+// + Time) times the bump scale; the slope is its central difference over
+// 1/256. The normal tilts by slope x 4 x depth, the picture is seen moved by
+// slope x depth / 2, tinted, shaded by 8 x shadows x (1 - n.z) and lit by
+// (n . Vhalf)^(8 + |P2.y|). Drawn over, a coverage c gives P + c^2 (W - P);
+// full screen P + c (W - P): both through the left-half mask and a half-grey
+// one.
+TEST_F(FxWaterFirePixels, WaterTiltsShadesAndLightsThePictureByItsSurfaceSlope) {
+  std::vector<uint32_t> ramp(64 * 64);
+  for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = 0xFF000000u | uint32_t(i % 64 * 4) * 0x010101u;
+  const TextureRef halfGrey = MakeTexture(kW, kH, std::vector<uint32_t>(size_t(kW) * kH, 0xFF808080u));
+  // The ramp read filtered and repeating at s (its x coordinate).
+  auto bump = [](float s) {
+    const float texel = s * 64 - 0.5f, first = std::floor(texel), f = texel - first;
+    auto level = [](float i) { return 4 * float(((int(i) % 64) + 64) % 64) / 255; };
+    return level(first) * (1 - f) + level(first + 1) * f;
+  };
+  struct Case {
+    const char* name;
+    bool ramp;
+    uint32_t surface, shadows, bumpScale;  // stored raw values
+  };
+  const Case cases[] = {{"bump ramp: surface 0.1, shadows 0.05, bump scale 0.02", true, 1000, 5, 20},
+                        {"no bump picture: surface 0.5, shadows 0.5, bump scale 0.1", false, 5000, 50, 100}};
+  for (const Case& run : cases)
+    for (const bool halfMask : {false, true})
+      EachMode<TQ_WaterFX>({0, 1}, [&](TQ_WaterFX& water) {
+        SCOPED_TRACE(run.name);
+        SCOPED_TRACE(halfMask ? "half-grey mask" : "left-half mask");
+        water.surfaceFactor.SetValue(run.surface);
+        water.shadows.SetValue(run.shadows);
+        water.bumpScale.SetValue(run.bumpScale);
+        water.lightHeight.SetValue(20);  // 2
+        water.waterColour.value = 0x0080C0FF;
+        auto& fx = dynamic_cast<TQ_WaterFX&>(Add(water));
+        if (halfMask) fx.SetMaskTexture(halfGrey);
+        fx.bumpTexture = run.ramp ? MakeTexture(64, 64, ramp) : nullptr;
+        for (auto type : {gfx::D3DSAMP_MINFILTER, gfx::D3DSAMP_MAGFILTER})
+          device_->SetSamplerState(2, type, gfx::D3DTEXF_LINEAR);
+        for (auto type : {gfx::D3DSAMP_ADDRESSU, gfx::D3DSAMP_ADDRESSV})
+          device_->SetSamplerState(2, type, gfx::D3DTADDRESS_WRAP);
+        const std::vector<uint32_t> frame = Frame(0.3f);
+
+        const float time = fx.EffectTime() * 2, a = fx.surfaceFactor.result, e = 2 / a - 1;
+        const float sharp = 8 + std::clamp(std::fabs((std::sqrt(e) + e) / (e - 1)), 0.0f, 56.0f);
+        const std::array<float, 4> t = fx.bumpTransform;
+        const float size = std::hypot(t[0], t[1]), aspect = float(kW) / kH, scale = fx.scale.result;
+        const float ripple = -0.5f / fx.rippleSize.result, flow = -0.5f * fx.drift.result;
+        const float d1[2] = {fx.direction.x * ripple, fx.direction.y * ripple};
+        const float d2[2] = {fx.direction.x * flow, fx.direction.y * flow};
+        const float lift = 1 / std::sqrt(5 + 2.0f * 2.0f), half[3] = {lift, 2 * lift, 2 * lift};
+        const float colour[3] = {0x80 / 255.0f, 0xC0 / 255.0f, 1.0f};  // blue, green, red
+        auto height = [&](float qx, float qy) {
+          const float turned = (t[0] * qx + t[1] * qy) / size, drifting = qx * 0.7f + d2[0] * time;
+          const float swell = std::sin((qx * d1[0] + qy * d1[1]) * 0.05f + time) * size;
+          return (run.ramp ? (bump(turned) + bump(drifting)) * 0.5f : 0.5f) + swell;
+        };
+        int checked = 0, changed = 0;
+        for (int y = 7; y < kH; y += 10)
+          for (int x = 7; x < kW; x += 10) {
+            const float u = (x + 0.5f) / kW, v = (y + 0.5f) / kH, step = 1.0f / 256;
+            const float qx = u * aspect / scale, qy = v / scale;
+            const float slope[2] = {(height(qx + step, qy) - height(qx - step, qy)) / (2 * step),
+                                    (height(qx, qy + step) - height(qx, qy - step)) / (2 * step)};
+            if (std::fabs(slope[0]) > 3) continue;  // a read across the ramp's seam
+            const int sx = int(std::floor((u + slope[0] * a * 0.5f) * kW));
+            const int sy = int(std::floor((v + slope[1] * a * 0.5f) * kH));
+            // The filtered bump reads come back in steps of 1/255, which moves
+            // the read of the picture by a few pixels: only sources well inside
+            // a square (and off the red block) tell.
+            const bool inside = sx % 25 >= 8 && sx % 25 <= 16 && sy % 25 >= 8 && sy % 25 <= 16;
+            const bool block = sx > 40 && sx < 100 && sy > 40 && sy < 100;
+            const bool off = sx < 0 || sx >= kW || sy < 0 || sy >= kH;
+            if (off || !inside || block || NearEdge(x, y) || std::abs(x - kW / 2) < 4)
+              continue;
+            const float tilt[3] = {-slope[0] * a * 4, -slope[1] * a * 4, 1};
+            const float length = std::sqrt(tilt[0] * tilt[0] + tilt[1] * tilt[1] + 1);
+            const float n[3] = {tilt[0] / length, tilt[1] / length, 1 / length};
+            const float shine = std::pow(std::max(n[0] * half[0] + n[1] * half[1] + n[2] * half[2], 0.0f), sharp);
+            const float shade = std::clamp(1 - fx.shadows.result * 8 * (1 - n[2]), 0.0f, 1.0f);
+            const float c = halfMask ? 128 / 255.0f : (x < kW / 2 ? 1.0f : 0.0f);
+            const float k = fx.mode.value == 0 ? c * c : c;
+            const uint32_t was = Picture(x, y), seen = Picture(sx, sy);
+            uint32_t want = 0xFF000000;
+            for (int ch = 0; ch < 3; ++ch) {
+              const float w = std::min(Channel(seen, 8 * ch) / 255.0f * colour[ch] * shade + shine, 1.0f);
+              const float p = Channel(was, 8 * ch) / 255.0f;
+              want |= uint32_t(std::lround((p + k * (w - p)) * 255)) << (8 * ch);
+            }
+            ++checked;
+            changed += NearRgb(want, was, 3) ? 0 : 1;
+            EXPECT_TRUE(NearRgb(At(frame, x, y), want, 4))
+                << x << "," << y << ": " << std::hex << At(frame, x, y) << " want " << want << " was " << was;
+          }
+        EXPECT_GT(checked, 60);
+        EXPECT_GT(changed, 30);
+      });
+}
+
+// A flame over a full pattern picture (shape 1) and a black noise picture
+// (no pull), worked out by hand: the heat at band coordinate v (0 at the top
+// of the quad, 1 at its bottom) is min(1.2 sqrt(v), 1); the flame shows by
+// a = clamp((heat + density) x brightness / 0.3) x coverage in the tint
+// C = clamp(second colour + (first - second) x heat), drawn over the slide:
+// P + a^2 (C - P). Red to yellow at the defaults (density 0, brightness 0.3),
+// so alpha runs through a half along the band; also through a half-grey mask.
+TEST_F(FxWaterFirePixels, FireTintsItsBandByItsHeatRisingDownTheQuad) {
+  const TextureRef halfGrey = MakeTexture(kW, kH, std::vector<uint32_t>(size_t(kW) * kH, 0xFF808080u));
+  for (const bool halfMask : {false, true})
+    EachMode<TQ_FireFX>({0, 1}, [&](TQ_FireFX& fire) {
+      SCOPED_TRACE(halfMask ? "half-grey mask" : "no mask");
+      fire.quad.SetCentredRect(150, 150, 150, 125, 0);  // x 75..225, y 50..200
+      auto& fx = dynamic_cast<TQ_FireFX&>(Add(fire, false));
+      if (halfMask) fx.SetMaskTexture(halfGrey);
+      fx.patternTexture = Flat(255);
+      fx.noiseTexture = Flat(0);
+      const std::vector<uint32_t> frame = Frame(1);
+      const float seen = fx.Visibility(), brightness = fx.brightness.result * seen * seen;
+      const float density = (fx.density.result + 1) * seen - 1, c = halfMask ? 128 / 255.0f : 1.0f;
+      const float low[3] = {0, 0, 1}, high[3] = {0, 1, 1};  // blue, green, red of 0x0000FF and 0x00FFFF
+      int halfway = 0;
+      for (int y = 54; y < 198; y += 6)
+        for (int x = 80; x < 222; x += 10) {
+          if (NearEdge(x, y)) continue;
+          const float heat = std::min(1.2f * std::sqrt((y + 0.5f - 50) / 150), 1.0f);
+          const float a = std::clamp((heat + density) * brightness / 0.3f, 0.0f, 1.0f) * c;
+          halfway += std::fabs(a - 0.5f) < 0.1f ? 1 : 0;
+          const uint32_t was = Picture(x, y);
+          uint32_t want = 0xFF000000;
+          for (int ch = 0; ch < 3; ++ch) {
+            const float tint = std::clamp(low[ch] + (high[ch] - low[ch]) * heat, 0.0f, 1.0f);
+            const float p = Channel(was, 8 * ch) / 255.0f;
+            want |= uint32_t(std::lround((p + a * a * (tint - p)) * 255)) << (8 * ch);
+          }
+          EXPECT_TRUE(NearRgb(At(frame, x, y), want, 3))
+              << x << "," << y << ": " << std::hex << At(frame, x, y) << " want " << want << " was " << was;
+        }
+      EXPECT_GT(halfway, 5);
+    });
 }
 
 }  // namespace
