@@ -4,6 +4,7 @@
 #include "fx/base/fx_glsl.h"
 #include "fx/base/wave_type.h"
 #include "fx/effects/derived_vertex.h"
+#include "fx/water_fire/water_fire_draw.h"
 
 namespace zor {
 
@@ -46,7 +47,7 @@ std::shared_ptr<const EffectDescription> BendEffect() {
   // distance and the way back to picture coordinates are worked out once per
   // vertex.
   static const auto description = [] {
-    const auto vertex = DerivedVertex(R"(
+    const auto vertex = ParameterVertex(R"(
 uniform vec2 Center;
 uniform float Angle;
 uniform float Bend;
@@ -56,7 +57,7 @@ flat out vec2 v_centre;
 flat out vec2 v_back;
 flat out float v_turn;
 )",
-                                      R"(
+                                        R"(
   vec2 units = max(abs(Safe(Scale.xy)), vec2(1e-6));
   v_centre = Safe(Center);
   v_place = (a_tex0.xy - v_centre) * units;

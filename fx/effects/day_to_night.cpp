@@ -5,6 +5,7 @@
 #include "core/io/archive.h"
 #include "fx/base/fx_glsl.h"
 #include "fx/effects/derived_vertex.h"
+#include "fx/water_fire/water_fire_draw.h"
 
 namespace zor {
 
@@ -73,7 +74,7 @@ std::shared_ptr<const EffectDescription> DayToNightEffect() {
   // grey = desaturation * multiply: keep, grey, K and the fade depend on the
   // parameters alone and are worked out once per vertex.
   static const auto description = [] {
-    const auto vertex = DerivedVertex(R"(
+    const auto vertex = ParameterVertex(R"(
 uniform vec4 mul_color;
 uniform vec4 soft_light_color;
 uniform float Fade;
@@ -83,14 +84,14 @@ flat out vec3 v_grey;
 flat out vec3 v_soft;
 flat out float v_fade;
 )",
-                                      R"(
-  vec3 multiply = vec3(Unit(mul_color.r), Unit(mul_color.g), Unit(mul_color.b));
-  vec3 light = vec3(Unit(soft_light_color.r), Unit(soft_light_color.g), Unit(soft_light_color.b));
-  float greyed = Unit(Disaturate);
+                                        R"(
+  vec3 multiply = clamp(Safe(mul_color.rgb), 0.0, 1.0);
+  vec3 light = clamp(Safe(soft_light_color.rgb), 0.0, 1.0);
+  float greyed = clamp(Safe(Disaturate), 0.0, 1.0);
   v_keep = (1.0 - greyed) * multiply;
   v_grey = greyed * multiply;
-  v_soft = Unit(soft_light_color.a) * (1.0 - 2.0 * light);
-  v_fade = Unit(Fade);
+  v_soft = clamp(Safe(soft_light_color.a), 0.0, 1.0) * (1.0 - 2.0 * light);
+  v_fade = clamp(Safe(Fade), 0.0, 1.0);
 )");
     return MainAndFxEffect(
         {{"mul_color", 4, {1, 1, 1, 1}}, {"soft_light_color", 4, {}}, {"Fade", 1, {}}, {"Disaturate", 1, {}}}, R"(

@@ -6,6 +6,7 @@
 #include "fx/base/fx_glsl.h"
 #include "fx/base/wave_type.h"
 #include "fx/effects/derived_vertex.h"
+#include "fx/water_fire/water_fire_draw.h"
 
 namespace zor {
 
@@ -49,7 +50,7 @@ std::shared_ptr<const EffectDescription> ExpandEffect() {
   // run linearly over the picture: they and the amplitude are worked out
   // once per vertex.
   static const auto description = [] {
-    const auto vertex = DerivedVertex(R"(
+    const auto vertex = ParameterVertex(R"(
 uniform vec2 Center;
 uniform vec2 amplitude;
 uniform vec4 Scale;
@@ -58,7 +59,7 @@ out vec2 v_reach;
 flat out vec2 v_centre;
 flat out float v_amplitude;
 )",
-                                      R"(
+                                        R"(
   v_centre = Safe(Center);
   v_from_centre = a_tex0.xy - v_centre;
   v_reach = v_from_centre * Safe(Scale.xy);

@@ -6,6 +6,7 @@
 #include "core/math/matrix.h"
 #include "fx/base/fx_glsl.h"
 #include "fx/effects/derived_vertex.h"
+#include "fx/water_fire/water_fire_draw.h"
 #include "player/device/quad_rect.h"
 #include "player/document/doc_res_manager.h"
 #include "player/render/slide_renderer.h"
@@ -111,7 +112,7 @@ std::shared_ptr<const EffectDescription> PatternEffect() {
     // stretched back to the pattern's own proportions: the place in the
     // pattern runs linearly over the picture, so it is worked out at the
     // corners and interpolated, as is the tint.
-    const auto vertex = DerivedVertex(R"(
+    const auto vertex = ParameterVertex(R"(
 uniform vec4 mix_color;
 uniform vec2 scale;
 uniform vec4 coord_transf;
@@ -119,13 +120,13 @@ uniform vec2 offset;
 out vec2 v_pattern;
 flat out vec4 v_tint;
 )",
-                                      R"(
+                                        R"(
   vec2 a = Safe(scale);
   vec2 q = a_tex0.xy * a;
   vec2 tiles = vec2(q.x * coord_transf.x + q.y * coord_transf.z, q.x * coord_transf.y + q.y * coord_transf.w);
   vec2 at = tiles / max(a, vec2(1e-6)) + Safe(offset);
   v_pattern = vec2(Safe(at.x), Safe(at.y));
-  v_tint = vec4(Unit(mix_color.r), Unit(mix_color.g), Unit(mix_color.b), Unit(mix_color.a));
+  v_tint = clamp(Safe(mix_color), 0.0, 1.0);
 )");
     const std::string body = R"(
 uniform sampler2D Pattern;

@@ -6,6 +6,7 @@
 #include "core/io/archive.h"
 #include "fx/base/fx_glsl.h"
 #include "fx/effects/derived_vertex.h"
+#include "fx/water_fire/water_fire_draw.h"
 #include "player/render/slide_renderer.h"
 
 namespace zor {
@@ -136,7 +137,7 @@ std::shared_ptr<const EffectDescription> SaturationEffect() {
   // per pixel, since an infinite one (a band of width 0) makes the band a
   // sharp edge.
   static const auto description = [] {
-    const auto vertex = DerivedVertex(R"(
+    const auto vertex = ParameterVertex(R"(
 uniform vec2 BgSize;
 uniform vec2 WaveDir;
 uniform vec2 WavePos;
@@ -145,7 +146,7 @@ uniform float SatMin;
 out float v_behind;
 flat out vec2 v_saturation;
 )",
-                                      R"(
+                                        R"(
   v_behind = dot(WavePos, WaveDir) - dot(a_tex0.xy * BgSize, WaveDir);
   v_saturation = vec2(Safe(SatMin), Safe(SatMax));
 )");
