@@ -1,7 +1,7 @@
 #include "fx/effects/background_copy.h"
 
 #include "core/io/archive.h"
-#include "fx/base/fx_glsl.h"
+#include "fx/effects/derived_vertex.h"
 #include "player/render/slide_renderer.h"
 #include "player/show/guid_map.h"
 
@@ -78,13 +78,7 @@ void TQ_BackgroundCopy::Render(TQ_2D_Light& renderer) {
 }
 
 std::shared_ptr<const EffectDescription> BackgroundCopyEffect() {
-  static const auto description = MainAndFxEffect({{"offset", 2, {}}}, R"(
-uniform vec2 offset;
-void main() {
-  vec2 uv = v_tex0.xy;
-  Emit(Picture(uv), Picture(uv + Safe(offset)), Coverage(uv));
-}
-)");
+  static const auto description = PictureShiftEffect("offset");
   return description;
 }
 

@@ -3,6 +3,8 @@
 #include "core/io/archive.h"
 #include "fx/base/fx_glsl.h"
 #include "fx/base/wave_type.h"
+#include "fx/effects/derived_vertex.h"
+#include "fx/water_fire/water_fire_draw.h"
 
 namespace zor {
 
@@ -39,20 +41,43 @@ void TQ_BendFX::Render(TQ_2D_Light& renderer) {
 }
 
 std::shared_ptr<const EffectDescription> BendEffect() {
-  static const auto description =
-      MainAndFxEffect({{"Center", 2, {0.5f, 0.5f}}, {"Angle", 1, {}}, {"Bend", 1, {}}}, R"(
+  // A point is turned about the centre, where a unit is as long across as
+  // down, by the angle times its distance times (1 + bend). Its place in
+  // those units runs linearly over the picture; it, the turn per unit of
+  // distance and the way back to picture coordinates are worked out once per
+  // vertex.
+  static const auto description = [] {
+    const auto vertex = ParameterVertex(R"(
 uniform vec2 Center;
 uniform float Angle;
 uniform float Bend;
+uniform vec4 Scale;
+out vec2 v_place;
+flat out vec2 v_centre;
+flat out vec2 v_back;
+flat out float v_turn;
+)",
+                                        R"(
+  vec2 units = max(abs(Safe(Scale.xy)), vec2(1e-6));
+  v_centre = Safe(Center);
+  v_place = (a_tex0.xy - v_centre) * units;
+  v_back = 1.0 / units;
+  v_turn = Safe(Angle) * (1.0 + Safe(Bend));
+)");
+    return MainAndFxEffect({{"Center", 2, {0.5f, 0.5f}}, {"Angle", 1, {}}, {"Bend", 1, {}}}, R"(
+in vec2 v_place;
+flat in vec2 v_centre;
+flat in vec2 v_back;
+flat in float v_turn;
 void main() {
   vec2 uv = v_tex0.xy;
-  vec2 units = max(abs(Safe(Scale.xy)), vec2(1e-6));
-  vec2 q = (uv - Safe(Center)) * units;
-  float a = Safe(Angle) * length(q) * (1.0 + Safe(Bend));
-  vec2 turned = vec2(q.x * cos(a) - q.y * sin(a), q.x * sin(a) + q.y * cos(a));
-  Emit(Picture(uv), Picture(Safe(Center) + turned / units), Coverage(uv));
+  float a = v_turn * length(v_place);
+  vec2 turned = vec2(v_place.x * cos(a) - v_place.y * sin(a), v_place.x * sin(a) + v_place.y * cos(a));
+  Emit(Picture(uv), Picture(v_centre + turned * v_back), Coverage(uv));
 }
-)");
+)",
+                           vertex);
+  }();
   return description;
 }
 

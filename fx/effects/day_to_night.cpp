@@ -4,6 +4,8 @@
 
 #include "core/io/archive.h"
 #include "fx/base/fx_glsl.h"
+#include "fx/effects/derived_vertex.h"
+#include "fx/water_fire/water_fire_draw.h"
 
 namespace zor {
 
@@ -62,23 +64,51 @@ void TQ_DayToNight::Render(TQ_2D_Light& renderer) {
 }
 
 std::shared_ptr<const EffectDescription> DayToNightEffect() {
-  static const auto description = MainAndFxEffect(
-      {{"mul_color", 4, {1, 1, 1, 1}}, {"soft_light_color", 4, {}}, {"Fade", 1, {}}, {"Disaturate", 1, {}}}, R"(
+  // Per pixel, with p the picture and g its grey:
+  //   night = mix(p, g, desaturation) * multiply
+  //   lit   = mix(night, soft light of night, its alpha), where the soft
+  //           light of n by L is (1 - 2L) n^2 + 2L n, so lit = n + K n (n - 1)
+  //           with K = alpha (1 - 2L)
+  //   out   = mix(p, lit, fade).
+  // night = p * keep + g * grey with keep = (1 - desaturation) * multiply and
+  // grey = desaturation * multiply: keep, grey, K and the fade depend on the
+  // parameters alone and are worked out once per vertex.
+  static const auto description = [] {
+    const auto vertex = ParameterVertex(R"(
 uniform vec4 mul_color;
 uniform vec4 soft_light_color;
 uniform float Fade;
 uniform float Disaturate;
-vec3 SoftLight(vec3 base, vec3 light) { return (1.0 - 2.0 * light) * base * base + 2.0 * light * base; }
+flat out vec3 v_keep;
+flat out vec3 v_grey;
+flat out vec3 v_soft;
+flat out float v_fade;
+)",
+                                        R"(
+  vec3 multiply = clamp(Safe(mul_color.rgb), 0.0, 1.0);
+  vec3 light = clamp(Safe(soft_light_color.rgb), 0.0, 1.0);
+  float greyed = clamp(Safe(Disaturate), 0.0, 1.0);
+  v_keep = (1.0 - greyed) * multiply;
+  v_grey = greyed * multiply;
+  v_soft = clamp(Safe(soft_light_color.a), 0.0, 1.0) * (1.0 - 2.0 * light);
+  v_fade = clamp(Safe(Fade), 0.0, 1.0);
+)");
+    return MainAndFxEffect(
+        {{"mul_color", 4, {1, 1, 1, 1}}, {"soft_light_color", 4, {}}, {"Fade", 1, {}}, {"Disaturate", 1, {}}}, R"(
+flat in vec3 v_keep;
+flat in vec3 v_grey;
+flat in vec3 v_soft;
+flat in float v_fade;
 void main() {
   vec2 uv = v_tex0.xy;
   vec3 picture = Picture(uv);
-  vec3 grey = vec3(dot(picture, vec3(0.299, 0.587, 0.114)));
-  vec3 night = mix(picture, grey, clamp(Safe(Disaturate), 0.0, 1.0)) * clamp(mul_color.rgb, 0.0, 1.0);
-  vec3 lit = mix(night, SoftLight(night, clamp(soft_light_color.rgb, 0.0, 1.0)),
-                 clamp(Safe(soft_light_color.a), 0.0, 1.0));
-  Emit(picture, mix(picture, lit, clamp(Safe(Fade), 0.0, 1.0)), Coverage(uv));
+  vec3 night = picture * v_keep + dot(picture, vec3(0.299, 0.587, 0.114)) * v_grey;
+  vec3 lit = night + v_soft * night * (night - 1.0);
+  Emit(picture, mix(picture, lit, v_fade), Coverage(uv));
 }
-)");
+)",
+                           vertex);
+  }();
   return description;
 }
 

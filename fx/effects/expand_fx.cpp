@@ -5,6 +5,8 @@
 #include "core/io/archive.h"
 #include "fx/base/fx_glsl.h"
 #include "fx/base/wave_type.h"
+#include "fx/effects/derived_vertex.h"
+#include "fx/water_fire/water_fire_draw.h"
 
 namespace zor {
 
@@ -44,18 +46,38 @@ void TQ_ExpandFX::Render(TQ_2D_Light& renderer) {
 }
 
 std::shared_ptr<const EffectDescription> ExpandEffect() {
-  static const auto description = MainAndFxEffect({{"Center", 2, {0.5f, 0.5f}}, {"amplitude", 2, {}}}, R"(
+  // A point's place against the centre, and that place in picture heights,
+  // run linearly over the picture: they and the amplitude are worked out
+  // once per vertex.
+  static const auto description = [] {
+    const auto vertex = ParameterVertex(R"(
 uniform vec2 Center;
 uniform vec2 amplitude;
+uniform vec4 Scale;
+out vec2 v_from_centre;
+out vec2 v_reach;
+flat out vec2 v_centre;
+flat out float v_amplitude;
+)",
+                                        R"(
+  v_centre = Safe(Center);
+  v_from_centre = a_tex0.xy - v_centre;
+  v_reach = v_from_centre * Safe(Scale.xy);
+  v_amplitude = Safe(amplitude.y) - Safe(amplitude.x);
+)");
+    return MainAndFxEffect({{"Center", 2, {0.5f, 0.5f}}, {"amplitude", 2, {}}}, R"(
+in vec2 v_from_centre;
+in vec2 v_reach;
+flat in vec2 v_centre;
+flat in float v_amplitude;
 void main() {
   vec2 uv = v_tex0.xy;
-  vec2 centre = Safe(Center);
-  float r = length((uv - centre) * Safe(Scale.xy));
-  float reach = 1.0 - smoothstep(0.0, 1.0, r);
-  float factor = 1.0 + (Safe(amplitude.y) - Safe(amplitude.x)) * reach;
-  Emit(Picture(uv), Picture(centre + (uv - centre) * factor), Coverage(uv));
+  float factor = 1.0 + v_amplitude * (1.0 - smoothstep(0.0, 1.0, length(v_reach)));
+  Emit(Picture(uv), Picture(v_centre + v_from_centre * factor), Coverage(uv));
 }
-)");
+)",
+                           vertex);
+  }();
   return description;
 }
 

@@ -1,8 +1,8 @@
 #include "fx/effects/move_fx.h"
 
 #include "core/io/archive.h"
-#include "fx/base/fx_glsl.h"
 #include "fx/base/wave_type.h"
+#include "fx/effects/derived_vertex.h"
 
 namespace zor {
 
@@ -49,13 +49,7 @@ void TQ_MoveFX::Render(TQ_2D_Light& renderer) {
 }
 
 std::shared_ptr<const EffectDescription> MoveEffect() {
-  static const auto description = MainAndFxEffect({{"Direction", 2, {}}}, R"(
-uniform vec2 Direction;
-void main() {
-  vec2 uv = v_tex0.xy;
-  Emit(Picture(uv), Picture(uv + Safe(Direction)), Coverage(uv));
-}
-)");
+  static const auto description = PictureShiftEffect("Direction");
   return description;
 }
 

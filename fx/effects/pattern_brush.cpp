@@ -5,6 +5,8 @@
 #include "core/io/archive.h"
 #include "core/math/matrix.h"
 #include "fx/base/fx_glsl.h"
+#include "fx/effects/derived_vertex.h"
+#include "fx/water_fire/water_fire_draw.h"
 #include "player/device/quad_rect.h"
 #include "player/document/doc_res_manager.h"
 #include "player/render/slide_renderer.h"
@@ -106,28 +108,41 @@ std::shared_ptr<const EffectDescription> PatternEffect() {
                                   {"scale", 2, {1, 1}},
                                   {"offset", 2, {}},
                                   {"coord_transf", 4, {1, 0, 0, 1}}});
-    const std::string body = R"(
-uniform sampler2D Pattern;
+    // Tiles are turned where a unit is as long across as down, then
+    // stretched back to the pattern's own proportions: the place in the
+    // pattern runs linearly over the picture, so it is worked out at the
+    // corners and interpolated, as is the tint.
+    const auto vertex = ParameterVertex(R"(
 uniform vec4 mix_color;
 uniform vec2 scale;
 uniform vec4 coord_transf;
 uniform vec2 offset;
+out vec2 v_pattern;
+flat out vec4 v_tint;
+)",
+                                        R"(
+  vec2 a = Safe(scale);
+  vec2 q = a_tex0.xy * a;
+  vec2 tiles = vec2(q.x * coord_transf.x + q.y * coord_transf.z, q.x * coord_transf.y + q.y * coord_transf.w);
+  vec2 at = tiles / max(a, vec2(1e-6)) + Safe(offset);
+  v_pattern = vec2(Safe(at.x), Safe(at.y));
+  v_tint = clamp(Safe(mix_color), 0.0, 1.0);
+)");
+    const std::string body = R"(
+uniform sampler2D Pattern;
+in vec2 v_pattern;
+flat in vec4 v_tint;
 void main() {
   vec2 uv = v_tex0.xy;
   vec3 picture = Picture(uv);
-  // Tiles are turned where a unit is as long across as down, then
-  // stretched back to the pattern's own proportions.
-  vec2 a = Safe(scale);
-  vec2 q = uv * a;
-  vec2 tiles = vec2(q.x * coord_transf.x + q.y * coord_transf.z, q.x * coord_transf.y + q.y * coord_transf.w);
-  vec2 at = tiles / max(a, vec2(1e-6)) + Safe(offset);
-  vec4 pattern = texture(Pattern, Safe(at)) * clamp(mix_color, 0.0, 1.0);
+  vec4 pattern = texture(Pattern, v_pattern) * v_tint;
   Emit(picture, mix(picture, pattern.rgb, pattern.a), Coverage(uv));
 }
 )";
     // The pattern tiles: its sampler wraps.
     auto pass = [&](FxDraw draw) {
       EffectPass p = FxPass(body, draw);
+      p.vertex = vertex;
       for (auto filter : {gfx::D3DSAMP_MINFILTER, gfx::D3DSAMP_MAGFILTER})
         p.sampler_states.push_back({2, filter, gfx::D3DTEXF_LINEAR});
       for (auto address : {gfx::D3DSAMP_ADDRESSU, gfx::D3DSAMP_ADDRESSV})

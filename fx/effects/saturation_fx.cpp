@@ -5,6 +5,8 @@
 
 #include "core/io/archive.h"
 #include "fx/base/fx_glsl.h"
+#include "fx/effects/derived_vertex.h"
+#include "fx/water_fire/water_fire_draw.h"
 #include "player/render/slide_renderer.h"
 
 namespace zor {
@@ -128,28 +130,45 @@ void TQ_SaturationFX::Render(TQ_2D_Light& renderer) {
 }
 
 std::shared_ptr<const EffectDescription> SaturationEffect() {
-  static const auto description = MainAndFxEffect(
-      {{"BgSize", 2, {1, 1}}, {"WaveDir", 2, {1, 0}}, {"WavePos", 2, {}}, {"WaveFreq", 1, {}}, {"SatMax", 1, {}},
-       {"SatMin", 1, {}}},
-      R"(
+  // How far the front has passed a point is its distance behind the front
+  // along the wave's direction, in band widths times pi. The distance runs
+  // linearly over the picture and the two saturations are the parameters'
+  // own, so they are worked out once per vertex; the frequency multiplies
+  // per pixel, since an infinite one (a band of width 0) makes the band a
+  // sharp edge.
+  static const auto description = [] {
+    const auto vertex = ParameterVertex(R"(
 uniform vec2 BgSize;
 uniform vec2 WaveDir;
 uniform vec2 WavePos;
-uniform float WaveFreq;
 uniform float SatMax;
 uniform float SatMin;
+out float v_behind;
+flat out vec2 v_saturation;
+)",
+                                        R"(
+  v_behind = dot(WavePos, WaveDir) - dot(a_tex0.xy * BgSize, WaveDir);
+  v_saturation = vec2(Safe(SatMin), Safe(SatMax));
+)");
+    return MainAndFxEffect(
+        {{"BgSize", 2, {1, 1}}, {"WaveDir", 2, {1, 0}}, {"WavePos", 2, {}}, {"WaveFreq", 1, {}}, {"SatMax", 1, {}},
+         {"SatMin", 1, {}}},
+        R"(
+uniform float WaveFreq;
+in float v_behind;
+flat in vec2 v_saturation;
 void main() {
   vec2 uv = v_tex0.xy;
   vec3 picture = Picture(uv);
-  // How far the front has passed this point, in band widths times pi; an
-  // infinite frequency makes the band a sharp edge.
-  float x = (dot(WavePos, WaveDir) - dot(uv * BgSize, WaveDir)) * WaveFreq;
+  float x = v_behind * WaveFreq;
   float behind = isnan(x) ? 0.0 : 0.5 - 0.5 * cos(clamp(x, 0.0, 3.1415927));
-  float amount = clamp(mix(Safe(SatMin), Safe(SatMax), behind), 0.0, 1.0);
+  float amount = clamp(mix(v_saturation.x, v_saturation.y, behind), 0.0, 1.0);
   vec3 grey = vec3(dot(picture, vec3(0.299, 0.587, 0.114)));
   Emit(picture, mix(picture, grey, amount), Coverage(uv));
 }
-)");
+)",
+                           vertex);
+  }();
   return description;
 }
 
