@@ -1,6 +1,7 @@
 #include "fx/base/fx_glsl.h"
 
 #include <string>
+#include <utility>
 
 namespace zor {
 namespace {
@@ -78,6 +79,25 @@ std::shared_ptr<const EffectDescription> MainAndFxEffect(std::vector<EffectParam
   d->parameters = FxParameters(std::move(own));
   d->techniques = {{"Main", {FxPass(body, FxDraw::kOver)}}, {"MainFX", {FxPass(body, FxDraw::kFullScreen)}}};
   return d;
+}
+
+std::shared_ptr<const EffectDescription> MainAndFxEffect(std::vector<EffectParameter> own, std::string_view body,
+                                                         std::shared_ptr<const std::string> vertex) {
+  auto d = std::make_shared<EffectDescription>(*MainAndFxEffect(std::move(own), body));
+  for (EffectTechnique& technique : d->techniques)
+    for (EffectPass& pass : technique.passes) pass.vertex = vertex;
+  return d;
+}
+
+std::shared_ptr<const std::string> ParameterVertex(std::string_view declarations, std::string_view statements) {
+  return std::make_shared<const std::string>(std::string(kFinite) + "out vec4 v_diffuse;\nout vec4 v_tex0;\nout vec4 v_tex1;\n" +
+                                             std::string(declarations) + R"(
+void main() {
+  v_diffuse = a_diffuse;
+  v_tex0 = a_tex0;
+  v_tex1 = a_tex1;
+  gl_Position = zor_ClipToGl(u_world_view_proj * vec4(a_position.xyz, 1.0));
+)" + std::string(statements) + "}\n");
 }
 
 }  // namespace zor

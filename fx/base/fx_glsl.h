@@ -9,6 +9,7 @@
 // through. The coverage is the mask's alpha times its luminance, sampled at
 // the coordinate moved by "mask_position"; without a mask it is 1.
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -39,5 +40,15 @@ std::vector<EffectParameter> FxParameters(std::vector<EffectParameter> own);
 // (over) and "MainFX" (full screen) both draw `body`: the draw services place
 // the quad or grid either way, and the coordinates run over the picture in both.
 std::shared_ptr<const EffectDescription> MainAndFxEffect(std::vector<EffectParameter> own, std::string_view body);
+// The same with `vertex` as the vertex stage of both techniques.
+std::shared_ptr<const EffectDescription> MainAndFxEffect(std::vector<EffectParameter> own, std::string_view body,
+                                                         std::shared_ptr<const std::string> vertex);
+
+// A vertex stage for a quad or grid in world coordinates that also works out,
+// once per vertex instead of once per pixel, what only the parameters decide:
+// `declarations` (the parameters it reads as uniforms, its outputs) and
+// `statements` (run in main, with Safe as in the fragment stage). On a
+// software rasteriser this takes that arithmetic out of every pixel.
+std::shared_ptr<const std::string> ParameterVertex(std::string_view declarations, std::string_view statements);
 
 }  // namespace zor

@@ -1,7 +1,7 @@
 #include "fx/effects/background_copy.h"
 
 #include "core/io/archive.h"
-#include "fx/effects/derived_vertex.h"
+#include "fx/effects/picture_shift_effect.h"
 #include "player/render/slide_renderer.h"
 #include "player/show/guid_map.h"
 

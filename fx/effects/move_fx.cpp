@@ -2,7 +2,7 @@
 
 #include "core/io/archive.h"
 #include "fx/base/wave_type.h"
-#include "fx/effects/derived_vertex.h"
+#include "fx/effects/picture_shift_effect.h"
 
 namespace zor {
 

@@ -5,8 +5,6 @@
 
 #include "core/io/archive.h"
 #include "fx/base/fx_glsl.h"
-#include "fx/effects/derived_vertex.h"
-#include "fx/water_fire/water_fire_draw.h"
 #include "player/render/slide_renderer.h"
 
 namespace zor {

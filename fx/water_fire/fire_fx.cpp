@@ -153,7 +153,7 @@ std::shared_ptr<const EffectDescription> FireEffect() {
     // scrolling upward at its own pace), fading out towards the top. The
     // reads are affine in tc, so the vertex stage places them; so are the
     // tints, density and brightness, which only the parameters decide.
-    const auto placed = std::make_shared<const std::string>(std::string(VertexSafeGlsl()) + R"(
+    const auto placed = std::make_shared<const std::string>(std::string(FxFiniteGlsl()) + R"(
 uniform mat4 WorldViewProj;
 uniform vec2 c11;
 uniform vec2 c12;

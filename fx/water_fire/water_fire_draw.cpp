@@ -32,25 +32,4 @@ EffectTechnique CopyTechnique() {
   return {"Copy", {FxPass("void main() { vec3 p = Picture(v_tex0.xy); Emit(p, p, 1.0); }", FxDraw::kFullScreen)}};
 }
 
-std::string_view VertexSafeGlsl() {
-  return R"(
-float Safe(float v) { return isnan(v) || isinf(v) ? 0.0 : v; }
-vec2 Safe(vec2 v) { return vec2(Safe(v.x), Safe(v.y)); }
-vec3 Safe(vec3 v) { return vec3(Safe(v.xy), Safe(v.z)); }
-vec4 Safe(vec4 v) { return vec4(Safe(v.xy), Safe(v.zw)); }
-)";
-}
-
-std::shared_ptr<const std::string> ParameterVertex(std::string_view declarations, std::string_view statements) {
-  return std::make_shared<const std::string>(std::string(VertexSafeGlsl()) + "out vec4 v_diffuse;\nout vec4 v_tex0;\nout vec4 v_tex1;\n" +
-                                             std::string(declarations) + R"(
-void main() {
-  v_diffuse = a_diffuse;
-  v_tex0 = a_tex0;
-  v_tex1 = a_tex1;
-  gl_Position = zor_ClipToGl(u_world_view_proj * vec4(a_position.xyz, 1.0));
-)" + std::string(statements) +
-                                             "}\n");
-}
-
 }  // namespace zor

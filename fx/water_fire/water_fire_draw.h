@@ -33,14 +33,4 @@ void DrawComposedFirst(TQ_FX_Constructor& fx, TQ_2D_Light& renderer);
 // Technique "Copy": the picture as it is, replacing the target.
 EffectTechnique CopyTechnique();
 
-// Safe (as in the fragment stage: a parameter that is no number counts as 0)
-// for a vertex stage of an effect's own.
-std::string_view VertexSafeGlsl();
-
-// A vertex stage for a quad or grid in world coordinates that also works out,
-// once per vertex instead of once per pixel, what only the parameters decide:
-// `declarations` (the parameters it reads as uniforms, its flat outputs) and
-// `statements` (run in main, with Safe as in the fragment stage).
-std::shared_ptr<const std::string> ParameterVertex(std::string_view declarations, std::string_view statements);
-
 }  // namespace zor
