@@ -8,7 +8,10 @@
 // frame by frame against the same slide without the effects: "effects_us"
 // and "plain_us" are the player's CPU time per frame (with the recorder's
 // bookkeeping), "ratio" their quotient and "us_per_effect" the difference
-// shared by the five (goal below 100).
+// shared by the five (goal below 100); "draws" and "plain_draws" count the
+// draws of a frame (each effect here covers the whole picture, so every draw
+// beyond the plain slide's is a full-screen one: set against bench_pass_floor,
+// the least a software rasteriser can take for the frame).
 // BM_FxFrameGl draws it on the headless OpenGL back end against the same
 // slide with five plain copies of the picture in passes ("TQ_BackgroundCopy",
 // mode 1): "effects_ms", "copies_ms" and their "gl_ratio"; "allocs_per_frame"
@@ -187,6 +190,12 @@ void BM_FxFramePlayerCpu(benchmark::State& state, Effects (*make)()) {
     plain.Frame(device, t);
     device.ClearLog();
   }
+  effects.Frame(device, t);
+  state.counters["draws"] = double(device.Draws().size());
+  device.ClearLog();
+  plain.Frame(device, t);
+  state.counters["plain_draws"] = double(device.Draws().size());
+  device.ClearLog();
   for (auto _ : state) {
     t += 0.02f;
     double start = test::CpuSeconds();
