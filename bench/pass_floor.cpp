@@ -1,14 +1,17 @@
 // What a full-screen pass costs the rasteriser itself, with none of the
 // player's code: bare OpenGL at 1280x720 on a hidden offscreen window.
 //
-// BM_PassFloor/<passes> draws a frame as the plain slide does (a 1024x512
-// picture stretched over a back-buffer texture, blitted upside down to the
-// window and presented), with <passes> more full-screen passes in between:
-// each clears a 1280x720 texture and copies the one drawn before into it
-// through a one-sample shader, linear filtering, no blending. "frame_ms" is the
-// frame, "pass_ms" the cost of one pass beyond the plain frame, "plain_ratio"
-// the frame against the plain one (passes 0, measured first), and
-// "passes_in_8x" how many such passes fit in a frame of eight plain frames.
+// BM_PassFloor/<draws>/<layered> draws a frame as the plain slide does (a
+// 1024x512 picture stretched over a back-buffer texture, blitted upside down
+// to the window and presented), with <draws> more full-screen draws. Not
+// layered, each is a pass: it clears a 1280x720 texture and copies the one
+// drawn before into it through a one-sample shader, linear filtering, no
+// blending. Layered, each lays the picture over the back buffer again,
+// blended by its alpha, without changing targets (as effects drawn over the
+// picture do). "frame_ms" is the frame, "draw_ms" the cost of one draw beyond
+// the plain frame, "plain_ratio" the frame against the plain one (0 draws,
+// measured first), and "draws_in_8x" how many such draws fit in a frame of
+// eight plain frames.
 // Set against the player's figures (bench_fx_frame), it tells what of an
 // effect frame is the rasteriser's floor and what is ours.
 #include <SDL.h>
@@ -69,7 +72,9 @@ GLuint Texture(int w, int h, const void* pixels) {
 }
 
 void BM_PassFloor(benchmark::State& state) {
-  const int passes = int(state.range(0));
+  const int draws = int(state.range(0));
+  const bool layered = state.range(1) != 0;
+  const int passes = layered ? 0 : draws;
   const zor::test::OffscreenGlWindow w(kWidth, kHeight);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -118,6 +123,13 @@ void BM_PassFloor(benchmark::State& state) {
       glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
       from = to;
     }
+    if (layered) {
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glBindTexture(GL_TEXTURE_2D, picture);
+      for (int layer = 0; layer < draws; ++layer) glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+      glDisable(GL_BLEND);
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbos[0]);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, kWidth, kHeight, 0, kHeight, kWidth, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -129,14 +141,14 @@ void BM_PassFloor(benchmark::State& state) {
   for (auto _ : state) frame();
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
                     double(state.iterations());
-  if (passes == 0) plain_ms = ms;
+  if (draws == 0) plain_ms = ms;
   state.counters["frame_ms"] = ms;
   if (plain_ms > 0) {
     state.counters["plain_ratio"] = ms / plain_ms;
-    if (passes > 0) {
-      const double pass = (ms - plain_ms) / passes;
-      state.counters["pass_ms"] = pass;
-      state.counters["passes_in_8x"] = 7 * plain_ms / pass;
+    if (draws > 0) {
+      const double draw = (ms - plain_ms) / draws;
+      state.counters["draw_ms"] = draw;
+      state.counters["draws_in_8x"] = 7 * plain_ms / draw;
     }
   }
   glDeleteProgram(program);
@@ -147,6 +159,14 @@ void BM_PassFloor(benchmark::State& state) {
   glDeleteVertexArrays(1, &vao);
   SDL_GL_DeleteContext(context);
 }
-BENCHMARK(BM_PassFloor)->Arg(0)->Arg(1)->Arg(5)->Arg(10)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PassFloor)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({5, 0})
+    ->Args({10, 0})
+    ->Args({5, 1})
+    ->Args({20, 1})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
