@@ -119,8 +119,12 @@ std::shared_ptr<const EffectDescription> CloudEffect() {
                                   {"PY_TransformZ", 1, {}},
                                   {"tex_shift", 4, {1, 1, 0, 0}}});
     // Rows nearer the top lie farther off: narrower and squeezed by the
-    // height; then the flip, the shift and the drift.
-    const std::string clouds = R"(
+    // height; then the flip, the shift, the scale and the drift. What is
+    // affine in the texture coordinate, and what only the parameters decide,
+    // is worked out per vertex; the narrowing (a product) and the squeeze (a
+    // quotient) per pixel.
+    const auto vertex = ParameterVertex(R"(
+uniform vec4 Scale;
 uniform float Threshold;
 uniform float Density;
 uniform vec3 ColorK1;
@@ -131,29 +135,50 @@ uniform float PX_Transform;
 uniform float PY_TransformH;
 uniform float PY_TransformZ;
 uniform vec4 tex_shift;
-vec4 Clouds(vec2 tc, vec2 maskAt) {
+out vec4 v_far;          // x from the middle and its narrowing (multiplied), y and its squeeze (divided)
+out vec2 v_mask_at;      // where the mask is read on the grid
+flat out vec2 v_drift;   // added to the read's coordinate
+flat out vec2 v_cover;   // cover = clamp(cloud x this.x + this.y)
+flat out vec3 v_first;
+flat out vec3 v_towards;  // second colour less the first
+)",
+                                        R"(
+  vec2 tc = a_tex0.xy;
   float far = 1.0 - tc.y;
-  float x = (tc.x - 0.5) * (1.0 - Safe(PX_Transform) * far) + 0.5;
-  float y = tc.y * Safe(PY_TransformH) / max(1.0 + Safe(PY_TransformZ) * far, 1e-3);
   vec4 s = Safe(tex_shift);
-  vec2 p = vec2(x * s.x + s.z, y * s.y + s.w);
-  float c = texture(Background, p * Safe(Scale.xy) + Safe(Velocity)).r;
-  float cover = clamp((c + Safe(Density)) * Safe(Threshold) - (Safe(Threshold) - 1.0), 0.0, 1.0);
-  return vec4(mix(Safe(ColorK1), Safe(ColorK2), c), cover * Coverage(maskAt));
+  vec2 gain = s.xy * Safe(Scale.xy);
+  v_far = vec4((tc.x - 0.5) * gain.x, 1.0 - Safe(PX_Transform) * far,
+               tc.y * Safe(PY_TransformH) * gain.y, 1.0 + Safe(PY_TransformZ) * far);
+  v_drift = (vec2(0.5 * s.x, 0.0) + s.zw) * Safe(Scale.xy) + Safe(Velocity);
+  vec4 m = Safe(mask_tex_shift);
+  v_mask_at = vec2(tc.x * m.x + m.y, tc.y * m.z + m.w);
+  float t = Safe(Threshold);
+  v_cover = vec2(t, Safe(Density) * t - (t - 1.0));
+  v_first = Safe(ColorK1);
+  v_towards = Safe(ColorK2) - v_first;
+)");
+    const std::string clouds = R"(
+in vec4 v_far;
+in vec2 v_mask_at;
+flat in vec2 v_drift;
+flat in vec2 v_cover;
+flat in vec3 v_first;
+flat in vec3 v_towards;
+vec4 Clouds(vec2 maskAt) {
+  vec2 at = vec2(v_far.x * v_far.y, v_far.z / max(v_far.w, 1e-3)) + v_drift;
+  float c = texture(Background, at).r;
+  float cover = clamp(c * v_cover.x + v_cover.y, 0.0, 1.0);
+  return vec4(v_first + v_towards * c, cover * Coverage(maskAt));
 }
 )";
-    const std::string onGrid = clouds + R"(
-void main() {
-  vec4 s = Safe(mask_tex_shift);
-  o_color = Clouds(v_tex0.xy, vec2(v_tex0.x * s.x + s.y, v_tex0.y * s.z + s.w));
-}
-)";
-    const std::string fullScreen = clouds + "void main() { o_color = Clouds(v_tex0.xy, v_tex0.xy); }\n";
+    const std::string onGrid = clouds + "void main() { o_color = Clouds(v_mask_at); }\n";
+    const std::string fullScreen = clouds + "void main() { o_color = Clouds(v_tex0.xy); }\n";
     EffectPass main = FxPass(onGrid, FxDraw::kOver), fx = FxPass(fullScreen, FxDraw::kOver);
     // The cloud picture repeats as it drifts.
     for (EffectPass* pass : {&main, &fx}) {
       pass->sampler_states.push_back({0, gfx::D3DSAMP_ADDRESSU, gfx::D3DTADDRESS_WRAP});
       pass->sampler_states.push_back({0, gfx::D3DSAMP_ADDRESSV, gfx::D3DTADDRESS_WRAP});
+      pass->vertex = vertex;
     }
     d->techniques = {{"Main", {main}}, {"MainFX", {fx}}, CopyTechnique()};
     return d;

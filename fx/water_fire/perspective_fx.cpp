@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "core/io/archive.h"
 #include "fx/base/fx_glsl.h"
@@ -134,41 +135,60 @@ void TQ_StretchFX::Render(TQ_2D_Light& renderer) {
 }
 
 std::shared_ptr<const EffectDescription> PerspectiveEffect() {
-  static const auto description = MainAndFxEffect(LineParameters({{"p_amplitude", 1, {}}}),
-                                                  std::string(kLineUniforms) + R"(
+  // Seen turned by an angle: distances across the line shrink by its cosine,
+  // and along the line the picture widens on one side and narrows on the
+  // other. The tilt counts in hundredths of the picture per unit of distance
+  // (an ordinary stored strength tilts by tens), and grows exponentially, so
+  // that no strength turns the picture inside out or squeezes it to a line.
+  // All but the growth is affine in the texture coordinate: worked out per
+  // vertex.
+  static const auto vertex = ParameterVertex(std::string(kLineUniforms) + R"(
 uniform float p_amplitude;
-void main() {
-  vec2 uv = v_tex0.xy;
+out vec2 v_base;   // the source with no growth along the line
+out vec2 v_along;  // the source's offset along the line, to grow
+out float v_tilt;  // the growth's exponent, in powers of two
+)",
+                                             R"(
   vec3 line = Safe(Ln);
   vec2 across = line.xy;
-  float d = dot(line, vec3(uv, 1.0));
-  // Seen turned by an angle: distances across shrink by its cosine, and
-  // along the line the picture widens on one side and narrows on the other.
-  // The tilt counts in hundredths of the picture per unit of distance (an
-  // ordinary stored strength tilts by tens), and grows exponentially, so that
-  // no strength turns the picture inside out or squeezes it to a line.
+  float d = dot(line, vec3(a_tex0.xy, 1.0));
   float shrink = max(1.0 + Safe(amplitude), 0.05);
-  float depth = exp(clamp(Safe(p_amplitude) * 0.01 * d, -3.0, 3.0));
   vec2 alongDir = vec2(-across.y, across.x);
-  float along = dot(uv - Safe(Center), alongDir);
-  vec2 source = Safe(Center) + alongDir * along * depth + across * (d / shrink);
-  Emit(Picture(uv), Picture(source), Coverage(uv));
-}
+  v_along = alongDir * dot(a_tex0.xy - Safe(Center), alongDir);
+  v_base = Safe(Center) + across * (d / shrink);
+  v_tilt = clamp(Safe(p_amplitude) * 0.01, -1e6, 1e6) * d * 1.4426950;
 )");
+  static const auto description = MainAndFxEffect(LineParameters({{"p_amplitude", 1, {}}}), R"(
+in vec2 v_base;
+in vec2 v_along;
+in float v_tilt;
+void main() {
+  vec2 uv = v_tex0.xy;
+  const float most = 3.0 * 1.4426950;
+  Emit(Picture(uv), Picture(v_base + v_along * exp2(clamp(v_tilt, -most, most))), Coverage(uv));
+}
+)",
+                                                  vertex);
   return description;
 }
 
 std::shared_ptr<const EffectDescription> StretchEffect() {
-  static const auto description = MainAndFxEffect(LineParameters({}), std::string(kLineUniforms) + R"(
+  // Distances from the line grow by 1 + amplitude: the source is affine in
+  // the texture coordinate, worked out per vertex.
+  static const auto vertex = ParameterVertex(std::string(kLineUniforms) + "out vec2 v_source;\n", R"(
+  vec3 line = Safe(Ln);
+  float d = dot(line, vec3(a_tex0.xy, 1.0));
+  float grow = max(1.0 + Safe(amplitude), 1e-3);
+  v_source = a_tex0.xy - line.xy * (d - d / grow);
+)");
+  static const auto description = MainAndFxEffect(LineParameters({}), R"(
+in vec2 v_source;
 void main() {
   vec2 uv = v_tex0.xy;
-  vec3 line = Safe(Ln);
-  float d = dot(line, vec3(uv, 1.0));
-  float grow = max(1.0 + Safe(amplitude), 1e-3);
-  vec2 source = uv - line.xy * (d - d / grow);
-  Emit(Picture(uv), Picture(source), Coverage(uv));
+  Emit(Picture(uv), Picture(v_source), Coverage(uv));
 }
-)");
+)",
+                                                  vertex);
   return description;
 }
 

@@ -1,5 +1,7 @@
 #include "fx/water_fire/water_fire_draw.h"
 
+#include <utility>
+
 #include "fx/base/fx_constructor.h"
 #include "fx/base/fx_glsl.h"
 #include "player/document/doc_res_manager.h"
@@ -30,6 +32,19 @@ void DrawComposedFirst(TQ_FX_Constructor& fx, TQ_2D_Light& renderer) {
 
 EffectTechnique CopyTechnique() {
   return {"Copy", {FxPass("void main() { vec3 p = Picture(v_tex0.xy); Emit(p, p, 1.0); }", FxDraw::kFullScreen)}};
+}
+
+std::shared_ptr<const EffectDescription> SineShiftEffect(std::vector<EffectParameter> own,
+                                                         std::shared_ptr<const std::string> vertex) {
+  return MainAndFxEffect(std::move(own), R"(
+in float v_phase;
+flat in vec2 v_crest;
+void main() {
+  vec2 uv = v_tex0.xy;
+  Emit(Picture(uv), Picture(uv + v_crest * sin(v_phase)), Coverage(uv));
+}
+)",
+                         std::move(vertex));
 }
 
 }  // namespace zor

@@ -1,11 +1,13 @@
 #pragma once
 // Pieces the water, fire, cloud and bump effects share: colours for the
-// shaders, the current texture of a picture link, and the copy of the
-// composed picture that effects drawing only their own layer put under it.
+// shaders, the current texture of a picture link, the copy of the composed
+// picture that effects drawing only their own layer put under it, and the
+// shader of the ripples that move the picture along a sine.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/math/types.h"
 #include "player/device/frame_texture_set.h"
@@ -32,5 +34,11 @@ void DrawComposedFirst(TQ_FX_Constructor& fx, TQ_2D_Light& renderer);
 
 // Technique "Copy": the picture as it is, replacing the target.
 EffectTechnique CopyTechnique();
+
+// An effect with the shared parameters and `own` that draws the picture moved
+// by v_crest x sin(v_phase), which `vertex` works out: the phase (affine in
+// the texture coordinate, so interpolated exactly) and, flat, the move at a crest.
+std::shared_ptr<const EffectDescription> SineShiftEffect(std::vector<EffectParameter> own,
+                                                         std::shared_ptr<const std::string> vertex);
 
 }  // namespace zor

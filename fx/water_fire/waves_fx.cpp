@@ -4,6 +4,7 @@
 #include "core/math/matrix.h"
 #include "core/math/transform.h"
 #include "fx/base/fx_glsl.h"
+#include "fx/water_fire/water_fire_draw.h"
 #include "player/device/quad_rect.h"
 #include "player/render/slide_renderer.h"
 
@@ -93,24 +94,27 @@ void TQ_UnderwaterFX::Render(TQ_2D_Light& renderer) {
 }
 
 std::shared_ptr<const EffectDescription> WavesEffect() {
-  static const auto description = MainAndFxEffect(
-      {{"direction", 2, {-1, 0}}, {"direction_n", 2, {0, 1}}, {"frequency", 1, {}}, {"amplitude", 1, {}},
-       {"time", 1, {}}},
-      R"(
+  // Distances in picture heights, so that the waves keep their length on any
+  // aspect. The phase is affine in the texture coordinate: worked out per vertex.
+  static const auto vertex = ParameterVertex(R"(
+uniform vec4 Scale;
 uniform vec2 direction;
 uniform vec2 direction_n;
 uniform float frequency;
 uniform float amplitude;
 uniform float time;
-void main() {
-  vec2 uv = v_tex0.xy;
-  // Distances in picture heights, so that the waves keep their length on any aspect.
+out float v_phase;
+flat out vec2 v_crest;
+)",
+                                             R"(
   vec2 units = vec2(max(abs(Safe(Scale.x)), 1e-6) / max(abs(Safe(Scale.y)), 1e-6), 1.0);
-  float along = dot(uv * units, Safe(direction));
-  float wave = Safe(amplitude) * sin(along * Safe(frequency) + Safe(time) * 6.2831855);
-  Emit(Picture(uv), Picture(uv + Safe(direction_n) * wave), Coverage(uv));
-}
+  v_phase = dot(a_tex0.xy * units, Safe(direction)) * Safe(frequency) + Safe(time) * 6.2831855;
+  v_crest = Safe(direction_n) * Safe(amplitude);
 )");
+  static const auto description =
+      SineShiftEffect({{"direction", 2, {-1, 0}}, {"direction_n", 2, {0, 1}}, {"frequency", 1, {}},
+                       {"amplitude", 1, {}}, {"time", 1, {}}},
+                      vertex);
   return description;
 }
 
