@@ -89,6 +89,18 @@ std::shared_ptr<const EffectDescription> MainAndFxEffect(std::vector<EffectParam
   return d;
 }
 
+std::shared_ptr<const EffectDescription> MovedPictureEffect(std::vector<EffectParameter> own,
+                                                            std::shared_ptr<const std::string> vertex) {
+  return MainAndFxEffect(std::move(own), R"(
+in vec2 v_moved;
+void main() {
+  vec2 uv = v_tex0.xy;
+  Emit(Picture(uv), Picture(v_moved), Coverage(uv));
+}
+)",
+                         std::move(vertex));
+}
+
 std::shared_ptr<const std::string> ParameterVertex(std::string_view declarations, std::string_view statements) {
   return std::make_shared<const std::string>(std::string(kFinite) + "out vec4 v_diffuse;\nout vec4 v_tex0;\nout vec4 v_tex1;\n" +
                                              std::string(declarations) + R"(

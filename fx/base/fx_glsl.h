@@ -44,6 +44,12 @@ std::shared_ptr<const EffectDescription> MainAndFxEffect(std::vector<EffectParam
 std::shared_ptr<const EffectDescription> MainAndFxEffect(std::vector<EffectParameter> own, std::string_view body,
                                                          std::shared_ptr<const std::string> vertex);
 
+// An effect with the shared parameters and `own` that draws the picture read
+// at `v_moved` through the coverage, in "Main" and "MainFX"; `vertex` (a
+// ParameterVertex) works out `v_moved`, an `out vec2`.
+std::shared_ptr<const EffectDescription> MovedPictureEffect(std::vector<EffectParameter> own,
+                                                            std::shared_ptr<const std::string> vertex);
+
 // A vertex stage for a quad or grid in world coordinates that also works out,
 // once per vertex instead of once per pixel, what only the parameters decide:
 // `declarations` (the parameters it reads as uniforms, its outputs) and

@@ -175,20 +175,13 @@ void main() {
 std::shared_ptr<const EffectDescription> StretchEffect() {
   // Distances from the line grow by 1 + amplitude: the source is affine in
   // the texture coordinate, worked out per vertex.
-  static const auto vertex = ParameterVertex(std::string(kLineUniforms) + "out vec2 v_source;\n", R"(
+  static const auto vertex = ParameterVertex(std::string(kLineUniforms) + "out vec2 v_moved;\n", R"(
   vec3 line = Safe(Ln);
   float d = dot(line, vec3(a_tex0.xy, 1.0));
   float grow = max(1.0 + Safe(amplitude), 1e-3);
-  v_source = a_tex0.xy - line.xy * (d - d / grow);
+  v_moved = a_tex0.xy - line.xy * (d - d / grow);
 )");
-  static const auto description = MainAndFxEffect(LineParameters({}), R"(
-in vec2 v_source;
-void main() {
-  vec2 uv = v_tex0.xy;
-  Emit(Picture(uv), Picture(v_source), Coverage(uv));
-}
-)",
-                                                  vertex);
+  static const auto description = MovedPictureEffect(LineParameters({}), vertex);
   return description;
 }
 
