@@ -110,7 +110,8 @@ Rgb ShiftHsv(const Rgb& c, double turn, const double sat[2], const double val[2]
   const double r = c[0] / 255, g = c[1] / 255, b = c[2] / 255;
   const double high = std::max({r, g, b}), range = high - std::min({r, g, b});
   double h = 0;
-  if (range > 0) h = high == r ? std::fmod((g - b) / range + 6, 6.0) : high == g ? (b - r) / range + 2 : (r - g) / range + 4;
+  if (range > 0)
+    h = high == r ? std::fmod((g - b) / range + 6, 6.0) : high == g ? (b - r) / range + 2 : (r - g) / range + 4;
   const double s = high > 0 ? range / high : 0;
   return FromHsv(h / 6 + turn, std::clamp(s * sat[0] + sat[1], 0.0, 1.0), std::clamp(high * val[0] + val[1], 0.0, 1.0));
 }
