@@ -37,10 +37,13 @@ vec2 Mirror(vec2 uv) { return 1.0 - abs(mod(uv, 2.0) - 1.0); }
 
 vec3 Picture(vec2 uv) { return texture(Background, Mirror(Safe(uv))).rgb; }
 
+// One test of the sum stands for a test of each channel: a sum is no number or
+// infinite whenever one of its terms is (infinities of both signs give no
+// number), and finite channels, each within the coverage's reach of 0 to 1,
+// only sum past the largest float where the coverage nearly reaches it.
 void Emit(vec3 picture, vec3 changed, float coverage) {
   vec4 c = vec4(mix(picture, clamp(changed, 0.0, 1.0), coverage), coverage);
-  bool bad = any(isnan(c)) || any(isinf(c));
-  o_color = bad ? vec4(picture, 0.0) : c;
+  o_color = Finite(c.r + c.g + c.b + c.a) ? c : vec4(picture, 0.0);
 }
 )";
 

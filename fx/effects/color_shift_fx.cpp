@@ -68,35 +68,43 @@ void TQ_ColorShiftFX::Render(TQ_2D_Light& renderer) {
 }
 
 std::shared_ptr<const EffectDescription> ColorShiftEffect() {
-  static const auto description =
-      MainAndFxEffect({{"color_shift", 1, {}}, {"val_shift", 2, {1, 0}}, {"sat_shift", 2, {1, 0}}}, R"(
+  // The hue is kept in sixths of a turn from the picture's colour to the
+  // shown one, so the shift (in sixths, per vertex) adds into the one mod
+  // that makes the colour again. The shifts of saturation and value are per
+  // vertex too.
+  static const auto description = [] {
+    const auto vertex = ParameterVertex(R"(
 uniform float color_shift;
 uniform vec2 val_shift;
 uniform vec2 sat_shift;
+flat out vec3 v_hue;
+flat out vec4 v_sat_val;
+)",
+                                        R"(
+  v_hue = 6.0 * fract(Safe(color_shift)) + vec3(0.0, 4.0, 2.0);
+  v_sat_val = vec4(Safe(sat_shift), Safe(val_shift));
+)");
+    return MainAndFxEffect({{"color_shift", 1, {}}, {"val_shift", 2, {1, 0}}, {"sat_shift", 2, {1, 0}}}, R"(
+flat in vec3 v_hue;
+flat in vec4 v_sat_val;
 // The hue chosen by selects: a software rasteriser would run every pixel
-// through each branch of an if chain anyway.
-vec3 ToHsv(vec3 c) {
-  float high = max(c.r, max(c.g, c.b)), low = min(c.r, min(c.g, c.b)), range = high - low;
-  float inverse = range > 0.0 ? 1.0 / range : 0.0;
-  float h = high == c.r ? mod((c.g - c.b) * inverse, 6.0)
-          : high == c.g ? (c.b - c.r) * inverse + 2.0
-                        : (c.r - c.g) * inverse + 4.0;
-  return vec3(range > 0.0 ? h / 6.0 : 0.0, high > 0.0 ? range / high : 0.0, high);
-}
-vec3 ToRgb(vec3 hsv) {
-  vec3 k = clamp(abs(mod(hsv.x * 6.0 + vec3(0.0, 4.0, 2.0), 6.0) - 3.0) - 1.0, 0.0, 1.0);
-  return hsv.z * mix(vec3(1.0), k, hsv.y);
-}
+// through each branch of an if chain anyway. A grey (no range) has hue 0.
 void main() {
   vec2 uv = v_tex0.xy;
-  vec3 picture = Picture(uv);
-  vec3 hsv = ToHsv(picture);
-  hsv.x = fract(hsv.x + Safe(color_shift));
-  hsv.y = clamp(hsv.y * Safe(sat_shift.x) + Safe(sat_shift.y), 0.0, 1.0);
-  hsv.z = clamp(hsv.z * Safe(val_shift.x) + Safe(val_shift.y), 0.0, 1.0);
-  Emit(picture, ToRgb(hsv), Coverage(uv));
+  vec3 c = Picture(uv);
+  float high = max(c.r, max(c.g, c.b)), range = high - min(c.r, min(c.g, c.b));
+  float inverse = range > 0.0 ? 1.0 / range : 0.0;
+  float hue = high == c.r ? mod((c.g - c.b) * inverse, 6.0)
+            : high == c.g ? (c.b - c.r) * inverse + 2.0
+                          : (c.r - c.g) * inverse + 4.0;
+  float saturation = clamp((high > 0.0 ? range / high : 0.0) * v_sat_val.x + v_sat_val.y, 0.0, 1.0);
+  float value = clamp(high * v_sat_val.z + v_sat_val.w, 0.0, 1.0);
+  vec3 k = clamp(abs(mod(hue + v_hue, 6.0) - 3.0) - 1.0, 0.0, 1.0);
+  Emit(c, value * mix(vec3(1.0), k, saturation), Coverage(uv));
 }
-)");
+)",
+                           vertex);
+  }();
   return description;
 }
 

@@ -25,13 +25,15 @@ void TQ_EraseLayerFX::Render(TQ_2D_Light& renderer) {
 
 std::shared_ptr<const EffectDescription> EraseLayerEffect() {
   static const auto description = MainAndFxEffect({{"mask_mod", 2, {1, -1}}}, R"(
-uniform vec2 mask_mod;
+flat in vec2 v_keep;
 void main() {
   vec2 uv = v_tex0.xy;
-  float keep = clamp(Safe(mask_mod.x) + Safe(mask_mod.y) * Coverage(uv), 0.0, 1.0);
+  float keep = clamp(v_keep.x + v_keep.y * Coverage(uv), 0.0, 1.0);
   Emit(Picture(uv), vec3(0.0), 1.0 - keep);
 }
-)");
+)",
+                                                  ParameterVertex("uniform vec2 mask_mod;\nflat out vec2 v_keep;\n",
+                                                                  "  v_keep = Safe(mask_mod);\n"));
   return description;
 }
 

@@ -41,13 +41,15 @@ void TQ_LightFX::Render(TQ_2D_Light& renderer) {
 
 std::shared_ptr<const EffectDescription> LightFxEffect() {
   static const auto description = MainAndFxEffect({{"multiplier", 1, {}}}, R"(
-uniform float multiplier;
+flat in float v_gain;
 void main() {
   vec2 uv = v_tex0.xy;
   vec3 picture = Picture(uv);
-  Emit(picture, picture * (1.0 + Safe(multiplier)), Coverage(uv));
+  Emit(picture, picture * v_gain, Coverage(uv));
 }
-)");
+)",
+                                                  ParameterVertex("uniform float multiplier;\nflat out float v_gain;\n",
+                                                                  "  v_gain = 1.0 + Safe(multiplier);\n"));
   return description;
 }
 

@@ -1,6 +1,7 @@
 #include "fx/effects/light_fx_ii.h"
 
 #include <string>
+#include <utility>
 
 #include "core/io/archive.h"
 #include "fx/base/fx_glsl.h"
@@ -78,25 +79,37 @@ void TQ_LightFX_II::Render(TQ_2D_Light& renderer) {
 
 std::shared_ptr<const EffectDescription> LightBlendEffect() {
   static const auto description = [] {
-    const std::string shared = R"(
+    // Per vertex: the light, its opacity, and the band's phase, which is
+    // affine in the coordinate (so interpolating it is exact); without a band
+    // the phase stays at the hump's top, where the light falls whole.
+    const auto vertex = ParameterVertex(R"(
 uniform vec4 BlendColor;
 uniform vec2 WavePos;
 uniform vec2 WaveDir;
 uniform vec2 BgSize;
 uniform float WaveFreq;
-// Where the light falls: everywhere without a band; with one, a hump of
-// light pi / WaveFreq pixels wide behind its position.
-float Band(vec2 uv) {
-  float x = dot(uv * BgSize - WavePos, WaveDir) * WaveFreq;
-  return WaveFreq == 0.0 ? 1.0 : Finite(x) && x >= 0.0 && x <= 3.1415927 ? sin(x) : 0.0;
-}
+flat out vec3 v_light;
+flat out float v_opacity;
+out float v_along;
+)",
+                                        R"(
+  v_light = clamp(BlendColor.rgb, 0.0, 1.0);
+  v_opacity = clamp(Safe(BlendColor.a), 0.0, 1.0);
+  float along = dot(a_tex0.xy * BgSize - WavePos, WaveDir) * WaveFreq;
+  v_along = WaveFreq == 0.0 ? 1.5707964 : Finite(along) ? along : -1.0;
+)");
+    // Where the light falls: everywhere without a band; with one, a hump of
+    // light pi / WaveFreq pixels wide behind its position.
+    const std::string shared = R"(
+flat in vec3 v_light;
+flat in float v_opacity;
+in float v_along;
 vec3 Blend(vec3 picture, vec3 light);
 void main() {
   vec2 uv = v_tex0.xy;
   vec3 picture = Picture(uv);
-  vec3 light = clamp(BlendColor.rgb, 0.0, 1.0);
-  float opacity = clamp(Safe(BlendColor.a), 0.0, 1.0);
-  Emit(picture, mix(picture, Blend(picture, light), opacity), Coverage(uv) * Band(uv));
+  float band = v_along >= 0.0 && v_along <= 3.1415927 ? sin(v_along) : 0.0;
+  Emit(picture, mix(picture, Blend(picture, v_light), v_opacity), Coverage(uv) * band);
 }
 )";
     const struct {
@@ -112,10 +125,12 @@ void main() {
     auto d = std::make_shared<EffectDescription>();
     d->parameters = FxParameters(
         {{"BlendColor", 4, {}}, {"WavePos", 2, {}}, {"WaveDir", 2, {}}, {"BgSize", 2, {1, 1}}, {"WaveFreq", 1, {}}});
-    for (const auto& b : blends)
-      d->techniques.push_back(
-          {b.technique,
-           {FxPass(shared + "vec3 Blend(vec3 picture, vec3 light) { " + b.blend + " }\n", FxDraw::kFullScreen)}});
+    for (const auto& b : blends) {
+      EffectPass pass =
+          FxPass(shared + "vec3 Blend(vec3 picture, vec3 light) { " + b.blend + " }\n", FxDraw::kFullScreen);
+      pass.vertex = vertex;
+      d->techniques.push_back({b.technique, {std::move(pass)}});
+    }
     return std::shared_ptr<const EffectDescription>(std::move(d));
   }();
   return description;

@@ -43,24 +43,40 @@ void TQ_RadialWaveFX::Render(TQ_2D_Light& renderer) {
 }
 
 std::shared_ptr<const EffectDescription> RadialWaveEffect() {
-  static const auto description = MainAndFxEffect(
-      {{"bg_scale_factor", 2, {1, 1}}, {"center", 2, {0.5f, 0.5f}}, {"frequency", 1, {}}, {"amplitude", 1, {}},
-       {"time", 1, {}}},
-      R"(
+  // Per vertex: the way from the centre (affine in the coordinate, so
+  // interpolated exactly) and what the parameters alone decide.
+  static const auto description = [] {
+    const auto vertex = ParameterVertex(R"(
 uniform vec2 bg_scale_factor;
 uniform vec2 center;
 uniform float frequency;
 uniform float amplitude;
 uniform float time;
+out vec2 v_from;
+flat out vec2 v_scale;
+flat out vec3 v_wave;
+)",
+                                        R"(
+  v_from = a_tex0.xy - Safe(center);
+  v_scale = Safe(bg_scale_factor);
+  v_wave = vec3(Safe(frequency), Safe(time) * 6.2831855, Safe(amplitude));
+)");
+    return MainAndFxEffect({{"bg_scale_factor", 2, {1, 1}}, {"center", 2, {0.5f, 0.5f}}, {"frequency", 1, {}},
+                            {"amplitude", 1, {}}, {"time", 1, {}}},
+                           R"(
+in vec2 v_from;
+flat in vec2 v_scale;
+flat in vec3 v_wave;
 void main() {
   vec2 uv = v_tex0.xy;
-  vec2 from = uv - Safe(center);
-  float r = length(from * Safe(bg_scale_factor));
-  float wave = Safe(amplitude) * sin(r * Safe(frequency) + Safe(time) * 6.2831855);
-  vec2 moved = r > 1e-6 ? uv + normalize(from) * wave : uv;
+  float r = length(v_from * v_scale);
+  float wave = v_wave.z * sin(r * v_wave.x + v_wave.y);
+  vec2 moved = r > 1e-6 ? uv + normalize(v_from) * wave : uv;
   Emit(Picture(uv), Picture(moved), Coverage(uv));
 }
-)");
+)",
+                           vertex);
+  }();
   return description;
 }
 

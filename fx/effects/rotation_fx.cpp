@@ -64,21 +64,36 @@ void TQ_RotationFX::Render(TQ_2D_Light& renderer) {
 }
 
 std::shared_ptr<const EffectDescription> RotationEffect() {
-  static const auto description = MainAndFxEffect(
-      {{"coord_transf", 4, {1, 0, 0, 1}}, {"offset", 2, {}}, {"mix_color", 4, {1, 1, 1, 1}}}, R"(
+  // Where a pixel reads the turned picture is affine in its coordinate, so it
+  // is worked out per vertex and interpolated; the mix too depends on the
+  // parameters alone.
+  static const auto description = [] {
+    const auto vertex = ParameterVertex(R"(
+uniform vec4 Scale;
 uniform vec4 coord_transf;
 uniform vec2 offset;
 uniform vec4 mix_color;
+out vec2 v_turned;
+flat out float v_mix;
+)",
+                                        R"(
+  vec2 units = max(abs(Safe(Scale.xy)), vec2(1e-6));
+  vec2 q = (a_tex0.xy + Safe(offset)) * units;
+  vec2 turned = vec2(q.x * coord_transf.x + q.y * coord_transf.z, q.x * coord_transf.y + q.y * coord_transf.w);
+  v_turned = Safe(Safe(turned) / units - Safe(offset));
+  v_mix = clamp(Safe(mix_color.a), 0.0, 1.0);
+)");
+    return MainAndFxEffect({{"coord_transf", 4, {1, 0, 0, 1}}, {"offset", 2, {}}, {"mix_color", 4, {1, 1, 1, 1}}}, R"(
+in vec2 v_turned;
+flat in float v_mix;
 void main() {
   vec2 uv = v_tex0.xy;
   vec3 picture = Picture(uv);
-  vec2 units = max(abs(Safe(Scale.xy)), vec2(1e-6));
-  vec2 q = (uv + Safe(offset)) * units;
-  vec2 turned = vec2(q.x * coord_transf.x + q.y * coord_transf.z, q.x * coord_transf.y + q.y * coord_transf.w);
-  vec3 changed = Picture(Safe(turned) / units - Safe(offset));
-  Emit(picture, mix(picture, changed, clamp(Safe(mix_color.a), 0.0, 1.0)), Coverage(uv));
+  Emit(picture, mix(picture, Picture(v_turned), v_mix), Coverage(uv));
 }
-)");
+)",
+                           vertex);
+  }();
   return description;
 }
 

@@ -42,12 +42,8 @@ TEST_F(LightBandPixels, TheLightFallsOnTheHumpOfTheBandByItsOpacity) {
       effect.SetFloatArray("WavePos", position, 2);
       effect.SetFloatArray("WaveDir", direction, 2);
       effect.SetFloat("WaveFreq", freq);
-      auto target = device_->CreateTexture(kBandW, kBandH, 1, gfx::D3DUSAGE_RENDERTARGET, gfx::D3DFMT_A8R8G8B8,
-                                           gfx::D3DPOOL_DEFAULT);
-      device_->SetRenderTarget(0, target->GetSurfaceLevel(0));
-      device_->SetDepthStencilSurface(nullptr);
-      device_->Clear(0, nullptr, gfx::D3DCLEAR_TARGET, 0, 1.0f, 0);
-      test::DrawPixelsThroughEffect(*device_, effect, kBandW, kBandH);
+      const auto target = test::ClearedTarget(*device_, kBandW, kBandH);
+      test::DrawWorldPixelsThroughEffect(*device_, effect, kBandW, kBandH);
       const std::vector<uint32_t> got = Pixels(target->GetSurfaceLevel(0).get());
       for (uint32_t x = 0; x < kBandW; ++x) {
         // Pixel x samples its texel's middle: x + 0.5 pixels in.
