@@ -49,8 +49,6 @@ void Emit(vec3 picture, vec3 changed, float coverage) {
 
 }  // namespace
 
-std::string_view FxFiniteGlsl() { return kFinite; }
-
 EffectPass FxPass(std::string_view body, FxDraw draw) {
   EffectPass pass;
   pass.fragment = std::make_shared<const std::string>(std::string(kFinite) + kShared + std::string(body));
@@ -104,14 +102,15 @@ void main() {
                          std::move(vertex));
 }
 
-std::shared_ptr<const std::string> ParameterVertex(std::string_view declarations, std::string_view statements) {
+std::shared_ptr<const std::string> ParameterVertex(std::string_view declarations, std::string_view statements,
+                                                   std::string_view transform) {
   return std::make_shared<const std::string>(std::string(kFinite) + "out vec4 v_diffuse;\nout vec4 v_tex0;\nout vec4 v_tex1;\n" +
                                              std::string(declarations) + R"(
 void main() {
   v_diffuse = a_diffuse;
   v_tex0 = a_tex0;
   v_tex1 = a_tex1;
-  gl_Position = zor_ClipToGl(u_world_view_proj * vec4(a_position.xyz, 1.0));
+  gl_Position = zor_ClipToGl()" + std::string(transform) + R"( * vec4(a_position.xyz, 1.0));
 )" + std::string(statements) + "}\n");
 }
 

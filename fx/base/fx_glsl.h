@@ -20,10 +20,6 @@ namespace zor {
 // How a pass meets what the target holds.
 enum class FxDraw { kOver, kFullScreen };
 
-// GLSL of Finite(float) and Safe (float to vec4: no number becomes 0), which
-// every fragment stage of FxPass has, for a vertex stage of an effect's own.
-std::string_view FxFiniteGlsl();
-
 // A pass whose fragment stage is the shared part (uniforms Background, Mask,
 // mask_position and Scale; Finite, Safe, Mirror, Coverage, Picture, Emit)
 // followed by `body`. Drawn over, it blends by source alpha; full screen, it
@@ -55,6 +51,9 @@ std::shared_ptr<const EffectDescription> MovedPictureEffect(std::vector<EffectPa
 // `declarations` (the parameters it reads as uniforms, its outputs) and
 // `statements` (run in main, with Safe as in the fragment stage). On a
 // software rasteriser this takes that arithmetic out of every pixel.
-std::shared_ptr<const std::string> ParameterVertex(std::string_view declarations, std::string_view statements);
+// The quad is placed by `transform`: the device's world-view-projection, or
+// an effect's own matrix parameter, which `declarations` then declares.
+std::shared_ptr<const std::string> ParameterVertex(std::string_view declarations, std::string_view statements,
+                                                   std::string_view transform = "u_world_view_proj");
 
 }  // namespace zor

@@ -91,15 +91,12 @@ namespace {
 // v_step: the uv of one tap step; v_fetches[i]: (step offset, weight) of the
 // fetch pairs 2i and 2i + 1, the weights of all fetches summing to 1;
 // v_used: the pairs in use.
-std::string BlurVertex() {
-  return std::string(FxFiniteGlsl()) + R"(
+std::shared_ptr<const std::string> BlurVertex() {
+  return ParameterVertex(R"(
 uniform mat4 WorldViewProj;
 uniform float Radius;
 uniform vec2 PixelSize;
 uniform sampler2D Background;
-out vec4 v_diffuse;
-out vec4 v_tex0;
-out vec4 v_tex1;
 flat out vec2 v_step;
 flat out vec4 v_fetches[4];
 flat out int v_used;
@@ -110,11 +107,8 @@ float Tap(float d, float span) {
   float s = max(span, 1e-4);
   return exp(-2.0 * (d * d - 0.25) / (s * s)) * clamp(span + 1.0 - d, 0.0, 1.0);
 }
-void main() {
-  v_diffuse = a_diffuse;
-  v_tex0 = a_tex0;
-  v_tex1 = a_tex1;
-  gl_Position = zor_ClipToGl(WorldViewProj * vec4(a_position.xyz, 1.0));
+)",
+                         R"(
   vec2 reach = Safe(Safe(PixelSize) * Safe(Radius));
   float texels = Safe(length(reach * vec2(textureSize(Background, 0))));
   float spacing = max(texels / (2.0 * float(kFetches) - 0.5), 1.0);
@@ -133,8 +127,8 @@ void main() {
     vec2 second = i + 1 < kFetches ? vec2(offsets[i + 1], weights[i + 1] / total) : vec2(0.0);
     v_fetches[i / 2] = vec4(offsets[i], weights[i] / total, second);
   }
-}
-)";
+)",
+                         "WorldViewProj");
 }
 
 // The fragment side: Blurred(uv, narrow) sums the fetch pairs in use, their
@@ -170,7 +164,7 @@ vec3 Blurred(vec2 uv, float narrow) {
 
 std::shared_ptr<const EffectDescription> BlureFxEffect() {
   static const auto description = [] {
-    const auto vertex = std::make_shared<const std::string>(BlurVertex());
+    const auto vertex = BlurVertex();
     const std::string blur = kBlurFragment;
     auto pass = [&](const std::string& body, FxDraw draw) {
       EffectPass p = FxPass(blur + body, draw);

@@ -153,7 +153,7 @@ std::shared_ptr<const EffectDescription> FireEffect() {
     // scrolling upward at its own pace), fading out towards the top. The
     // reads are affine in tc, so the vertex stage places them; so are the
     // tints, density and brightness, which only the parameters decide.
-    const auto placed = std::make_shared<const std::string>(std::string(FxFiniteGlsl()) + R"(
+    const auto placed = ParameterVertex(R"(
 uniform mat4 WorldViewProj;
 uniform vec2 c11;
 uniform vec2 c12;
@@ -163,17 +163,13 @@ uniform vec3 ColorK2;
 uniform vec2 bg_scale_factor;
 uniform float Brightness;
 uniform float Density;
-out vec4 v_diffuse;
-out vec4 v_tex0;
-out vec4 v_tex1;
 out vec4 v_noise;     // the first two noise reads
 out vec4 v_reads;     // the third noise read, the pattern read before its pull
 flat out vec3 v_low;  // the tint at no heat
 flat out vec3 v_rise; // what full heat adds to it
 flat out vec2 v_glow; // density, brightness / 0.3
-void main() {
-  v_diffuse = a_diffuse;
-  v_tex0 = a_tex0;
+)",
+                                        R"(
   v_tex1 = vec4(a_position.xy * Safe(bg_scale_factor), a_position.z, 1.0);
   vec2 tc = a_tex0.xy, drift = Safe(c11);
   v_noise = vec4(tc + drift, tc * 2.0 + Safe(c12));
@@ -181,9 +177,8 @@ void main() {
   v_low = Safe(ColorK1);
   v_rise = Safe(ColorK2);
   v_glow = vec2(Safe(Density), Safe(Brightness) / 0.3);
-  gl_Position = zor_ClipToGl(WorldViewProj * vec4(a_position.xyz, 1.0));
-}
-)");
+)",
+                                        "WorldViewProj");
     const std::string flame = R"(
 uniform sampler2D Noise;
 uniform sampler2D Pattern;
