@@ -24,14 +24,19 @@
 // slide holding every image effect of the demo's effect slides at once
 // (tools/demo/all_effects_slide.cpp, as make_demo --bench writes it), after
 // BM_ProjectSlideGl/plain, the same slide without its effects: "frame_ms" per
-// frame and "gl_ratio" against the plain slide.
+// frame and "gl_ratio" against the plain slide. BM_ProjectSlideGlEach times
+// each of those effects alone on the slide.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <cxxabi.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "app/composition/register_all_classes.h"
@@ -269,21 +274,14 @@ BENCHMARK_CAPTURE(BM_FxFrameGl, waterfall_16_vs_1, Waterfall16, Waterfall1)->Uni
 
 double plain_project_ms = 0;
 
-void BM_ProjectSlideGl(benchmark::State& state, bool effects) {
-  std::unique_ptr<Window> window = bench::StartPlayerWindow(state, kWidth, kHeight);
-  if (!window) return;
-  demo::DemoBuilder fixture("/tmp/bench_fx_frame_fixture");
-  if (!demo::AddAllEffectsSlide(fixture)) {
-    state.SkipWithError("the fixture's pictures cannot be made");
-    return;
-  }
-  if (!effects) fixture.Show().slides[0]->firstObjects.clear();
+// Plays the fixture's show as the player does: "frames" frames after three to
+// warm up, in ms per frame; negative when no OpenGL device can be made.
+double PlayedMs(Window& window, demo::DemoBuilder& fixture, int64_t frames, double* width = nullptr,
+                double* software = nullptr) {
+  fixture.RefileGuidPictures();  // writing a project empties the document's table of them
   const std::string project = SaveProject(fixture.Show(), fixture.Document());
   auto app = std::make_unique<PlayerApp>();
-  if (!app->Init(window.get(), window.get(), true)) {
-    state.SkipWithError("no OpenGL device on the offscreen window");
-    return;
-  }
+  if (!app->Init(&window, &window, true)) return -1;
   app->AdoptRoot(LoadProjectBytes({reinterpret_cast<const uint8_t*>(project.data()), project.size()}));
   app->StartScene();
   app->Root()->SetFitMode(1);
@@ -292,22 +290,86 @@ void BM_ProjectSlideGl(benchmark::State& state, bool effects) {
   for (int warm = 0; warm < 3; ++warm) framework.Render3DEnvironment();
   glFinish();
   const auto wall = std::chrono::steady_clock::now();
-  for (auto _ : state) {
+  for (int64_t f = 0; f < frames; ++f) {
     framework.Render3DEnvironment();
     glFinish();
   }
-  const double ms =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count() /
-      double(state.iterations());
+  if (width) *width = framework.GetDevice()->BackBufferWidth();
+  if (software) *software = framework.GetDevice()->SoftwareRasteriser();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count() /
+         double(frames);
+}
+
+// The project of the all-effects slide, or null with the benchmark skipped.
+std::unique_ptr<demo::DemoBuilder> AllEffectsFixture(benchmark::State& state) {
+  auto fixture = std::make_unique<demo::DemoBuilder>("/tmp/bench_fx_frame_fixture");
+  if (demo::AddAllEffectsSlide(*fixture)) return fixture;
+  state.SkipWithError("the fixture's pictures cannot be made");
+  return nullptr;
+}
+
+void BM_ProjectSlideGl(benchmark::State& state, bool effects) {
+  std::unique_ptr<Window> window = bench::StartPlayerWindow(state, kWidth, kHeight);
+  if (!window) return;
+  const std::unique_ptr<demo::DemoBuilder> made = AllEffectsFixture(state);
+  if (!made) return;
+  demo::DemoBuilder& fixture = *made;
+  if (!effects) fixture.Show().slides[0]->firstObjects.clear();
+  const double count = double(fixture.Show().slides[0]->firstObjects.size());
+  double ms = 0, width = 0, software = 0;
+  for (auto _ : state) {
+    ms = PlayedMs(*window, fixture, 20, &width, &software);
+    if (ms < 0) {
+      state.SkipWithError("no OpenGL device on the offscreen window");
+      return;
+    }
+  }
   if (!effects) plain_project_ms = ms;
   state.counters["frame_ms"] = ms;
   if (plain_project_ms > 0) state.counters["gl_ratio"] = ms / plain_project_ms;
-  state.counters["effects"] = double(dynamic_cast<TQ_SlideShow_Light&>(*app->Root()).slides[0]->firstRender.size());
-  state.counters["width"] = framework.GetDevice()->BackBufferWidth();
-  state.counters["software"] = framework.GetDevice()->SoftwareRasteriser();
-  app.reset();
+  state.counters["effects"] = count;
+  state.counters["width"] = width;
+  state.counters["software"] = software;
 }
-BENCHMARK_CAPTURE(BM_ProjectSlideGl, plain, false)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ProjectSlideGl, all_effects, true)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ProjectSlideGl, plain, false)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ProjectSlideGl, all_effects, true)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The class of `object`, without its namespace.
+std::string ClassName(const TQ_ABObj_Constructor& object) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(object).name(), nullptr, nullptr, &status),
+                                              std::free);
+  const std::string full = status == 0 && name ? name.get() : typeid(object).name();
+  return full.substr(full.rfind(':') == std::string::npos ? 0 : full.rfind(':') + 1);
+}
+
+// Each effect of that slide alone on it: "<nn>_<class>_ms" is what it adds
+// to the plain slide's frame, nn its place on the slide.
+void BM_ProjectSlideGlEach(benchmark::State& state) {
+  std::unique_ptr<Window> window = bench::StartPlayerWindow(state, kWidth, kHeight);
+  if (!window) return;
+  const std::unique_ptr<demo::DemoBuilder> made = AllEffectsFixture(state);
+  if (!made) return;
+  demo::DemoBuilder& fixture = *made;
+  auto& objects = fixture.Show().slides[0]->firstObjects;
+  std::vector<std::unique_ptr<TQ_ABObj_Constructor>> all = std::move(objects);
+  objects.clear();
+  for (auto _ : state) {
+    const double plain = PlayedMs(*window, fixture, 20);
+    if (plain < 0) {
+      state.SkipWithError("no OpenGL device on the offscreen window");
+      return;
+    }
+    state.counters["plain_ms"] = plain;
+    for (size_t n = 0; n < all.size(); ++n) {
+      const std::string name = (n < 10 ? "0" : "") + std::to_string(n) + "_" + ClassName(*all[n]) + "_ms";
+      objects.push_back(std::move(all[n]));
+      state.counters[name] = PlayedMs(*window, fixture, 10) - plain;
+      all[n] = std::move(objects.back());
+      objects.clear();
+    }
+  }
+}
+BENCHMARK(BM_ProjectSlideGlEach)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

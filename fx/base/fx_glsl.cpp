@@ -18,12 +18,12 @@ vec4 Safe(vec4 v) { return vec4(Safe(v.xy), Safe(v.zw)); }
 constexpr const char* kShared = R"(
 uniform sampler2D Background;
 uniform sampler2D Mask;
-uniform float zor_bound_Mask;
 uniform vec2 mask_position;
 uniform vec4 Scale;
 
 // Chosen, not branched: a software rasteriser runs every pixel through both
-// sides of a branch anyway, and the branch itself costs it.
+// sides of a branch anyway, and the branch itself costs it. Without a mask
+// the choice is a constant, and the program drawn then has no mask read.
 float Coverage(vec2 uv) {
   vec4 m = texture(Mask, uv + Safe(mask_position));
   return zor_bound_Mask < 0.5 ? 1.0 : clamp(m.a * dot(m.rgb, vec3(0.299, 0.587, 0.114)), 0.0, 1.0);
@@ -41,9 +41,14 @@ vec3 Picture(vec2 uv) { return texture(Background, Mirror(Safe(uv))).rgb; }
 // infinite whenever one of its terms is (infinities of both signs give no
 // number), and finite channels, each within the coverage's reach of 0 to 1,
 // only sum past the largest float where the coverage nearly reaches it.
+// A pixel that fails it is drawn with no coverage: the picture under a mask,
+// nothing without one. Without a mask the coverage is 1 wherever the effect
+// leaves it whole, the changed colour stands alone, and the picture is then
+// not read at all.
 void Emit(vec3 picture, vec3 changed, float coverage) {
   vec4 c = vec4(mix(picture, clamp(changed, 0.0, 1.0), coverage), coverage);
-  o_color = Finite(c.r + c.g + c.b + c.a) ? c : vec4(picture, 0.0);
+  vec4 none = zor_bound_Mask > 0.5 ? vec4(picture, 0.0) : vec4(0.0);
+  o_color = Finite(c.r + c.g + c.b + c.a) ? c : none;
 }
 )";
 

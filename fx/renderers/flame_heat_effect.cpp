@@ -15,7 +15,6 @@ constexpr const char* kFlameHeatDeclarations = R"(
 uniform float stenght;
 uniform vec2 Offset;
 uniform vec2 bump_scale;
-uniform float zor_bound_Bumpmap;
 flat out float v_reach;
 )";
 constexpr const char* kFlameHeatStatements = R"(

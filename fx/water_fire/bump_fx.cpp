@@ -103,7 +103,6 @@ std::shared_ptr<const EffectDescription> BumpEffect() {
   static const auto description = [] {
     const std::string body = R"(
 uniform sampler2D Bumpmap1;
-uniform float zor_bound_Bumpmap1;
 uniform vec2 BumpStep;
 uniform vec4 BumpTexScale;
 uniform vec3 LightDir;

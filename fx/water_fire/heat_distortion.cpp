@@ -53,7 +53,6 @@ std::shared_ptr<const EffectDescription> HeatDistortionEffect() {
   static const auto description = [] {
     const std::string body = R"(
 uniform sampler2D Bumpmap;
-uniform float zor_bound_Bumpmap;
 uniform float stenght;
 uniform vec2 Offset;
 uniform vec2 bump_scale;

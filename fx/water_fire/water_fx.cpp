@@ -106,7 +106,6 @@ std::shared_ptr<const EffectDescription> WaterEffect() {
   // one cosine per pixel instead of four sines.
   static const auto vertex = ParameterVertex(R"(
 uniform vec4 Scale;
-uniform float zor_bound_BumpMap;
 uniform vec4 BampTrans;
 uniform vec3 P1;
 uniform vec3 P2;

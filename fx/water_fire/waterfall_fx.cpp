@@ -112,7 +112,6 @@ std::shared_ptr<const EffectDescription> WaterfallEffect() {
                                   {"transluency", 1, {}}});
     const std::string uniforms = R"(
 uniform sampler2D NoiseMap;
-uniform float zor_bound_NoiseMap;
 uniform vec2 noise_shift;
 uniform vec2 bump_scale;
 uniform float noise_amplitude;

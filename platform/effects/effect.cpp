@@ -33,10 +33,7 @@ Effect::Effect(gfx::Device& device, std::shared_ptr<const EffectDescription> des
     Value v;
     v.floats.assign(p.size, 0.0f);
     std::copy_n(p.initial.begin(), std::min<size_t>(p.initial.size(), p.size), v.floats.begin());
-    if (p.IsTexture()) {
-      v.bound_name = "zor_bound_" + p.name;
-      ++texture_parameters_;
-    }
+    if (p.IsTexture()) ++texture_parameters_;
     values_.push_back(std::move(v));
   }
 }
@@ -141,13 +138,25 @@ void Effect::CommitChanges() {
 }
 
 std::shared_ptr<gfx::ShaderProgram> Effect::ProgramFor(const EffectPass& pass, bool pretransformed) {
-  PassPrograms& programs = programs_[&pass];
-  auto& slot = pretransformed ? programs.pretransformed : programs.transformed;
+  const auto& params = description_->parameters;
+  uint64_t bound = 0, bit = 1;
+  for (size_t i = 0; i < params.size() && bit; ++i) {
+    if (!params[i].IsTexture()) continue;
+    if (values_[i].texture) bound |= bit;
+    bit <<= 1;
+  }
+  auto& slot = programs_[{&pass, pretransformed, bound}];
   if (!slot) {
-    const std::string vertex = pass.vertex ? *pass.vertex : StandardVertex(pretransformed);
+    std::string constants;
+    for (size_t i = 0, t = 0; i < params.size(); ++i) {
+      if (!params[i].IsTexture()) continue;
+      const bool set = t < 64 && (bound >> t++) & 1;
+      constants += "const float zor_bound_" + params[i].name + (set ? " = 1.0;\n" : " = 0.0;\n");
+    }
+    const std::string vertex = constants + (pass.vertex ? *pass.vertex : StandardVertex(pretransformed));
     std::string fragment = kFragmentHeader;
     if (pass.samples_stage0) fragment += std::string("uniform sampler2D ") + kStage0Sampler + ";\n";
-    slot = device_.CreateShaderProgram(vertex, fragment + (pass.fragment ? *pass.fragment : ""));
+    slot = device_.CreateShaderProgram(vertex, fragment + constants + (pass.fragment ? *pass.fragment : ""));
   }
   return slot;
 }
@@ -164,8 +173,6 @@ void Effect::SubmitPass() {
     if (params[i].IsTexture()) {
       device_.SetTexture(uint32_t(stage), values_[i].texture);
       program->SetSampler(params[i].name, stage++);
-      const float bound = values_[i].texture ? 1.0f : 0.0f;
-      program->SetFloats(values_[i].bound_name, &bound, 1);
     } else {
       program->SetFloats(params[i].name, values_[i].floats.data(), values_[i].floats.size());
     }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "core/math/types.h"
@@ -63,7 +64,6 @@ class Effect {
   struct Value {
     std::vector<float> floats;
     std::shared_ptr<gfx::Texture> texture;
-    std::string bound_name;  // zor_bound_<name> for a texture parameter
   };
   struct SavedRender {
     gfx::D3DRENDERSTATETYPE state;
@@ -78,9 +78,10 @@ class Effect {
     uint32_t stage;
     std::shared_ptr<gfx::Texture> texture;
   };
-  struct PassPrograms {
-    std::shared_ptr<gfx::ShaderProgram> transformed, pretransformed;
-  };
+  // A pass's program for pre-transformed vertices or not, and for which of
+  // the texture parameters are set: bit i for the i-th (an effect has a
+  // handful; past the 64th they count as unset).
+  using ProgramKey = std::tuple<const EffectPass*, bool, uint64_t>;
 
   // The position of the parameter called `name` in the description.
   std::optional<size_t> IndexOf(std::string_view name) const;
@@ -98,7 +99,7 @@ class Effect {
   std::vector<SavedRender> saved_render_;
   std::vector<SavedSampler> saved_sampler_;
   std::vector<SavedTexture> saved_textures_;
-  std::map<const EffectPass*, PassPrograms> programs_;
+  std::map<ProgramKey, std::shared_ptr<gfx::ShaderProgram>> programs_;
 };
 
 }  // namespace zor

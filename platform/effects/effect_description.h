@@ -33,10 +33,13 @@ struct EffectSamplerState {
 struct EffectPass {
   // GLSL fragment stage after a header that declares the inputs
   // v_diffuse, v_tex0, v_tex1 (vec4) and the output o_color; the effect's
-  // parameters are uniforms of the same names (samplers for textures). For a
-  // texture parameter X the stage may also declare `uniform float
+  // parameters are uniforms of the same names (samplers for textures). For
+  // each texture parameter X both stages see the constant `float
   // zor_bound_X`: 1 while a texture is set for X, 0 while none is (an unbound
   // sampler reads black, which a shader cannot tell from a black texture).
+  // The pass is compiled for each set of bound textures it is drawn with, so
+  // that what a shader leaves out on such a constant costs it nothing: a
+  // software rasteriser would run both sides of a branch on a uniform.
   std::shared_ptr<const std::string> fragment;
   // A vertex stage of the pass's own, for an effect that sets its own matrix;
   // null takes the device's world, view and projection (effect.h).

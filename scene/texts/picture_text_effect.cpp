@@ -26,7 +26,6 @@ void main() {
 // centre: the text opens from its middle line as the position falls to 0.
 constexpr const char* kShared = R"(uniform sampler2D TaxtImg;
 uniform sampler2D TextEffect;
-uniform float zor_bound_TextEffect;
 uniform sampler2D Filling;
 uniform vec4 Color;
 uniform vec4 Shift;

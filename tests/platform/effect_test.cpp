@@ -67,12 +67,24 @@ TEST_F(EffectTest, PassesSetTheirStatesAndEndRestoresThem) {
   EXPECT_EQ(device.GetTexture(0), picture);
   EXPECT_EQ(program->Floats().at("Amount"), (std::vector<float>{0.5f}));
   EXPECT_EQ(program->Floats().at("Scale"), (std::vector<float>{1, 2, 3, 4}));
-  EXPECT_EQ(program->Floats().at("zor_bound_Picture"), (std::vector<float>{1}));
+  const std::string bound = "const float zor_bound_Picture = 1.0;\n";
+  EXPECT_NE(program->FragmentMain().find(bound), std::string::npos);
+  EXPECT_NE(program->VertexMain().find(bound), std::string::npos);
   effect.EndPass();
   EXPECT_FALSE(device.GetShaderProgram());
-  effect.SetTexture("Picture", nullptr);  // the shader is told that none is bound
+  // The shader is told that none is bound, in a program of its own; binding
+  // one again goes back to the first.
+  effect.SetTexture("Picture", nullptr);
   effect.BeginPass(0);
-  EXPECT_EQ(program->Floats().at("zor_bound_Picture"), (std::vector<float>{0}));
+  const auto unbound = device.GetShaderProgram();
+  ASSERT_TRUE(unbound);
+  EXPECT_NE(unbound, program);
+  EXPECT_NE(unbound->FragmentMain().find("const float zor_bound_Picture = 0.0;\n"), std::string::npos);
+  EXPECT_EQ(unbound->Floats().at("Amount"), (std::vector<float>{0.5f}));
+  effect.EndPass();
+  effect.SetTexture("Picture", picture);
+  effect.BeginPass(0);
+  EXPECT_EQ(device.GetShaderProgram(), program);
   effect.EndPass();
   effect.BeginPass(1);
   EXPECT_EQ(device.GetRenderState(D3DRS_ALPHABLENDENABLE), 0u);

@@ -310,7 +310,10 @@ std::unique_ptr<TQ_ABObj_Constructor> Lightning(const Pictures& p) {
   bolt->twigs.value = 8;
   bolt->flicker.value = 35;
   bolt->newShape.value = 1;
-  RandomTiming(*bolt, 60, 140, 40, 90, 8, 30);
+  // Flashes of 1.3 to 2 s with dark spells of at most about a second between
+  // them: whenever one looks at the sky twice 1.25 s apart, once at least
+  // the bolt is there, whatever its random draws.
+  RandomTiming(*bolt, 30, 70, 130, 200, 8, 30);
   return bolt;
 }
 
