@@ -1,10 +1,12 @@
 #include "fx/base/fx_constructor.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "core/io/archive.h"
 #include "core/math/matrix.h"
 #include "core/noise/noise.h"
+#include "platform/device/device.h"
 #include "player/device/quad_rect.h"
 #include "player/document/doc_res_manager.h"
 #include "player/document/view_settings.h"
@@ -26,7 +28,8 @@ TQ_FX_Constructor::TQ_FX_Constructor(const TQ_FX_Constructor& source)
       maskFlag(source.maskFlag),
       offset(source.offset),
       effect(source.effect),
-      mask_texture_(source.mask_texture_) {
+      mask_texture_(source.mask_texture_),
+      mask_cover_(source.mask_cover_) {
   quad.CopyFrom(source.quad);
   grid.CopyFrom(source.grid);
 }
@@ -80,6 +83,7 @@ void TQ_FX_Constructor::AssignFrom(const TQ_FX_Constructor& other) {
   maskName = other.maskName;
   maskFlag = other.maskFlag;
   mask_texture_ = other.mask_texture_;
+  mask_cover_ = other.mask_cover_;
   offset = other.offset;
   effect = other.effect;
   grid.AssignFrom(other.grid);
@@ -110,6 +114,11 @@ void TQ_FX_Constructor::CreateDeviceObjects(const TextureRef& mask) {
   if (TQ_DocResManager* document = CurrentDocument()) loaded = document->GetEffect(effectFile.Key(), EffectFamilyName());
   effect = loaded ? std::make_shared<DeviceEffect>(std::move(loaded)) : nullptr;
   SetMaskTexture(mask);
+}
+
+void TQ_FX_Constructor::SetMaskTexture(const TextureRef& texture) {
+  mask_texture_ = texture;
+  mask_cover_ = texture ? MaskCoverBox(*texture) : std::nullopt;
 }
 
 void TQ_FX_Constructor::MakeGrid() {
@@ -184,10 +193,14 @@ Vec2 TQ_FX_Constructor::DocumentViewSize() {
 
 // ---- shared draws ----
 
-void TQ_FX_Constructor::SetMaskPosition(TQ_2D_Light& renderer) {
+Vec2 TQ_FX_Constructor::MaskPosition(TQ_2D_Light& renderer) const {
   const Vec2 picture = PictureSize(renderer);
-  const float position[2] = {-offset.x / picture.x, -offset.y / picture.y};
-  effect->SetFloatArray("mask_position", position, 2);
+  return {-offset.x / picture.x, -offset.y / picture.y};
+}
+
+void TQ_FX_Constructor::SetMaskPosition(TQ_2D_Light& renderer) {
+  const Vec2 position = MaskPosition(renderer);
+  effect->SetFloatArray("mask_position", &position.x, 2);
 }
 
 void TQ_FX_Constructor::SetCommonParams(TQ_2D_Light& renderer) {
@@ -209,7 +222,30 @@ void TQ_FX_Constructor::RenderDefault(TQ_2D_Light& renderer, const TextureRef& b
   effect->SetFloatArray("Scale", scales, 2);
   effect->SetTexture("Mask", mask_texture_);
   effect->SetTexture("Background", background);
+  const gfx::ScopedDrawBounds bounds(renderer.Device(), MaskedScreenQuadBounds(renderer));
   renderer.DrawTexStrip(renderer.GetScreenQuad(), effect.get());
+}
+
+std::optional<gfx::D3DRECT> TQ_FX_Constructor::MaskedScreenQuadBounds(TQ_2D_Light& renderer) const {
+  gfx::Device* device = renderer.Device();
+  const RenderContext* context = CurrentRenderContext();
+  if (mode.value != kOverPicture || !mask_texture_ || !mask_cover_ || !MainGatedByMask() || !device || !context ||
+      renderer.PassOverridesBlending())
+    return std::nullopt;
+  // "Main" sets the blend factors alone: an operation other than a plain sum,
+  // or alpha blended apart, could change a pixel it writes with alpha 0.
+  if (device->GetRenderState(gfx::D3DRS_BLENDOP) != gfx::D3DBLENDOP_ADD ||
+      device->GetRenderState(gfx::D3DRS_SEPARATEALPHABLENDENABLE) != 0)
+    return std::nullopt;
+  const PictureQuad& quad = renderer.GetScreenQuad();
+  const gfx::VertexBuffer* buffer = quad.vertices.buffer.get();
+  WorldTexturedVertex corners[4];
+  if (quad.primitiveType != gfx::D3DPT_TRIANGLESTRIP || quad.primitiveCount != 2 || !buffer ||
+      buffer->Bytes().size() < sizeof(corners))
+    return std::nullopt;
+  std::memcpy(corners, buffer->Bytes().data(), sizeof(corners));
+  return StripCoverRect(*mask_cover_, MaskPosition(renderer), corners,
+                        context->WorldViewProj(quad.node.world), device->GetViewport());
 }
 
 void TQ_FX_Constructor::DrawMainOrFX(TQ_2D_Light& renderer) {
