@@ -1,7 +1,6 @@
 #include "fx/base/fx_constructor.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "core/io/archive.h"
 #include "core/math/matrix.h"
@@ -227,25 +226,32 @@ void TQ_FX_Constructor::RenderDefault(TQ_2D_Light& renderer, const TextureRef& b
 }
 
 std::optional<gfx::D3DRECT> TQ_FX_Constructor::MaskedScreenQuadBounds(TQ_2D_Light& renderer) const {
+  const PictureQuad& quad = renderer.GetScreenQuad();
+  if (quad.primitiveType != gfx::D3DPT_TRIANGLESTRIP || quad.primitiveCount != 2) return std::nullopt;
+  return MaskedMeshBounds(renderer, quad, StripTriangles());
+}
+
+std::optional<gfx::D3DRECT> TQ_FX_Constructor::MaskedGridBounds(TQ_2D_Light& renderer) const {
+  if (!grid.indices) return std::nullopt;
+  const std::vector<uint8_t>& indices = grid.indices->Bytes();
+  return MaskedMeshBounds(renderer, grid, {indices.data(), std::min(indices.size(), size_t(grid.triangleCount) * 6)});
+}
+
+std::optional<gfx::D3DRECT> TQ_FX_Constructor::MaskedMeshBounds(TQ_2D_Light& renderer, const QuadMesh& mesh,
+                                                                std::span<const uint8_t> triangles) const {
   gfx::Device* device = renderer.Device();
   const RenderContext* context = CurrentRenderContext();
+  const gfx::VertexBuffer* vertices = mesh.vertices.buffer.get();
   if (mode.value != kOverPicture || !mask_texture_ || !mask_cover_ || !MainGatedByMask() || !device || !context ||
-      renderer.PassOverridesBlending())
+      !vertices || vertices->Fvf() != WorldTexturedVertex::kFvf || renderer.PassOverridesBlending())
     return std::nullopt;
   // "Main" sets the blend factors alone: an operation other than a plain sum,
   // or alpha blended apart, could change a pixel it writes with alpha 0.
   if (device->GetRenderState(gfx::D3DRS_BLENDOP) != gfx::D3DBLENDOP_ADD ||
       device->GetRenderState(gfx::D3DRS_SEPARATEALPHABLENDENABLE) != 0)
     return std::nullopt;
-  const PictureQuad& quad = renderer.GetScreenQuad();
-  const gfx::VertexBuffer* buffer = quad.vertices.buffer.get();
-  WorldTexturedVertex corners[4];
-  if (quad.primitiveType != gfx::D3DPT_TRIANGLESTRIP || quad.primitiveCount != 2 || !buffer ||
-      buffer->Bytes().size() < sizeof(corners))
-    return std::nullopt;
-  std::memcpy(corners, buffer->Bytes().data(), sizeof(corners));
-  return StripCoverRect(*mask_cover_, MaskPosition(renderer), corners,
-                        context->WorldViewProj(quad.node.world), device->GetViewport());
+  return MeshCoverRect(*mask_cover_, MaskPosition(renderer), vertices->Bytes(), triangles,
+                       context->WorldViewProj(mesh.node.world), device->GetViewport());
 }
 
 void TQ_FX_Constructor::DrawMainOrFX(TQ_2D_Light& renderer) {
@@ -257,7 +263,9 @@ void TQ_FX_Constructor::DrawMainOrFX(TQ_2D_Light& renderer) {
   }
   if (FollowsOriginOffset()) grid.node.world = grid.node.local = MatrixTranslation(offset.x, offset.y, offset.z);
   effect->SetTechnique("Main");
-  if (grid.vertices.buffer) renderer.DrawIndexedTexMesh(grid, effect.get());
+  if (!grid.vertices.buffer) return;
+  const gfx::ScopedDrawBounds bounds(renderer.Device(), MaskedGridBounds(renderer));
+  renderer.DrawIndexedTexMesh(grid, effect.get());
 }
 
 // ---- brush ----

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "core/composite/media_quad.h"
@@ -121,8 +122,11 @@ class TQ_FX_Constructor : public TQ_ABObj_Constructor {
   // mask, a full-screen mode, a pass that changes the blending, a view that
   // maps no plain rectangle...).
   std::optional<gfx::D3DRECT> MaskedScreenQuadBounds(TQ_2D_Light& renderer) const;
+  // The same for DrawMainOrFX's grid in mode 0, with its world as it stands.
+  std::optional<gfx::D3DRECT> MaskedGridBounds(TQ_2D_Light& renderer) const;
   // "mask_position", then "MainFX" on the screen quad, or in mode 0 "Main" on
-  // the quad grid (moved by the offset when the effect follows it).
+  // the quad grid (moved by the offset when the effect follows it), hinting
+  // the device (MaskedGridBounds) for it.
   void DrawMainOrFX(TQ_2D_Light& renderer);
 
   MediaSpeedParam speed;
@@ -165,6 +169,11 @@ class TQ_FX_Constructor : public TQ_ABObj_Constructor {
   static Vec2 DocumentViewSize();
 
  private:
+  // MaskedScreenQuadBounds and MaskedGridBounds for `mesh` drawn as
+  // `triangles` (16-bit indices).
+  std::optional<gfx::D3DRECT> MaskedMeshBounds(TQ_2D_Light& renderer, const QuadMesh& mesh,
+                                               std::span<const uint8_t> triangles) const;
+
   TextureRef mask_texture_;
   std::optional<UvBox> mask_cover_;  // where the mask can cover; nullopt where unknown
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "core/math/transform.h"
@@ -61,14 +62,28 @@ std::optional<UvBox> MaskCoverBox(const gfx::Texture& mask) {
   return box;
 }
 
-std::optional<gfx::D3DRECT> StripCoverRect(const UvBox& box, Vec2 shift, const WorldTexturedVertex (&corners)[4],
-                                           const Matrix& worldViewProj, const gfx::D3DVIEWPORT9& viewport) {
+std::span<const uint8_t> StripTriangles() {
+  static constexpr uint16_t kStrip[6] = {0, 1, 2, 1, 2, 3};
+  return {reinterpret_cast<const uint8_t*>(kStrip), sizeof(kStrip)};
+}
+
+std::optional<gfx::D3DRECT> MeshCoverRect(const UvBox& box, Vec2 shift, std::span<const uint8_t> vertices,
+                                          std::span<const uint8_t> triangles, const Matrix& worldViewProj,
+                                          const gfx::D3DVIEWPORT9& viewport) {
   if (!std::isfinite(shift.x) || !std::isfinite(shift.y)) return std::nullopt;
   if (box.Empty()) return gfx::D3DRECT{};
   const UvBox moved{box.u1 - shift.x, box.v1 - shift.y, box.u2 - shift.x, box.v2 - shift.y};
+  const size_t vertexCount = vertices.size() / sizeof(WorldTexturedVertex);
   float x1 = kInfinity, y1 = kInfinity, x2 = -kInfinity, y2 = -kInfinity;
-  for (int first = 0; first < 2; ++first) {
-    const WorldTexturedVertex &a = corners[first], &b = corners[first + 1], &c = corners[first + 2];
+  for (size_t first = 0; first + 6 <= triangles.size(); first += 6) {
+    WorldTexturedVertex corner[3];
+    for (size_t k = 0; k < 3; ++k) {
+      uint16_t index;
+      std::memcpy(&index, triangles.data() + first + 2 * k, 2);
+      if (index >= vertexCount) return std::nullopt;
+      std::memcpy(&corner[k], vertices.data() + size_t(index) * sizeof(WorldTexturedVertex), sizeof(WorldTexturedVertex));
+    }
+    const WorldTexturedVertex &a = corner[0], &b = corner[1], &c = corner[2];
     // Within a triangle the position is affine in the texture coordinate, so
     // the part of it in the box lies within the image of the box cut to the
     // triangle's own texture extent, which the corners of that cut span; a

@@ -5,6 +5,7 @@
 // a software rasteriser that is most of a frame's cost. These bounds let the
 // device leave those pixels out.
 #include <optional>
+#include <span>
 
 #include "core/math/types.h"
 #include "platform/device/d3d_types.h"
@@ -32,13 +33,19 @@ struct UvBox {
 // chain of levels (a sampler could filter a smaller one).
 std::optional<UvBox> MaskCoverBox(const gfx::Texture& mask);
 
-// The target pixels a textured strip (`corners`, 4 vertices of two
-// triangles) can reach where its texture coordinate, moved by `shift`, lies in
-// `box`: its pieces through `worldViewProj` and `viewport`, grown by 2 pixels
-// for the rasteriser's rounding. An empty rectangle where no part of the
-// strip lies in the box; nullopt where the mapping is unknown (a corner at or
-// behind the eye, a triangle without a texture gradient, numbers that are no numbers).
-std::optional<gfx::D3DRECT> StripCoverRect(const UvBox& box, Vec2 shift, const WorldTexturedVertex (&corners)[4],
-                                           const Matrix& worldViewProj, const gfx::D3DVIEWPORT9& viewport);
+// The target pixels a textured mesh can reach where its texture coordinate,
+// moved by `shift`, lies in `box`: `vertices` (WorldTexturedVertex bytes)
+// taken three at a time by `triangles` (16-bit indices, bytes), through
+// `worldViewProj` and `viewport`, grown by 2 pixels for the rasteriser's
+// rounding. An empty rectangle where no part of the mesh lies in the box;
+// nullopt where the mapping is unknown (a corner at or behind the eye, a
+// triangle without a texture gradient, an index past the vertices, numbers
+// that are no numbers).
+std::optional<gfx::D3DRECT> MeshCoverRect(const UvBox& box, Vec2 shift, std::span<const uint8_t> vertices,
+                                          std::span<const uint8_t> triangles, const Matrix& worldViewProj,
+                                          const gfx::D3DVIEWPORT9& viewport);
+
+// A 4-vertex strip's two triangles as 16-bit indices, for MeshCoverRect.
+std::span<const uint8_t> StripTriangles();
 
 }  // namespace zor

@@ -119,7 +119,9 @@ TEST(MaskCover, RectIsTheBoxThroughTheQuadAndTheMatrices) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::optional<gfx::D3DRECT> rect = StripCoverRect(c.box, c.shift, quad, *c.matrix, c.viewport);
+    const std::optional<gfx::D3DRECT> rect =
+        MeshCoverRect(c.box, c.shift, {reinterpret_cast<const uint8_t*>(quad), sizeof(quad)}, StripTriangles(),
+                      *c.matrix, c.viewport);
     ASSERT_EQ(rect.has_value(), c.rect.has_value());
     if (!rect) continue;
     if (c.rect->x2 == 0) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "fx/effects/day_to_night.h"
 #include "fx/effects/erase_layer_fx.h"
 #include "fx/effects/light_fx.h"
 #include "fx/effects/move_fx.h"
@@ -97,6 +98,30 @@ TEST_F(MaskedBoundsPixels, AMaskMovedByItsOffsetLightsWhereItWasMoved) {
   ExpectLit(frame, kDiscX + 60, kDiscY - 30, 1);
   ExpectLit(frame, kDiscX + 60 + 26, kDiscY - 30 + 27, 128 / 255.0f);
   EXPECT_TRUE(NearRgb(At(frame, kDiscX, kDiscY), Picture(kDiscX, kDiscY), 1));
+}
+
+// Effects drawn on their grid over the picture take the same bounds, and
+// the mask moved by a group's offset moves them.
+TEST_F(MaskedBoundsPixels, AGridDrawnEffectIsKeptToTheDiscAlike) {
+  for (const float dx : {0.0f, 60.0f}) {
+    SCOPED_TRACE(dx);
+    slide_.firstRender.clear();
+    TQ_DayToNight night;
+    night.multiplyColour.value = 0x00C08040;
+    night.desaturation.SetValue(30);
+    night.quad.SetCentredRect(kW, kH, kW / 2.0f, kH / 2.0f, 0);  // the grid over the picture
+    TQ_FX_Constructor& fx = Add(night);
+    fx.SetOriginOffset(dx, -dx / 2, 0);
+    const std::vector<uint32_t> frame = SameFrameWithBounds();
+    const std::optional<gfx::D3DRECT> bounds = fx.MaskedGridBounds(*renderer_);
+    ASSERT_TRUE(bounds);
+    EXPECT_NEAR(bounds->x1, 119 + dx, 1);
+    EXPECT_NEAR(bounds->y1, 69 - dx / 2, 1);
+    EXPECT_NEAR(bounds->x2, 206 + dx, 1);
+    EXPECT_NEAR(bounds->y2, 156 - dx / 2, 1);
+    EXPECT_FALSE(NearRgb(At(frame, kDiscX + int(dx), kDiscY - int(dx / 2)), Picture(kDiscX + int(dx), kDiscY - int(dx / 2)), 3));
+    EXPECT_TRUE(NearRgb(At(frame, 412, 212), Picture(412, 212), 1));
+  }
 }
 
 // Drawn over the picture, an erase that keeps where the mask covers changes
