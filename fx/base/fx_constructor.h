@@ -105,15 +105,15 @@ class TQ_FX_Constructor : public TQ_ABObj_Constructor {
   float EffectTime() const { return speed.totalTime; }
 
   // ---- shared draws ----
-  // "mask_position": the mask moved against the group offset.
+  // "mask_position": the mask moved against the group offset (the mask is
+  // read at the texture coordinate plus it).
   Vec2 MaskPosition(TQ_2D_Light& renderer) const;
   void SetMaskPosition(TQ_2D_Light& renderer);
   // "Scale" (four floats), "Mask", "Background" and the mode's technique.
   void SetCommonParams(TQ_2D_Light& renderer);
   // The mode's technique, "mask_position", "Scale" (two floats), "Mask" and
   // "Background" (the renderer's current target unless given), then the
-  // picture's screen quad.
-  // Hints the device (MaskedScreenQuadBounds) for the draw.
+  // picture's screen quad, hinting the device (MaskedScreenQuadBounds) for it.
   void RenderDefault(TQ_2D_Light& renderer);
   void RenderDefault(TQ_2D_Light& renderer, const TextureRef& background);
   // The target pixels outside which RenderDefault changes nothing now: in
