@@ -5,6 +5,7 @@
 #include "core/io/archive.h"
 #include "core/math/matrix.h"
 #include "core/noise/noise.h"
+#include "platform/device/device.h"
 #include "player/device/quad_rect.h"
 #include "player/document/doc_res_manager.h"
 #include "player/document/view_settings.h"
@@ -26,7 +27,8 @@ TQ_FX_Constructor::TQ_FX_Constructor(const TQ_FX_Constructor& source)
       maskFlag(source.maskFlag),
       offset(source.offset),
       effect(source.effect),
-      mask_texture_(source.mask_texture_) {
+      mask_texture_(source.mask_texture_),
+      mask_cover_(source.mask_cover_) {
   quad.CopyFrom(source.quad);
   grid.CopyFrom(source.grid);
 }
@@ -80,6 +82,7 @@ void TQ_FX_Constructor::AssignFrom(const TQ_FX_Constructor& other) {
   maskName = other.maskName;
   maskFlag = other.maskFlag;
   mask_texture_ = other.mask_texture_;
+  mask_cover_ = other.mask_cover_;
   offset = other.offset;
   effect = other.effect;
   grid.AssignFrom(other.grid);
@@ -110,6 +113,11 @@ void TQ_FX_Constructor::CreateDeviceObjects(const TextureRef& mask) {
   if (TQ_DocResManager* document = CurrentDocument()) loaded = document->GetEffect(effectFile.Key(), EffectFamilyName());
   effect = loaded ? std::make_shared<DeviceEffect>(std::move(loaded)) : nullptr;
   SetMaskTexture(mask);
+}
+
+void TQ_FX_Constructor::SetMaskTexture(const TextureRef& texture) {
+  mask_texture_ = texture;
+  mask_cover_ = texture ? MaskCoverBox(*texture) : std::nullopt;
 }
 
 void TQ_FX_Constructor::MakeGrid() {
@@ -184,10 +192,14 @@ Vec2 TQ_FX_Constructor::DocumentViewSize() {
 
 // ---- shared draws ----
 
-void TQ_FX_Constructor::SetMaskPosition(TQ_2D_Light& renderer) {
+Vec2 TQ_FX_Constructor::MaskPosition(TQ_2D_Light& renderer) const {
   const Vec2 picture = PictureSize(renderer);
-  const float position[2] = {-offset.x / picture.x, -offset.y / picture.y};
-  effect->SetFloatArray("mask_position", position, 2);
+  return {-offset.x / picture.x, -offset.y / picture.y};
+}
+
+void TQ_FX_Constructor::SetMaskPosition(TQ_2D_Light& renderer) {
+  const Vec2 position = MaskPosition(renderer);
+  effect->SetFloatArray("mask_position", &position.x, 2);
 }
 
 void TQ_FX_Constructor::SetCommonParams(TQ_2D_Light& renderer) {
@@ -209,7 +221,37 @@ void TQ_FX_Constructor::RenderDefault(TQ_2D_Light& renderer, const TextureRef& b
   effect->SetFloatArray("Scale", scales, 2);
   effect->SetTexture("Mask", mask_texture_);
   effect->SetTexture("Background", background);
+  const gfx::ScopedDrawBounds bounds(renderer.Device(), MaskedScreenQuadBounds(renderer));
   renderer.DrawTexStrip(renderer.GetScreenQuad(), effect.get());
+}
+
+std::optional<gfx::D3DRECT> TQ_FX_Constructor::MaskedScreenQuadBounds(TQ_2D_Light& renderer) const {
+  const PictureQuad& quad = renderer.GetScreenQuad();
+  if (quad.primitiveType != gfx::D3DPT_TRIANGLESTRIP || quad.primitiveCount != 2) return std::nullopt;
+  return MaskedMeshBounds(renderer, quad, StripTriangles());
+}
+
+std::optional<gfx::D3DRECT> TQ_FX_Constructor::MaskedGridBounds(TQ_2D_Light& renderer) const {
+  if (!grid.indices) return std::nullopt;
+  const std::vector<uint8_t>& indices = grid.indices->Bytes();
+  return MaskedMeshBounds(renderer, grid, {indices.data(), std::min(indices.size(), size_t(grid.triangleCount) * 6)});
+}
+
+std::optional<gfx::D3DRECT> TQ_FX_Constructor::MaskedMeshBounds(TQ_2D_Light& renderer, const QuadMesh& mesh,
+                                                                std::span<const uint8_t> triangles) const {
+  gfx::Device* device = renderer.Device();
+  const RenderContext* context = CurrentRenderContext();
+  const gfx::VertexBuffer* vertices = mesh.vertices.buffer.get();
+  if (mode.value != kOverPicture || !mask_texture_ || !mask_cover_ || !MainGatedByMask() || !device || !context ||
+      !vertices || vertices->Fvf() != WorldTexturedVertex::kFvf || renderer.PassOverridesBlending())
+    return std::nullopt;
+  // "Main" sets the blend factors alone: an operation other than a plain sum,
+  // or alpha blended apart, could change a pixel it writes with alpha 0.
+  if (device->GetRenderState(gfx::D3DRS_BLENDOP) != gfx::D3DBLENDOP_ADD ||
+      device->GetRenderState(gfx::D3DRS_SEPARATEALPHABLENDENABLE) != 0)
+    return std::nullopt;
+  return MeshCoverRect(*mask_cover_, MaskPosition(renderer), vertices->Bytes(), triangles,
+                       context->WorldViewProj(mesh.node.world), device->GetViewport());
 }
 
 void TQ_FX_Constructor::DrawMainOrFX(TQ_2D_Light& renderer) {
@@ -221,7 +263,9 @@ void TQ_FX_Constructor::DrawMainOrFX(TQ_2D_Light& renderer) {
   }
   if (FollowsOriginOffset()) grid.node.world = grid.node.local = MatrixTranslation(offset.x, offset.y, offset.z);
   effect->SetTechnique("Main");
-  if (grid.vertices.buffer) renderer.DrawIndexedTexMesh(grid, effect.get());
+  if (!grid.vertices.buffer) return;
+  const gfx::ScopedDrawBounds bounds(renderer.Device(), MaskedGridBounds(renderer));
+  renderer.DrawIndexedTexMesh(grid, effect.get());
 }
 
 // ---- brush ----

@@ -5,6 +5,8 @@
 // scale, quad, phase and mask live here, with the draws most effects share.
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string_view>
 
 #include "core/composite/media_quad.h"
@@ -13,6 +15,7 @@
 #include "core/math/types.h"
 #include "core/params/scaled_number.h"
 #include "core/params/undo_ctrl.h"
+#include "fx/base/mask_cover.h"
 #include "player/device/frame_texture_set.h"
 #include "player/document/file_link.h"
 #include "player/render/quad_grid.h"
@@ -70,6 +73,9 @@ class TQ_FX_Constructor : public TQ_ABObj_Constructor {
   // Whether the effect's own geometry (mask, grid, centre, line) moves with
   // the offset an object group hands it.
   virtual bool FollowsOriginOffset() const { return false; }
+  // Whether "Main" writes alpha 0 wherever the mask covers nothing, so that
+  // drawn over the picture it changes no pixel there.
+  virtual bool MainGatedByMask() const { return true; }
   virtual std::unique_ptr<TQ_FX_Constructor> Clone() const = 0;
   // The family of our effect that stands in for a linked compiled one.
   virtual std::string_view EffectFamilyName() const = 0;
@@ -84,7 +90,8 @@ class TQ_FX_Constructor : public TQ_ABObj_Constructor {
   void AssignQuadParams(const TQ_FX_Constructor& other);
 
   void SetOriginOffset(float x, float y, float z) { offset = {x, y, z}; }
-  void SetMaskTexture(const TextureRef& texture) { mask_texture_ = texture; }
+  // Also reads where the mask can cover at all (MaskCoverBox).
+  void SetMaskTexture(const TextureRef& texture);
   const TextureRef& GetMaskTexture() const { return mask_texture_; }
   // Fills the quad grid (when it has buffers) from the effect quad, texture
   // coordinates over the current document's view.
@@ -98,17 +105,28 @@ class TQ_FX_Constructor : public TQ_ABObj_Constructor {
   float EffectTime() const { return speed.totalTime; }
 
   // ---- shared draws ----
-  // "mask_position": the mask moved against the group offset.
+  // "mask_position": the mask moved against the group offset (the mask is
+  // read at the texture coordinate plus it).
+  Vec2 MaskPosition(TQ_2D_Light& renderer) const;
   void SetMaskPosition(TQ_2D_Light& renderer);
   // "Scale" (four floats), "Mask", "Background" and the mode's technique.
   void SetCommonParams(TQ_2D_Light& renderer);
   // The mode's technique, "mask_position", "Scale" (two floats), "Mask" and
   // "Background" (the renderer's current target unless given), then the
-  // picture's screen quad.
+  // picture's screen quad, hinting the device (MaskedScreenQuadBounds) for it.
   void RenderDefault(TQ_2D_Light& renderer);
   void RenderDefault(TQ_2D_Light& renderer, const TextureRef& background);
+  // The target pixels outside which RenderDefault changes nothing now: in
+  // mode 0 through a mask that covers only part of the picture, the part the
+  // screen quad puts on the target; nullopt where that is not known (no
+  // mask, a full-screen mode, a pass that changes the blending, a view that
+  // maps no plain rectangle...).
+  std::optional<gfx::D3DRECT> MaskedScreenQuadBounds(TQ_2D_Light& renderer) const;
+  // The same for DrawMainOrFX's grid in mode 0, with its world as it stands.
+  std::optional<gfx::D3DRECT> MaskedGridBounds(TQ_2D_Light& renderer) const;
   // "mask_position", then "MainFX" on the screen quad, or in mode 0 "Main" on
-  // the quad grid (moved by the offset when the effect follows it).
+  // the quad grid (moved by the offset when the effect follows it), hinting
+  // the device (MaskedGridBounds) for it.
   void DrawMainOrFX(TQ_2D_Light& renderer);
 
   MediaSpeedParam speed;
@@ -151,7 +169,13 @@ class TQ_FX_Constructor : public TQ_ABObj_Constructor {
   static Vec2 DocumentViewSize();
 
  private:
+  // MaskedScreenQuadBounds and MaskedGridBounds for `mesh` drawn as
+  // `triangles` (16-bit indices).
+  std::optional<gfx::D3DRECT> MaskedMeshBounds(TQ_2D_Light& renderer, const QuadMesh& mesh,
+                                               std::span<const uint8_t> triangles) const;
+
   TextureRef mask_texture_;
+  std::optional<UvBox> mask_cover_;  // where the mask can cover; nullopt where unknown
 };
 
 // The render object of every image effect: owns a clone of the stored effect

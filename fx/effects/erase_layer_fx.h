@@ -25,6 +25,10 @@ class TQ_EraseLayerFX final : public FxKind<TQ_EraseLayerFX, TQ_FX_Constructor> 
   // "mask_mod" (1, -1) for sense 0, else (0, 1); then the default draw.
   void Render(TQ_2D_Light& renderer) override;
   bool FollowsOriginOffset() const override { return true; }
+  // It draws 1 - keep as alpha: the coverage itself when the mask keeps
+  // where it does not cover, but 1 wherever the mask covers nothing when it
+  // keeps where it covers.
+  bool MainGatedByMask() const override { return maskSense.value == 0; }
 
   MediaParamT<int32_t> maskSense{0};
 

@@ -42,6 +42,8 @@ class TQ_CloudFX final : public FxKind<TQ_CloudFX, TQ_DirectionBased> {
   static constexpr std::string_view kEffectFamily = "TQ_CloudFX";
 
   TQ_CloudFX();
+  // Its clouds read the mask where they drift, not where they are drawn.
+  bool MainGatedByMask() const override { return false; }
 
   // Both pictures' bytes go into the document before their links are written.
   bool Save(TQ_IOF_Archive& archive) const override;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,20 @@ class Device {
   std::shared_ptr<ShaderProgram> GetShaderProgram() const { return state_.shader; }
   const DeviceState& State() const { return state_; }
 
+  // ---- draw bounds ----
+  // A promise, not a state: the draws until the next call change no pixel of
+  // the current render target outside `bounds` (target pixels, top row 0), so
+  // a back end may leave the rest out; on a software rasteriser every pixel a
+  // shader runs for costs. Nothing records it, clears ignore it, and nullopt
+  // takes it back.
+  void HintDrawBounds(std::optional<D3DRECT> bounds) { draw_bounds_ = bounds; }
+  // The hint a back end follows; the one given, whether followed or not.
+  std::optional<D3DRECT> DrawBoundsHint() const { return ignore_draw_bounds_ ? std::nullopt : draw_bounds_; }
+  std::optional<D3DRECT> DrawBoundsHintGiven() const { return draw_bounds_; }
+  // Test hook: hints are taken and dropped, so that a frame can be drawn
+  // both ways and compared.
+  void IgnoreDrawBoundsHints(bool ignore) { ignore_draw_bounds_ = ignore; }
+
   // ---- read-back ----
   // The pixels of a render target as ARGB words, top row first; false where the
   // back end keeps no pixels.
@@ -192,6 +207,27 @@ class Device {
   bool software_ = false;
   std::function<bool()> interrupted_;
   bool abandoned_ = false;  // the frame was interrupted
+  std::optional<D3DRECT> draw_bounds_;
+  bool ignore_draw_bounds_ = false;
+};
+
+// Hints `bounds` on `device` (when there is one) for its lifetime, then the
+// hint that stood before.
+class ScopedDrawBounds {
+ public:
+  ScopedDrawBounds(Device* device, std::optional<D3DRECT> bounds)
+      : device_(device), before_(device ? device->DrawBoundsHintGiven() : std::nullopt) {
+    if (device_) device_->HintDrawBounds(bounds);
+  }
+  ~ScopedDrawBounds() {
+    if (device_) device_->HintDrawBounds(before_);
+  }
+  ScopedDrawBounds(const ScopedDrawBounds&) = delete;
+  ScopedDrawBounds& operator=(const ScopedDrawBounds&) = delete;
+
+ private:
+  Device* device_;
+  std::optional<D3DRECT> before_;
 };
 
 // A device on an SDL window made with SDL_WINDOW_OPENGL (OpenGL 3.3 core,

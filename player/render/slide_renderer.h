@@ -109,6 +109,10 @@ class TQ_2D_Light : public TQ_IOF_Item {
   virtual void ReloadPicture();
   virtual TextureRef GetPictureTexture() { return screenQuad.pictureInfo.texture; }
 
+  // Whether the pass the renderer is in changes an effect pass's blending
+  // (ApplyPassOverrides): then a pixel an effect writes with alpha 0 changes too.
+  bool PassOverridesBlending() const { return (passState & (PassLayerOpen | PassFreshTarget | PassReadsChained)) != 0; }
+
   // Not virtual: a world-coloured quad with the transforms already set.
   void DrawWorldColored(const QuadMesh& quad);
 

@@ -178,6 +178,54 @@ TEST_F(GlPixelTest, AlphaBlendingMixesWithTheTarget) {
   EXPECT_EQ(Pixel(12, 4) & 0x00FFFFFF, 0x0000FFFFu);
 }
 
+// A hint of draw bounds leaves out what lies outside them and nothing else: a
+// half-alpha blend lands inside as without a hint, no pixel outside changes,
+// an empty hint draws nothing, clears ignore the hint, and once taken back
+// the whole draw lands again.
+TEST_F(GlPixelTest, DrawBoundsHintKeepsBlendedDrawsInsideAndClearsWhole) {
+  const uint32_t blue = 0xFF0000FF;
+  auto blendHalfRed = [&] {
+    device_->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+    device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    DrawQuad(Quad(0, 0, float(kWidth), float(kHeight), 0x80FF0000));
+  };
+  // 0x80 / 255 of red over blue: red 128, blue 255 * 127 / 255 = 127.
+  const uint32_t mixed = 0x0080007F;
+  const D3DRECT inside{10, 6, 30, 20};
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, blue, 1.0f, 0);
+  device_->HintDrawBounds(inside);
+  blendHalfRed();
+  std::vector<uint32_t> p = Pixels();
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const bool in = x >= inside.x1 && x < inside.x2 && y >= inside.y1 && y < inside.y2;
+      const uint32_t c = p[size_t(y) * kWidth + x];
+      ASSERT_TRUE(in ? Near(c & 0x00FFFFFF, mixed) : c == blue) << x << "," << y << " " << std::hex << c;
+    }
+
+  // A hint reaching past the target is cut to the viewport; an empty one draws nothing.
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, blue, 1.0f, 0);
+  device_->HintDrawBounds(D3DRECT{-5, 40, 3, 100});
+  blendHalfRed();
+  device_->HintDrawBounds(D3DRECT{20, 20, 20, 30});
+  blendHalfRed();
+  EXPECT_TRUE(Near(Pixel(0, 47) & 0x00FFFFFF, mixed));
+  EXPECT_TRUE(Near(Pixel(2, 40) & 0x00FFFFFF, mixed));
+  EXPECT_EQ(Pixel(3, 40), blue);
+  EXPECT_EQ(Pixel(2, 39), blue);
+  EXPECT_EQ(Pixel(20, 25), blue);
+  EXPECT_EQ(Pixel(19, 25), blue);
+
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF00FF00, 1.0f, 0);
+  for (uint32_t c : Pixels()) ASSERT_EQ(c, 0xFF00FF00u);
+
+  device_->HintDrawBounds(std::nullopt);
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, blue, 1.0f, 0);
+  blendHalfRed();
+  for (uint32_t c : Pixels()) ASSERT_TRUE(Near(c & 0x00FFFFFF, mixed)) << std::hex << c;
+}
+
 TEST_F(GlPixelTest, ClipPlaneCutsAQuadInWorldSpace) {
   device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
   device_->SetRenderState(D3DRS_LIGHTING, 0);

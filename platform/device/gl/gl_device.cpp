@@ -54,6 +54,13 @@ void UniformViewport(GLint at, const D3DVIEWPORT9& v) {
   glUniform4f(at, float(v.X), float(v.Y), float(std::max(1u, v.Width)), float(std::max(1u, v.Height)));
 }
 
+// `r` cut to the viewport (possibly empty).
+D3DRECT WithinViewport(const D3DRECT& r, const D3DVIEWPORT9& v) {
+  return {std::max(r.x1, int32_t(v.X)), std::max(r.y1, int32_t(v.Y)), std::min(r.x2, int32_t(v.X + v.Width)),
+          std::min(r.y2, int32_t(v.Y + v.Height))};
+}
+constexpr D3DRECT kEverywhere{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+
 GLenum BlendFactor(uint32_t b) {
   static constexpr GLenum kFactors[] = {
       GL_ZERO, GL_ZERO, GL_ONE, GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR, GL_SRC_ALPHA,
@@ -438,6 +445,22 @@ void GlDevice::BindVertices(const DrawCall& call, int32_t* first) {
 }
 
 void GlDevice::Draw(const DrawCall& call) {
+  const std::optional<D3DRECT> bounds = DrawBoundsHint();
+  if (!bounds) {
+    DrawAll(call);
+    return;
+  }
+  // Targets are stored top row first, so Direct3D rectangles are GL scissor
+  // boxes as they stand (as in Clear).
+  const D3DRECT r = WithinViewport(*bounds, state_.viewport);
+  if (r.x2 <= r.x1 || r.y2 <= r.y1) return;
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1);
+  DrawAll(call);
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void GlDevice::DrawAll(const DrawCall& call) {
   BindTarget();
   ApplyRasterState();
   if (state_.shader) {
@@ -479,8 +502,6 @@ void GlDevice::Clear(uint32_t count, const D3DRECT* rects, uint32_t flags, uint3
                      uint32_t stencil) {
   if (IsLost() || Abandoned()) return;
   BindTarget();
-  const D3DVIEWPORT9& v = state_.viewport;
-  const D3DRECT whole{int32_t(v.X), int32_t(v.Y), int32_t(v.X + v.Width), int32_t(v.Y + v.Height)};
   if (!rects) count = 0;
   ColorMask(state_.render[D3DRS_COLORWRITEENABLE]);
   glDepthMask(GL_TRUE);
@@ -496,11 +517,9 @@ void GlDevice::Clear(uint32_t count, const D3DRECT* rects, uint32_t flags, uint3
   }
   glEnable(GL_SCISSOR_TEST);
   for (uint32_t i = 0; i < std::max(count, 1u); ++i) {
-    const D3DRECT& r = count ? rects[i] : whole;
-    const int32_t x1 = std::max(r.x1, whole.x1), y1 = std::max(r.y1, whole.y1);
-    const int32_t x2 = std::min(r.x2, whole.x2), y2 = std::min(r.y2, whole.y2);
-    if (x2 <= x1 || y2 <= y1 || !mask) continue;
-    glScissor(x1, y1, x2 - x1, y2 - y1);
+    const D3DRECT r = WithinViewport(count ? rects[i] : kEverywhere, state_.viewport);
+    if (r.x2 <= r.x1 || r.y2 <= r.y1 || !mask) continue;
+    glScissor(r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1);
     glClear(mask);
   }
   glDisable(GL_SCISSOR_TEST);

@@ -39,9 +39,11 @@ class GlDevice : public Device {
 
  protected:
   void OnStateChange(const StateChange& change) override;
+  // Under the draw-bounds hint, when there is one.
   void Draw(const DrawCall& call) override;
 
  private:
+  void DrawAll(const DrawCall& call);
   void CheckDrawableSize();
   void BindTarget();
   void ApplyRasterState();

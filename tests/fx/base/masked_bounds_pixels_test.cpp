@@ -1,0 +1,152 @@
+// Effects drawn over the picture through a mask are kept to where the mask
+// can cover: the frame is the same pixel for pixel as one drawn whole.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "fx/effects/day_to_night.h"
+#include "fx/effects/erase_layer_fx.h"
+#include "fx/effects/light_fx.h"
+#include "fx/effects/move_fx.h"
+#include "tests/fx/base/fx_pixels_fixture.h"
+
+namespace zor::test {
+namespace {
+
+// A disc of radius 40 about (162, 112) on a mask the picture's size: opaque
+// white to radius 35, white at half alpha in the ring beyond, so that the
+// edge blends at half coverage. Points checked lie off the checker's edges
+// and off the ring's, where filtered reads mix neighbours.
+constexpr int kDiscX = 162, kDiscY = 112;
+std::vector<uint32_t> DiscMask() {
+  std::vector<uint32_t> mask(size_t(kW) * kH);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const float r = std::hypot(float(x - kDiscX), float(y - kDiscY));
+      mask[size_t(y) * kW + x] = r <= 35 ? 0xFFFFFFFF : r <= 40 ? 0x80FFFFFF : 0;
+    }
+  return mask;
+}
+
+class MaskedBoundsPixels : public FxPixels {
+ protected:
+  void SetUp() override {
+    FxPixels::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    mask_ = MakeTexture(kW, kH, DiscMask());
+  }
+  // The frame drawn with the device ignoring the bounds, then following them:
+  // the same pixels. The second frame is returned.
+  std::vector<uint32_t> SameFrameWithBounds() {
+    device_->IgnoreDrawBoundsHints(true);
+    const std::vector<uint32_t> whole = Frame();
+    device_->IgnoreDrawBoundsHints(false);
+    const std::vector<uint32_t> bounded = Frame();
+    for (size_t i = 0; i < whole.size(); ++i)
+      if (whole[i] != bounded[i]) {
+        ADD_FAILURE() << "at " << i % kW << "," << i / kW << ": " << std::hex << bounded[i] << " want " << whole[i];
+        break;
+      }
+    return bounded;
+  }
+  // Half again as bright, mixed by the coverage c and blended by it as
+  // alpha, c^2 in all: p + (min(1.5 p, 255) - p) c^2.
+  void ExpectLit(const std::vector<uint32_t>& frame, int x, int y, float coverage) {
+    const uint32_t p = Picture(x, y), got = At(frame, x, y);
+    for (int shift : {0, 8, 16}) {
+      const float c = float(Channel(p, shift));
+      EXPECT_NEAR(Channel(got, shift), c + (std::min(255.0f, 1.5f * c) - c) * coverage * coverage, 3)
+          << x << "," << y << " coverage " << coverage;
+    }
+  }
+  TQ_LightFX& AddLight() {
+    TQ_LightFX light;
+    light.intensity.SetValue(100);  // half again as bright at time 0
+    return static_cast<TQ_LightFX&>(Add(light));
+  }
+};
+
+// The bounds are the disc's texels (122..202 by 72..152) grown by a texel,
+// then by 2 pixels: 119..206 by 69..156 (within a pixel of rounding).
+TEST_F(MaskedBoundsPixels, ADiscMaskKeepsTheDrawToItsBoxAndTheFrameAsDrawnWhole) {
+  TQ_LightFX& light = AddLight();
+  const std::vector<uint32_t> frame = SameFrameWithBounds();
+  const std::optional<gfx::D3DRECT> bounds = light.MaskedScreenQuadBounds(*renderer_);
+  ASSERT_TRUE(bounds);
+  EXPECT_NEAR(bounds->x1, 119, 1);
+  EXPECT_NEAR(bounds->y1, 69, 1);
+  EXPECT_NEAR(bounds->x2, 206, 1);
+  EXPECT_NEAR(bounds->y2, 156, 1);
+  ExpectLit(frame, kDiscX, kDiscY, 1);
+  ExpectLit(frame, kDiscX + 26, kDiscY + 27, 128 / 255.0f);  // radius 37.5
+  ExpectLit(frame, kDiscX - 27, kDiscY - 26, 128 / 255.0f);
+  for (const auto& [x, y] : {std::pair{kDiscX + 50, kDiscY}, std::pair{12, 12}, std::pair{412, 212}})
+    EXPECT_TRUE(NearRgb(At(frame, x, y), Picture(x, y), 1)) << x << "," << y;
+}
+
+// A group's offset moves the mask (60 right, 30 up): the lit disc moves with
+// it, and so do the bounds.
+TEST_F(MaskedBoundsPixels, AMaskMovedByItsOffsetLightsWhereItWasMoved) {
+  TQ_LightFX& light = AddLight();
+  light.SetOriginOffset(60, -30, 0);
+  const std::vector<uint32_t> frame = SameFrameWithBounds();
+  const std::optional<gfx::D3DRECT> bounds = light.MaskedScreenQuadBounds(*renderer_);
+  ASSERT_TRUE(bounds);
+  EXPECT_NEAR(bounds->x1, 179, 1);
+  EXPECT_NEAR(bounds->y1, 39, 1);
+  ExpectLit(frame, kDiscX + 60, kDiscY - 30, 1);
+  ExpectLit(frame, kDiscX + 60 + 26, kDiscY - 30 + 27, 128 / 255.0f);
+  EXPECT_TRUE(NearRgb(At(frame, kDiscX, kDiscY), Picture(kDiscX, kDiscY), 1));
+}
+
+// Effects drawn on their grid over the picture take the same bounds, and
+// the mask moved by a group's offset moves them.
+TEST_F(MaskedBoundsPixels, AGridDrawnEffectIsKeptToTheDiscAlike) {
+  for (const float dx : {0.0f, 60.0f}) {
+    SCOPED_TRACE(dx);
+    slide_.firstRender.clear();
+    TQ_DayToNight night;
+    night.multiplyColour.value = 0x00C08040;
+    night.desaturation.SetValue(30);
+    night.quad.SetCentredRect(kW, kH, kW / 2.0f, kH / 2.0f, 0);  // the grid over the picture
+    TQ_FX_Constructor& fx = Add(night);
+    fx.SetOriginOffset(dx, -dx / 2, 0);
+    const std::vector<uint32_t> frame = SameFrameWithBounds();
+    const std::optional<gfx::D3DRECT> bounds = fx.MaskedGridBounds(*renderer_);
+    ASSERT_TRUE(bounds);
+    EXPECT_NEAR(bounds->x1, 119 + dx, 1);
+    EXPECT_NEAR(bounds->y1, 69 - dx / 2, 1);
+    EXPECT_NEAR(bounds->x2, 206 + dx, 1);
+    EXPECT_NEAR(bounds->y2, 156 - dx / 2, 1);
+    EXPECT_FALSE(NearRgb(At(frame, kDiscX + int(dx), kDiscY - int(dx / 2)), Picture(kDiscX + int(dx), kDiscY - int(dx / 2)), 3));
+    EXPECT_TRUE(NearRgb(At(frame, 412, 212), Picture(412, 212), 1));
+  }
+}
+
+// Drawn over the picture, an erase that keeps where the mask covers changes
+// pixels the mask misses: it takes no bounds, and the one keeping where it
+// misses does. A masked effect in a pass the renderer blends by its own
+// rules takes none either. Each frame is the same as drawn whole.
+TEST_F(MaskedBoundsPixels, EffectsThatChangePixelsTheMaskMissesTakeNoBounds) {
+  for (const int32_t sense : {0, 1}) {
+    SCOPED_TRACE(sense);
+    slide_.firstRender.clear();
+    TQ_EraseLayerFX erase;
+    erase.mode.value = TQ_FX_Constructor::kOverPicture;
+    erase.maskSense.value = sense;
+    TQ_FX_Constructor& fx = Add(erase);
+    SameFrameWithBounds();
+    EXPECT_EQ(fx.MaskedScreenQuadBounds(*renderer_).has_value(), sense == 0);
+  }
+  slide_.firstRender.clear();
+  TQ_MoveFX move;
+  move.mode.value = TQ_FX_Constructor::kRendererPass;  // drawn after the light, which opens a layer for it
+  move.amount.SetValue(50);
+  Add(move, false);
+  AddLight();
+  SameFrameWithBounds();
+}
+
+}  // namespace
+}  // namespace zor::test
