@@ -54,8 +54,9 @@ void Emit(vec3 picture, vec3 changed, float coverage) {
 
 }  // namespace
 
-EffectPass FxPass(std::string_view body, FxDraw draw) {
+EffectPass FxPass(std::string_view body, FxDraw draw, std::shared_ptr<const std::string> vertex) {
   EffectPass pass;
+  pass.vertex = std::move(vertex);
   pass.fragment = std::make_shared<const std::string>(std::string(kFinite) + kShared + std::string(body));
   pass.render_states = {{gfx::D3DRS_ALPHABLENDENABLE, draw == FxDraw::kOver ? 1u : 0u},
                         {gfx::D3DRS_SRCBLEND, gfx::D3DBLEND_SRCALPHA},
@@ -80,18 +81,12 @@ std::vector<EffectParameter> FxParameters(std::vector<EffectParameter> own) {
   return all;
 }
 
-std::shared_ptr<const EffectDescription> MainAndFxEffect(std::vector<EffectParameter> own, std::string_view body) {
-  auto d = std::make_shared<EffectDescription>();
-  d->parameters = FxParameters(std::move(own));
-  d->techniques = {{"Main", {FxPass(body, FxDraw::kOver)}}, {"MainFX", {FxPass(body, FxDraw::kFullScreen)}}};
-  return d;
-}
-
 std::shared_ptr<const EffectDescription> MainAndFxEffect(std::vector<EffectParameter> own, std::string_view body,
                                                          std::shared_ptr<const std::string> vertex) {
-  auto d = std::make_shared<EffectDescription>(*MainAndFxEffect(std::move(own), body));
-  for (EffectTechnique& technique : d->techniques)
-    for (EffectPass& pass : technique.passes) pass.vertex = vertex;
+  auto d = std::make_shared<EffectDescription>();
+  d->parameters = FxParameters(std::move(own));
+  d->techniques = {{"Main", {FxPass(body, FxDraw::kOver, vertex)}},
+                   {"MainFX", {FxPass(body, FxDraw::kFullScreen, vertex)}}};
   return d;
 }
 

@@ -25,8 +25,9 @@ enum class FxDraw { kOver, kFullScreen };
 // followed by `body`. Drawn over, it blends by source alpha; full screen, it
 // replaces. It culls nothing, reads no depth, and samples the picture and the
 // mask filtered and clamped: Picture(uv) mirrors the picture beyond its edges
-// itself, as does a body that reads Background at Mirror(uv).
-EffectPass FxPass(std::string_view body, FxDraw draw);
+// itself, as does a body that reads Background at Mirror(uv). `vertex` is
+// the pass's own vertex stage (a ParameterVertex); null takes the device's.
+EffectPass FxPass(std::string_view body, FxDraw draw, std::shared_ptr<const std::string> vertex = nullptr);
 
 // The shared parameters ("Background", "Mask", "mask_position", "Scale" of
 // four floats), then `own`.
@@ -34,11 +35,10 @@ std::vector<EffectParameter> FxParameters(std::vector<EffectParameter> own);
 
 // An effect with the shared parameters and `own` whose techniques "Main"
 // (over) and "MainFX" (full screen) both draw `body`: the draw services place
-// the quad or grid either way, and the coordinates run over the picture in both.
-std::shared_ptr<const EffectDescription> MainAndFxEffect(std::vector<EffectParameter> own, std::string_view body);
-// The same with `vertex` as the vertex stage of both techniques.
+// the quad or grid either way, and the coordinates run over the picture in
+// both; `vertex`, when given, is the vertex stage of both.
 std::shared_ptr<const EffectDescription> MainAndFxEffect(std::vector<EffectParameter> own, std::string_view body,
-                                                         std::shared_ptr<const std::string> vertex);
+                                                         std::shared_ptr<const std::string> vertex = nullptr);
 
 // An effect with the shared parameters and `own` that draws the picture read
 // at `v_moved` through the coverage, in "Main" and "MainFX"; `vertex` (a

@@ -166,11 +166,7 @@ std::shared_ptr<const EffectDescription> BlureFxEffect() {
   static const auto description = [] {
     const auto vertex = BlurVertex();
     const std::string blur = kBlurFragment;
-    auto pass = [&](const std::string& body, FxDraw draw) {
-      EffectPass p = FxPass(blur + body, draw);
-      p.vertex = vertex;
-      return p;
-    };
+    auto pass = [&](const std::string& body, FxDraw draw) { return FxPass(blur + body, draw, vertex); };
     auto d = std::make_shared<EffectDescription>();
     d->parameters =
         FxParameters({{"Radius", 1, {}}, {"PixelSize", 2, {}}, {"WorldViewProj", 16, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}});

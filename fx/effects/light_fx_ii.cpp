@@ -126,10 +126,9 @@ void main() {
     d->parameters = FxParameters(
         {{"BlendColor", 4, {}}, {"WavePos", 2, {}}, {"WaveDir", 2, {}}, {"BgSize", 2, {1, 1}}, {"WaveFreq", 1, {}}});
     for (const auto& b : blends) {
-      EffectPass pass =
-          FxPass(shared + "vec3 Blend(vec3 picture, vec3 light) { " + b.blend + " }\n", FxDraw::kFullScreen);
-      pass.vertex = vertex;
-      d->techniques.push_back({b.technique, {std::move(pass)}});
+      d->techniques.push_back(
+          {b.technique,
+           {FxPass(shared + "vec3 Blend(vec3 picture, vec3 light) { " + b.blend + " }\n", FxDraw::kFullScreen, vertex)}});
     }
     return std::shared_ptr<const EffectDescription>(std::move(d));
   }();

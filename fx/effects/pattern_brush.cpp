@@ -139,8 +139,7 @@ void main() {
 )";
     // The pattern tiles: its sampler wraps.
     auto pass = [&](FxDraw draw) {
-      EffectPass p = FxPass(body, draw);
-      p.vertex = vertex;
+      EffectPass p = FxPass(body, draw, vertex);
       for (auto filter : {gfx::D3DSAMP_MINFILTER, gfx::D3DSAMP_MAGFILTER})
         p.sampler_states.push_back({2, filter, gfx::D3DTEXF_LINEAR});
       for (auto address : {gfx::D3DSAMP_ADDRESSU, gfx::D3DSAMP_ADDRESSV})

@@ -173,12 +173,11 @@ vec4 Clouds(vec2 maskAt) {
 )";
     const std::string onGrid = clouds + "void main() { o_color = Clouds(v_mask_at); }\n";
     const std::string fullScreen = clouds + "void main() { o_color = Clouds(v_tex0.xy); }\n";
-    EffectPass main = FxPass(onGrid, FxDraw::kOver), fx = FxPass(fullScreen, FxDraw::kOver);
+    EffectPass main = FxPass(onGrid, FxDraw::kOver, vertex), fx = FxPass(fullScreen, FxDraw::kOver, vertex);
     // The cloud picture repeats as it drifts.
     for (EffectPass* pass : {&main, &fx}) {
       pass->sampler_states.push_back({0, gfx::D3DSAMP_ADDRESSU, gfx::D3DTADDRESS_WRAP});
       pass->sampler_states.push_back({0, gfx::D3DSAMP_ADDRESSV, gfx::D3DTADDRESS_WRAP});
-      pass->vertex = vertex;
     }
     d->techniques = {{"Main", {main}}, {"MainFX", {fx}}, CopyTechnique()};
     return d;

@@ -209,10 +209,7 @@ void main() {
   o_color = vec4(mix(vec3(1.0, 0.2, 0.0), vec3(1.0, 0.95, 0.4), heat), heat);
 }
 )";
-    EffectPass mainPass = FxPass(main, FxDraw::kOver);
-    mainPass.vertex = placed;
-    EffectPass bandPass = FxPass(band, FxDraw::kOver);
-    bandPass.vertex = placed;
+    EffectPass mainPass = FxPass(main, FxDraw::kOver, placed), bandPass = FxPass(band, FxDraw::kOver, placed);
     // The pattern and noise repeat across the band.
     for (EffectPass* pass : {&mainPass, &bandPass})
       for (uint32_t stage : {2u, 3u})

@@ -141,19 +141,17 @@ flat out vec3 v_colour;
   v_half = normalize(Safe(Vhalf) + vec3(0.0, 0.0, 1e-6));
   v_colour = Safe(Color);
 )");
-  static const auto description = [] {
-    auto d = std::make_shared<EffectDescription>();
-    d->parameters = FxParameters({{"BumpMap", 0, {}},
-                                  {"BampTrans", 4, {0.02f, 0, 0, 0.02f}},
-                                  {"P1", 3, {}},
-                                  {"P2", 3, {}},
-                                  {"Time", 1, {}},
-                                  {"Direction1", 2, {}},
-                                  {"Direction2", 2, {}},
-                                  {"Shadows", 1, {}},
-                                  {"Vhalf", 3, {0, 0, 1}},
-                                  {"Color", 3, {1, 1, 1}}});
-    const std::string body = R"(
+  static const auto description = MainAndFxEffect({{"BumpMap", 0, {}},
+                                                   {"BampTrans", 4, {0.02f, 0, 0, 0.02f}},
+                                                   {"P1", 3, {}},
+                                                   {"P2", 3, {}},
+                                                   {"Time", 1, {}},
+                                                   {"Direction1", 2, {}},
+                                                   {"Direction2", 2, {}},
+                                                   {"Shadows", 1, {}},
+                                                   {"Vhalf", 3, {0, 0, 1}},
+                                                   {"Color", 3, {1, 1, 1}}},
+                                                  R"(
 uniform sampler2D BumpMap;
 in vec2 v_turned;
 in vec2 v_drifting;
@@ -181,12 +179,8 @@ void main() {
   vec3 water = seen * v_colour * clamp(shade, 0.0, 1.0) + vec3(shine);
   Emit(Picture(uv), water, Coverage(uv));
 }
-)";
-    EffectPass over = FxPass(body, FxDraw::kOver), fullScreen = FxPass(body, FxDraw::kFullScreen);
-    over.vertex = fullScreen.vertex = vertex;
-    d->techniques = {{"Main", {over}}, {"MainFX", {fullScreen}}};
-    return d;
-  }();
+)",
+                                                  vertex);
   return description;
 }
 

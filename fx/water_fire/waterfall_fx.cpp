@@ -160,10 +160,8 @@ void main() {
   o_color = vec4(mix(texture(Background, uv).rgb, moved, shown), shown);
 }
 )";
-    EffectPass layer = FxPass(waves, FxDraw::kOver);
-    layer.vertex = layerVertex;
     d->techniques = {{"Noise", {FxPass(noise, FxDraw::kOver)}},
-                     {"ColorWaves", {layer}},
+                     {"ColorWaves", {FxPass(waves, FxDraw::kOver, layerVertex)}},
                      CopyTechnique()};
     return d;
   }();
