@@ -137,6 +137,9 @@ float Tap(float d, float span) {
 // every lane through both sides of an if, and through the rest of a turn
 // after a break, so the test comes last. The pairs move up a place each turn
 // so that no turn indexes an array.
+// Where `narrow` is 0 (outside a mask) every fetch reads the pixel's own
+// point, so one turn does, its sum scaled up to the weight of them all: the
+// loop then ends after a turn for every block of pixels the mask leaves out.
 constexpr const char* kBlurFragment = R"(
 flat in vec2 v_step;
 flat in vec4 v_fetches[4];
@@ -147,6 +150,9 @@ vec3 Both(vec2 uv, vec2 offset, float weight) {
 vec3 Blurred(vec2 uv, float narrow) {
   vec2 unit = v_step * narrow;
   vec4 a = v_fetches[0], b = v_fetches[1], c = v_fetches[2], d = v_fetches[3];
+  bool spread = narrow > 0.0;
+  int used = spread ? v_used : 1;
+  float whole = spread ? 1.0 : 0.5 / a.y;
   vec3 sum = vec3(0.0);
   int i = 0;
   do {
@@ -155,8 +161,8 @@ vec3 Blurred(vec2 uv, float narrow) {
     b = vec4(b.zw, c.xy);
     c = vec4(c.zw, d.xy);
     d.xy = d.zw;
-  } while (++i < v_used);
-  return sum;
+  } while (++i < used);
+  return sum * whole;
 }
 )";
 

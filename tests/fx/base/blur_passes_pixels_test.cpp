@@ -124,12 +124,14 @@ class BlurPassesPixels : public GlDeviceTest {
     Draw(technique, first, second);
     return second;
   }
-  // Every pixel's channel at `shift` against `want`.
-  void ExpectChannel(const std::shared_ptr<gfx::Texture>& target, int shift, const BlurPlane& want) {
+  // Every pixel's channel at `shift` against `want`, in the columns `checked` keeps.
+  void ExpectChannel(const std::shared_ptr<gfx::Texture>& target, int shift, const BlurPlane& want,
+                     bool (*checked)(int x) = [](int) { return true; }) {
     const std::vector<uint32_t> got = Pixels(target->GetSurfaceLevel(0).get());
     int wrong = 0;
     for (int y = 0; y < kBlurH; ++y)
       for (int x = 0; x < kBlurW; ++x) {
+        if (!checked(x)) continue;
         const double g = double(got[size_t(y) * kBlurW + x] >> shift & 0xFF), w = want[size_t(y) * kBlurW + x];
         if (std::abs(g - w) > kBlurTolerance && ++wrong <= 5)
           ADD_FAILURE() << "at " << x << "," << y << ": " << g << " want " << w;
@@ -166,6 +168,29 @@ TEST_F(BlurPassesPixels, BothPassesSpreadEachAxisByTheGaussianOfTheReach) {
     const BlurPlane want = BlurPassOf(BlurPassOf(BlurBars(), false, c.reach), true, c.reach);
     for (int shift : {0, 8, 16}) ExpectChannel(blurred, shift, want);
   }
+}
+
+// A mask white on the left half and black on the right: each pixel spreads
+// by its own coverage, the whole reach on the left and none on the right,
+// though pixels of both kinds are drawn side by side. The columns checked lie
+// beyond the reach of the half-covered column between the halves.
+TEST_F(BlurPassesPixels, EachPixelOfBlurPassSpreadsByItsOwnCoverage) {
+  constexpr int kEdge = 24;  // the first black column of the mask
+  constexpr double kReach = 9.5;
+  std::vector<uint32_t> mask(size_t(kBlurW) * kBlurH);
+  for (size_t i = 0; i < mask.size(); ++i) mask[i] = int(i % kBlurW) < kEdge ? 0xFFFFFFFFu : 0xFF000000u;
+  blur_->SetTexture("Mask", MakeTexture(kBlurW, kBlurH, mask));
+  // Pixel x samples between texels x - 1 and x: covered up to kEdge - 1, bare from kEdge + 1.
+  auto byCoverage = [](const BlurPlane& covered, const BlurPlane& bare) {
+    BlurPlane out(covered.size());
+    for (size_t i = 0; i < out.size(); ++i) out[i] = int(i % kBlurW) < kEdge ? covered[i] : bare[i];
+    return out;
+  };
+  const BlurPlane vertical = byCoverage(BlurPassOf(BlurBars(), false, kReach), BlurPassOf(BlurBars(), false, 0));
+  const BlurPlane want = byCoverage(BlurPassOf(vertical, true, kReach), BlurPassOf(vertical, true, 0));
+  const auto blurred = Blur("BlurPass", float(kReach), BlurBars());
+  for (int shift : {0, 8, 16})
+    ExpectChannel(blurred, shift, want, [](int x) { return x < kEdge - 1 - 10 || x > kEdge + 1; });
 }
 
 // A radius that grows past a tap's distance brings that tap in gradually, so
