@@ -20,12 +20,12 @@
 // and "plain_ratio" compare with the slide without effects, drawn straight to
 // the back buffer. "blur_alone" draws the blur and four copies against the
 // five copies.
-// BM_ProjectSlideGl/all_effects plays, as the player does, a project of one
-// slide holding every image effect of the demo's effect slides at once
-// (tools/demo/all_effects_slide.cpp, as make_demo --bench writes it), after
-// BM_ProjectSlideGl/plain, the same slide without its effects: "frame_ms" per
-// frame and "gl_ratio" against the plain slide. BM_ProjectSlideGlEach times
-// each of those effects alone on the slide.
+// BM_ProjectSlideGl plays, as the player does, a project of one slide holding
+// every image effect of the demo's effect slides at once
+// (tools/demo/all_effects_slide.cpp, as make_demo --bench writes it), in
+// turns with the same slide without its effects: "frame_ms" per frame and
+// "gl_ratio" against the plain slide. BM_ProjectSlideGlEach times each of
+// those effects alone on the slide.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -46,6 +46,7 @@
 #include "tools/demo/all_effects_slide.h"
 #include "bench/gl_bench_device.h"
 #include "bench/support/allocation_count.h"
+#include "bench/support/median.h"
 #include "fx/effects/background_copy.h"
 #include "fx/effects/blure_fx.h"
 #include "fx/effects/color_shift_fx.h"
@@ -272,8 +273,6 @@ BENCHMARK_CAPTURE(BM_FxFrameGl, blur_alone, BlurAndFourCopies, FiveCopies)->Unit
 BENCHMARK_CAPTURE(BM_FxFrameGl, water_fire, FiveWaterFire, FiveCopies)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FxFrameGl, waterfall_16_vs_1, Waterfall16, Waterfall1)->Unit(benchmark::kMillisecond);
 
-double plain_project_ms = 0;
-
 // Plays the fixture's show as the player does: "frames" frames after three to
 // warm up, in ms per frame; negative when no OpenGL device can be made.
 double PlayedMs(Window& window, demo::DemoBuilder& fixture, int64_t frames, double* width = nullptr,
@@ -308,31 +307,42 @@ std::unique_ptr<demo::DemoBuilder> AllEffectsFixture(benchmark::State& state) {
   return nullptr;
 }
 
-void BM_ProjectSlideGl(benchmark::State& state, bool effects) {
+// The slide with every effect and the same slide without them take turns,
+// so that both see the same load on a shared machine: "frame_ms" and
+// "plain_ms" are their median frames, "gl_ratio" the median ratio of a turn
+// with the effects to the plain turn before it.
+void BM_ProjectSlideGl(benchmark::State& state) {
+  constexpr int kTurns = 5, kTurnFrames = 12;
   std::unique_ptr<Window> window = bench::StartPlayerWindow(state, kWidth, kHeight);
   if (!window) return;
   const std::unique_ptr<demo::DemoBuilder> made = AllEffectsFixture(state);
   if (!made) return;
   demo::DemoBuilder& fixture = *made;
-  if (!effects) fixture.Show().slides[0]->firstObjects.clear();
-  const double count = double(fixture.Show().slides[0]->firstObjects.size());
-  double ms = 0, width = 0, software = 0;
-  for (auto _ : state) {
-    ms = PlayedMs(*window, fixture, 20, &width, &software);
-    if (ms < 0) {
-      state.SkipWithError("no OpenGL device on the offscreen window");
-      return;
+  auto& objects = fixture.Show().slides[0]->firstObjects;
+  std::vector<std::unique_ptr<TQ_ABObj_Constructor>> all;
+  std::vector<double> own, plain, ratios;
+  double width = 0, software = 0;
+  for (auto _ : state)
+    for (int turn = 0; turn < kTurns; ++turn) {
+      all = std::move(objects);
+      objects.clear();
+      plain.push_back(PlayedMs(*window, fixture, kTurnFrames));
+      objects = std::move(all);
+      own.push_back(PlayedMs(*window, fixture, kTurnFrames, &width, &software));
+      if (plain.back() < 0 || own.back() < 0) {
+        state.SkipWithError("no OpenGL device on the offscreen window");
+        return;
+      }
+      ratios.push_back(own.back() / plain.back());
     }
-  }
-  if (!effects) plain_project_ms = ms;
-  state.counters["frame_ms"] = ms;
-  if (plain_project_ms > 0) state.counters["gl_ratio"] = ms / plain_project_ms;
-  state.counters["effects"] = count;
+  state.counters["frame_ms"] = bench::Median(own);
+  state.counters["plain_ms"] = bench::Median(plain);
+  state.counters["gl_ratio"] = bench::Median(ratios);
+  state.counters["effects"] = double(objects.size());
   state.counters["width"] = width;
   state.counters["software"] = software;
 }
-BENCHMARK_CAPTURE(BM_ProjectSlideGl, plain, false)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ProjectSlideGl, all_effects, true)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProjectSlideGl)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The class of `object`, without its namespace.
 std::string ClassName(const TQ_ABObj_Constructor& object) {

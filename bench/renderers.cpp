@@ -1,14 +1,16 @@
 // The picture renderers' demo slides at 1280x720 against the plain slide with
-// the same 1024x512 picture, in one run (the plain slide is measured first).
+// the same 1024x512 picture, in one run.
 //
 // BM_PlayerCpu/<slide> draws on the recording device, which draws nothing:
 // "player_cpu_us" is the player's CPU time per frame (the recorder's own
 // bookkeeping included), "ratio" and "us_added" compare it with the plain
-// slide. BM_GlFrame/<slide> draws on the headless OpenGL back end: "frame_ms"
-// is the wall time of a frame with the rasteriser, "gl_ratio" its ratio to the
-// plain slide, and "allocs_per_frame" the heap allocations (operator new) of
-// the player and the device while a frame is submitted; the driver's own, made
-// while it presents and finishes, are left out.
+// slide, measured first. BM_GlFrame/<slide> draws on the headless OpenGL back
+// end in turns with the plain slide: "frame_ms" and "plain_ms" are the median
+// wall times of a frame with the rasteriser, "gl_ratio" the median ratio of a
+// turn to the plain turn before it, and "allocs_per_frame" the heap
+// allocations (operator new) of the player and the device while a frame is
+// submitted; the driver's own, made while it presents and finishes, are left
+// out.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -17,10 +19,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/composition/register_all_classes.h"
 #include "bench/gl_bench_device.h"
 #include "bench/support/allocation_count.h"
+#include "bench/support/median.h"
 #include "fx/renderers/fake_lake.h"
 #include "fx/renderers/fake_undervater.h"
 #include "fx/renderers/flame_light.h"
@@ -125,7 +129,7 @@ struct Slide {
   std::unique_ptr<TQ_2D_Light> renderer;
 };
 
-double plain_cpu_us = 0, plain_frame_ms = 0;
+double plain_cpu_us = 0;
 
 void BM_PlayerCpu(benchmark::State& state) {
   const Kind kind = Kind(state.range(0));
@@ -148,31 +152,53 @@ void BM_PlayerCpu(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayerCpu)->DenseRange(kPlain, kUnderwater);
 
+// One turn of the kind on the GL device: a fresh slide, as the player makes
+// it when the slide comes up, three frames to warm (programs made, textures
+// uploaded), then kTurnFrames frames timed; ms per frame. `allocated` counts
+// the timed frames' allocations.
+constexpr int kTurns = 9, kTurnFrames = 12;
+double GlTurnMs(gfx::Device& device, Kind kind, float& t, uint64_t& allocated) {
+  Slide slide(device, kind);
+  for (int warm = 0; warm < 3; ++warm) {
+    slide.Frame(device, t += 0.02f);
+    device.Present();
+  }
+  glFinish();
+  const auto wall = std::chrono::steady_clock::now();
+  for (int f = 0; f < kTurnFrames; ++f) {
+    const uint64_t before = bench::AllocationCount();
+    slide.Frame(device, t += 0.02f);
+    allocated += bench::AllocationCount() - before;
+    device.Present();
+    glFinish();
+  }
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count() / kTurnFrames;
+}
+
+// The kind and the plain slide take turns, so that both see the same load on
+// a shared machine; the ratio is the median over the turns of the kind's turn
+// to the plain turn just before it. The plain slide against itself shows how
+// far the measurement swings.
 void BM_GlFrame(benchmark::State& state) {
   const Kind kind = Kind(state.range(0));
   state.SetLabel(kNames[kind]);
   const test::OffscreenGlWindow w(kWidth, kHeight);
   const std::unique_ptr<gfx::Device> device = bench::GlDeviceOrSkip(w, state);
   if (!device) return;
-  Slide slide(*device, kind);
+  std::vector<double> own, plain, ratios;
+  uint64_t allocated = 0, unused = 0;
   float t = 0;
-  for (int warm = 0; warm < 5; ++warm) slide.Frame(*device, t += 0.02f);  // programs made, textures uploaded
-  uint64_t allocated = 0;
-  const auto wall = std::chrono::steady_clock::now();
-  for (auto _ : state) {
-    const uint64_t before = bench::AllocationCount();
-    slide.Frame(*device, t += 0.02f);
-    allocated += bench::AllocationCount() - before;
-    device->Present();
-    glFinish();
-  }
-  const double frames = double(state.iterations());
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count() / frames;
-  if (kind == kPlain) plain_frame_ms = ms;
-  state.counters["frame_ms"] = ms;
-  state.counters["allocs_per_frame"] = double(allocated) / frames;
-  if (plain_frame_ms > 0) state.counters["gl_ratio"] = ms / plain_frame_ms;
+  for (auto _ : state)
+    for (int turn = 0; turn < kTurns; ++turn) {
+      plain.push_back(GlTurnMs(*device, kPlain, t, unused));
+      own.push_back(GlTurnMs(*device, kind, t, allocated));
+      ratios.push_back(own.back() / plain.back());
+    }
+  state.counters["frame_ms"] = bench::Median(own);
+  state.counters["plain_ms"] = bench::Median(plain);
+  state.counters["gl_ratio"] = bench::Median(ratios);
+  state.counters["allocs_per_frame"] = double(allocated) / double(own.size() * kTurnFrames);
 }
-BENCHMARK(BM_GlFrame)->DenseRange(kPlain, kUnderwater)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlFrame)->DenseRange(kPlain, kUnderwater)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -6,11 +6,11 @@
 // blocks ("x_plain").
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "bench/support/allocation_count.h"
+#include "bench/support/median.h"
 #include "tests/support/cpu_time.h"
 
 namespace zor::bench {
@@ -38,10 +38,7 @@ void RunInterleavedBlocks(benchmark::State& state, int blockFrames, Subject&& su
   }
   state.counters["frame_us"] = seconds * 1e6 / double(frames);
   state.counters["allocs_per_frame"] = double(allocated) / double(frames);
-  if (!ratios.empty()) {
-    std::nth_element(ratios.begin(), ratios.begin() + ptrdiff_t(ratios.size() / 2), ratios.end());
-    state.counters["x_plain"] = ratios[ratios.size() / 2];
-  }
+  if (!ratios.empty()) state.counters["x_plain"] = Median(ratios);
 }
 
 }  // namespace zor::bench
