@@ -50,6 +50,39 @@ void Emit(vec3 picture, vec3 changed, float coverage) {
   vec4 none = zor_bound_Mask > 0.5 ? vec4(picture, 0.0) : vec4(0.0);
   o_color = Finite(c.r + c.g + c.b + c.a) ? c : none;
 }
+
+// The picture at `uv`, and (returned) at `moved` where the coverage shows
+// anything. A pixel the mask leaves out reads the picture once: the second
+// read is the loop's second turn, and a software rasteriser, which runs
+// every lane through both sides of an if, ends a loop for a block of pixels
+// once its test fails for all of them. Where nothing shows, the return is
+// the picture at `uv`, which Emit then draws unchanged. Without a mask the
+// choice is a constant and the two reads stand without a loop.
+vec3 PictureAndMoved(vec2 uv, vec2 moved, float coverage, out vec3 picture) {
+  if (zor_bound_Mask < 0.5) {
+    picture = Picture(uv);
+    return Picture(moved);
+  }
+  picture = vec3(0.0);
+  vec3 read = vec3(0.0);
+  vec2 at = uv;
+  int looks = coverage > 0.0 ? 2 : 1, i = 0;
+  do {
+    read = Picture(at);
+    picture = i == 0 ? read : picture;
+    at = moved;
+  } while (++i < looks);
+  return read;
+}
+
+// Emit for an effect that draws the picture moved: the picture at `moved`
+// over the picture at `uv`, by the coverage at `uv`.
+void EmitMoved(vec2 uv, vec2 moved) {
+  float coverage = Coverage(uv);
+  vec3 picture;
+  vec3 seen = PictureAndMoved(uv, moved, coverage, picture);
+  Emit(picture, seen, coverage);
+}
 )";
 
 }  // namespace
@@ -96,7 +129,7 @@ std::shared_ptr<const EffectDescription> MovedPictureEffect(std::vector<EffectPa
 in vec2 v_moved;
 void main() {
   vec2 uv = v_tex0.xy;
-  Emit(Picture(uv), Picture(v_moved), Coverage(uv));
+  EmitMoved(uv, v_moved);
 }
 )",
                          std::move(vertex));

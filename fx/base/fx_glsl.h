@@ -21,8 +21,8 @@ namespace zor {
 enum class FxDraw { kOver, kFullScreen };
 
 // A pass whose fragment stage is the shared part (uniforms Background, Mask,
-// mask_position and Scale; Finite, Safe, Mirror, Coverage, Picture, Emit)
-// followed by `body`. Drawn over, it blends by source alpha; full screen, it
+// mask_position and Scale; Finite, Safe, Mirror, Coverage, Picture, Emit,
+// PictureAndMoved, EmitMoved) followed by `body`. Drawn over, it blends by source alpha; full screen, it
 // replaces. It culls nothing, reads no depth, and samples the picture and the
 // mask filtered and clamped: Picture(uv) mirrors the picture beyond its edges
 // itself, as does a body that reads Background at Mirror(uv). `vertex` is

@@ -71,7 +71,7 @@ void main() {
   vec2 uv = v_tex0.xy;
   float a = v_turn * length(v_place);
   vec2 turned = vec2(v_place.x * cos(a) - v_place.y * sin(a), v_place.x * sin(a) + v_place.y * cos(a));
-  Emit(Picture(uv), Picture(v_centre + turned * v_back), Coverage(uv));
+  EmitMoved(uv, v_centre + turned * v_back);
 }
 )",
                            vertex);

@@ -71,7 +71,7 @@ flat in float v_amplitude;
 void main() {
   vec2 uv = v_tex0.xy;
   float factor = 1.0 + v_amplitude * (1.0 - smoothstep(0.0, 1.0, length(v_reach)));
-  Emit(Picture(uv), Picture(v_centre + v_from_centre * factor), Coverage(uv));
+  EmitMoved(uv, v_centre + v_from_centre * factor);
 }
 )",
                            vertex);

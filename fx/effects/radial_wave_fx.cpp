@@ -72,7 +72,7 @@ void main() {
   float r = length(v_from * v_scale);
   float wave = v_wave.z * sin(r * v_wave.x + v_wave.y);
   vec2 moved = r > 1e-6 ? uv + normalize(v_from) * wave : uv;
-  Emit(Picture(uv), Picture(moved), Coverage(uv));
+  EmitMoved(uv, moved);
 }
 )",
                            vertex);

@@ -88,8 +88,10 @@ in vec2 v_turned;
 flat in float v_mix;
 void main() {
   vec2 uv = v_tex0.xy;
-  vec3 picture = Picture(uv);
-  Emit(picture, mix(picture, Picture(v_turned), v_mix), Coverage(uv));
+  float coverage = Coverage(uv);
+  vec3 picture;
+  vec3 turned = PictureAndMoved(uv, v_turned, coverage, picture);
+  Emit(picture, mix(picture, turned, v_mix), coverage);
 }
 )",
                            vertex);

@@ -61,7 +61,7 @@ void main() {
   vec2 p = uv * Safe(bump_scale) + Safe(Offset);
   vec2 h = vec2(texture(Bumpmap, p).r, texture(Bumpmap, p + vec2(0.5, 0.25)).r) * 2.0 - 1.0;
   vec2 moved = uv + (zor_bound_Bumpmap > 0.5 ? h : vec2(0.0)) * Safe(stenght);
-  Emit(Picture(uv), Picture(moved), Coverage(uv));
+  EmitMoved(uv, moved);
 }
 )";
     auto d = std::make_shared<EffectDescription>();

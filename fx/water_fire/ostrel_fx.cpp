@@ -175,7 +175,7 @@ void main() {
   float rr = dot(q, q);
   float inv = rr > 1e-12 ? inversesqrt(rr) : 0.0;
   float ripple = sin(rr * inv * kRipple - v_shift) * inv;
-  Emit(Picture(uv), Picture(uv + mat2(v_move) * q * ripple), Coverage(uv));
+  EmitMoved(uv, uv + mat2(v_move) * q * ripple);
 }
 )",
       vertex);
@@ -222,7 +222,7 @@ void main() {
   float a = v_swirl.x * sin(length(e) * kRipple - v_swirl.y);
   float c = cos(a), s = sin(a);
   vec2 turned = vec2(e.x * c - e.y * s, e.x * s + e.y * c);
-  Emit(Picture(uv), Picture(v_origin + mat2(v_back) * turned), Coverage(uv));
+  EmitMoved(uv, v_origin + mat2(v_back) * turned);
 }
 )",
                       vertex);

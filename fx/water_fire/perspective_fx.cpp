@@ -165,7 +165,7 @@ in float v_tilt;
 void main() {
   vec2 uv = v_tex0.xy;
   const float most = 3.0 * 1.4426950;
-  Emit(Picture(uv), Picture(v_base + v_along * exp2(clamp(v_tilt, -most, most))), Coverage(uv));
+  EmitMoved(uv, v_base + v_along * exp2(clamp(v_tilt, -most, most)));
 }
 )",
                                                   vertex);

@@ -41,7 +41,7 @@ in float v_phase;
 flat in vec2 v_crest;
 void main() {
   vec2 uv = v_tex0.xy;
-  Emit(Picture(uv), Picture(uv + v_crest * sin(v_phase)), Coverage(uv));
+  EmitMoved(uv, uv + v_crest * sin(v_phase));
 }
 )",
                          std::move(vertex));

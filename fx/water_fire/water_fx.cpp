@@ -164,20 +164,32 @@ flat in vec3 v_colour;
 float Bump(vec2 turned, vec2 drifting) { return texture(BumpMap, turned).r + texture(BumpMap, drifting).r; }
 void main() {
   vec2 uv = v_tex0.xy;
-  const vec2 drift_step = vec2(0.7 / 256.0, 0.0);
+  float coverage = Coverage(uv);
+  bool shown = coverage > 0.0;
+  // The bump's central differences, one read of the surface a turn: ahead
+  // and behind along x, then along y. A pixel the mask leaves out takes one
+  // turn, and reads the picture once (PictureAndMoved tells why that skips
+  // the rest on a software rasteriser).
+  vec4 step = vec4(v_turn_step.xy, 0.7 / 256.0, 0.0);
+  vec2 into = vec2(1.0, 0.0), difference = vec2(0.0);
+  float ahead = 1.0;
+  int reads = shown && v_slope.z > 0.0 ? 4 : 1, i = 0;
+  do {
+    difference += into * (ahead * Bump(v_turned + ahead * step.xy, v_drifting + ahead * step.zw));
+    ahead = -ahead;
+    bool across = ahead > 0.0;
+    step = across ? vec4(v_turn_step.zw, 0.0, 0.7 / 256.0) : step;
+    into = across ? vec2(0.0, 1.0) : into;
+  } while (++i < reads);
   vec2 slope = v_slope.xy * cos(v_phase);
-  if (v_slope.z > 0.0) {
-    slope += v_slope.z * vec2(Bump(v_turned + v_turn_step.xy, v_drifting + drift_step) -
-                                  Bump(v_turned - v_turn_step.xy, v_drifting - drift_step),
-                              Bump(v_turned + v_turn_step.zw, v_drifting + drift_step.yx) -
-                                  Bump(v_turned - v_turn_step.zw, v_drifting - drift_step.yx));
-  }
+  if (v_slope.z > 0.0) slope += v_slope.z * difference;
+  vec3 picture;
+  vec3 seen = PictureAndMoved(uv, uv + slope * v_surface.y, coverage, picture);
   vec3 n = normalize(vec3(-slope * v_surface.x, 1.0));
-  vec3 seen = Picture(uv + slope * v_surface.y);
   float shine = pow(max(dot(n, v_half), 0.0), v_surface.w);
   float shade = 1.0 - v_surface.z * (1.0 - n.z);
   vec3 water = seen * v_colour * clamp(shade, 0.0, 1.0) + vec3(shine);
-  Emit(Picture(uv), water, Coverage(uv));
+  Emit(picture, water, coverage);
 }
 )",
                                                   vertex);

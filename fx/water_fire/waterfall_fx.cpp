@@ -126,7 +126,7 @@ void main() {
   vec2 p = uv * Safe(bump_scale) + Safe(noise_shift);
   vec2 n = vec2(texture(NoiseMap, p).r, texture(NoiseMap, p + vec2(0.37, 0.61)).r) * 2.0 - 1.0;
   vec2 moved = uv + (zor_bound_NoiseMap > 0.5 ? n : vec2(0.0)) * Safe(noise_amplitude);
-  Emit(Picture(uv), Picture(moved), Coverage(uv));
+  EmitMoved(uv, moved);
 }
 )";
     // A layer: the picture moved by "shift", plus "base_color", laid over

@@ -129,7 +129,7 @@ void main() {
   float phase = Safe(time) * 6.2831855;
   vec2 f = Safe(frequency);
   vec2 ripple = vec2(sin(uv.y * f.y + phase), sin(uv.x * f.x + phase * 1.3));
-  Emit(Picture(uv), Picture(uv + ripple * Safe(amplitude)), Coverage(uv));
+  EmitMoved(uv, uv + ripple * Safe(amplitude));
 }
 )");
   return description;
