@@ -37,6 +37,7 @@
 #include <memory>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "app/composition/register_all_classes.h"
@@ -299,13 +300,42 @@ double PlayedMs(Window& window, demo::DemoBuilder& fixture, int64_t frames, doub
          double(frames);
 }
 
-// The project of the all-effects slide, or null with the benchmark skipped.
-std::unique_ptr<demo::DemoBuilder> AllEffectsFixture(benchmark::State& state) {
-  auto fixture = std::make_unique<demo::DemoBuilder>("/tmp/bench_fx_frame_fixture");
-  if (demo::AddAllEffectsSlide(*fixture)) return fixture;
-  state.SkipWithError("the fixture's pictures cannot be made");
-  return nullptr;
-}
+using SlideObjects = std::vector<std::unique_ptr<TQ_ABObj_Constructor>>;
+
+// The player's window and the project of the all-effects slide, played with
+// the objects one chooses; Ready() is false, with the benchmark skipped, when
+// either cannot be made.
+class AllEffectsStage {
+ public:
+  explicit AllEffectsStage(benchmark::State& state) : state_(state) {
+    window_ = bench::StartPlayerWindow(state, kWidth, kHeight);
+    if (!window_) return;
+    fixture_ = std::make_unique<demo::DemoBuilder>("/tmp/bench_fx_frame_fixture");
+    if (demo::AddAllEffectsSlide(*fixture_)) return;
+    state.SkipWithError("the fixture's pictures cannot be made");
+    fixture_.reset();
+  }
+  bool Ready() const { return fixture_ != nullptr; }
+
+  // The slide's objects, taken out of it.
+  SlideObjects TakeObjects() { return std::move(fixture_->Show().slides[0]->firstObjects); }
+
+  // PlayedMs with `objects` on the slide (given back afterwards); negative,
+  // with the benchmark skipped, when no OpenGL device can be made.
+  double Played(SlideObjects& objects, int64_t frames, double* width = nullptr, double* software = nullptr) {
+    SlideObjects& slide = fixture_->Show().slides[0]->firstObjects;
+    std::swap(slide, objects);
+    const double ms = PlayedMs(*window_, *fixture_, frames, width, software);
+    std::swap(slide, objects);
+    if (ms < 0) state_.SkipWithError("no OpenGL device on the offscreen window");
+    return ms;
+  }
+
+ private:
+  benchmark::State& state_;
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<demo::DemoBuilder> fixture_;
+};
 
 // The slide with every effect and the same slide without them take turns,
 // so that both see the same load on a shared machine: "frame_ms" and
@@ -313,32 +343,22 @@ std::unique_ptr<demo::DemoBuilder> AllEffectsFixture(benchmark::State& state) {
 // with the effects to the plain turn before it.
 void BM_ProjectSlideGl(benchmark::State& state) {
   constexpr int kTurns = 5, kTurnFrames = 12;
-  std::unique_ptr<Window> window = bench::StartPlayerWindow(state, kWidth, kHeight);
-  if (!window) return;
-  const std::unique_ptr<demo::DemoBuilder> made = AllEffectsFixture(state);
-  if (!made) return;
-  demo::DemoBuilder& fixture = *made;
-  auto& objects = fixture.Show().slides[0]->firstObjects;
-  std::vector<std::unique_ptr<TQ_ABObj_Constructor>> all;
+  AllEffectsStage stage(state);
+  if (!stage.Ready()) return;
+  SlideObjects effects = stage.TakeObjects(), none;
   std::vector<double> own, plain, ratios;
   double width = 0, software = 0;
   for (auto _ : state)
     for (int turn = 0; turn < kTurns; ++turn) {
-      all = std::move(objects);
-      objects.clear();
-      plain.push_back(PlayedMs(*window, fixture, kTurnFrames));
-      objects = std::move(all);
-      own.push_back(PlayedMs(*window, fixture, kTurnFrames, &width, &software));
-      if (plain.back() < 0 || own.back() < 0) {
-        state.SkipWithError("no OpenGL device on the offscreen window");
-        return;
-      }
+      plain.push_back(stage.Played(none, kTurnFrames));
+      own.push_back(stage.Played(effects, kTurnFrames, &width, &software));
+      if (plain.back() < 0 || own.back() < 0) return;
       ratios.push_back(own.back() / plain.back());
     }
   state.counters["frame_ms"] = bench::Median(own);
   state.counters["plain_ms"] = bench::Median(plain);
   state.counters["gl_ratio"] = bench::Median(ratios);
-  state.counters["effects"] = double(objects.size());
+  state.counters["effects"] = double(effects.size());
   state.counters["width"] = width;
   state.counters["software"] = software;
 }
@@ -356,27 +376,19 @@ std::string ClassName(const TQ_ABObj_Constructor& object) {
 // Each effect of that slide alone on it: "<nn>_<class>_ms" is what it adds
 // to the plain slide's frame, nn its place on the slide.
 void BM_ProjectSlideGlEach(benchmark::State& state) {
-  std::unique_ptr<Window> window = bench::StartPlayerWindow(state, kWidth, kHeight);
-  if (!window) return;
-  const std::unique_ptr<demo::DemoBuilder> made = AllEffectsFixture(state);
-  if (!made) return;
-  demo::DemoBuilder& fixture = *made;
-  auto& objects = fixture.Show().slides[0]->firstObjects;
-  std::vector<std::unique_ptr<TQ_ABObj_Constructor>> all = std::move(objects);
-  objects.clear();
+  AllEffectsStage stage(state);
+  if (!stage.Ready()) return;
+  SlideObjects all = stage.TakeObjects(), none;
   for (auto _ : state) {
-    const double plain = PlayedMs(*window, fixture, 20);
-    if (plain < 0) {
-      state.SkipWithError("no OpenGL device on the offscreen window");
-      return;
-    }
+    const double plain = stage.Played(none, 20);
+    if (plain < 0) return;
     state.counters["plain_ms"] = plain;
     for (size_t n = 0; n < all.size(); ++n) {
       const std::string name = (n < 10 ? "0" : "") + std::to_string(n) + "_" + ClassName(*all[n]) + "_ms";
-      objects.push_back(std::move(all[n]));
-      state.counters[name] = PlayedMs(*window, fixture, 10) - plain;
-      all[n] = std::move(objects.back());
-      objects.clear();
+      SlideObjects one;
+      one.push_back(std::move(all[n]));
+      state.counters[name] = stage.Played(one, 10) - plain;
+      all[n] = std::move(one.back());
     }
   }
 }

@@ -154,10 +154,10 @@ BENCHMARK(BM_PlayerCpu)->DenseRange(kPlain, kUnderwater);
 
 // One turn of the kind on the GL device: a fresh slide, as the player makes
 // it when the slide comes up, three frames to warm (programs made, textures
-// uploaded), then kTurnFrames frames timed; ms per frame. `allocated` counts
-// the timed frames' allocations.
+// uploaded), then kTurnFrames frames timed; ms per frame. `allocated`, when
+// given, counts the timed frames' allocations.
 constexpr int kTurns = 9, kTurnFrames = 12;
-double GlTurnMs(gfx::Device& device, Kind kind, float& t, uint64_t& allocated) {
+double GlTurnMs(gfx::Device& device, Kind kind, float& t, uint64_t* allocated = nullptr) {
   Slide slide(device, kind);
   for (int warm = 0; warm < 3; ++warm) {
     slide.Frame(device, t += 0.02f);
@@ -168,7 +168,7 @@ double GlTurnMs(gfx::Device& device, Kind kind, float& t, uint64_t& allocated) {
   for (int f = 0; f < kTurnFrames; ++f) {
     const uint64_t before = bench::AllocationCount();
     slide.Frame(device, t += 0.02f);
-    allocated += bench::AllocationCount() - before;
+    if (allocated) *allocated += bench::AllocationCount() - before;
     device.Present();
     glFinish();
   }
@@ -186,12 +186,12 @@ void BM_GlFrame(benchmark::State& state) {
   const std::unique_ptr<gfx::Device> device = bench::GlDeviceOrSkip(w, state);
   if (!device) return;
   std::vector<double> own, plain, ratios;
-  uint64_t allocated = 0, unused = 0;
+  uint64_t allocated = 0;
   float t = 0;
   for (auto _ : state)
     for (int turn = 0; turn < kTurns; ++turn) {
-      plain.push_back(GlTurnMs(*device, kPlain, t, unused));
-      own.push_back(GlTurnMs(*device, kind, t, allocated));
+      plain.push_back(GlTurnMs(*device, kPlain, t));
+      own.push_back(GlTurnMs(*device, kind, t, &allocated));
       ratios.push_back(own.back() / plain.back());
     }
   state.counters["frame_ms"] = bench::Median(own);

@@ -22,11 +22,12 @@ enum class FxDraw { kOver, kFullScreen };
 
 // A pass whose fragment stage is the shared part (uniforms Background, Mask,
 // mask_position and Scale; Finite, Safe, Mirror, Coverage, Picture, Emit,
-// PictureAndMoved, EmitMoved) followed by `body`. Drawn over, it blends by source alpha; full screen, it
-// replaces. It culls nothing, reads no depth, and samples the picture and the
-// mask filtered and clamped: Picture(uv) mirrors the picture beyond its edges
-// itself, as does a body that reads Background at Mirror(uv). `vertex` is
-// the pass's own vertex stage (a ParameterVertex); null takes the device's.
+// PictureAndMoved, EmitMoved) followed by `body`. Drawn over, it blends by
+// source alpha; full screen, it replaces. It culls nothing, reads no depth,
+// and samples the picture and the mask filtered and clamped: Picture(uv)
+// mirrors the picture beyond its edges itself, as does a body that reads
+// Background at Mirror(uv). `vertex` is the pass's own vertex stage (a
+// ParameterVertex); null takes the device's.
 EffectPass FxPass(std::string_view body, FxDraw draw, std::shared_ptr<const std::string> vertex = nullptr);
 
 // The shared parameters ("Background", "Mask", "mask_position", "Scale" of

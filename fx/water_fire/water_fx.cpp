@@ -170,7 +170,8 @@ void main() {
   // and behind along x, then along y. A pixel the mask leaves out takes one
   // turn, and reads the picture once (PictureAndMoved tells why that skips
   // the rest on a software rasteriser).
-  vec4 step = vec4(v_turn_step.xy, 0.7 / 256.0, 0.0);
+  const float drift_step = 0.7 / 256.0;
+  vec4 step = vec4(v_turn_step.xy, drift_step, 0.0);
   vec2 into = vec2(1.0, 0.0), difference = vec2(0.0);
   float ahead = 1.0;
   int reads = shown && v_slope.z > 0.0 ? 4 : 1, i = 0;
@@ -178,7 +179,7 @@ void main() {
     difference += into * (ahead * Bump(v_turned + ahead * step.xy, v_drifting + ahead * step.zw));
     ahead = -ahead;
     bool across = ahead > 0.0;
-    step = across ? vec4(v_turn_step.zw, 0.0, 0.7 / 256.0) : step;
+    step = across ? vec4(v_turn_step.zw, 0.0, drift_step) : step;
     into = across ? vec2(0.0, 1.0) : into;
   } while (++i < reads);
   vec2 slope = v_slope.xy * cos(v_phase);
