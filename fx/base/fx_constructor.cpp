@@ -221,8 +221,12 @@ void TQ_FX_Constructor::RenderDefault(TQ_2D_Light& renderer, const TextureRef& b
   effect->SetFloatArray("Scale", scales, 2);
   effect->SetTexture("Mask", mask_texture_);
   effect->SetTexture("Background", background);
-  const gfx::ScopedDrawBounds bounds(renderer.Device(), MaskedScreenQuadBounds(renderer));
+  const gfx::ScopedDrawBounds bounds = MaskedScreenQuadHint(renderer);
   renderer.DrawTexStrip(renderer.GetScreenQuad(), effect.get());
+}
+
+gfx::ScopedDrawBounds TQ_FX_Constructor::MaskedScreenQuadHint(TQ_2D_Light& renderer) const {
+  return gfx::ScopedDrawBounds(renderer.Device(), MaskedScreenQuadBounds(renderer), mode.value != kOverPicture);
 }
 
 std::optional<gfx::D3DRECT> TQ_FX_Constructor::MaskedScreenQuadBounds(TQ_2D_Light& renderer) const {
@@ -242,13 +246,17 @@ std::optional<gfx::D3DRECT> TQ_FX_Constructor::MaskedMeshBounds(TQ_2D_Light& ren
   gfx::Device* device = renderer.Device();
   const RenderContext* context = CurrentRenderContext();
   const gfx::VertexBuffer* vertices = mesh.vertices.buffer.get();
-  if (mode.value != kOverPicture || !mask_texture_ || !mask_cover_ || !MainGatedByMask() || !device || !context ||
-      !vertices || vertices->Fvf() != WorldTexturedVertex::kFvf || renderer.PassOverridesBlending())
+  if (!mask_texture_ || !mask_cover_ || !ReadsMaskAtOwnPixel() || !device || !context || !vertices ||
+      vertices->Fvf() != WorldTexturedVertex::kFvf)
     return std::nullopt;
   // "Main" sets the blend factors alone: an operation other than a plain sum,
-  // or alpha blended apart, could change a pixel it writes with alpha 0.
-  if (device->GetRenderState(gfx::D3DRS_BLENDOP) != gfx::D3DBLENDOP_ADD ||
-      device->GetRenderState(gfx::D3DRS_SEPARATEALPHABLENDENABLE) != 0)
+  // or alpha blended apart, could change a pixel it writes with alpha 0. A
+  // full-screen mode's outside variant writes what the shader would, however
+  // it is blended.
+  if (mode.value == kOverPicture &&
+      (!MainGatedByMask() || renderer.PassOverridesBlending() ||
+       device->GetRenderState(gfx::D3DRS_BLENDOP) != gfx::D3DBLENDOP_ADD ||
+       device->GetRenderState(gfx::D3DRS_SEPARATEALPHABLENDENABLE) != 0))
     return std::nullopt;
   return MeshCoverRect(*mask_cover_, MaskPosition(renderer), vertices->Bytes(), triangles,
                        context->WorldViewProj(mesh.node.world), device->GetViewport());
@@ -258,6 +266,7 @@ void TQ_FX_Constructor::DrawMainOrFX(TQ_2D_Light& renderer) {
   SetMaskPosition(renderer);
   if (mode.value != kOverPicture) {
     effect->SetTechnique("MainFX");
+    const gfx::ScopedDrawBounds bounds = MaskedScreenQuadHint(renderer);
     renderer.DrawTexStrip(renderer.GetScreenQuad(), effect.get());
     return;
   }

@@ -16,6 +16,7 @@
 #include "core/params/scaled_number.h"
 #include "core/params/undo_ctrl.h"
 #include "fx/base/mask_cover.h"
+#include "platform/device/device.h"
 #include "player/device/frame_texture_set.h"
 #include "player/document/file_link.h"
 #include "player/render/quad_grid.h"
@@ -76,6 +77,10 @@ class TQ_FX_Constructor : public TQ_ABObj_Constructor {
   // Whether "Main" writes alpha 0 wherever the mask covers nothing, so that
   // drawn over the picture it changes no pixel there.
   virtual bool MainGatedByMask() const { return true; }
+  // Whether the shader reads the mask only at the pixel it draws, so that
+  // where the mask covers nothing there its pixels are those of the shader's
+  // outside variant (the coverage 0 without a read).
+  virtual bool ReadsMaskAtOwnPixel() const { return true; }
   virtual std::unique_ptr<TQ_FX_Constructor> Clone() const = 0;
   // The family of our effect that stands in for a linked compiled one.
   virtual std::string_view EffectFamilyName() const = 0;
@@ -116,14 +121,18 @@ class TQ_FX_Constructor : public TQ_ABObj_Constructor {
   // picture's screen quad, hinting the device (MaskedScreenQuadBounds) for it.
   void RenderDefault(TQ_2D_Light& renderer);
   void RenderDefault(TQ_2D_Light& renderer, const TextureRef& background);
-  // The target pixels outside which RenderDefault changes nothing now: in
-  // mode 0 through a mask that covers only part of the picture, the part the
-  // screen quad puts on the target; nullopt where that is not known (no
-  // mask, a full-screen mode, a pass that changes the blending, a view that
-  // maps no plain rectangle...).
+  // Where on the target the mask lets RenderDefault's screen quad show, when
+  // it covers only part of the picture: in mode 0 the pixels outside which
+  // the draw changes nothing; in a full-screen mode those outside which it
+  // draws what its shader's outside variant draws (Device::HintDrawBounds).
+  // Nullopt where that is not known (no mask, a mask read elsewhere, in mode
+  // 0 a pass that changes the blending, a view that maps no plain
+  // rectangle...).
   std::optional<gfx::D3DRECT> MaskedScreenQuadBounds(TQ_2D_Light& renderer) const;
   // The same for DrawMainOrFX's grid in mode 0, with its world as it stands.
   std::optional<gfx::D3DRECT> MaskedGridBounds(TQ_2D_Light& renderer) const;
+  // Hints the device with MaskedScreenQuadBounds for the mode while it lives.
+  gfx::ScopedDrawBounds MaskedScreenQuadHint(TQ_2D_Light& renderer) const;
   // "mask_position", then "MainFX" on the screen quad, or in mode 0 "Main" on
   // the quad grid (moved by the offset when the effect follows it), hinting
   // the device (MaskedGridBounds) for it.

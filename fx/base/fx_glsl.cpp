@@ -23,10 +23,14 @@ uniform vec4 Scale;
 
 // Chosen, not branched: a software rasteriser runs every pixel through both
 // sides of a branch anyway, and the branch itself costs it. Without a mask
-// the choice is a constant, and the program drawn then has no mask read.
+// the choice is a constant, and the program drawn then has no mask read; the
+// variant drawn where the mask covers nothing (outside the draw bounds the
+// effect hints) has none either, and no part of the shader that only a
+// covered pixel needs.
 float Coverage(vec2 uv) {
   vec4 m = texture(Mask, uv + Safe(mask_position));
-  return zor_bound_Mask < 0.5 ? 1.0 : clamp(m.a * dot(m.rgb, vec3(0.299, 0.587, 0.114)), 0.0, 1.0);
+  float covered = zor_bound_Mask < 0.5 ? 1.0 : clamp(m.a * dot(m.rgb, vec3(0.299, 0.587, 0.114)), 0.0, 1.0);
+  return zor_outside > 0.5 ? 0.0 : covered;
 }
 
 // The picture repeats mirrored beyond its edges. Worked out here rather than

@@ -41,9 +41,11 @@ float TQ_BlureFX::Radius() const {
   return (Wave(radiusWave.value + 1) * 0.5f + 0.5f) * r;
 }
 
-void TQ_BlureFX::Pass(TQ_2D_Light& renderer, const TextureRef& background) {
+void TQ_BlureFX::Pass(TQ_2D_Light& renderer, const TextureRef& background, bool masked) {
   effect->SetTexture("Background", background);
   effect->SetMatrix("WorldViewProj", renderer.Context().WorldViewProj(renderer.GetScreenQuad().node.world));
+  const gfx::ScopedDrawBounds bounds(renderer.Device(), masked ? MaskedScreenQuadBounds(renderer) : std::nullopt,
+                                     mode.value != kOverPicture);
   renderer.DrawTexStrip(renderer.GetScreenQuad(), effect.get());
 }
 
@@ -59,21 +61,24 @@ void TQ_BlureFX::Render(TQ_2D_Light& renderer) {
   effect->SetTexture("Mask", GetMaskTexture());
   const float vertical[2] = {0.0f, 1.0f / picture.y}, horizontal[2] = {1.0f / picture.x, 0.0f};
   effect->SetFloatArray("PixelSize", vertical, 2);
-  effect->SetTechnique(mode.value == kOverPicture ? "BlurPassBG" : "BlurPass");
-  Pass(renderer, renderer.GetCurrentTarget());
+  // Over the picture the passes blur it whole, for the final pass to show
+  // through the mask; in a pass of its own the mask narrows them.
+  const bool narrowed = mode.value != kOverPicture;
+  effect->SetTechnique(narrowed ? "BlurPass" : "BlurPassBG");
+  Pass(renderer, renderer.GetCurrentTarget(), narrowed);
 
   const TextureRef first = blurTargets.current;
   blurTargets.Select((blurTargets.index + 1) % 2);
   ClearTarget(0x00000000);
   effect->SetFloatArray("PixelSize", horizontal, 2);
-  Pass(renderer, first);
+  Pass(renderer, first, narrowed);
 
   const TextureRef blurred = blurTargets.End(false);
   renderer.PopView();
   // The final pass keeps the mask of the passes: where it is clear, the
   // picture under the effect stays as it was.
   effect->SetTechnique("FinalPass");
-  Pass(renderer, blurred);
+  Pass(renderer, blurred, true);
 }
 
 namespace {

@@ -45,8 +45,10 @@ class TQ_BlureFX final : public FxKind<TQ_BlureFX, TQ_FX_Constructor> {
   friend class FxKind<TQ_BlureFX, TQ_FX_Constructor>;
   TQ_BlureFX(const TQ_BlureFX& source);
 
-  // One pass of the screen quad through the current technique.
-  void Pass(TQ_2D_Light& renderer, const TextureRef& background);
+  // One pass of the screen quad through the current technique; `masked`
+  // when the mask decides its pixels, so that the device may be hinted where
+  // it covers nothing (MaskedScreenQuadBounds).
+  void Pass(TQ_2D_Light& renderer, const TextureRef& background, bool masked);
 };
 
 // "BlurPassBG" and "BlurPass": a Gaussian over taps out to +-"Radius" x

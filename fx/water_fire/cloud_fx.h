@@ -44,6 +44,7 @@ class TQ_CloudFX final : public FxKind<TQ_CloudFX, TQ_DirectionBased> {
   TQ_CloudFX();
   // Its clouds read the mask where they drift, not where they are drawn.
   bool MainGatedByMask() const override { return false; }
+  bool ReadsMaskAtOwnPixel() const override { return false; }
 
   // Both pictures' bytes go into the document before their links are written.
   bool Save(TQ_IOF_Archive& archive) const override;

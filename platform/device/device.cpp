@@ -244,7 +244,8 @@ void Device::SetIndices(std::shared_ptr<IndexBuffer> indices) {
   OnStateChange({StateChange::kIndices});
 }
 
-void Device::SetShaderProgram(std::shared_ptr<ShaderProgram> program) {
+void Device::SetShaderProgram(std::shared_ptr<ShaderProgram> program, std::shared_ptr<ShaderProgram> outside) {
+  state_.shader_outside = program ? std::move(outside) : nullptr;
   state_.shader = std::move(program);
   OnStateChange({StateChange::kShader});
 }

@@ -140,8 +140,10 @@ class Device {
   void SetStreamSource(uint32_t stream, std::shared_ptr<VertexBuffer> buffer, uint32_t offset,
                        uint32_t stride);
   void SetIndices(std::shared_ptr<IndexBuffer> indices);
-  // Draws with `program` in place of the fixed-function stages; null returns to them.
-  void SetShaderProgram(std::shared_ptr<ShaderProgram> program);
+  // Draws with `program` in place of the fixed-function stages; null returns to
+  // them. `outside`, when given, is its variant for the pixels outside hinted
+  // draw bounds that promise it (HintDrawBounds).
+  void SetShaderProgram(std::shared_ptr<ShaderProgram> program, std::shared_ptr<ShaderProgram> outside = nullptr);
   std::shared_ptr<ShaderProgram> GetShaderProgram() const { return state_.shader; }
   const DeviceState& State() const { return state_; }
 
@@ -151,10 +153,20 @@ class Device {
   // a back end may leave the rest out; on a software rasteriser every pixel a
   // shader runs for costs. Nothing records it, clears ignore it, and nullopt
   // takes it back.
-  void HintDrawBounds(std::optional<D3DRECT> bounds) { draw_bounds_ = bounds; }
+  // With `outsideVariant`, the promise is another: outside `bounds` the draws
+  // write what the shader program's outside variant writes there, a program
+  // of the same inputs that skips what only the pixels inside need. A back
+  // end may then draw the outside through the variant; draws without one are
+  // drawn whole.
+  void HintDrawBounds(std::optional<D3DRECT> bounds, bool outsideVariant = false) {
+    draw_bounds_ = bounds;
+    outside_variant_ = bounds && outsideVariant;
+  }
   // The hint a back end follows; the one given, whether followed or not.
   std::optional<D3DRECT> DrawBoundsHint() const { return ignore_draw_bounds_ ? std::nullopt : draw_bounds_; }
   std::optional<D3DRECT> DrawBoundsHintGiven() const { return draw_bounds_; }
+  // Whether the hint given promises the outside variant's pixels.
+  bool OutsideVariantHinted() const { return outside_variant_; }
   // Test hook: hints are taken and dropped, so that a frame can be drawn
   // both ways and compared.
   void IgnoreDrawBoundsHints(bool ignore) { ignore_draw_bounds_ = ignore; }
@@ -208,6 +220,7 @@ class Device {
   std::function<bool()> interrupted_;
   bool abandoned_ = false;  // the frame was interrupted
   std::optional<D3DRECT> draw_bounds_;
+  bool outside_variant_ = false;
   bool ignore_draw_bounds_ = false;
 };
 
@@ -215,12 +228,14 @@ class Device {
 // hint that stood before.
 class ScopedDrawBounds {
  public:
-  ScopedDrawBounds(Device* device, std::optional<D3DRECT> bounds)
-      : device_(device), before_(device ? device->DrawBoundsHintGiven() : std::nullopt) {
-    if (device_) device_->HintDrawBounds(bounds);
+  ScopedDrawBounds(Device* device, std::optional<D3DRECT> bounds, bool outsideVariant = false)
+      : device_(device),
+        before_(device ? device->DrawBoundsHintGiven() : std::nullopt),
+        before_outside_(device && device->OutsideVariantHinted()) {
+    if (device_) device_->HintDrawBounds(bounds, outsideVariant);
   }
   ~ScopedDrawBounds() {
-    if (device_) device_->HintDrawBounds(before_);
+    if (device_) device_->HintDrawBounds(before_, before_outside_);
   }
   ScopedDrawBounds(const ScopedDrawBounds&) = delete;
   ScopedDrawBounds& operator=(const ScopedDrawBounds&) = delete;
@@ -228,6 +243,7 @@ class ScopedDrawBounds {
  private:
   Device* device_;
   std::optional<D3DRECT> before_;
+  bool before_outside_;
 };
 
 // A device on an SDL window made with SDL_WINDOW_OPENGL (OpenGL 3.3 core,

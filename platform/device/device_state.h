@@ -41,6 +41,9 @@ struct DeviceState {
   std::shared_ptr<Surface> render_target;
   std::shared_ptr<Surface> depth_stencil;
   std::shared_ptr<ShaderProgram> shader;  // null: fixed-function stages
+  // The shader's variant for the pixels outside hinted draw bounds (see
+  // Device::HintDrawBounds); null where it has none.
+  std::shared_ptr<ShaderProgram> shader_outside;
 
   // The stored value of a bump-environment state, as the float it carries.
   float StageFloat(int stage, D3DTEXTURESTAGESTATETYPE type) const;

@@ -137,7 +137,7 @@ void Effect::CommitChanges() {
   if (active_pass_) SubmitPass();
 }
 
-std::shared_ptr<gfx::ShaderProgram> Effect::ProgramFor(const EffectPass& pass, bool pretransformed) {
+std::shared_ptr<gfx::ShaderProgram> Effect::ProgramFor(const EffectPass& pass, bool pretransformed, bool outside) {
   const auto& params = description_->parameters;
   uint64_t bound = 0, bit = 1;
   for (size_t i = 0; i < params.size() && bit; ++i) {
@@ -145,9 +145,9 @@ std::shared_ptr<gfx::ShaderProgram> Effect::ProgramFor(const EffectPass& pass, b
     if (values_[i].texture) bound |= bit;
     bit <<= 1;
   }
-  auto& slot = programs_[{&pass, pretransformed, bound}];
+  auto& slot = programs_[{&pass, pretransformed, bound, outside}];
   if (!slot) {
-    std::string constants;
+    std::string constants = outside ? "const float zor_outside = 1.0;\n" : "const float zor_outside = 0.0;\n";
     for (size_t i = 0, t = 0; i < params.size(); ++i) {
       if (!params[i].IsTexture()) continue;
       const bool set = t < 64 && (bound >> t++) & 1;
@@ -164,20 +164,26 @@ std::shared_ptr<gfx::ShaderProgram> Effect::ProgramFor(const EffectPass& pass, b
 void Effect::SubmitPass() {
   const bool pretransformed =
       (device_.GetFVF() & gfx::D3DFVF_POSITION_MASK) == gfx::D3DFVF_XYZRHW && !active_pass_->vertex;
-  const auto program = ProgramFor(*active_pass_, pretransformed);
+  const auto program = ProgramFor(*active_pass_, pretransformed, false);
   if (!program) return;
+  // The variant for the outside of hinted bounds, made only where asked for.
+  const auto outside = device_.OutsideVariantHinted() ? ProgramFor(*active_pass_, pretransformed, true) : nullptr;
   const auto& params = description_->parameters;
   int stage = int(FirstParameterStage(*active_pass_));
-  if (active_pass_->samples_stage0) program->SetSampler(kStage0Sampler, 0);
-  for (size_t i = 0; i < params.size(); ++i) {
-    if (params[i].IsTexture()) {
-      device_.SetTexture(uint32_t(stage), values_[i].texture);
-      program->SetSampler(params[i].name, stage++);
-    } else {
-      program->SetFloats(params[i].name, values_[i].floats.data(), values_[i].floats.size());
+  for (gfx::ShaderProgram* p : {program.get(), outside.get()}) {
+    if (!p) continue;
+    if (active_pass_->samples_stage0) p->SetSampler(kStage0Sampler, 0);
+    int s = stage;
+    for (size_t i = 0; i < params.size(); ++i) {
+      if (params[i].IsTexture())
+        p->SetSampler(params[i].name, s++);
+      else
+        p->SetFloats(params[i].name, values_[i].floats.data(), values_[i].floats.size());
     }
   }
-  device_.SetShaderProgram(program);
+  for (size_t i = 0; i < params.size(); ++i)
+    if (params[i].IsTexture()) device_.SetTexture(uint32_t(stage++), values_[i].texture);
+  device_.SetShaderProgram(program, outside);
 }
 
 void Effect::EndPass() {

@@ -78,16 +78,17 @@ class Effect {
     uint32_t stage;
     std::shared_ptr<gfx::Texture> texture;
   };
-  // A pass's program for pre-transformed vertices or not, and for which of
-  // the texture parameters are set: bit i for the i-th (an effect has a
-  // handful; past the 64th they count as unset).
-  using ProgramKey = std::tuple<const EffectPass*, bool, uint64_t>;
+  // A pass's program for pre-transformed vertices or not, for which of the
+  // texture parameters are set (bit i for the i-th: an effect has a handful;
+  // past the 64th they count as unset), and whether it is the variant drawn
+  // outside hinted draw bounds.
+  using ProgramKey = std::tuple<const EffectPass*, bool, uint64_t, bool>;
 
   // The position of the parameter called `name` in the description.
   std::optional<size_t> IndexOf(std::string_view name) const;
   const EffectTechnique* Current() const;
   void SubmitPass();
-  std::shared_ptr<gfx::ShaderProgram> ProgramFor(const EffectPass& pass, bool pretransformed);
+  std::shared_ptr<gfx::ShaderProgram> ProgramFor(const EffectPass& pass, bool pretransformed, bool outside);
 
   gfx::Device& device_;
   std::shared_ptr<const EffectDescription> description_;

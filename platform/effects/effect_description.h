@@ -37,9 +37,14 @@ struct EffectPass {
   // each texture parameter X both stages see the constant `float
   // zor_bound_X`: 1 while a texture is set for X, 0 while none is (an unbound
   // sampler reads black, which a shader cannot tell from a black texture).
-  // The pass is compiled for each set of bound textures it is drawn with, so
-  // that what a shader leaves out on such a constant costs it nothing: a
-  // software rasteriser would run both sides of a branch on a uniform.
+  // Both also see `float zor_outside`: 1 in the pass's outside variant, the
+  // program a device may draw the pixels outside hinted bounds through when
+  // the hint promises it (Device::HintDrawBounds), 0 otherwise; a shader
+  // whose pixels there depend on nothing it could skip need not read it.
+  // The pass is compiled for each set of bound textures it is drawn with, and
+  // for each of the two, so that what a shader leaves out on such a constant
+  // costs it nothing: a software rasteriser would run both sides of a branch
+  // on a uniform.
   std::shared_ptr<const std::string> fragment;
   // A vertex stage of the pass's own, for an effect that sets its own matrix;
   // null takes the device's world, view and projection (effect.h).

@@ -1,4 +1,7 @@
 // Caller-written GLSL programs drawn through the OpenGL device.
+#include <optional>
+#include <vector>
+
 #include "tests/support/gl_device_fixture.h"
 
 namespace zor::gfx {
@@ -62,6 +65,53 @@ TEST_F(GlShaderProgramTest, DrawsWithDeviceTransformsTexturesAndValues) {
   device_->SetTransform(D3DTS_WORLD, Matrix{});
   Draw();
   EXPECT_EQ(Pixel(40, 20), 0xFFFFFFFFu);
+}
+
+// Half red drawn over blue through the program, half green through its
+// outside variant: which pixels each reaches under each kind of hint.
+TEST_F(GlShaderProgramTest, OutsideVariantDrawsAroundHintedBoundsOnlyWhenPromised) {
+  constexpr const char* kFlat = "uniform vec4 Tint;\nout vec4 color;\nvoid main() { color = Tint; }\n";
+  auto program = device_->CreateShaderProgram(kVertex, kFlat);
+  auto variant = device_->CreateShaderProgram(kVertex, kFlat);
+  const float red[4] = {1, 0, 0, 0.5f}, green[4] = {0, 1, 0, 0.5f};
+  program->SetFloats("Tint", red, 4);
+  variant->SetFloats("Tint", green, 4);
+  device_->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+  device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+  device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  // Half of 255 over opaque blue: the colour 128, blue 127, alpha 0.5 x 0.5
+  // + 1 x 0.5 (191).
+  const uint32_t blue = 0xFF0000FF, overRed = 0xBF80007F, overGreen = 0xBF00807F;
+  const D3DRECT box{10, 6, 30, 20}, none{20, 20, 20, 30};
+  struct Case {
+    const char* what;
+    std::optional<D3DRECT> bounds;
+    bool promised, withVariant, ignored;
+    uint32_t in, out;
+  };
+  const Case cases[] = {
+      {"the variant around the box", box, true, true, false, overRed, overGreen},
+      {"promised but no variant: drawn whole", box, true, false, false, overRed, overRed},
+      {"a variant not promised: outside unchanged", box, false, true, false, overRed, blue},
+      {"hints ignored: drawn whole", box, true, true, true, overRed, overRed},
+      {"empty bounds: the variant everywhere", none, true, true, false, overGreen, overGreen},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, blue, 1.0f, 0);
+    device_->IgnoreDrawBoundsHints(c.ignored);
+    device_->HintDrawBounds(c.bounds, c.promised);
+    device_->SetShaderProgram(program, c.withVariant ? variant : nullptr);
+    Draw();
+    device_->HintDrawBounds(std::nullopt);
+    const std::vector<uint32_t> p = Pixels();
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const bool in = x >= box.x1 && x < box.x2 && y >= box.y1 && y < box.y2;
+        const uint32_t want = in ? c.in : c.out, got = p[size_t(y) * kWidth + x];
+        ASSERT_TRUE(testing::Near(got, want)) << x << "," << y << " " << std::hex << got << " want " << want;
+      }
+  }
 }
 
 TEST_F(GlShaderProgramTest, ProgramThatDoesNotCompileDrawsNothing) {

@@ -286,8 +286,8 @@ GlProgram* GlDevice::SelectProgram() {
 
 // Makes the caller's program current with the device's uniforms and its own
 // values; false when it does not compile.
-bool GlDevice::UseShaderProgram() {
-  GlShaderProgram& gp = ShaderProgramFor(*state_.shader, life_);
+bool GlDevice::UseShaderProgram(const ShaderProgram& program) {
+  GlShaderProgram& gp = ShaderProgramFor(program, life_);
   if (!gp.Program().Valid()) return false;
   glUseProgram(gp.Program().Name());
   if (program_) {
@@ -308,7 +308,7 @@ bool GlDevice::UseShaderProgram() {
     UniformViewport(gp.viewport, s.viewport);
     gp.seen_viewport = viewport_gen_;
   }
-  gp.UploadValues(*state_.shader);
+  gp.UploadValues(program);
   return true;
 }
 
@@ -446,25 +446,44 @@ void GlDevice::BindVertices(const DrawCall& call, int32_t* first) {
 
 void GlDevice::Draw(const DrawCall& call) {
   const std::optional<D3DRECT> bounds = DrawBoundsHint();
-  if (!bounds) {
-    DrawAll(call);
+  const ShaderProgram* outside = OutsideVariantHinted() ? state_.shader_outside.get() : nullptr;
+  // A promise of the outside variant is no use without one.
+  if (!bounds || (OutsideVariantHinted() && !outside)) {
+    DrawAll(call, state_.shader.get());
     return;
   }
   // Targets are stored top row first, so Direct3D rectangles are GL scissor
   // boxes as they stand (as in Clear).
   const D3DRECT r = WithinViewport(*bounds, state_.viewport);
-  if (r.x2 <= r.x1 || r.y2 <= r.y1) return;
+  const bool inside = r.x2 > r.x1 && r.y2 > r.y1;
+  if (!inside && !outside) return;
   glEnable(GL_SCISSOR_TEST);
-  glScissor(r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1);
-  DrawAll(call);
+  if (outside) {
+    // The rest of the viewport through the variant, in up to four bands.
+    const D3DRECT all = WithinViewport(kEverywhere, state_.viewport);
+    const D3DRECT bands[4] = {{all.x1, all.y1, all.x2, inside ? r.y1 : all.y2},
+                              {all.x1, inside ? r.y2 : all.y2, all.x2, all.y2},
+                              {all.x1, r.y1, r.x1, r.y2},
+                              {r.x2, r.y1, all.x2, r.y2}};
+    for (int i = 0; i < (inside ? 4 : 1); ++i) {
+      const D3DRECT& b = bands[i];
+      if (b.x2 <= b.x1 || b.y2 <= b.y1) continue;
+      glScissor(b.x1, b.y1, b.x2 - b.x1, b.y2 - b.y1);
+      DrawAll(call, outside);
+    }
+  }
+  if (inside) {
+    glScissor(r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1);
+    DrawAll(call, state_.shader.get());
+  }
   glDisable(GL_SCISSOR_TEST);
 }
 
-void GlDevice::DrawAll(const DrawCall& call) {
+void GlDevice::DrawAll(const DrawCall& call, const ShaderProgram* shader) {
   BindTarget();
   ApplyRasterState();
-  if (state_.shader) {
-    if (!UseShaderProgram()) return;
+  if (shader) {
+    if (!UseShaderProgram(*shader)) return;
   } else {
     GlProgram* program = SelectProgram();
     if (!program || !program->Valid()) return;

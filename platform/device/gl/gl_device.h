@@ -43,12 +43,13 @@ class GlDevice : public Device {
   void Draw(const DrawCall& call) override;
 
  private:
-  void DrawAll(const DrawCall& call);
+  // Draws `call` through `shader`, or the fixed-function stages where null.
+  void DrawAll(const DrawCall& call, const ShaderProgram* shader);
   void CheckDrawableSize();
   void BindTarget();
   void ApplyRasterState();
   GlProgram* SelectProgram();
-  bool UseShaderProgram();
+  bool UseShaderProgram(const ShaderProgram& program);
   void UploadUniforms(GlProgram& program);
   void BindTextures();
   GLuint Sampler(int stage);

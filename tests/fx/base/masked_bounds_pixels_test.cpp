@@ -1,14 +1,33 @@
-// Effects drawn over the picture through a mask are kept to where the mask
-// can cover: the frame is the same pixel for pixel as one drawn whole.
+// Effects drawn through a mask are kept to where the mask can cover: over
+// the picture they draw nothing beyond, in passes the pixels beyond are drawn
+// by their shader's variant that reads no mask. Either way the frame is the
+// same pixel for pixel as one drawn whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
+#include "fx/effects/bend_fx.h"
+#include "fx/effects/blure_fx.h"
+#include "fx/effects/color_shift_fx.h"
 #include "fx/effects/day_to_night.h"
 #include "fx/effects/erase_layer_fx.h"
 #include "fx/effects/light_fx.h"
 #include "fx/effects/move_fx.h"
+#include "fx/effects/rotation_fx.h"
+#include "fx/effects/saturation_fx.h"
+#include "fx/water_fire/cloud_fx.h"
+#include "fx/water_fire/heat_distortion.h"
+#include "fx/water_fire/ostrel_fx.h"
+#include "fx/water_fire/perspective_fx.h"
+#include "fx/water_fire/water_fx.h"
+#include "fx/water_fire/waves_fx.h"
 #include "tests/fx/base/fx_pixels_fixture.h"
 
 namespace zor::test {
@@ -146,6 +165,83 @@ TEST_F(MaskedBoundsPixels, EffectsThatChangePixelsTheMaskMissesTakeNoBounds) {
   Add(move, false);
   AddLight();
   SameFrameWithBounds();
+}
+
+// A maker of a stored effect of kind T, set by `set`.
+template <class T, class Set>
+std::function<std::unique_ptr<TQ_FX_Constructor>()> Made(Set set) {
+  return [set] {
+    auto fx = std::make_unique<T>();
+    set(*fx);
+    return std::unique_ptr<TQ_FX_Constructor>(std::move(fx));
+  };
+}
+
+// In a pass of its own (mode 1) or in the renderer's (2), an effect drawn
+// through the disc takes the disc's bounds, and the device draws the pixels
+// beyond through the shader's outside variant: the frame is the one drawn
+// whole, the effect shows in the disc, and far from it the picture stands
+// (but for the erase, which cuts where its mask misses). The light, mixed by
+// the coverage and written as it stands, is checked against its formula. The
+// clouds read the mask where they drift, so they take no bounds.
+TEST_F(MaskedBoundsPixels, EffectsInPassesDrawWhereTheMaskMissesThroughTheOutsideVariant) {
+  const std::function<std::unique_ptr<TQ_FX_Constructor>()> makes[] = {
+      Made<TQ_LightFX>([](auto& light) { light.intensity.SetValue(100); }),
+      Made<TQ_MoveFX>([](auto& move) { move.amount.SetValue(50); }),
+      Made<TQ_BlureFX>([](auto& blur) { blur.radius.value = 12; }),
+      Made<TQ_EraseLayerFX>([](auto& erase) { erase.maskSense.value = 1; }),
+      Made<TQ_ColorShiftFX>([](auto& shift) { shift.waveType.value = 5; }),
+      Made<TQ_DayToNight>([](auto& night) { night.multiplyColour.value = 0x00C08040; }),
+      Made<TQ_SaturationFX>([](auto&) {}),
+      Made<TQ_RotationFX>([](auto& turn) {
+        turn.SetCentre({kDiscX, kDiscY, 0});
+        turn.stretch.SetValue(1500);
+      }),
+      Made<TQ_BendFX>([](auto& bend) {
+        bend.SetCentre({kDiscX, kDiscY, 0});
+        bend.bend.SetValue(100);
+      }),
+      Made<TQ_WaterFX>([](auto&) {}),
+      Made<TQ_OstrelRadial>([](auto& ripples) { ripples.SetCentre({kDiscX, kDiscY, 0}); }),
+      Made<TQ_WavesFX>([](auto&) {}),
+      Made<TQ_PerspectiveFX>([](auto&) {}),
+      Made<TQ_HeatDistortion>([](auto&) {}),
+  };
+  for (const auto& make : makes)
+    for (const int32_t mode : {TQ_FX_Constructor::kOwnPass, TQ_FX_Constructor::kRendererPass}) {
+      slide_.firstRender.clear();
+      std::unique_ptr<TQ_FX_Constructor> stored = make();
+      stored->mode.value = mode;
+      TQ_FX_Constructor& fx = Add(*stored);
+      SCOPED_TRACE(std::string(fx.EffectFamilyName()) + " in mode " + std::to_string(mode));
+      const std::vector<uint32_t> frame = SameFrameWithBounds();
+      const std::optional<gfx::D3DRECT> bounds = fx.MaskedScreenQuadBounds(*renderer_);
+      ASSERT_TRUE(bounds);
+      EXPECT_NEAR(bounds->x1, 119, 1);
+      EXPECT_NEAR(bounds->y2, 156, 1);
+      int changed = 0;
+      for (int y = kDiscY - 35; y <= kDiscY + 35; ++y)
+        for (int x = kDiscX - 35; x <= kDiscX + 35; ++x) changed += !NearRgb(At(frame, x, y), Picture(x, y), 3);
+      EXPECT_GT(changed, 0) << "nothing of the effect shows in the disc";
+      if (fx.EffectFamilyName() != TQ_EraseLayerFX::kEffectFamily) {
+        for (const auto& [x, y] : {std::pair{kDiscX + 60, kDiscY}, std::pair{12, 12}, std::pair{412, 212}})
+          EXPECT_TRUE(NearRgb(At(frame, x, y), Picture(x, y), 1)) << x << "," << y;
+      }
+      if (fx.EffectFamilyName() != TQ_LightFX::kEffectFamily) continue;
+      for (const auto& [dx, dy, c] : {std::tuple{0, 0, 1.0f}, std::tuple{26, 27, 128 / 255.0f}}) {
+        const uint32_t p = Picture(kDiscX + dx, kDiscY + dy), got = At(frame, kDiscX + dx, kDiscY + dy);
+        for (int shift : {0, 8, 16}) {
+          const float v = float(Channel(p, shift));
+          EXPECT_NEAR(Channel(got, shift), v + (std::min(255.0f, 1.5f * v) - v) * c, 3) << dx << "," << dy;
+        }
+      }
+    }
+  slide_.firstRender.clear();
+  TQ_CloudFX clouds;
+  clouds.mode.value = TQ_FX_Constructor::kOwnPass;
+  TQ_FX_Constructor& fx = Add(clouds);
+  SameFrameWithBounds();
+  EXPECT_FALSE(fx.MaskedScreenQuadBounds(*renderer_));
 }
 
 }  // namespace
