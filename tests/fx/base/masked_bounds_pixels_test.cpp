@@ -244,5 +244,21 @@ TEST_F(MaskedBoundsPixels, EffectsInPassesDrawWhereTheMaskMissesThroughTheOutsid
   EXPECT_FALSE(fx.MaskedScreenQuadBounds(*renderer_));
 }
 
+// Over the picture the blur's passes blur it whole and its final pass shows
+// them through the mask, alone kept to the disc: the frame is as drawn whole,
+// blurred in the disc and the picture far from it.
+TEST_F(MaskedBoundsPixels, ABlurOverThePictureKeepsItsFinalPassToTheDisc) {
+  TQ_BlureFX blur;
+  blur.radius.value = 12;
+  TQ_FX_Constructor& fx = Add(blur);
+  const std::vector<uint32_t> frame = SameFrameWithBounds();
+  EXPECT_TRUE(fx.MaskedScreenQuadBounds(*renderer_));
+  int changed = 0;
+  for (int x = kDiscX - 35; x <= kDiscX + 35; ++x) changed += !NearRgb(At(frame, x, kDiscY), Picture(x, kDiscY), 3);
+  EXPECT_GT(changed, 0);
+  for (const auto& [x, y] : {std::pair{kDiscX + 60, kDiscY}, std::pair{12, 12}, std::pair{412, 212}})
+    EXPECT_TRUE(NearRgb(At(frame, x, y), Picture(x, y), 1)) << x << "," << y;
+}
+
 }  // namespace
 }  // namespace zor::test
