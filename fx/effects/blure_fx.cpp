@@ -44,8 +44,8 @@ float TQ_BlureFX::Radius() const {
 void TQ_BlureFX::Pass(TQ_2D_Light& renderer, const TextureRef& background, bool masked) {
   effect->SetTexture("Background", background);
   effect->SetMatrix("WorldViewProj", renderer.Context().WorldViewProj(renderer.GetScreenQuad().node.world));
-  const gfx::ScopedDrawBounds bounds(renderer.Device(), masked ? MaskedScreenQuadBounds(renderer) : std::nullopt,
-                                     mode.value != kOverPicture);
+  const gfx::ScopedDrawBounds bounds =
+      masked ? MaskedScreenQuadHint(renderer) : gfx::ScopedDrawBounds(renderer.Device(), std::nullopt);
   renderer.DrawTexStrip(renderer.GetScreenQuad(), effect.get());
 }
 

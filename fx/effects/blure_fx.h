@@ -47,7 +47,7 @@ class TQ_BlureFX final : public FxKind<TQ_BlureFX, TQ_FX_Constructor> {
 
   // One pass of the screen quad through the current technique; `masked`
   // when the mask decides its pixels, so that the device may be hinted where
-  // it covers nothing (MaskedScreenQuadBounds).
+  // it covers nothing (MaskedScreenQuadHint).
   void Pass(TQ_2D_Light& renderer, const TextureRef& background, bool masked);
 };
 

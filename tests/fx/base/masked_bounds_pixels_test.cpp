@@ -79,6 +79,11 @@ class MaskedBoundsPixels : public FxPixels {
           << x << "," << y << " coverage " << coverage;
     }
   }
+  // Right of the disc and in two corners, the picture as it stands.
+  void ExpectPictureAwayFromTheDisc(const std::vector<uint32_t>& frame) {
+    for (const auto& [x, y] : {std::pair{kDiscX + 60, kDiscY}, std::pair{12, 12}, std::pair{412, 212}})
+      EXPECT_TRUE(NearRgb(At(frame, x, y), Picture(x, y), 1)) << x << "," << y;
+  }
   TQ_LightFX& AddLight() {
     TQ_LightFX light;
     light.intensity.SetValue(100);  // half again as bright at time 0
@@ -223,10 +228,7 @@ TEST_F(MaskedBoundsPixels, EffectsInPassesDrawWhereTheMaskMissesThroughTheOutsid
       for (int y = kDiscY - 35; y <= kDiscY + 35; ++y)
         for (int x = kDiscX - 35; x <= kDiscX + 35; ++x) changed += !NearRgb(At(frame, x, y), Picture(x, y), 3);
       EXPECT_GT(changed, 0) << "nothing of the effect shows in the disc";
-      if (fx.EffectFamilyName() != TQ_EraseLayerFX::kEffectFamily) {
-        for (const auto& [x, y] : {std::pair{kDiscX + 60, kDiscY}, std::pair{12, 12}, std::pair{412, 212}})
-          EXPECT_TRUE(NearRgb(At(frame, x, y), Picture(x, y), 1)) << x << "," << y;
-      }
+      if (fx.EffectFamilyName() != TQ_EraseLayerFX::kEffectFamily) ExpectPictureAwayFromTheDisc(frame);
       if (fx.EffectFamilyName() != TQ_LightFX::kEffectFamily) continue;
       for (const auto& [dx, dy, c] : {std::tuple{0, 0, 1.0f}, std::tuple{26, 27, 128 / 255.0f}}) {
         const uint32_t p = Picture(kDiscX + dx, kDiscY + dy), got = At(frame, kDiscX + dx, kDiscY + dy);
@@ -256,8 +258,7 @@ TEST_F(MaskedBoundsPixels, ABlurOverThePictureKeepsItsFinalPassToTheDisc) {
   int changed = 0;
   for (int x = kDiscX - 35; x <= kDiscX + 35; ++x) changed += !NearRgb(At(frame, x, kDiscY), Picture(x, kDiscY), 3);
   EXPECT_GT(changed, 0);
-  for (const auto& [x, y] : {std::pair{kDiscX + 60, kDiscY}, std::pair{12, 12}, std::pair{412, 212}})
-    EXPECT_TRUE(NearRgb(At(frame, x, y), Picture(x, y), 1)) << x << "," << y;
+  ExpectPictureAwayFromTheDisc(frame);
 }
 
 }  // namespace
