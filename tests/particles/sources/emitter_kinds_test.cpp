@@ -318,9 +318,9 @@ TEST(EmitterKinds, SectorAndRectDirectionsTurnWithTheirParent) {
 }
 
 // Point and circular emitters turn the birth place by the parent's rotation
-// as a point: the parent's world position and the figure's point together
-// for a free particle, the figure's point about the parent for an attached
-// one (whose place is relative). The point emitter turns its direction too;
+// as a point: for a free particle the parent's world position and the
+// figure's point together (about the origin), for an attached one, whose
+// place is relative, the figure's point about the parent. The point emitter turns its direction too;
 // the circular one keeps the centre it took before the turn, and its
 // direction is the tangent there: (-(y - cy), x - cx) x way, normalised.
 // Each is compared with the same draws under an unturned parent.
