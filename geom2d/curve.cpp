@@ -38,7 +38,8 @@ bool ZOR_Curve::NearestPoint(Vec3 position, Vec3* outPoint, Vec3* outDirection) 
 
 float ZOR_Curve::GetLength() const { return TotalLength(samples); }
 
-bool ZOR_Curve::PointAt(float distance, float offset, Vec3& outPoint, Vec3* outDirection) const {
+bool ZOR_Curve::TracePoint(float distance, float offset, Vec3& outPoint, Vec3* outDirection, bool& written) const {
+  written = true;  // the walk writes a point, the origin where none lies
   CurveWalker walker(samples);
   return walker.Seek(distance, offset, outPoint, outDirection);
 }

@@ -31,7 +31,14 @@ class ZOR_Curve : public MediaParam {
   // The nearest point on the sample polyline; an earlier segment wins ties.
   virtual bool NearestPoint(Vec3 position, Vec3* outPoint, Vec3* outDirection) const;
   virtual float GetLength() const;
-  virtual bool PointAt(float distance, float offset, Vec3& outPoint, Vec3* outDirection) const;
+  bool PointAt(float distance, float offset, Vec3& outPoint, Vec3* outDirection) const {
+    bool written = false;
+    return TracePoint(distance, offset, outPoint, outDirection, written);
+  }
+  // The same, telling in `written` whether outPoint was written: past the end
+  // the end point is written and the answer is false; a curve that offsets
+  // itself may write nothing.
+  virtual bool TracePoint(float distance, float offset, Vec3& outPoint, Vec3* outDirection, bool& written) const;
   // The unit chord of the segment holding `distance`.
   virtual bool TangentAt(float distance, Vec3& outDirection) const;
   virtual void Rebuild() { samples = Tessellate(density); }

@@ -35,8 +35,9 @@ bool ZOR_LoopTracer::NextBasePoint(uint32_t& cursor, Vec3& out) {
   return true;
 }
 
-bool ZOR_LoopTracer::PointAt(float along, float across, Vec3& outPoint, Vec3* outDirection) {
+bool ZOR_LoopTracer::TracePoint(float along, float across, Vec3& outPoint, Vec3* outDirection, bool& written) {
   outPoint = {};
+  written = true;
   const float perimeter = loop_.GetLength();
   if (!(perimeter > 0) || !std::isfinite(along)) return false;  // nowhere to go
   const float a = static_cast<float>(std::fmod(double(along), double(perimeter)));

@@ -35,8 +35,9 @@ class ZOR_LoopTracer : public ZOR_StripeTracer {
   // The corners in order, then the first corner again.
   bool NextBasePoint(uint32_t& cursor, Vec3& out) override;
   // `across` is ignored; the direction is the edge's (d.y, -d.x). A distance
-  // outside [0, perimeter] wraps, keeping its sign.
-  bool PointAt(float along, float across, Vec3& outPoint, Vec3* outDirection) override;
+  // outside [0, perimeter] wraps, keeping its sign. A point is always written,
+  // the origin where none lies.
+  bool TracePoint(float along, float across, Vec3& outPoint, Vec3* outDirection, bool& written) override;
 
  private:
   const ZOR_LoopZerroLine& loop_;

@@ -20,7 +20,13 @@ class ZOR_StripeTracer {
   virtual bool NextLeftEdgePoint(uint32_t& cursor, Vec3& out) { return false; }
   virtual bool NextRightEdgePoint(uint32_t& cursor, Vec3& out) { return false; }
   // The point `along` the base line, moved `across` to the side of its sign.
-  virtual bool PointAt(float along, float across, Vec3& outPoint, Vec3* outDirection) = 0;
+  bool PointAt(float along, float across, Vec3& outPoint, Vec3* outDirection) {
+    bool written = false;
+    return TracePoint(along, across, outPoint, outDirection, written);
+  }
+  // The same, telling in `written` whether outPoint was written: a false
+  // answer may still have written a point, a true one always did.
+  virtual bool TracePoint(float along, float across, Vec3& outPoint, Vec3* outDirection, bool& written) = 0;
 };
 
 // Per input point: the half-width of the ribbon there and its colour.

@@ -191,7 +191,8 @@ bool ZOR_OnionTracer::NextRightEdgePoint(uint32_t& cursor, Vec3& out) {
   return !o_.RightLayers().empty() && LayerNextPoint(o_.RightLayers().back(), cursor, out);
 }
 
-bool ZOR_OnionTracer::PointAt(float along, float across, Vec3& outPoint, Vec3* outDirection) {
+bool ZOR_OnionTracer::TracePoint(float along, float across, Vec3& outPoint, Vec3* outDirection, bool& written) {
+  written = false;
   if (o_.LeftLayers().empty() || o_.LeftLayers().front().segments.empty()) return false;
   const float baseLength = o_.LeftLayers().front().Length();
   const std::vector<OnionLayer>* layers = &o_.LeftLayers();
@@ -209,6 +210,7 @@ bool ZOR_OnionTracer::PointAt(float along, float across, Vec3& outPoint, Vec3* o
   if (found == layers->end()) return false;  // the layers stopped short of this offset
   const size_t k = static_cast<size_t>(found - layers->begin());
   if (!LayerPointAt(*found, along * found->Length() / baseLength, outPoint, outDirection)) return false;
+  written = true;
   if (k == 0) return true;
   const OnionLayer& inner = (*layers)[k - 1];
   Vec3 q, normal;

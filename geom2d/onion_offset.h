@@ -51,7 +51,7 @@ class ZOR_OnionTracer : public ZOR_StripeTracer {
   // Interpolates between the two layers around the offset `across`
   // (negative: the right side); every layer is parameterised in proportion
   // to its own length. The direction is the layer's normal.
-  bool PointAt(float along, float across, Vec3& outPoint, Vec3* outDirection) override;
+  bool TracePoint(float along, float across, Vec3& outPoint, Vec3* outDirection, bool& written) override;
 
  private:
   const ZOR_OnionOffseter& o_;

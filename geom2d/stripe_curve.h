@@ -32,10 +32,11 @@ class ZOR_Stripe : public T {
   bool UsesHandleRule() const override { return true; }
 
   float OffsetLength() const { return offsetter ? offsetter->GetLength() : 0.0f; }
-  // Through a new tracer of the offsetter; false when it offers none.
-  bool TracerPointAt(float distance, float offset, Vec3& outPoint, Vec3* outDirection) const {
+  // Through a new tracer of the offsetter; false, writing nothing, when it offers none.
+  bool TracerPointAt(float distance, float offset, Vec3& outPoint, Vec3* outDirection, bool& written) const {
+    written = false;
     TQ_SafePtr<ZOR_StripeTracer> tracer = offsetter ? offsetter->CreateTracer() : TQ_SafePtr<ZOR_StripeTracer>();
-    return tracer && tracer->PointAt(distance, offset, outPoint, outDirection);
+    return tracer && tracer->TracePoint(distance, offset, outPoint, outDirection, written);
   }
   void ForEachBaseSegment(const std::function<void(const Vec3&, const Vec3&)>& fn) const {
     TQ_SafePtr<ZOR_StripeTracer> tracer = offsetter ? offsetter->CreateTracer() : TQ_SafePtr<ZOR_StripeTracer>();
@@ -64,8 +65,8 @@ template <class T>
 class ZOR_OffsetStripe : public ZOR_Stripe<T> {
  public:
   float GetLength() const override { return this->OffsetLength(); }
-  bool PointAt(float distance, float offset, Vec3& outPoint, Vec3* outDirection) const override {
-    return this->TracerPointAt(distance, offset, outPoint, outDirection);
+  bool TracePoint(float distance, float offset, Vec3& outPoint, Vec3* outDirection, bool& written) const override {
+    return this->TracerPointAt(distance, offset, outPoint, outDirection, written);
   }
 
  protected:

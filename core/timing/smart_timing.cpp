@@ -56,10 +56,11 @@ void ZOR_SmartTiming::Load(TQ_IOF_Archive& archive, uint32_t) {
   timeMode.LoadRaw(archive);
   archive.Read(flags);
   std::unique_ptr<ZOR_Timing> timeline = archive.ReadObject<ZOR_Timing>();
-  if (!ValidKind(value)) value = kContinuous;
+  // The kind is kept as stored, also one outside 0..3, so that a re-save
+  // writes it back; such a kind keeps no timeline of its own.
   if (timeline) {
     MakeCurrent(value, TQ_SafePtr<ZOR_Timing>(std::move(timeline)));
-  } else {
+  } else if (ValidKind(value)) {
     NotifyListeners(nullptr);  // keep or make the kind's own timeline
   }
   if (current_) current_->Reset();

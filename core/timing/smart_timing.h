@@ -44,7 +44,9 @@ class ZOR_SmartTiming : public TQ_IOF_Item, public MediaParamT<int32_t> {
   void SetRandomTimeline(const TQ_SafePtr<ZOR_Timing>& holder);
 
   // The fields after the class level: i32 kind, i32 time mode, u32 flags, then
-  // the current timeline as a complete object, which is then reset.
+  // the current timeline as a complete object, which is then reset. The kind
+  // is kept as stored; with no timeline read, a kind outside 0..3 leaves the
+  // current timeline as it was.
   void Load(TQ_IOF_Archive& archive, uint32_t version);
   bool Save(TQ_IOF_Archive& archive) const override;
 

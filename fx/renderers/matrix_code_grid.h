@@ -68,6 +68,17 @@ inline constexpr uint64_t kMaxCodeCells = uint64_t(8192 / 2 + 1) * (8192 / 2 + 1
 // cells, at least `size` (and at least 1).
 int32_t CodeGlyphSize(uint32_t width, uint32_t height, int32_t size);
 
+// Every glyph quad is rewritten every frame, so the quads are bounded by their
+// bytes (four vertices and six 16-bit indices each) rather than by the cells:
+// 64 MiB, about 620 000 quads, more than the cells of a 1920 x 1080 picture
+// at glyph size 2 (961 x 541), which keeps one quad per cell. A larger grid
+// gets this many quads, and as when every quad of a smaller grid is taken,
+// drops then write blanks: no more glyphs show at once than there are quads,
+// the first ones in row order.
+inline constexpr uint64_t kMaxCodeQuadBytes = uint64_t(64) << 20;
+inline constexpr uint32_t kCodeQuadBytes = 4 * sizeof(SpriteVertex) + 6 * sizeof(uint16_t);
+inline constexpr int32_t kMaxCodeQuads = int32_t(kMaxCodeQuadBytes / kCodeQuadBytes);
+
 struct CodeGrid {
   int32_t viewWidth = 0, viewHeight = 0;
   int32_t glitchCount = 0;
@@ -92,7 +103,9 @@ struct CodeGrid {
   uint32_t& At(int32_t column, int32_t row) { return cells[size_t(row) * size_t(columns) + size_t(column)]; }
 
   // Writes glyph `value` (0 a blank) at `row` of `column`; row -1 scrolls the
-  // column down one row first and writes row 0.
+  // column down one row first and writes row 0. Only rows past the grid are
+  // ignored: the last row (rows - 1), the picture's partial bottom strip that
+  // the walk draws, is written like any other, so drops run to the bottom.
   void SetCell(uint32_t value, int32_t column, int32_t row);
   // Each column's drop writes its next glyph (a blank once `visibleBefore`
   // reached `capacity`), then may pause.

@@ -111,14 +111,14 @@ void TQ_MatrixCodeLight::BuildLayout() {
 }
 
 void TQ_MatrixCodeLight::ResizeQuadBuffers() {
-  const int32_t cells = grid_ ? grid_->CellCount() : 0;
-  const size_t chunks = std::max<size_t>(1, (size_t(cells) + kCodeChunkQuads - 1) / kCodeChunkQuads);
+  const int32_t quads = grid_ ? std::min(grid_->CellCount(), kMaxCodeQuads) : 0;
+  const size_t chunks = std::max<size_t>(1, (size_t(quads) + kCodeChunkQuads - 1) / kCodeChunkQuads);
   while (quadBuffers.size() > chunks) quadBuffers.pop_back();
   while (quadBuffers.size() < chunks) quadBuffers.push_back(std::make_unique<QuadBuffer>());
-  for (size_t i = 0; i < quadBuffers.size() && cells > 0; ++i) {
-    quadBuffers[i]->InitQuads(std::min(cells - kCodeChunkQuads * int32_t(i), kCodeChunkQuads));
+  for (size_t i = 0; i < quadBuffers.size() && quads > 0; ++i) {
+    quadBuffers[i]->InitQuads(std::min(quads - kCodeChunkQuads * int32_t(i), kCodeChunkQuads));
   }
-  quadCapacity = cells;
+  quadCapacity = quads;
   locked_.assign(quadBuffers.size(), nullptr);
 }
 

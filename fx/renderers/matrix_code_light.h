@@ -66,7 +66,7 @@ class TQ_MatrixCodeLight : public TQ_2D_Light {
   TQ_ImageFileLink glyphImage;
 
   std::vector<std::unique_ptr<QuadBuffer>> quadBuffers;
-  int32_t quadCapacity = 0;
+  int32_t quadCapacity = 0;  // one quad per cell, up to kMaxCodeQuads
   Settings settings;
   std::vector<float> luminance;  // 256 x 256 in background mode 1, else empty
   float frameTime = 0.0f;

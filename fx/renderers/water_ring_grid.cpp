@@ -149,6 +149,9 @@ void WaterRippleGrid::SubStep() {
   for (uint32_t r = 0; r < rows; ++r) {
     for (uint32_t c = 0; c < columns; ++c) {
       RippleCell& cell = cells[r * w + c];
+      // In place, as the walk goes: row 1 reads row 0 already flattened in this
+      // pass, while the row before the last reads the last row as the previous
+      // sub-step left it (at minus that sub-step's mean height).
       if (r == 0 || c == 0 || r == rows - 1 || c == columns - 1) {
         cell = {};
       } else {

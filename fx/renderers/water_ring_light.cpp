@@ -235,6 +235,13 @@ void TQ_WaterRingLight::DrawWater(const TextureRef& texture) {
   // from the camera above it: x stays, the plane's depth runs down the view
   // and the heights towards the eye. The projection maps that view onto the
   // picture as the slide places it.
+  // These matrices deliberately differ from the classic composition, which
+  // folds the slide camera's offset (its translation over its scale and the
+  // picture size) and its world into this world matrix and projects target
+  // pixels orthographically: here the world holds only the plane's own frame,
+  // and MapPicture puts the slide's whole mapping (picture scale, its world,
+  // picture to target, its projection) into the projection, so one mapping
+  // places both the picture and the water on it, under any fit and camera.
   const Matrix world = MatrixTranslation(grid.extentX / 2, 0, grid.extentZ / 2) * viewMatrix;
   d->SetTransform(gfx::D3DTS_PROJECTION, projection);
   d->SetTransform(gfx::D3DTS_VIEW, worldMatrix);

@@ -1,6 +1,5 @@
 #include "geom2d/shapes/stripe_shape.h"
 
-#include <bit>
 #include <cmath>
 
 #include "core/io/archive.h"
@@ -29,12 +28,12 @@ bool ZOR_VGeom2D_Stripe::PointAtFraction(float f, float v, Vec3& outPoint, Vec3*
   const float across = WidthAt(f) * (v - 0.5f);
   // What the centre answers does not count: past the end of its curve it writes
   // the end point and answers false, and that point is the stripe's. Only a
-  // centre that writes no point at all (a curve without nodes) leaves the stripe
-  // without one; a NaN no arithmetic produces marks the point as unwritten.
-  constexpr uint32_t kUnwritten = 0x7FC5A5A5u;
-  Vec3 point{std::bit_cast<float>(kUnwritten), 0, 0};
-  Centre()->PointAtDistance(Centre()->GetLength() * f, across, point, outDirection);
-  if (std::bit_cast<uint32_t>(point.x) == kUnwritten) return false;
+  // centre that writes no point at all (a band without layers, or an offset
+  // beyond it) leaves the stripe without one.
+  Vec3 point;
+  bool written = false;
+  Centre()->Curve().TracePoint(Centre()->GetLength() * f, across, point, outDirection, written);
+  if (!written) return false;
   outPoint = point;
   if (outDirection) {
     const Vec3 n = Vec3Normalize(*outDirection);

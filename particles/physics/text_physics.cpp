@@ -285,6 +285,9 @@ bool PtclTr_CrawlingText::Apply(float, PtclSysParticle& p) {
     const float gap = text->gap.result;
     const float period = gap + std::max(l, length);
     if (!(period > 0)) return true;
+    // Mode 1 crawls forward and wraps by the sign of e; every other stored mode
+    // (0 and any value the editor does not write) folds like mode 0, which keeps
+    // e inside the shape's period whichever way the text runs.
     if (text->wrapMode == 1) {
       e = std::fmod(e, period) - gap;
     } else {

@@ -82,6 +82,11 @@ void ZOR_PtclSysNode_Trace::BuildGeometry(ZOR_PtclSys_Obj& object, uint32_t& ind
 
 void ZOR_PtclSysNode_Trace::Render(ZOR_PtclSys_Obj& object, uint32_t& index, TQ_2D_Light& renderer,
                                    int32_t& passCounter) {
+  // With trails on and no picture frame the picture node's render still runs:
+  // the trails stay undrawn, but the children draw and every glow pass this
+  // node announced (its own and its children's) is switched, so the slide's
+  // count of passes stays true. Skipping the node instead would leave passes
+  // announced and never switched.
   if (TraceEnabled()) ZOR_PtclSysNode_Picture::Render(object, index, renderer, passCounter);
 }
 

@@ -1,9 +1,9 @@
 #include "particles/tree/wide_line_segment.h"
 
-#include <cstdio>
 #include <utility>
 
 #include "core/io/archive.h"
+#include "core/io/path_text.h"
 
 namespace zor {
 
@@ -63,10 +63,8 @@ int32_t ZOR_PtclSysNode_Line_LineSegments::MoveDown(int32_t index) {
   return 1;
 }
 
-std::string ZOR_PtclSysNode_Line_LineSegments::ItemName(int32_t index) {
-  char text[32];
-  std::snprintf(text, sizeof text, "Segment %02d", index + 1);
-  return text;
+zor_string ZOR_PtclSysNode_Line_LineSegments::ItemName(int32_t index) {
+  return FormatWideString(u"Segment %02d", index + 1);
 }
 
 void ZOR_PtclSysNode_Line_LineSegments::Load(TQ_IOF_Archive& archive) {

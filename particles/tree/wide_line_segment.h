@@ -2,12 +2,12 @@
 // One straight segment of a wide line with its width and opacity profiles,
 // and the edited list of segments the wide-line node lays end to end.
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "core/jitter/jitter_values.h"
 #include "core/params/smart_list.h"
 #include "core/safe_ptr.h"
+#include "core/zor_string.h"
 
 namespace zor {
 
@@ -41,7 +41,7 @@ class ZOR_PtclSysNode_Line_LineSegments final : public AListMediaParam {
   int32_t Count() const override { return int32_t(items.size()); }
   void Clear() override { items.clear(); }
   // "Segment %02d" with index + 1.
-  static std::string ItemName(int32_t index);
+  static zor_string ItemName(int32_t index);
 
   // u32 count and the segments; reading replaces the list and selects the first.
   void Load(TQ_IOF_Archive& archive);

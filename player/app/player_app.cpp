@@ -114,8 +114,9 @@ bool PlayerApp::Init(Window* focus, Window* device_window, bool windowed) {
   record.backBufferWrites =
       gfx::D3DCOLORWRITEENABLE_RED | gfx::D3DCOLORWRITEENABLE_GREEN | gfx::D3DCOLORWRITEENABLE_BLUE;
   record.device->SetRenderState(gfx::D3DRS_COLORWRITEENABLE, record.backBufferWrites);
-  registered_ = true;
   CreateMusicGraph();
+  // Last: until here the callbacks only record the device.
+  registered_ = true;
   return true;
 }
 

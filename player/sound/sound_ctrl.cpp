@@ -40,8 +40,9 @@ void TQ_Sound_Ctrl::Load(TQ_IOF_Archive& archive, uint32_t version) {
   }
   TQ_ABObj_Constructor::Load(archive, archive.ReadLevelHeader());
   if (!legacy) return;
-  // A kind no timeline has leaves the timing as the base level made it.
-  if (legacyKind >= 0 && legacyKind < ZOR_SmartTiming::kKinds) timing.value = legacyKind;
+  // The kind is kept as stored; a kind other than these two installs nothing
+  // and leaves the timeline the base level made.
+  timing.value = legacyKind;
   if (legacyKind == kLegacyContinuous) {
     timing.SetTimeline(std::make_unique<ZOR_ContinuesTimeLine>());
   } else if (legacyKind == kLegacyRandom) {

@@ -333,14 +333,29 @@ TEST(TimelineRecords, SelectorLoadsTimelineAsCurrentAndResetsIt) {
   EXPECT_EQ(test::Saved(timing), saved.Str());
 }
 
-TEST(TimelineRecords, SelectorKindOutOfRangeBecomesContinuous) {
-  ByteFixture f;
-  f.I32(-5).I32(0).U32(0).Bytes(RandomRecord().Str());
-  ZOR_SmartTiming timing;
-  test::MemoryArchive in(f.Str());
-  timing.Load(in.archive, 1);
-  EXPECT_EQ(timing.value, 0);
-  EXPECT_EQ(timing.KindHolder(0).Get(), timing.Current());
+// A kind outside 0..3 is kept as stored (a re-save writes it back); the
+// timeline read with it is current, but kept for no kind.
+TEST(TimelineRecords, SelectorKindOutOfRangeIsKeptWithTheTimelineReadWithIt) {
+  for (const int32_t kind : {-5, 4, 7}) {
+    SCOPED_TRACE(kind);
+    ByteFixture f;
+    f.I32(kind).I32(0).U32(0).Bytes(RandomRecord().Str());
+    ZOR_SmartTiming timing;
+    ZOR_Timing* const made = timing.Current();
+    test::MemoryArchive in(f.Str());
+    timing.Load(in.archive, 1);
+    EXPECT_EQ(in.BytesLeft(), 0u);
+    EXPECT_EQ(timing.value, kind);
+    auto* random = dynamic_cast<ZOR_RandomTimeLine*>(timing.Current());
+    ASSERT_TRUE(random);
+    EXPECT_EQ(random->clock.lastTime, 0.0f);  // reset
+    EXPECT_EQ(timing.KindHolder(0).Get(), made);
+    EXPECT_FALSE(timing.KindHolder(1));
+    const std::string saved = test::Saved(timing);
+    ByteFixture head;
+    head.Level(u"ZOR_SmartTiming", 1).I32(kind).I32(0).U32(0).Level(u"ZOR_RandomTimeLine", 1);
+    EXPECT_EQ(saved.substr(0, head.Size()), head.Str());
+  }
 }
 
 ByteFixture LegacyBody(int32_t kind, bool withCycle) {

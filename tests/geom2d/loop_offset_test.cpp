@@ -57,6 +57,12 @@ TEST(LoopOffset, ZeroLengthEdgesAndEmptyLoops) {
   }
   EXPECT_FALSE(loop.CreateTracer()->PointAt(NAN, 0, p, &d));
   EXPECT_FALSE(loop.CreateTracer()->PointAt(INFINITY, 0, p, &d));
+  // Even then the origin is written, and the tracer says so.
+  p = {7, 7, 7};
+  bool written = false;
+  EXPECT_FALSE(loop.CreateTracer()->TracePoint(NAN, 0, p, &d, written));
+  EXPECT_TRUE(written);
+  EXPECT_EQ(p, (Vec3{}));
 }
 
 TEST(SkeletonEdge, AVertexBuiltFromAPositionDoesNotMove) {

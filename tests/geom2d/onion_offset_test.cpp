@@ -30,15 +30,21 @@ TEST(OnionOffset, StraightBandLayersAndPoints) {
   EXPECT_EQ(o.RightLayers()[1].segments[0].start, (Vec2{100, 10}));
   EXPECT_EQ(o.GetLength(), 100);
   auto tracer = o.CreateTracer();
+  // Beyond the half-width no point is written, and the tracer says so.
   const struct {
     float across;
     bool result;
     Vec3 point;
-  } cases[] = {{5, true, {50, -5, 0}}, {-5, true, {50, 5, 0}}, {0, true, {50, 0, 0}}, {11, false, {}}};
+  } cases[] = {{5, true, {50, -5, 0}}, {-5, true, {50, 5, 0}}, {0, true, {50, 0, 0}}, {11, false, {7, 7, 7}}};
   for (const auto& c : cases) {
-    Vec3 p, d;
-    ASSERT_EQ(tracer->PointAt(50, c.across, p, &d), c.result) << c.across;
-    if (!c.result) continue;
+    Vec3 p{7, 7, 7}, d;
+    bool written = !c.result;
+    ASSERT_EQ(tracer->TracePoint(50, c.across, p, &d, written), c.result) << c.across;
+    EXPECT_EQ(written, c.result) << c.across;
+    if (!c.result) {
+      EXPECT_EQ(p, c.point);
+      continue;
+    }
     ExpectNear(p, c.point);
     ExpectNear(d, {0, 1, 0});
   }
@@ -96,7 +102,9 @@ TEST(OnionOffset, DegenerateInputAndQueriesBeforeCompute) {
   uint32_t cursor = 0;
   Vec3 p, d;
   EXPECT_EQ(fresh.GetLength(), 0);
-  EXPECT_FALSE(tracer->PointAt(1, 0, p, &d));
+  bool written = true;
+  EXPECT_FALSE(tracer->TracePoint(1, 0, p, &d, written));
+  EXPECT_FALSE(written);
   EXPECT_FALSE(tracer->NextBasePoint(cursor, p));
   EXPECT_FALSE(tracer->NextLeftEdgePoint(cursor, p));
   EXPECT_FALSE(tracer->NextRightEdgePoint(cursor, p));

@@ -85,7 +85,8 @@ TEST(SoundStoredForm, WavVersionThreeMarksTheObjectAndReadsItsLink) {
 }
 
 // Versions 1 and 2 carry a legacy timing kind and two values in seconds,
-// which become the timeline once the base level is read.
+// which become the timeline once the base level is read. The kind is kept as
+// stored; only kinds 0 and 1 install a timeline.
 TEST(SoundStoredForm, LegacyKindsBecomeTimelines) {
   const struct {
     uint32_t version;
@@ -94,8 +95,8 @@ TEST(SoundStoredForm, LegacyKindsBecomeTimelines) {
     const char* timeline;  // "continuous", "random" or "kept"
   } cases[] = {
       {1, 0, 0, "continuous"}, {2, 0, 0, "continuous"}, {1, 1, 1, "random"},
-      {2, 1, 1, "random"},     {2, 2, 2, "kept"},       {1, 7, 0, "kept"},
-      {2, -1, 0, "kept"},
+      {2, 1, 1, "random"},     {2, 2, 2, "kept"},       {2, 3, 3, "kept"},
+      {1, 7, 7, "kept"},       {2, -1, -1, "kept"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "version " << c.version << " kind " << c.kind);

@@ -1,5 +1,6 @@
 #include "particles/presets/kinds/through_space_ctrl.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/io/archive.h"
@@ -143,7 +144,7 @@ void ZOR_ThroughSpaceCtrl::WriteQuads(ParticleQuads& buffer) {
       quad[j].u = base.u[j] * p.atlas.width + p.atlas.u;
       quad[j].v = base.v[j] * p.atlas.height + p.atlas.v;
     }
-    if (!(p.position.z > kMinDepth)) {
+    if (!(p.position.z > 0) || !std::isfinite(p.position.z)) {
       WriteQuadCorners(quad, p.position, {}, {});
       WriteQuadColor(FirstColour(settings), quad, 0);
       continue;
@@ -158,7 +159,7 @@ void ZOR_ThroughSpaceCtrl::WriteQuads(ParticleQuads& buffer) {
     }
     const Vec3 a = Vec3TransformCoord({size, 0, 0}, m) * 0.5f;
     const Vec3 b = Vec3TransformCoord({0, size * first.aspect, 0}, m) * 0.5f;
-    const float s = 1.0f / p.position.z;
+    const float s = 1.0f / std::max(p.position.z, kNearestDepth);
     // Scaling the quad about the focus: its centre moves, its half-axes grow.
     WriteQuadCorners(quad, f + (p.position - f) * s, a * s, b * s);
     WriteQuadColor(FirstColour(settings), quad, settings.ParticleAlpha(p) * SettingsOpacity(settings));

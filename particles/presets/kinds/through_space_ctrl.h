@@ -24,9 +24,11 @@ class ZOR_ThroughSpaceCtrl final : public ZOR_ParticleSystemCtrl {
   // Seconds a particle lives; its depth moves by 0.2 a second.
   static constexpr float kLifetime = 5.0f;
   static constexpr float kDepthSpeed = 0.2f;
-  // A particle at this depth or nearer would be drawn at 1 / depth times its
-  // size without bound: its quad is left empty.
-  static constexpr float kMinDepth = 1e-3f;
+  // A particle is drawn at 1 / depth times its size about the focus. At depth
+  // 0 or behind (or at no finite depth) there is no such scale: its quad is
+  // left empty. Nearer than kNearestDepth it is drawn as at kNearestDepth, so
+  // that a quad stays within a thousand times its size.
+  static constexpr float kNearestDepth = 1e-3f;
 
   ZOR_ThroughSpaceCtrl();
 

@@ -295,6 +295,39 @@ TEST_F(MatrixCodeRenderTest, CellsFillChunksOf16383Quads) {
   }
 }
 
+// The quads take at most 64 MiB (four 24-byte vertices and six 16-bit
+// indices each: 108 bytes, so 621 378 quads), in chunks of 16383: a
+// 1920 x 1080 picture at glyph size 2 keeps a quad for each of its
+// 961 x 541 cells; larger grids, also the hostile single-colour 8192 x 8192
+// picture with a stored glyph size of 0, keep their glyph size and get the
+// bounded quads.
+TEST_F(MatrixCodeRenderTest, GlyphQuadsAreBoundedByBytes) {
+  constexpr uint64_t kBudget = uint64_t(64) << 20;
+  constexpr int32_t kQuads = int32_t(kBudget / (4 * 24 + 6 * 2));
+  const struct {
+    uint32_t width, height;
+    int32_t size, drawnSize, quads;
+  } cases[] = {{1920, 1080, 2, 2, 961 * 541},
+               {3840, 2160, 2, 2, kQuads},
+               {8192, 8192, 2, 2, kQuads},
+               {8192, 8192, 0, 2, kQuads}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " at " << c.size);
+    Layout(c.width, c.height, c.size);
+    ASSERT_TRUE(code_.Grid());
+    EXPECT_EQ(code_.Grid()->cellWidth, c.drawnSize);
+    EXPECT_EQ(code_.quadCapacity, c.quads);
+    uint64_t bytes = 0, triangles = 0;
+    for (const auto& chunk : code_.quadBuffers) {
+      EXPECT_LE(chunk->triangleCount, 2u * 16383);
+      bytes += uint64_t(chunk->vertices.vertexCount) * sizeof(SpriteVertex) + uint64_t(chunk->triangleCount) * 3 * 2;
+      triangles += chunk->triangleCount;
+    }
+    EXPECT_EQ(triangles, 2 * uint64_t(c.quads));
+    EXPECT_LE(bytes, kBudget);
+  }
+}
+
 // Every chunk is drawn with the triangles it holds, the glyphs blended over
 // the picture. They lie on the picture under the moving camera: the parallax
 // the last object drawn left does not move them, and is left as it was.
@@ -369,6 +402,29 @@ namespace {
 
 // Per column: a waiting column counts down; a writing one draws its glyph,
 // then its brightness, and moves its head down; each may then pause.
+// With fewer quads than glyphs the quads show the first glyphs in row
+// order; the rest wait (and the next writes are blanks, as above).
+TEST(MatrixCodeGrid, FewerQuadsThanGlyphsShowTheFirstInRowOrder) {
+  CodeGrid grid = Grid(4, 3);
+  for (uint32_t& cell : grid.cells) cell = 5;  // resting glyph 5, unchanged
+  for (CodeColumn& state : grid.columnStates) state = {0, 100, -1};  // waiting
+  std::vector<SpriteVertex> vertices(4 * 5);
+  SpriteVertex* const chunk = vertices.data();
+  CodeCursor cursor;
+  SRand(5);
+  StepAndFillCode(grid, cursor, 5, CodeLook{0x00FFFFFF, 0x00FFFFFF, 1.0f, nullptr}, std::span(&chunk, 1));
+  EXPECT_EQ(cursor.visible, 5);
+  const float size = float(grid.cellWidth);
+  const int32_t cells[5][2] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}};
+  for (int q = 0; q < 5; ++q) {
+    SCOPED_TRACE(q);
+    // The top-right corner (x + hs, y - hs) of the cell's square.
+    EXPECT_FLOAT_EQ(vertices[size_t(4 * q + 3)].x, float(cells[q][0] + 1) * size);
+    EXPECT_FLOAT_EQ(vertices[size_t(4 * q + 3)].y, float(cells[q][1]) * size);
+    EXPECT_EQ(vertices[size_t(4 * q)].colour >> 24, 255u);
+  }
+}
+
 TEST(MatrixCodeGrid, ColumnWritesDrawGlyphBrightnessThenPause) {
   CodeGrid grid = Grid(3, 6);
   grid.columnStates[0] = {5, 2, 1};   // waiting

@@ -181,6 +181,16 @@ TEST(ParticleStoredForms, LineNodeVersions) {
   }
 }
 
+// The editor's list shows each segment as "Segment %02d" with its index + 1,
+// formatted as a wide string.
+TEST(ParticleStoredForms, LineSegmentNamesCountFromOneInTwoDigits) {
+  const struct {
+    int32_t index;
+    std::u16string_view name;
+  } cases[] = {{0, u"Segment 01"}, {8, u"Segment 09"}, {9, u"Segment 10"}, {99, u"Segment 100"}};
+  for (const auto& c : cases) EXPECT_EQ(ZOR_PtclSysNode_Line_LineSegments::ItemName(c.index), c.name) << c.index;
+}
+
 ByteFixture GroupNodeBytes(uint32_t version, int32_t mode = 1, uint32_t position = 50) {
   ByteFixture f;
   f.Level(u"ZOR_GroupNode", version).F32(10).F32(20).F32(0);

@@ -192,6 +192,8 @@ TEST(CurvePhysics, AStripeIsMadeRightAfterItsParticlesSetUp) {
     const ParticleList one{p};
     reference.curve->CreateParticles(&one, budget);
   }
+  // The whole spawn takes exactly the rule's draws, no more and no fewer; the
+  // state after it cannot tell their order, the phases and chains below do.
   EXPECT_EQ(after, RandState());
   // Each particle's pulse phase, the first draw of its set-up.
   auto phase = [](const PtclSysParticle& p) {

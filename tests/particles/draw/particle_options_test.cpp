@@ -3,6 +3,7 @@
 // order, and the shadow's offset.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -162,23 +163,31 @@ TEST_F(ParticleOptions, GlowTechniqueBackgroundAndPassPerBlendMode) {
 }
 
 TEST_F(ParticleOptions, PassesSwitchedAreThePassesAnnounced) {
+  // A trace node with trails on and no picture frame draws no trails but
+  // its children (a glowing picture under it), and switches its own glow
+  // pass and theirs.
   enum Setup { kGlowUnderChildren, kUndrawnChildren, kNoBlurEffect, kNoTargets, kNoNodeEffect, kNoPicture,
-               kTraceWithoutPhysics, kLineWithoutSegments };
+               kTraceWithoutPhysics, kLineWithoutSegments, kTraceWithoutPicture };
   const struct {
     Setup setup;
     int passes;
   } cases[] = {{kGlowUnderChildren, 2}, {kUndrawnChildren, 1}, {kNoBlurEffect, 0},        {kNoTargets, 0},
-               {kNoNodeEffect, 1},      {kNoPicture, 2},       {kTraceWithoutPhysics, 1}, {kLineWithoutSegments, 1}};
+               {kNoNodeEffect, 1},      {kNoPicture, 2},       {kTraceWithoutPhysics, 1}, {kLineWithoutSegments, 1},
+               {kTraceWithoutPicture, 3}};
   for (const auto& c : cases) {
     SCOPED_TRACE(int(c.setup));
     constructor_.root = TQ_SafePtr<ZOR_PtclSysNode_Root>(new ZOR_PtclSysNode_Root);
     auto& parent = Add(Root());
     std::unique_ptr<ZOR_PtclSysNode_Picture> made;
-    if (c.setup == kTraceWithoutPhysics) made = std::make_unique<ZOR_PtclSysNode_Trace>();
+    const bool trace = c.setup == kTraceWithoutPhysics || c.setup == kTraceWithoutPicture;
+    if (trace) made = std::make_unique<ZOR_PtclSysNode_Trace>();
     if (c.setup == kLineWithoutSegments) made = std::make_unique<ZOR_PtclSysNode_Line>();
     auto& child = Add(parent, std::move(made));
-    Build({&parent, &child});
-    for (ZOR_PtclSysNode_Picture* node : {&parent, &child}) {
+    ZOR_PtclSysNode_Picture* grandchild = c.setup == kTraceWithoutPicture ? &Add(child) : nullptr;
+    if (grandchild) Build({&parent, &child, grandchild});
+    else Build({&parent, &child});
+    for (ZOR_PtclSysNode_Picture* node : {&parent, &child, grandchild}) {
+      if (!node) continue;
       node->options.glow.enabled.value = 1;
       node->options.glow.blendMode.value = 1;
     }
@@ -202,12 +211,23 @@ TEST_F(ParticleOptions, PassesSwitchedAreThePassesAnnounced) {
         break;
       }
       case kLineWithoutSegments: static_cast<ZOR_PtclSysNode_Line&>(child).lineSegments.items.clear(); break;
+      case kTraceWithoutPicture:
+        static_cast<ZOR_PtclSysNode_Trace&>(child).enabled.value = 1;
+        child.texture.entries.clear();
+        break;
     }
     object_->Update(0);
+    effect_->techniques.clear();
     Draw();
     EXPECT_EQ(announced_, c.passes);
     EXPECT_EQ(renderer_.switches, c.passes);
     renderer_.switches = 0;
+    if (c.setup == kTraceWithoutPicture) {
+      // The sprites drawn are the parent's and the grandchild's: each into its
+      // glow's target, then over the picture.
+      const auto draws = std::count(effect_->techniques.begin(), effect_->techniques.end(), "BlendNormal_PMTexture");
+      EXPECT_EQ(draws, 2);
+    }
   }
 }
 

@@ -13,6 +13,7 @@
 #include "core/math/vector.h"
 #include "core/random.h"
 #include "geom2d/shapes/figure_shapes.h"
+#include "geom2d/shapes/freeform_shapes.h"
 #include "particles/physics/centred_laws.h"
 #include "particles/physics/explode_node.h"
 #include "particles/physics/exploding_picture.h"
@@ -21,6 +22,7 @@
 #include "particles/physics/text_physics.h"
 #include "particles/tree/emitter_node.h"
 #include "particles/tree/life_transforms.h"
+#include "particles/tree/motion_transforms.h"
 #include "particles/tree/root_node.h"
 #include "particles/tree/angle_effects.h"
 #include "particles/tree/colour_effects.h"
@@ -328,6 +330,52 @@ TEST(ParticleEffects, OrientationTurnsToTheMotionOrMirrorsByItsMode) {
   }
 }
 
+// Align to source turns the particle's X axis onto the source shape's
+// outward normal at the particle's world position: its own point, plus its
+// parent's when it follows the parent, plus its offset along its direction.
+// A sector (radius 400 about the origin) points away from its centre; a
+// 200 x 100 rectangle out of its nearest side. No source shape: no turn.
+TEST(ParticleEffects, AlignToSourceTurnsToTheSourcesNormalAtTheWorldPosition) {
+  enum Source { kNone, kSector, kRect };
+  const struct {
+    Source source;
+    Vec3 position;
+    bool relative;  // to a parent at (30, 40)
+    float offsetAlong;  // along the direction (0, 1)
+    float m00, m01, m11;  // the rotation's entries afterwards
+  } cases[] = {
+      {kNone, {30, 40, 0}, false, 0, 1, 0, 1},
+      {kSector, {30, 40, 0}, false, 0, 0.6f, 0.8f, 0.6f},   // X onto (0.6, 0.8)
+      {kSector, {0, 0, 0}, true, 0, 0.6f, 0.8f, 0.6f},      // at the parent's point
+      {kSector, {-30, -40, 0}, true, 0, 1, 0, 1},           // at the centre: (1, 0)
+      {kSector, {3, 0, 0}, false, 4, 0.6f, 0.8f, 0.6f},     // offset to (3, 4)
+      {kRect, {10, 45, 0}, false, 0, 0, 1, 0},              // nearest the top: (0, 1)
+      {kRect, {-90, 10, 0}, false, 0, 1, 0, 1},             // nearest the left: (-1, 0), opposite X: no turn
+      {kRect, {90, -10, 0}, false, 0, 1, 0, 1},             // nearest the right: (1, 0)
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "source " << int(c.source) << " at " << c.position.x << "," << c.position.y);
+    ZOR_VGeom2D_Sector sector;
+    ZOR_VGeom2D_Rect rect;
+    rect.width.SetValue(200);
+    rect.height.SetValue(100);
+    EffectClock clock;
+    if (c.source == kSector) clock.sourceShape = &sector;
+    if (c.source == kRect) clock.sourceShape = &rect;
+    auto parent = TQ_SafePtr<PtclSysParticle>(std::make_unique<PtclSysParticle>(Vec3{30, 40, 0}));
+    PtclSysParticle p(c.position);
+    p.parent = parent;
+    if (c.relative) p.flags |= PtclSysParticle::kRelative;
+    p.direction = {0, 1, 0};
+    p.offsetAlong = c.offsetAlong;
+    ZOR_PtclSysEffect<ZOR_PtclSysEffect_AlignToSource> align;
+    align.ZOR_PtclSysEffect_AlignToSource::Apply(clock, p);
+    EXPECT_NEAR(p.rotation.m[0][0], c.m00, 1e-5f);
+    EXPECT_NEAR(p.rotation.m[0][1], c.m01, 1e-5f);
+    EXPECT_NEAR(p.rotation.m[1][1], c.m11, 1e-5f);
+  }
+}
+
 TEST(ParticleEffects, ColourKindsReadTheirTableAtLifeOwnRandomAndTheParentsGradient) {
   // A list of red, green, blue: index floor(2 p + 0.5). The default stops
   // white, grey 0x7F at 0.5, black at 1, each channel truncated.
@@ -511,6 +559,80 @@ TEST(MotionLaws, EachLawTakesItsDraws) {
   SRand(seed);
   p.transforms.back()->Apply(0.1f, p);
   EXPECT_EQ(RandState(), StateAfter(seed, 1));
+}
+
+// Normal and Loop on a 200 x 100 rectangle about the origin: draws u, v put
+// the particle at (200 (u - 0.5), 100 (v - 0.5)). The rectangle gives no
+// direction there, so Normal starts along the outward normal of the nearest
+// side, turned by the direction (90 degrees: a quarter turn up the screen,
+// (x, y) to (y, -x)) with a third draw over the range (0), at the speed of a
+// fourth draw (base 100, no spread). Loop keeps (u, v) as shape coordinates;
+// mode 2 walks with the seed of a third draw, mode 1 frees the particle from
+// its parent, other modes do nothing more. A shape with no point at all (an
+// empty freeform) kills the particle after the two draws.
+TEST(MotionLaws, NormalAndLoopPlaceOnTheShapeByTheirDraws) {
+  auto rect = std::make_unique<ZOR_VGeom2D_Rect>();
+  rect->width.SetValue(200);
+  rect->height.SetValue(100);
+  const TQ_SafePtr<ZOR_VGeom2D> shape(std::move(rect));
+  const TQ_SafePtr<ZOR_VGeom2D> empty(std::make_unique<ZOR_VGeom2D_Freeform>());
+  for (const uint32_t seed : {1u, 7u, 99u, 1234u, 40000u}) {
+    SCOPED_TRACE(seed);
+    SRand(seed);
+    const float u = RandUnit(), v = RandUnit(), third = RandUnit();
+    const Vec3 at{200 * (u - 0.5f), 100 * (v - 0.5f), 0};
+    const bool nearerSide = std::min(100 - at.x, 100 + at.x) < std::min(50 - at.y, 50 + at.y);
+    const Vec3 normal = nearerSide ? Vec3{std::copysign(1.0f, at.x), 0, 0} : Vec3{0, std::copysign(1.0f, at.y), 0};
+
+    ZOR_PtclSysMLaw_Normal normal_law;
+    normal_law.direction.SetValue(90);
+    normal_law.speed.jitter.spread.SetValue(0);
+    PtclSysParticle p({7, 8, 0});
+    SRand(seed);
+    normal_law.AttachTransform(p, shape);
+    EXPECT_EQ(RandState(), StateAfter(seed, 4));
+    EXPECT_FALSE(p.IsDead());
+    EXPECT_NEAR(p.position.x, at.x, 1e-4f);
+    EXPECT_NEAR(p.position.y, at.y, 1e-4f);
+    EXPECT_NEAR(p.velocity.x, 100 * normal.y, 1e-3f);
+    EXPECT_NEAR(p.velocity.y, -100 * normal.x, 1e-3f);
+
+    for (const int32_t mode : {0, 1, 2, 5}) {
+      SCOPED_TRACE(testing::Message() << "loop mode " << mode);
+      ZOR_PtclSysMLaw_Loop loop;
+      loop.mode.value = mode;
+      auto parent = TQ_SafePtr<PtclSysParticle>(std::make_unique<PtclSysParticle>(Vec3{}));
+      PtclSysParticle q({7, 8, 0});
+      q.parent = parent;
+      SRand(seed);
+      loop.AttachTransform(q, shape);
+      EXPECT_EQ(RandState(), StateAfter(seed, mode == 2 ? 3 : 2));
+      EXPECT_FALSE(q.IsDead());
+      EXPECT_NEAR(q.position.x, at.x, 1e-4f);
+      EXPECT_NEAR(q.position.y, at.y, 1e-4f);
+      EXPECT_EQ(q.shapeCoords, (Vec3{u, v, 0}));
+      EXPECT_EQ(q.Parent() == nullptr, mode == 1);
+      auto* walk = q.transforms.empty() ? nullptr : dynamic_cast<PtclTr_Loop*>(q.transforms.back().Get());
+      ASSERT_EQ(walk != nullptr, mode == 2);
+      if (walk) {
+        EXPECT_EQ(walk->u, u);
+        EXPECT_EQ(walk->v, v);
+        EXPECT_EQ(walk->r, third);
+      }
+    }
+
+    PtclSysParticle dead({7, 8, 0});
+    SRand(seed);
+    normal_law.AttachTransform(dead, empty);
+    EXPECT_TRUE(dead.IsDead());
+    EXPECT_EQ(RandState(), StateAfter(seed, 2));
+    ZOR_PtclSysMLaw_Loop loop;
+    PtclSysParticle lost({7, 8, 0});
+    SRand(seed);
+    loop.AttachTransform(lost, empty);
+    EXPECT_TRUE(lost.IsDead());
+    EXPECT_EQ(RandState(), StateAfter(seed, 2));
+  }
 }
 
 TEST(MotionLaws, TunnelOfNoDepthKeepsScaleAndOffset) {
@@ -968,6 +1090,49 @@ TEST(TextPhysics, FreeCrawlRunsByTwiceTheWrapModeLessOneTimesTheSpeed) {
   }
 }
 
+// One glyph (at x 5, its quad 10 wide) of a text 100 long, crawling on a
+// rectangle 400 wide about the origin.
+void OnTheRectangle(ZOR_PtclSysPhys_CrawlingText& crawl, int32_t wrap) {
+  auto rect = std::make_unique<ZOR_VGeom2D_Rect>();
+  rect->width.SetValue(400);
+  crawl.origin.SetGeom(std::move(rect));
+  crawl.glyphs = {Glyph({{1, 5, 0, 10, 10, true}}, 100)};
+  crawl.wrapMode = wrap;
+}
+
+// In free crawl a glyph at x of a text 100 long on a shape 400 long, with
+// the gap 100, runs over the period P = 100 + 400 and stands at
+// e = offset + x: mode 1 takes fmod(e, P) - gap; mode 0 folds |e| into the
+// period and mirrors a negative e (P - fmod(|e|, P) - gap); every other mode
+// folds like mode 0. The glyph's quad, 10 wide, shows from max(-e, 0) / 10
+// to (400 - e) / 10 of its width (each at most 1), at x = e - 200 (the
+// rectangle's top edge runs on past its ends).
+TEST(TextPhysics, FreeCrawlFoldsEveryModeButOneLikeModeZero) {
+  const struct {
+    int32_t wrap;
+    float offset;
+    float e;
+  } cases[] = {{0, 700, 105},   {1, 700, 105},   {0, -100, 305},  {1, -100, -195},
+               {2, -100, 305},  {-1, -100, 305}, {7, 700, 105},   {0, 1295, 200},
+               {0, 490, 395},   {1, 90, -5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "wrap " << c.wrap << ", offset " << c.offset);
+    ZOR_PtclSysPhys_CrawlingText crawl;
+    OnTheRectangle(crawl, c.wrap);
+    ParticleBudget budget;
+    const ParticleList parents = OneParent();
+    const ParticleList made = crawl.CreateParticles(&parents, budget);
+    ASSERT_EQ(made.size(), 1u);
+    crawl.crawlOffset = c.offset;
+    crawl.Step(&parents, 0, budget);
+    ASSERT_TRUE(crawl.freeCrawl);
+    ASSERT_FLOAT_EQ(crawl.crawlOffset, c.offset);
+    EXPECT_FLOAT_EQ(made[0]->lineValues[2], std::min(1.0f, std::max(-c.e, 0.0f) / 10));
+    EXPECT_FLOAT_EQ(made[0]->lineValues[3], std::min(1.0f, std::max(400 - c.e, 0.0f) / 10));
+    EXPECT_NEAR(made[0]->position.x, c.e - 200, 1e-3f);
+  }
+}
+
 // Driven by the timeline (a timing kind other than 0) on a shape 400 long
 // along u, with a text 100 long (A) and so centred at c = 150: hidden at -A,
 // visible at c; appearing with wrap mode 1 from -A to c, otherwise from the
@@ -989,11 +1154,7 @@ TEST(TextPhysics, TimelineCrawlEntersFromTheWrapModesSideAndLeavesByTheOther) {
     ZOR_SmartTiming timing;
     timing.SetValue(ZOR_SmartTiming::kRandom);
     ZOR_PtclSysPhys_CrawlingText crawl;
-    auto rect = std::make_unique<ZOR_VGeom2D_Rect>();
-    rect->width.SetValue(400);
-    crawl.origin.SetGeom(std::move(rect));
-    crawl.glyphs = {Glyph({{1, 5, 0, 10, 10, true}}, 100)};
-    crawl.wrapMode = c.wrap;
+    OnTheRectangle(crawl, c.wrap);
     crawl.BindOwnerNode(timing);
     ParticleBudget budget;
     const ParticleList parents = OneParent();

@@ -83,25 +83,41 @@ class KindTest : public RecordingRenderTest {
 using FlightTest = KindTest<ZOR_ThroughSpaceCtrl>;
 
 TEST_F(FlightTest, DepthScalesAboutTheFocusAndDepthZeroIsEmpty) {
+  // A particle at (300, 200, z) about the focus (200, 100) is drawn at scale
+  // s = 1 / z: centre (200 + 100 s, 100 + 100 s), half-axes (5 s, 0) and
+  // (0, 2.5 s) of its 10 x 5 quad. Nearer than a thousandth it is drawn as
+  // at a thousandth; at 0, behind, or at no finite depth its quad is empty on
+  // the particle's point.
+  const float nearest = 1.0f / 1e-3f;
+  const struct {
+    float z;
+    float scale;  // 0: empty
+  } cases[] = {{0.5f, 2},        {1e-3f, nearest}, {0.0005f, nearest}, {1e-30f, nearest}, {0.0f, 0},
+               {-0.5f, 0},       {NAN, 0},         {INFINITY, 0},      {-INFINITY, 0}};
   kind_->focus.value = {200, 100, 0};
-  Add({300, 200, 0.5f});
-  // At a depth of a thousandth or nearer the quad would be a thousand times
-  // its size or more: it is left empty, on the particle's point.
-  const float empty[] = {0.0f, 0.0005f, 1e-3f, -0.5f};
-  for (float z : empty) Add({300, 200, z});
+  for (const auto& c : cases) Add({300, 200, c.z});
   kind_->Update(0);
   const std::vector<SpriteVertex> v = Vertices();
-  ASSERT_EQ(v.size(), 4 * (1 + std::size(empty)));
-  // Centre (400, 300) at twice the size: half-axes (10, 0) and (0, 5).
-  EXPECT_FLOAT_EQ(v[0].x, 390);
-  EXPECT_FLOAT_EQ(v[0].y, 305);
-  EXPECT_FLOAT_EQ(v[3].x, 410);
-  EXPECT_FLOAT_EQ(v[3].y, 295);
-  for (size_t j = 4; j < v.size(); ++j) {
-    SCOPED_TRACE(empty[j / 4 - 1]);
-    EXPECT_FLOAT_EQ(v[size_t(j)].x, 300);
-    EXPECT_FLOAT_EQ(v[size_t(j)].y, 200);
-    EXPECT_EQ(AlphaOf(v[size_t(j)]), 0);
+  ASSERT_EQ(v.size(), 4 * std::size(cases));
+  for (size_t k = 0; k < std::size(cases); ++k) {
+    const auto& c = cases[k];
+    SCOPED_TRACE(c.z);
+    const SpriteVertex* quad = &v[4 * k];
+    if (c.scale == 0) {
+      for (int j = 0; j < 4; ++j) {
+        EXPECT_FLOAT_EQ(quad[j].x, 300);
+        EXPECT_FLOAT_EQ(quad[j].y, 200);
+        EXPECT_EQ(AlphaOf(quad[j]), 0);
+      }
+      continue;
+    }
+    const float cx = 200 + 100 * c.scale, cy = 100 + 100 * c.scale;
+    const float tolerance = 1e-6f * cx;
+    EXPECT_NEAR(quad[0].x, cx - 5 * c.scale, tolerance);
+    EXPECT_NEAR(quad[0].y, cy + 2.5f * c.scale, tolerance);
+    EXPECT_NEAR(quad[3].x, cx + 5 * c.scale, tolerance);
+    EXPECT_NEAR(quad[3].y, cy - 2.5f * c.scale, tolerance);
+    EXPECT_EQ(AlphaOf(quad[0]), AlphaOf(v[0]));
   }
 }
 

@@ -317,6 +317,58 @@ TEST(EmitterKinds, SectorAndRectDirectionsTurnWithTheirParent) {
   }
 }
 
+// Point and circular emitters turn the birth place by the parent's rotation
+// as a point: for a free particle the parent's world position and the
+// figure's point together (about the origin), for an attached one, whose
+// place is relative, the figure's point about the parent. The point emitter turns its direction too;
+// the circular one keeps the centre it took before the turn, and its
+// direction is the tangent there: (-(y - cy), x - cx) x way, normalised.
+// Each is compared with the same draws under an unturned parent.
+TEST(EmitterKinds, PointAndCircularPlacesTurnWithTheirParent) {
+  const auto turned = [](const Vec3& v, float theta) {
+    return Vec3{v.x * std::cos(theta) - v.y * std::sin(theta), v.x * std::sin(theta) + v.y * std::cos(theta), v.z};
+  };
+  const auto expectNear = [](const Vec3& got, const Vec3& want) {
+    EXPECT_NEAR(got.x, want.x, 1e-3f);
+    EXPECT_NEAR(got.y, want.y, 1e-3f);
+  };
+  for (const float theta : {0.5f, -1.2f, 3.0f}) {
+    for (const int32_t attached : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << "theta " << theta << (attached ? ", attached" : ", free"));
+      auto emitFrom = [&](auto& e, float angle) {
+        OnePerCall(e);
+        SetFigure(e, 40, 20);
+        e.attached.SetValue(attached);
+        const TQ_SafePtr<PtclSysParticle> parent = Parent({40, 30, 0});
+        parent->rotation = MatrixRotationZ(angle);
+        SRand(17);
+        ParticleList made = e.Emit(0.1f, parent);
+        EXPECT_EQ(made.size(), 1u);
+        return made.empty() ? TQ_SafePtr<PtclSysParticle>() : made[0];
+      };
+      ZOR_PSGeomEmit_Point plainPoint, turnedPoint;
+      const auto a = emitFrom(plainPoint, 0), b = emitFrom(turnedPoint, theta);
+      ASSERT_TRUE(a && b);
+      expectNear(b->position, turned(a->position, theta));
+      expectNear(b->direction, turned(a->direction, theta));
+      expectNear(b->velocity, turned(a->velocity, theta));
+
+      ZOR_PSGeomEmit_Circular plainCircle, turnedCircle;
+      plainCircle.rotationWay.value = turnedCircle.rotationWay.value = 2;  // each particle's own way
+      const auto c = emitFrom(plainCircle, 0), d = emitFrom(turnedCircle, theta);
+      ASSERT_TRUE(c && d);
+      expectNear(d->position, turned(c->position, theta));
+      const auto* circular = Find<PtclTr_Circular>(*d);
+      ASSERT_TRUE(circular);
+      EXPECT_EQ(circular->centre, Find<PtclTr_Circular>(*c)->centre);
+      EXPECT_EQ(circular->centre, (attached ? Vec3{} : Vec3{40, 30, 0}));
+      const Vec3 from = d->position - circular->centre;
+      const Vec3 tangent = Vec3Normalize(Vec3{-from.y * circular->sign, from.x * circular->sign, 0});
+      expectNear(d->direction, tangent);
+    }
+  }
+}
+
 TEST(EmitterKinds, ForcesGravityAndDrag) {
   struct Case {
     const char* what;
