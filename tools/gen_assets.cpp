@@ -47,13 +47,13 @@ Image Body() {
   return img;
 }
 
-// A row of flame tongues of different heights on black: hot white cores,
-// orange edges, fading to nothing at their tips. The flame renderer lays the
-// picture once across the whole slide, so the row makes a band of fire. The
-// fire reads the colour's brightness as heat, so everything outside the
-// tongues is black, not merely transparent. The fire pulls its look up and
-// down and repeats it, so the roots fade out too: the bottom row meets the
-// tips' black without a seam.
+// A row of flame tongues of different heights on black, rising from a bed of
+// fire along the bottom edge: hot white cores, orange edges, fading to nothing
+// at their tips. The flame renderer lays the picture once down its band, so
+// the bed lies on the band's bottom and the tongues rise from it; the fire's
+// scrolling noise only pulls them about, so they flicker where they stand.
+// The fire reads the colour's brightness as heat, so everything outside the
+// flames is black, not merely transparent.
 Image FlamePattern() {
   constexpr int kTongues = 5;
   constexpr float kTips[kTongues] = {0.3f, 0.05f, 0.2f, 0.0f, 0.25f};  // where each tongue's tip starts
@@ -66,7 +66,8 @@ Image FlamePattern() {
       const float rise = Smooth(kTips[t], kTips[t] + 0.55f, v);
       const float width = 0.1f + 0.8f * std::sqrt(rise);
       const float d = std::fabs(x - centre) / half / width;
-      const float heat = (1 - Smooth(0.3f, 1.0f, d)) * rise * (1 - Smooth(0.8f, 1.0f, v));
+      const float tongue = (1 - Smooth(0.3f, 1.0f, d)) * rise, bed = Smooth(0.7f, 0.9f, v);
+      const float heat = std::max(tongue, bed);
       img.At(x, y) = Argb(1, heat, heat * Mix(0.35f, 1, heat * heat), heat * heat * heat);
     }
   return img;

@@ -148,9 +148,11 @@ std::shared_ptr<const EffectDescription> FireEffect() {
     // while the camera moves the picture under it. The picture coordinate
     // (the quad's view position times "bg_scale_factor") goes on in v_tex1.
     // Heat at a pattern coordinate tc (v runs 0 at the top to 1 at the
-    // bottom): the pattern picture, read at tc + c11 / 2 pulled about by three
-    // looks into the noise at tc + c11, 2 tc + c12 and 3 tc + c13 (each
-    // scrolling upward at its own pace), fading out towards the top. The
+    // bottom): the pattern picture, read at tc pulled about by three looks
+    // into the noise at tc + c11, 2 tc + c12 and 3 tc + c13 (each scrolling
+    // upward at its own pace), fading out towards the top. Only the noise
+    // scrolls: the pattern stays where the quad lays it, so a picture of
+    // flames rooted at its bottom edge stays rooted and flickers in place. The
     // reads are affine in tc, so the vertex stage places them; so are the
     // tints, density and brightness, which only the parameters decide.
     const auto placed = ParameterVertex(R"(
@@ -164,16 +166,16 @@ uniform vec2 bg_scale_factor;
 uniform float Brightness;
 uniform float Density;
 out vec4 v_noise;     // the first two noise reads
-out vec4 v_reads;     // the third noise read, the pattern read before its pull
+out vec2 v_noise3;    // the third noise read
 flat out vec3 v_low;  // the tint at no heat
 flat out vec3 v_rise; // what full heat adds to it
 flat out vec2 v_glow; // density, brightness / 0.3
 )",
                                         R"(
   v_tex1 = vec4(a_position.xy * Safe(bg_scale_factor), a_position.z, 1.0);
-  vec2 tc = a_tex0.xy, drift = Safe(c11);
-  v_noise = vec4(tc + drift, tc * 2.0 + Safe(c12));
-  v_reads = vec4(tc * 3.0 + Safe(c13), tc + drift * 0.5);
+  vec2 tc = a_tex0.xy;
+  v_noise = vec4(tc + Safe(c11), tc * 2.0 + Safe(c12));
+  v_noise3 = tc * 3.0 + Safe(c13);
   v_low = Safe(ColorK1);
   v_rise = Safe(ColorK2);
   v_glow = vec2(Safe(Density), Safe(Brightness) / 0.3);
@@ -183,10 +185,10 @@ flat out vec2 v_glow; // density, brightness / 0.3
 uniform sampler2D Noise;
 uniform sampler2D Pattern;
 in vec4 v_noise;
-in vec4 v_reads;
+in vec2 v_noise3;
 float Heat(vec2 tc) {
-  float n = texture(Noise, v_noise.xy).r * 0.5 + texture(Noise, v_noise.zw).r * 0.3 + texture(Noise, v_reads.xy).r * 0.2;
-  float shape = dot(texture(Pattern, v_reads.zw + vec2(n - 0.5) * vec2(0.2, 0.4)).rgb, vec3(0.5, 0.35, 0.15));
+  float n = texture(Noise, v_noise.xy).r * 0.5 + texture(Noise, v_noise.zw).r * 0.3 + texture(Noise, v_noise3).r * 0.2;
+  float shape = dot(texture(Pattern, tc + vec2(n - 0.5) * vec2(0.2, 0.4)).rgb, vec3(0.5, 0.35, 0.15));
   // Full flame over the lower part of the band, thinning out to the top.
   float rise = sqrt(clamp(tc.y, 0.0, 1.0));
   return clamp(shape * (0.6 + n) * rise * 2.0, 0.0, 1.0);
@@ -210,11 +212,16 @@ void main() {
 }
 )";
     EffectPass mainPass = FxPass(main, FxDraw::kOver, placed), bandPass = FxPass(band, FxDraw::kOver, placed);
-    // The pattern and noise repeat across the band.
-    for (EffectPass* pass : {&mainPass, &bandPass})
-      for (uint32_t stage : {2u, 3u})
-        for (auto type : {gfx::D3DSAMP_ADDRESSU, gfx::D3DSAMP_ADDRESSV})
-          pass->sampler_states.push_back({stage, type, gfx::D3DTADDRESS_WRAP});
+    // The noise (stage 2) repeats both ways. The pattern (stage 3) repeats
+    // across, as often as the texture length asks, but is laid once down the
+    // quad: a pull past its bottom edge must find the roots there, not the
+    // tips of its top row.
+    for (EffectPass* pass : {&mainPass, &bandPass}) {
+      for (auto type : {gfx::D3DSAMP_ADDRESSU, gfx::D3DSAMP_ADDRESSV})
+        pass->sampler_states.push_back({2, type, gfx::D3DTADDRESS_WRAP});
+      pass->sampler_states.push_back({3, gfx::D3DSAMP_ADDRESSU, gfx::D3DTADDRESS_WRAP});
+      pass->sampler_states.push_back({3, gfx::D3DSAMP_ADDRESSV, gfx::D3DTADDRESS_CLAMP});
+    }
     d->techniques = {{"Main", {mainPass}}, {"AsEffect", {bandPass}}, CopyTechnique()};
     return d;
   }();

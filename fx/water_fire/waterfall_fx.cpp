@@ -130,12 +130,15 @@ void main() {
 }
 )";
     // A layer: the picture moved by "shift", plus "base_color", laid over
-    // where it is brighter than "treshold". Every layer is a draw of its own,
-    // so what only its parameters decide is worked out per vertex, not per
-    // pixel. A point where the layer does not show (below the threshold, out
-    // of the mask, at no translucency, or a broken number) is left as it is:
-    // drawn over at alpha 0 it would change nothing, so it reads neither the
-    // picture under it nor blends.
+    // where it is brighter than "treshold", at its translucency: alpha
+    // blending mixes it with what the target holds (the picture and the
+    // layers before it) once, so a layer at its peak shows at the peak
+    // translucency, not at its square, and the moving layers, not the still
+    // picture under them, make the look of the fall. Every layer is a draw of
+    // its own, so what only its parameters decide is worked out per vertex,
+    // not per pixel. A point where the layer does not show (below the
+    // threshold, out of the mask, at no translucency, or a broken number) is
+    // left as it is: drawn over at alpha 0 it would change nothing.
     const auto layerVertex = ParameterVertex(R"(
 uniform vec3 base_color;
 uniform float treshold;
@@ -157,7 +160,7 @@ void main() {
   float bright = dot(moved, vec3(0.299, 0.587, 0.114));
   float shown = Coverage(uv) * smoothstep(v_layer.w - 0.05, v_layer.w, bright) * v_layer.z;
   if (!(shown > 0.0) || isnan(shown)) discard;
-  o_color = vec4(mix(texture(Background, uv).rgb, moved, shown), shown);
+  o_color = vec4(moved, shown);
 }
 )";
     d->techniques = {{"Noise", {FxPass(noise, FxDraw::kOver)}},

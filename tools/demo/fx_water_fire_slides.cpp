@@ -76,16 +76,19 @@ bool WaterSlide(FxSlides& s) {
   fall->effectFile.SetKey(s.Entry(u"waterfall.fx"));
   fall->quad.SetCentredRect(200, kH, 320, kH / 2.0f, 0);
   fall->angle.value = 270;  // down the picture
-  fall->amount.SetValue(40);
+  // Each layer falls 0.4 of the picture in its cycle, at the full peak
+  // translucency: the falling layers, not the still picture under them, make
+  // the channel's look. Only the brighter foam (above 0.7) is laid over, so
+  // the layers stand out as bands of white water. 0.9 cycles a second: the
+  // three layers, a third of a cycle apart, come back to the same places
+  // neither a whole second nor a quarter of one later.
+  fall->amount.SetValue(100);
+  fall->speed.SetValue(45);
   fall->layerCount.value = 3;
-  fall->translucency.SetValue(40);
-  fall->threshold.SetValue(450);
+  fall->threshold.SetValue(300);
   fall->noiseAmplitude.SetValue(60);
   fall->noisePicture.SetKey({u"common_res.dll", TQ_FireFX::kNoisePictureId});
   fall->baseColour.value = 0x00302010;
-  // 0.6 layer cycles a second: a layer comes back to the same place only after
-  // five seconds, not after each whole second as at 0.8 (or 1).
-  fall->speed.SetValue(30);
   auto pool = std::make_unique<TQ_WaterFX>();
   pool->mode.value = TQ_FX_Constructor::kOwnPass;
   pool->waterColour.value = 0x00F0D8B0;

@@ -87,6 +87,38 @@ TEST_F(FlameUnderwaterPixels, FireOnlyWithinItsBand) {
   }
 }
 
+// The band's fire stays rooted where its pattern puts it, whatever the
+// fire's phase: the quad lays the pattern once down the band, v = 0 at its
+// top edge c - 0.65 H to 0.95 at its bottom edge c (here H), and the phase
+// scrolls only the noise. A pattern hot in its lower half (v from 0.5) over
+// flat grey noise (no pull to speak of) thus burns from the band's row at
+// v = 0.5 down to the picture's bottom, and leaves the rows above it dark, at
+// every moment: the fire neither leaves the bottom nor rises as a whole.
+TEST_F(FlameUnderwaterPixels, FireStaysRootedAtTheBandsBottomAsItsPhaseRuns) {
+  Carry(kFlameSlide, kFlameW, kFlameH, std::vector<uint32_t>(size_t(kFlameW) * kFlameH, 0xFF000000u));
+  std::vector<uint32_t> rooted(32 * 32, 0xFF000000u);
+  std::fill(rooted.begin() + 16 * 32, rooted.end(), 0xFFFFFFFFu);
+  Carry({u"common_res.dll", TQ_FlameLight::kFlamePictureId}, 32, 32, rooted);
+  Carry({u"common_res.dll", TQ_FireFX::kNoisePictureId}, 32, 32, std::vector<uint32_t>(32 * 32, 0xFF808080u));
+  TQ_FlameLight flame;
+  flame.heatOn.SetValue(0);
+  Prepare(flame, kFlameSlide);
+  const float top = kFlameH - 0.65f * kFlameH, band = 0.65f * kFlameH;
+  // The rows whose centres lie a texel of the pattern (1/32) above and below v = 0.5.
+  const int lastDark = int(std::floor(top + (0.5f - 1 / 64.0f) / 0.95f * band - 0.5f));
+  const int firstLit = int(std::ceil(top + (0.5f + 1 / 64.0f) / 0.95f * band - 0.5f));
+  for (int step = 0; step <= 12; ++step) {
+    const float t = 1.0f + 0.15f * float(step);
+    SCOPED_TRACE(testing::Message() << "at " << t << " s, fire time " << flame.fire.EffectTime());
+    Frame(flame, t);
+    for (int y = 0; y <= lastDark; ++y)
+      for (int x = 0; x < kFlameW; x += 4) ASSERT_LE(Channel(At(x, y), 16), 2) << x << "," << y;
+    for (int y = firstLit; y < kFlameH; ++y)
+      for (int x = 0; x < kFlameW; x += 4) ASSERT_GT(Channel(At(x, y), 16), 200) << x << "," << y;
+  }
+  EXPECT_GT(flame.fire.EffectTime(), 1.5f);
+}
+
 // The heat draws the composed slide back: unmoved at strength 0, and at a
 // strength of 0.1 of the picture moved, but by no more than that.
 TEST_F(FlameUnderwaterPixels, HeatMovesThePictureByAtMostItsStrength) {

@@ -323,8 +323,10 @@ TEST_F(FxWaterFirePixels, WaterWithAnInfiniteSurfaceTermLeavesNoBrokenPixel) {
 // Two waterfall layers without the noise pass, worked out by hand: a layer
 // takes the picture moved by its shift plus the base colour (each channel
 // held to 1), M; it shows by a = coverage x smoothstep(threshold - 0.05,
-// threshold, luminance of M) x its translucency, drawn as (P + a(M - P), a)
-// over what is there, D -> a(P + a(M - P)) + (1 - a)D. At time 0 the first
+// threshold, luminance of M) x its translucency, laid over what is there at
+// that translucency, D -> aM + (1 - a)D (at its square, a layer at half its
+// peak would show at a quarter, and the still picture under the layers would
+// outweigh their fall). At time 0 the first
 // layer (f = 0) has no shift and translucency 0 and changes nothing; the
 // second (f = 1/2) is shifted by half the amount at the full translucency
 // parameter, here 1/2: half alpha.
@@ -362,10 +364,7 @@ TEST_F(FxWaterFirePixels, WaterfallLayersLayTheMovedPictureOverWhereItIsBrightEn
           }
           const float k = std::clamp((bright - 0.5f) / 0.05f, 0.0f, 1.0f);
           const float a = coverage * k * k * (3 - 2 * k) * layer.translucency;
-          for (int c = 0; c < 3; ++c) {
-            const float p = Channel(was, 8 * c) / 255.0f;
-            d[c] = a * (p + a * (moved[c] - p)) + (1 - a) * d[c];
-          }
+          for (int c = 0; c < 3; ++c) d[c] = a * moved[c] + (1 - a) * d[c];
         }
         uint32_t want = 0xFF000000;
         for (int c = 0; c < 3; ++c) want |= uint32_t(std::lround(d[c] * 255)) << (8 * c);
@@ -376,6 +375,72 @@ TEST_F(FxWaterFirePixels, WaterfallLayersLayTheMovedPictureOverWhereItIsBrightEn
     EXPECT_GT(shown, 20);
     EXPECT_GT(kept, 20);
   });
+}
+
+// The fall moves along the angle's direction (cos a, -sin a) on the picture,
+// y down: one layer over a white block on a dark picture. At effect time T
+// the layer (f = T - trunc T) shows the picture read at -f x amount along the
+// direction, so the block's copy lies f x amount of the picture along it, at
+// translucency 1 - |2f - 1|: a quarter of the way into the cycle at half
+// alpha, halfway through fully, and between the two a quarter of the amount
+// further along. At 270 degrees that is down the picture. The copy is found
+// as the centre of what the layer adds to the slide drawn without it, away
+// from the block itself.
+TEST_F(FxWaterFirePixels, WaterfallLayersFallAlongTheirAngle) {
+  constexpr int kBlockX = 240, kBlockY = 100, kBlock = 20;
+  constexpr uint32_t kDark = 0xFF202020u;
+  std::vector<uint32_t> picture(size_t(kW) * kH, kDark);
+  for (int y = kBlockY; y < kBlockY + kBlock; ++y)
+    for (int x = kBlockX; x < kBlockX + kBlock; ++x) picture[size_t(y) * kW + x] = kWhite;
+  const TextureRef texture = MakeTexture(kW, kH, picture);
+  renderer_->screenQuad.SetPictureTexture({texture, kW, kH, 0.5f});
+  slide_.firstRender.clear();
+  const std::vector<uint32_t> plain = Frame();
+  auto nearBlock = [&](int x, int y) {
+    return x > kBlockX - 4 && x < kBlockX + kBlock + 4 && y > kBlockY - 4 && y < kBlockY + kBlock + 4;
+  };
+  struct Case {
+    uint32_t angle;
+    float dx, dy;  // (cos a, -sin a)
+  };
+  for (const Case& c : {Case{270, 0, 1}, Case{90, 0, -1}, Case{0, 1, 0}}) {
+    SCOPED_TRACE(testing::Message() << "angle " << c.angle);
+    EachMode<TQ_WaterfallFX>({0, 1}, [&](TQ_WaterfallFX& fall) {
+      fall.quad.SetCentredRect(float(kW), float(kH), kW / 2.0f, kH / 2.0f, 0);
+      fall.angle.value = c.angle;
+      fall.amount.SetValue(100);     // 0.4 of the picture
+      fall.speed.SetValue(50);       // one cycle a second
+      fall.threshold.SetValue(500);  // 0.5: the white block shows, the dark picture not
+      fall.layerCount.value = 1;
+      auto& fx = dynamic_cast<TQ_WaterfallFX&>(Add(fall, false));
+      const float reach[2] = {0.4f * kW, 0.4f * kH};
+      float along[2];
+      int step = 0;
+      for (const float t : {0.0f, 0.2f, 0.25f, 0.45f, 0.5f}) {
+        const std::vector<uint32_t> frame = Frame(t);
+        if (t != 0.25f && t != 0.5f) continue;
+        const float time = fx.EffectTime(), f = time - std::trunc(time), shown = 1 - std::fabs(2 * f - 1);
+        ASSERT_NEAR(f, t, 1e-4f);
+        double sum = 0, sx = 0, sy = 0;
+        for (int y = 0; y < kH; ++y)
+          for (int x = 0; x < kW; ++x) {
+            const int added = Channel(At(frame, x, y), 8) - Channel(At(plain, x, y), 8);
+            if (added <= 2 || nearBlock(x, y)) continue;
+            sum += added;
+            sx += added * (x + 0.5);
+            sy += added * (y + 0.5);
+          }
+        ASSERT_GT(sum, 0) << "no copy at " << t;
+        const float cx = kBlockX + kBlock / 2.0f + c.dx * f * reach[0], cy = kBlockY + kBlock / 2.0f + c.dy * f * reach[1];
+        EXPECT_NEAR(sx / sum, cx, 1.0) << t;
+        EXPECT_NEAR(sy / sum, cy, 1.0) << t;
+        const uint32_t middle = At(frame, int(cx), int(cy));
+        EXPECT_NEAR(Channel(middle, 8), 0x20 + shown * (0xFF - 0x20), 3) << t << ": " << std::hex << middle;
+        along[step++] = float((sx / sum) * c.dx + (sy / sum) * c.dy);
+      }
+      EXPECT_NEAR(along[1] - along[0], 0.25f * (c.dx != 0 ? reach[0] : reach[1]), 1.0f);
+    });
+  }
 }
 
 // The water surface worked out by hand, over a bump picture that rises along
