@@ -9,8 +9,9 @@
 #
 # BUILD_DIR defaults to build, CORES to 6,7, PLAY_SECONDS (how long each
 # project plays before the signal) to 6: on a loaded machine a project may
-# still be loading and preparing its slide after a few seconds, and a signal
-# that comes then is answered once the start is done. Prints one line per project: the
+# still be loading and preparing its slide after a few seconds: a signal that
+# comes while it loads ends the load, one that comes while its slides are
+# prepared is answered once they are. Prints one line per project: the
 # milliseconds from the signal to the exit and the exit code; a player still
 # running 10 s after the signal is killed and shown as "killed". The last
 # lines give the slowest exit and how many took longer than 1 s.
