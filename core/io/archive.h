@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,15 @@ class TQ_IOF_Archive {
   virtual ~TQ_IOF_Archive() = default;
 
   TQ_IOF_Virtual& Stream() { return *stream_; }
+
+  // Asked before every object is read, and by readers at their own long steps
+  // (CheckInterruption): once it answers true the read throws LoadInterrupted,
+  // so a long load ends soon after the user asked the player to quit. Null
+  // (the default) asks nothing.
+  void SetInterruption(std::function<bool()> asked) { interruption_ = std::move(asked); }
+  void CheckInterruption() const {
+    if (interruption_ && interruption_()) throw LoadInterrupted();
+  }
 
   // Bare values, as the stored classes hold them.
   void Read(int32_t& v) { stream_->ReadInt(v); }
@@ -82,10 +92,11 @@ class TQ_IOF_Archive {
     zor_string name;
     uint32_t version = 0;
     DepthGuard guard(depth_);
+    CheckInterruption();
     stream_->ReadWideString(name);
     stream_->ReadDWord(version);
     const auto* reader = IOF_Virtual_ReaderII<Base>::Find(name);
-    if (!reader) throw StreamFormatError("unknown class name '" + ToUtf8(name) + "'");
+    if (!reader) throw StreamFormatError("unknown class name \"" + ToUtf8(name) + "\"");
     return reader->Read(*this, version);
   }
 
@@ -178,6 +189,7 @@ class TQ_IOF_Archive {
 
   std::unique_ptr<TQ_IOF_Virtual> stream_;
   int depth_ = 0;
+  std::function<bool()> interruption_;
 };
 
 }  // namespace zor

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <string>
 
 #include <sys/stat.h>
 
@@ -48,7 +49,11 @@ uint64_t ResourceBuffer::BytesLeft() const {
 }
 
 void ResourceBuffer::Require(uint64_t n) {
-  if (n > BytesLeft()) throw StreamFormatError("the stream ends inside a value");
+  if (n <= BytesLeft()) return;
+  const uint64_t end = memory_ ? memorySize_ : fileSize_;
+  const uint64_t at = memory_ ? cursor_ : filePos_;
+  throw StreamFormatError("the stream ends at byte " + std::to_string(end) + ", inside a value of " +
+                          std::to_string(n) + (n == 1 ? " byte" : " bytes") + " from byte " + std::to_string(at));
 }
 
 ResourceBuffer& ResourceBuffer::ReadRaw(void* dst, size_t n) {

@@ -26,4 +26,11 @@ class StreamFormatError : public TQ_Error {
   explicit StreamFormatError(const std::string& detail) : TQ_Error(FromUtf8("Wrong file format: " + detail)) {}
 };
 
+// A load given up because the user asked the player to quit meanwhile
+// (TQ_IOF_Archive::SetInterruption): not a refusal of the project.
+class LoadInterrupted : public std::exception {
+ public:
+  const char* what() const noexcept override { return "the load was interrupted"; }
+};
+
 }  // namespace zor

@@ -1,6 +1,9 @@
 #include "platform/audio/audio_output.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+
+#include <mutex>
 
 #include "platform/audio/mixer.h"
 
@@ -8,6 +11,24 @@ namespace zor {
 namespace {
 
 SDL_AudioDeviceID g_device = 0;
+
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// SDL tries ALSA among its drivers, and ALSA writes every failure of a
+// machine without a sound card to standard error (eight lines for one failed
+// open). The player says once that it plays silently instead. SDL loads the
+// library itself; its error handler is set here through the same library.
+void QuietenAlsa() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return;  // SDL finds no ALSA to try either
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+      set(IgnoreAlsaError);
+    // The library stays loaded, with its handler, for the rest of the run.
+  });
+}
 
 void Feed(void* mixer, Uint8* stream, int bytes) {
   static_cast<Mixer*>(mixer)->Mix(reinterpret_cast<float*>(stream),
@@ -25,6 +46,7 @@ Mixer& AudioOutput::SharedMixer() {
 
 bool AudioOutput::Open() {
   if (g_device != 0) return true;
+  QuietenAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec want{};
   want.freq = Mixer::kRate;

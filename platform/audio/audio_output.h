@@ -7,7 +7,8 @@ class Mixer;
 
 // The process's audio device: opened once at start-up, fed by the shared
 // mixer from SDL's audio thread. When no device can be opened everything
-// still runs and stays silent; nothing is reported.
+// still runs and stays silent; the audio libraries' own complaints are kept
+// off standard error, and the caller says what it needs to.
 class AudioOutput {
  public:
   // The mixer every player attaches its voices to by default.

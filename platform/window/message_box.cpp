@@ -2,9 +2,15 @@
 
 #include <SDL.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <thread>
+
+#include "platform/window/quit_signals.h"
 
 namespace zor {
 namespace {
@@ -17,6 +23,23 @@ bool EnvIs(const char* name, std::string_view value) {
 bool EnvSet(const char* name) {
   const char* v = std::getenv(name);
   return v && *v;
+}
+
+// The box until it is closed or a quit signal comes. SDL shows its box from
+// a process of its own and waits for that process, whatever signals come: the
+// box runs on a thread of its own, which a signal leaves behind; its process
+// ends with the player's (quit_signals.h).
+void ShowBoxUntilClosedOrSignalled(const std::string& caption, const std::string& text) {
+  auto closed = std::make_shared<std::atomic<bool>>(false);
+  std::thread box([caption, text, closed] {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr);
+    closed->store(true);
+  });
+  while (!closed->load() && QuitSignal() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  if (closed->load())
+    box.join();
+  else
+    box.detach();
 }
 
 }  // namespace
@@ -34,9 +57,8 @@ void ShowErrorMessage(std::string_view caption, std::string_view text) {
   std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(caption.size()), caption.data(),
                static_cast<int>(text.size()), text.data());
   std::fflush(stderr);
-  if (!HasRealDisplay()) return;
-  const std::string c(caption), t(text);
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, c.c_str(), t.c_str(), nullptr);
+  if (!HasRealDisplay() || QuitSignal() != 0) return;
+  ShowBoxUntilClosedOrSignalled(std::string(caption), std::string(text));
 }
 
 }  // namespace zor

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/audio/audio_output.h"
+#include "platform/window/quit_signals.h"
 
 namespace zor {
 namespace {
@@ -55,12 +56,14 @@ std::vector<WindowEvent> PeekWindowEvents() {
   SDL_Event events[64];
   const int count = SDL_PeepEvents(events, 64, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
   std::vector<WindowEvent> out;
+  if (QuitSignal() != 0) out.push_back(WindowEvent{Kind::kQuit});
   for (int i = 0; i < count; ++i)
     if (std::optional<WindowEvent> event = Translate(events[i])) out.push_back(*event);
   return out;
 }
 
 std::optional<WindowEvent> PollWindowEvent() {
+  if (QuitSignal() != 0) return WindowEvent{Kind::kQuit};
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     if (std::optional<WindowEvent> out = Translate(event)) return out;

@@ -10,7 +10,7 @@ namespace zor {
 // focus, resizing, text input) are never handed out.
 struct WindowEvent {
   enum class Kind : uint8_t {
-    kQuit,            // the process is asked to end
+    kQuit,            // the process is asked to end (by SDL, or by a signal: quit_signals.h)
     kClose,           // the window's close box
     kKeyDown,         // an ordinary key, modifier keys such as Shift included
     kSystemKeyDown,   // Alt, Alt combinations and F10: keys the system keeps for itself
@@ -30,7 +30,8 @@ struct WindowEvent {
 };
 
 // The next waiting event, or nothing once none waits. Never blocks; events
-// of no use are skipped on the way. SDL's video must be running.
+// of no use are skipped on the way. SDL's video must be running. Once a quit
+// signal has come, kQuit is always waiting, first.
 std::optional<WindowEvent> PollWindowEvent();
 // The events waiting now, left in the queue for PollWindowEvent: for a look
 // in the middle of a long frame.

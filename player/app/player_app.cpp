@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
+
 #include "platform/device/device.h"
 #include "platform/resources/resource_pack.h"
 #include "platform/window/window.h"
@@ -10,11 +12,6 @@
 
 namespace zor {
 namespace {
-
-bool PathExists(const char* path) {
-  struct stat st {};
-  return path && stat(path, &st) == 0;
-}
 
 bool IsDeviceAcceptable(const gfx::D3DCAPS9& caps, const gfx::Device& device) {
   return (caps.TextureOpCaps & gfx::D3DTEXOPCAPS_BUMPENVMAP) != 0 &&
@@ -25,6 +22,11 @@ bool IsDeviceAcceptable(const gfx::D3DCAPS9& caps, const gfx::Device& device) {
 void RecordDevice(gfx::Device& device) { CurrentDeviceRecord().device = &device; }
 
 }  // namespace
+
+void TellUser(std::string_view text) {
+  std::fprintf(stderr, "%s: %.*s\n", kPlayerCaption, static_cast<int>(text.size()), text.data());
+  std::fflush(stderr);
+}
 
 PlayerApp::PlayerApp() { RegisterCallbacks(); }
 
@@ -81,11 +83,18 @@ void PlayerApp::RegisterCallbacks() {
   framework_.SetCallbacks(std::move(cb));
 }
 
+bool PlayerApp::PlaysFile(const char* path) {
+  struct stat st {};
+  return path && stat(path, &st) == 0;
+}
+
 bool PlayerApp::Start(Window* window, const char* path) {
-  const bool from_file = PathExists(path);
+  const bool from_file = PlaysFile(path);
   if (!Init(window, window, !from_file)) return false;
   if (from_file) {
-    AdoptRoot(LoadProjectFile(path));
+    AdoptRoot(LoadProjectFile(path, load_interruption_));
+    // It plays as it stands, black: say so, or the user is left guessing.
+    if (!root_->CanShowAnything()) TellUser("the project holds no slide that shows anything: the screen stays black");
     StartScene();
   } else {
     LoadFromResource(kEmbeddedProjectId);
@@ -151,7 +160,7 @@ void PlayerApp::LoadFromResource(int32_t id) {
   const ResourcePack* own = OwnResources();
   const auto bytes = own ? own->Find("DDS", static_cast<uint32_t>(id)) : std::nullopt;
   if (!bytes || bytes->empty()) throw kCannotOpenProject;
-  AdoptRoot(LoadProjectBytes(*bytes));
+  AdoptRoot(LoadProjectBytes(*bytes, load_interruption_));
   root_->AttachRenderContext(std::move(context));
   StartScene();
 }

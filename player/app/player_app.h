@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string_view>
 
 #include "core/chrono/chrono_clock.h"
 #include "platform/audio/media_graph.h"
@@ -17,6 +19,13 @@ class Window;
 
 // The resource id of the project built into the player.
 inline constexpr int32_t kEmbeddedProjectId = 107;
+
+// The caption of the player's message box, and the start of each line it
+// writes to standard error.
+inline constexpr char kPlayerCaption[] = "Tolvessa";
+// One line on standard error, "Tolvessa: <text>": what a user, or a script,
+// should know that the window does not tell.
+void TellUser(std::string_view text);
 
 // The one application object: it makes the device on the player's window,
 // loads the project (a file, or the embedded one), plays it frame by frame
@@ -35,6 +44,12 @@ class PlayerApp {
   // the project, applies fit mode 1 and volume 100 and shows the window.
   // False when the device cannot be made; exceptions from loading pass through.
   bool Start(Window* window, const char* path);
+  // Whether Start reads `path` (it names something that exists, a folder
+  // included) rather than the embedded project.
+  static bool PlaysFile(const char* path);
+  // Asked all along every project load (LoadProjectFile): once it answers
+  // true the load throws LoadInterrupted. Null (the default) asks nothing.
+  void SetLoadInterruption(std::function<bool()> asked) { load_interruption_ = std::move(asked); }
   bool Init(Window* focus, Window* device_window, bool windowed);
   // Prepares every slide and starts the playlist.
   void StartScene();
@@ -100,6 +115,7 @@ class PlayerApp {
   PlaylistOrder playlist_order_;
   // Until Init completes the callbacks only record the device.
   bool registered_ = false;
+  std::function<bool()> load_interruption_;
 };
 
 }  // namespace zor

@@ -2,31 +2,35 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
 #include <thread>
 
+#include "core/io/stream_error.h"
+#include "platform/audio/audio_output.h"
 #include "platform/device/device.h"
-
 #include "platform/resources/resource_pack.h"
 #include "platform/window/cursor.h"
 #include "platform/window/message_box.h"
+#include "platform/window/quit_signals.h"
 #include "platform/window/video.h"
 #include "platform/window/window.h"
 #include "platform/window/window_event.h"
 #include "player/app/player_app.h"
+#include "player/app/refusal_reason.h"
 
 namespace zor {
 namespace {
 
-constexpr char kCaption[] = "Tolvessa";
 constexpr char kWrongFormat[] = "Cannot open file: Wrong file format.";
 constexpr char kNoDisplay[] = "no display found (set SDL_VIDEODRIVER=offscreen to run without one)";
 
 void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
 // Whether an event that closes the window waits, looked for at most every
-// 50 ms: a frame on a software rasteriser can take seconds, and the user's
-// quit (a key, the close box, SIGTERM) should not wait for it to end.
-std::function<bool()> QuitAskedMidFrame() {
+// 50 ms: a frame on a software rasteriser, or the load of a large project, can
+// take seconds, and the user's quit (a key, the close box, a signal) should
+// not wait for it to end. The event stays waiting for the main loop.
+std::function<bool()> QuitAskedMeanwhile() {
   using Clock = std::chrono::steady_clock;
   return [last = Clock::now()]() mutable {
     const Clock::time_point now = Clock::now();
@@ -50,17 +54,26 @@ std::unique_ptr<Window> InitWindow() {
 }
 
 int RunPlayer(PlayerApp& app, Window& window, const char* path) {
+  // Only the start's load is cut short: a reload after a device reset runs
+  // inside a frame, which the device cuts short itself.
+  app.SetLoadInterruption(QuitAskedMeanwhile());
+  int started = 0;
   try {
-    return app.Start(&window, path) ? 1 : 0;
+    started = app.Start(&window, path) ? 1 : 0;
+  } catch (const LoadInterrupted&) {
+    started = 1;  // the quit that interrupted the load waits for the main loop
   } catch (...) {
-    ShowErrorMessage(kCaption, kWrongFormat);
-    return 0;
+    const char* file = PlayerApp::PlaysFile(path) ? path : nullptr;
+    TellUser(RefusalReason(std::current_exception(), file));
+    ShowErrorMessage(kPlayerCaption, kWrongFormat);
   }
+  app.SetLoadInterruption(nullptr);
+  return started;
 }
 
 int RunMessageLoop(PlayerApp& app) {
   Framework& framework = app.GetFramework();
-  if (gfx::Device* device = framework.GetDevice()) device->SetInterruption(QuitAskedMidFrame());
+  if (gfx::Device* device = framework.GetDevice()) device->SetInterruption(QuitAskedMeanwhile());
   for (;;) {
     if (const std::optional<WindowEvent> event = PollWindowEvent()) {
       if (!app.HandleEvent(*event)) return 0;
@@ -74,21 +87,26 @@ int RunMessageLoop(PlayerApp& app) {
 
 int PlayerMain(int argc, char** argv) {
   const char* path = argc >= 2 ? argv[1] : nullptr;
+  CatchQuitSignals();
   try {
     if (!StartVideo()) return 1;
     // A show nobody can see would play until killed: say why instead.
     if (FoundNoDisplay()) {
-      ShowErrorMessage(kCaption, kNoDisplay);
+      ShowErrorMessage(kPlayerCaption, kNoDisplay);
       return 1;
     }
     std::unique_ptr<Window> window = InitWindow();
     if (!window) return 1;
-    PlayerApp app;
-    const int code = RunPlayer(app, *window, path) == 0 ? 1 : RunMessageLoop(app);
+    int code = 1;
+    {
+      PlayerApp app;
+      code = RunPlayer(app, *window, path) == 0 ? 1 : RunMessageLoop(app);
+    }
+    AudioOutput::Close();
     ReleaseCursors();
-    return code;
+    return ExitCodeAfterSignals(code);
   } catch (...) {
-    return 1;
+    return ExitCodeAfterSignals(1);
   }
 }
 

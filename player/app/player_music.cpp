@@ -15,7 +15,11 @@ std::vector<TQ_AudioFile*> PlaylistOf(ShowRoot* root) { return root ? root->Play
 }  // namespace
 
 void PlayerApp::CreateMusicGraph() {
-  if (music_ || !AudioOutput::Open()) return;
+  if (music_) return;
+  if (!AudioOutput::Open()) {
+    TellUser("no audio device could be opened: the show plays without sound");
+    return;
+  }
   music_ = std::make_unique<MediaGraph>();
   music_->SetNotify(true);
 }

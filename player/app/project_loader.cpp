@@ -12,14 +12,13 @@
 namespace zor {
 namespace {
 
-[[noreturn]] void Refuse(const char16_t* message) { throw TQ_Error(message); }
-
 // After the magic: a value that carries nothing, the slide-show root and the
 // document store. Anything behind the store is not read.
-std::unique_ptr<ShowRoot> ReadContainerBody(ResourceBuffer& source) {
+std::unique_ptr<ShowRoot> ReadContainerBody(ResourceBuffer& source, std::function<bool()> interrupted) {
   uint32_t containerValue = 0;
   source.ReadUInt32(containerValue);
   TQ_IOF_Archive archive(std::make_unique<TQ_IOF_R<ResourceBuffer>>(&source));
+  archive.SetInterruption(std::move(interrupted));
   std::unique_ptr<TQ_SlideShow_Light> root = TQ_SlideShow_Light::Read(archive);
   root->AdoptDocument(ReadDocManager(archive));
   return root;
@@ -27,30 +26,35 @@ std::unique_ptr<ShowRoot> ReadContainerBody(ResourceBuffer& source) {
 
 }  // namespace
 
-std::unique_ptr<ShowRoot> LoadProjectFile(const std::string& path) {
+std::unique_ptr<ShowRoot> LoadProjectFile(const std::string& path, std::function<bool()> interrupted) {
   struct stat st {};
   if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) throw kCannotOpenProject;
   const zor_string widePath = StringFromUtf8(path.c_str());
   ResourceBuffer source;
   source.Open(widePath);
   if (!source.IsOpen()) throw kCannotOpenProject;
-  if (LowerCaseExtension(widePath) == u".ywk") Refuse(u"Cannot open file: Format is not supported.");
+  if (LowerCaseExtension(widePath) == u".ywk") throw TQ_Error(u"Cannot open file: Format is not supported.");
   zor_string magic;
-  source.ReadString(magic);
+  try {
+    source.ReadString(magic);
+  } catch (const StreamFormatError&) {
+    throw StreamFormatError(kNotAProject);
+  }
   if (magic != kProjectMagic)
-    Refuse(
+    throw ProjectHeaderError(
         u"Cannot open file: Outdated file format.\n"
-        u"Please resave the project file with Muravane 3.4.21");
-  return ReadContainerBody(source);
+        u"Please resave the project file with Muravane 3.4.21",
+        magic.starts_with(u"OKV v "));
+  return ReadContainerBody(source, std::move(interrupted));
 }
 
-std::unique_ptr<ShowRoot> LoadProjectBytes(std::span<const uint8_t> bytes) {
+std::unique_ptr<ShowRoot> LoadProjectBytes(std::span<const uint8_t> bytes, std::function<bool()> interrupted) {
   if (bytes.empty()) throw kCannotOpenProject;
   ResourceBuffer source;
   source.SetMemory(bytes.data(), bytes.size());
   zor_string magic;  // not compared: the player built this project itself
   source.ReadString(magic);
-  return ReadContainerBody(source);
+  return ReadContainerBody(source, std::move(interrupted));
 }
 
 std::string SaveProject(const TQ_SlideShow_Light& show, TQ_DocResManager& document) {

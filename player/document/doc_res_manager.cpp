@@ -210,13 +210,14 @@ void TQ_DocResManager::ReadFrameLists(TQ_IOF_Archive& archive, std::map<LinkKey,
 // The staged records move to the document's tables (the staging is emptied
 // afterwards), so a carried file is held once however large the project.
 // Moving a list leaves its records where they are, as the decoding needs.
-void TQ_DocResManager::BuildStagedTextures(CarriedPictures& carried) {
+void TQ_DocResManager::BuildStagedTextures(const TQ_IOF_Archive& archive, CarriedPictures& carried) {
   std::vector<EmbeddedFile*> pictures;
   for (auto& [key, staged] : texture_link_staging_)
     for (EmbeddedFile& record : staged)
       if (CarriesPicture(record)) pictures.push_back(&record);
   carried.Expect(pictures);
   for (auto& [key, staged] : texture_link_staging_) {
+    archive.CheckInterruption();
     EmbeddedFileList& records = link_files_[key] = std::move(staged);
     TextureList& list = texture_lists_[key];
     MakeTexturesFor(list, records, carried);
@@ -230,11 +231,12 @@ void TQ_DocResManager::BuildStagedTextures(CarriedPictures& carried) {
 
 // Each staged picture is let go as soon as its frame holds the bytes (its
 // decoding has ended by then).
-void TQ_DocResManager::BuildGuidPictures(CarriedPictures& carried) {
+void TQ_DocResManager::BuildGuidPictures(const TQ_IOF_Archive& archive, CarriedPictures& carried) {
   std::vector<EmbeddedFile*> pictures;
   for (auto& [key, named] : guid_pictures_) pictures.push_back(&named);
   carried.Expect(pictures);
   for (auto entry = guid_pictures_.begin(); entry != guid_pictures_.end(); entry = guid_pictures_.erase(entry)) {
+    archive.CheckInterruption();
     auto& [key, named] = *entry;
     guid_textures_[key] = carried.MakeNext(named).texture;
     ImageFrame frame;
@@ -255,7 +257,7 @@ bool TQ_DocResManager::ReadStore(TQ_IOF_Archive& archive, uint32_t version) {
     CarriedPictures carried(decode);
     ReadLinkFiles(archive, texture_link_staging_, &carried);
     ReadDelays(archive);
-    BuildStagedTextures(carried);
+    BuildStagedTextures(archive, carried);
   }
   if (version != 1) {
     ReadLinkFiles(archive, plain_link_staging_);
@@ -266,7 +268,7 @@ bool TQ_DocResManager::ReadStore(TQ_IOF_Archive& archive, uint32_t version) {
   if (version != 1 && version != 2) {
     CarriedPictures carried(decode);
     ReadGuidPictures(archive, carried);
-    BuildGuidPictures(carried);
+    BuildGuidPictures(archive, carried);
   }
   if (version != 1 && version != 2 && version != 3) {
     ReadFrameLists(archive, frame_staging_);

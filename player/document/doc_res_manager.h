@@ -109,8 +109,10 @@ class TQ_DocResManager : public TQ_IOF_Item, public ZOR_DocResManager {
   void ReadDelays(TQ_IOF_Archive& archive);
   void ReadGuidPictures(TQ_IOF_Archive& archive, CarriedPictures& carried);
   void ReadFrameLists(TQ_IOF_Archive& archive, std::map<LinkKey, ImageFrameList>& into);
-  void BuildStagedTextures(CarriedPictures& carried);
-  void BuildGuidPictures(CarriedPictures& carried);
+  // Both ask `archive` whether the load is to end (CheckInterruption) before
+  // each link's pictures: waiting for their decoding is most of a long load.
+  void BuildStagedTextures(const TQ_IOF_Archive& archive, CarriedPictures& carried);
+  void BuildGuidPictures(const TQ_IOF_Archive& archive, CarriedPictures& carried);
   void EmptyStaging() const;
   // Files a copy of the record (id and module kept) under the link unless it has records.
   void KeepFirstRecord(const LinkKey& link, const EmbeddedFile& record);

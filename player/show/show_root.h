@@ -43,6 +43,9 @@ class ShowRoot {
   virtual std::vector<PointerTarget*> PointerTargets() = 0;
   // The music playlist, in playing order; none by default.
   virtual std::vector<TQ_AudioFile*> Playlist() { return {}; }
+  // False when no slide can draw anything: the show plays a black screen
+  // from start to end. True by default.
+  virtual bool CanShowAnything() const { return true; }
 };
 
 }  // namespace zor

@@ -1,5 +1,7 @@
 #include "player/show/slide_show.h"
 
+#include <algorithm>
+
 #include "core/chrono/chrono_clock.h"
 #include "core/io/archive.h"
 #include "platform/device/device.h"
@@ -167,6 +169,10 @@ std::vector<PointerTarget*> TQ_SlideShow_Light::PointerTargets() {
   for (const auto& object : current_->firstRender)
     if (auto* target = dynamic_cast<TQ_ABObj*>(object.Get())) targets.push_back(target);
   return targets;
+}
+
+bool TQ_SlideShow_Light::CanShowAnything() const {
+  return std::any_of(slides.begin(), slides.end(), [](const auto& slide) { return slide && slide->renderer; });
 }
 
 std::vector<TQ_AudioFile*> TQ_SlideShow_Light::Playlist() {

@@ -49,6 +49,9 @@ class TQ_SlideShow_Light : public TQ_IOF_Item, public ShowRoot {
   RenderContext* AttachedContext() const { return context_.Get(); }
   std::vector<PointerTarget*> PointerTargets() override;
   std::vector<TQ_AudioFile*> Playlist() override;
+  // A slide draws only through its renderer (its objects too): true when some
+  // slide has one.
+  bool CanShowAnything() const override;
 
   void ActivateCurrentSlide();
   // Makes slide n current from its start; an index past the end does nothing.

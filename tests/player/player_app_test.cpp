@@ -259,8 +259,8 @@ TEST_F(PlayerAppTest, AnExistingPathIsPlayedFullScreenAnyOtherInTheWindow) {
   // A file that is not a project fails: the window stays hidden and the message is shown.
   testing::internal::CaptureStderr();
   EXPECT_EQ(RunPlayer(*app_, *window_, file.c_str()), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "Tolvessa: Cannot open file: Wrong file format.\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Tolvessa: " + file + ": " + kNotAProject +
+                                                        "\nTolvessa: Cannot open file: Wrong file format.\n");
   EXPECT_TRUE(SDL_GetWindowFlags(window_->Handle()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
   EXPECT_FALSE(window_->IsShown());
   EXPECT_EQ(app_->ResourceId(), 0);

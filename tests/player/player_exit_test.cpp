@@ -1,70 +1,40 @@
 // Runs the real player executable headless and checks its exit code and what
-// it tells the user.
-#include <fcntl.h>
+// it tells the user: refusals, signals, a show with nothing to show, no audio.
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/device/device.h"
 #include "platform/window/video.h"
 #include "platform/window/window.h"
+#include "player/app/project_loader.h"
+#include "player/show/audio_file.h"
+#include "player/show/slide_show.h"
+#include "tests/support/child_process.h"
+#include "tests/support/picture_fixtures.h"
+#include "tests/support/project_writer.h"
+#include "tools/tone_wav.h"
 
+namespace zor {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ChildProcess;
+using test::EnvChange;
 
-struct Outcome {
-  int exit_code = -1;  // -1: killed after the time limit
-  std::string err;
-};
-
-// A variable of the player's environment, set to `value` or removed (null).
-struct EnvChange {
-  const char* name;
-  const char* value;
-};
-
-// Runs the player with `args` and its environment changed by `env`, for at
-// most 30 seconds.
-Outcome RunPlayer(const std::vector<std::string>& args, const fs::path& err_file,
-                  const std::vector<EnvChange>& env = {}) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int fd = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(fd, STDERR_FILENO);
-    for (const EnvChange& e : env) e.value ? setenv(e.name, e.value, 1) : unsetenv(e.name);
-    std::vector<char*> argv = {const_cast<char*>(ZOR_PLAYER_EXE)};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(ZOR_PLAYER_EXE, argv.data());
-    _exit(127);
-  }
-  Outcome out;
-  int status = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      return out;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  if (WIFEXITED(status)) out.exit_code = WEXITSTATUS(status);
-  std::ostringstream s;
-  s << std::ifstream(err_file).rdbuf();
-  out.err = s.str();
-  return out;
-}
+constexpr char kRefusalLine[] = "Tolvessa: Cannot open file: Wrong file format.\n";
 
 class PlayerExit : public testing::Test {
  protected:
@@ -72,14 +42,41 @@ class PlayerExit : public testing::Test {
     dir_ = fs::temp_directory_path() / ("player-exit-" + std::to_string(::getpid()));
     fs::create_directories(dir_);
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override {
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(dir_);
+  }
 
   std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
     const fs::path p = dir_ / name;
     std::ofstream(p, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return p.string();
+  }
+  // What SaveProject wrote.
+  std::string WriteSaved(const std::string& name, const std::string& bytes) {
+    return Write(name, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+  }
+
+  // The player on `args`, its standard error in the test's folder, with SDL's
+  // silent audio driver unless `env` names another.
+  std::unique_ptr<ChildProcess> Start(const std::vector<std::string>& args, const std::vector<EnvChange>& env = {}) {
+    std::vector<EnvChange> changes = {{"SDL_AUDIODRIVER", "dummy"}};
+    changes.insert(changes.end(), env.begin(), env.end());
+    return std::make_unique<ChildProcess>(ZOR_PLAYER_EXE, args, dir_ / "stderr.txt", changes);
+  }
+
+  // The player on `project`, which carries music, with its temporary
+  // directory in `temp` (made here): null unless the show starts, which it
+  // shows by copying its music there.
+  std::unique_ptr<ChildProcess> StartShow(const std::string& project, const fs::path& temp,
+                                          std::vector<EnvChange> env = {}) {
+    fs::create_directories(temp);
+    env.push_back({"TMPDIR", temp.c_str()});
+    auto player = Start({project}, env);
+    const bool started = player->WaitUntil([&] { return !fs::is_empty(temp); });
+    EXPECT_TRUE(started) << player->Err();
+    return started ? std::move(player) : nullptr;
   }
 
   fs::path dir_;
@@ -101,7 +98,10 @@ void AppendU32(std::vector<uint8_t>& b, uint32_t v) {
   for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
-// A whole project with one slide whose renderer class is `renderer`.
+// A whole project with one slide whose renderer class is `renderer`. Its
+// bytes: the magic and container value (0-29), the show's header (30-73),
+// the slide count (74-77), the slide's header (78-119), its five values
+// (120-139), its name (140-149) and the renderer's class name (150-).
 std::vector<uint8_t> OneSlide(const std::string& renderer) {
   std::vector<uint8_t> b = MagicOnly();
   AppendWide(b, "TQ_SlideShow_Light");
@@ -122,40 +122,89 @@ std::vector<uint8_t> Cut(std::vector<uint8_t> b, size_t keep) {
   return b;
 }
 
+// A project with a magic `magic` and nothing after it.
+std::vector<uint8_t> Magic(const std::string& magic) {
+  std::vector<uint8_t> b;
+  AppendWide(b, magic);
+  return b;
+}
+
+// One slide showing a small picture; `music` adds a carried track to the
+// playlist, which the player copies to its temporary folder as it starts.
+std::string PictureProject(bool music) {
+  TQ_DocResManager document;
+  TQ_SlideShow_Light show;
+  const std::vector<uint32_t> argb(16 * 16, 0xFF336699u);
+  show.slides.push_back(
+      test::PictureSlide(document, {u"blue.png", 1}, test::EncodePicture(test::PictureFile::Png, 16, 16, argb, false)));
+  if (music) {
+    TQ_SafePtr<TQ_AudioFile> entry(new TQ_AudioFile);
+    entry->name = u"tone";
+    entry->file.path = u"tone.wav";
+    entry->file.bytes = ToneWav(440.0, 1.0);
+    entry->file.size = uint32_t(entry->file.bytes.size());
+    show.playlist.push_back(entry);
+  }
+  return SaveProject(show, document);
+}
+
 // The player makes its OpenGL device before it opens the project; where no
 // device can be made it ends silently, which these tests do not cover.
 bool CanMakeGlDevice() {
-  if (!zor::StartVideo()) return false;
-  auto window = zor::Window::Create({u"probe", {32, 32}});
-  return window && zor::gfx::CreateGlDevice(window->Handle()) != nullptr;
+  if (!StartVideo()) return false;
+  auto window = Window::Create({u"probe", {32, 32}});
+  return window && gfx::CreateGlDevice(window->Handle()) != nullptr;
 }
 
 // With no argument, or a path that names no file, the player plays its embedded
 // project until it is closed (tested in process through the application's
-// frame hook). Every file it cannot read ends the run.
+// frame hook). Every file it cannot read ends the run with the box's fixed
+// text, after one line that says what was wrong with it.
 TEST_F(PlayerExit, ProjectsThatCannotBeOpenedEndWithTheMessageAndCode1) {
   if (!CanMakeGlDevice()) GTEST_SKIP() << "no OpenGL device can be made here";
-  const std::string kMessage = "Tolvessa: Cannot open file: Wrong file format.\n";
   fs::create_directories(dir_ / "a-folder");
+  const std::string fifo = (dir_ / "a-pipe").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  png.resize(400, 0);
+  const std::string notProject = kNotAProject;
   struct Case {
     const char* what;
     std::vector<std::string> args;
+    std::string reason;
   };
-  const Case cases[] = {
-      {"a directory", {(dir_ / "a-folder").string()}},
-      {"a file that is not a project", {Write("notes.txt", {'p', 'l', 'a', 'i', 'n'})}},
-      {"the editor's own file, in capitals", {Write("SHOW.YWK", MagicOnly())}},
-      {"a project whose slide show cannot be read", {Write("show.prj", MagicOnly())}},
-      {"a slide renderer no registry holds", {Write("unknown.prj", OneSlide("NoSuchRenderer"))}},
-      {"cut inside the root header", {Write("cut1.prj", Cut(OneSlide("X"), 40))}},
-      {"cut inside the slide", {Write("cut2.prj", Cut(OneSlide("X"), 90))}},
-      {"cut inside the slide's name", {Write("cut3.prj", Cut(OneSlide("X"), 125))}},
-      {"further arguments are ignored", {Write("notes2.txt", {'x'}), "--windowed", "extra"}},
+  std::vector<Case> cases = {
+      {"a directory", {(dir_ / "a-folder").string()}, "it is a directory, not a project file"},
+      {"a named pipe", {fifo}, "it is not a regular file"},
+      // "plai": a header whose length byte 'i' asks for 105 units.
+      {"a short file that is not a project", {Write("notes.txt", {'p', 'l', 'a', 'i', 'n'})}, notProject},
+      {"a picture", {Write("picture.prj", png)}, notProject},
+      {"an older project", {Write("old.prj", Magic("OKV v 4.1.0"))},
+       "Cannot open file: Outdated file format. Please resave the project file with Muravane 3.4.21"},
+      {"the editor's own file, in capitals", {Write("SHOW.YWK", MagicOnly())},
+       "Cannot open file: Format is not supported."},
+      {"a project whose slide show cannot be read", {Write("show.prj", MagicOnly())},
+       "the stream ends at byte 30, inside a value of 4 bytes from byte 30"},
+      {"a slide renderer no registry holds", {Write("unknown.prj", OneSlide("NoSuchRenderer"))},
+       "unknown class name \"NoSuchRenderer\""},
+      {"cut inside the show's class name", {Write("cut1.prj", Cut(OneSlide("X"), 40))},
+       "the stream ends at byte 40, inside a value of 36 bytes from byte 34"},
+      {"cut inside the slide's class name", {Write("cut2.prj", Cut(OneSlide("X"), 90))},
+       "the stream ends at byte 90, inside a value of 34 bytes from byte 82"},
+      {"cut inside the slide's values", {Write("cut3.prj", Cut(OneSlide("X"), 125))},
+       "the stream ends at byte 125, inside a value of 4 bytes from byte 124"},
+      {"further arguments are ignored", {Write("notes2.txt", {'x'}), "--windowed", "extra"}, notProject},
   };
+  // The superuser reads any file whatever its mode.
+  if (geteuid() != 0) {
+    const std::string locked = Write("locked.prj", MagicOnly());
+    fs::permissions(locked, fs::perms::none);
+    cases.push_back({"a file that cannot be read", {locked}, "cannot read it: Permission denied"});
+  }
   for (const Case& c : cases) {
-    const Outcome out = RunPlayer(c.args, dir_ / "stderr.txt");
-    EXPECT_EQ(out.exit_code, 1) << c.what;
-    EXPECT_EQ(out.err, kMessage) << c.what;
+    auto player = Start(c.args);
+    EXPECT_EQ(player->Wait(), 1) << c.what;
+    EXPECT_EQ(player->Err(), "Tolvessa: " + c.args[0] + ": " + c.reason + "\n" + kRefusalLine) << c.what;
   }
 }
 
@@ -166,13 +215,170 @@ TEST_F(PlayerExit, WithoutADisplayThePlayerSaysSoAndEndsWithCode1) {
   if (fs::exists("/dev/dri")) GTEST_SKIP() << "a display may be reachable through /dev/dri";
   // The runtime folder holds no display's socket (unset, the display library
   // would complain about it on stderr).
-  const Outcome out = RunPlayer({}, dir_ / "stderr.txt",
-                                {{"SDL_VIDEODRIVER", nullptr},
-                                 {"DISPLAY", nullptr},
-                                 {"WAYLAND_DISPLAY", nullptr},
-                                 {"XDG_RUNTIME_DIR", dir_.c_str()}});
-  EXPECT_EQ(out.exit_code, 1);
-  EXPECT_EQ(out.err, "Tolvessa: no display found (set SDL_VIDEODRIVER=offscreen to run without one)\n");
+  auto player = Start({}, {{"SDL_VIDEODRIVER", nullptr},
+                           {"DISPLAY", nullptr},
+                           {"WAYLAND_DISPLAY", nullptr},
+                           {"XDG_RUNTIME_DIR", dir_.c_str()}});
+  EXPECT_EQ(player->Wait(), 1);
+  EXPECT_EQ(player->Err(), "Tolvessa: no display found (set SDL_VIDEODRIVER=offscreen to run without one)\n");
+}
+
+// The terminal closing (SIGHUP), Ctrl+C (SIGINT), SIGQUIT and SIGTERM end a
+// playing show as its close box does, the music's temporary copies removed,
+// with the code a shell gives a process a signal ended: 128 + its number.
+TEST_F(PlayerExit, EachQuitSignalEndsTheShowWithItsCodeAndRemovesTheTemporaryFolder) {
+  if (!CanMakeGlDevice()) GTEST_SKIP() << "no OpenGL device can be made here";
+  const std::string project = WriteSaved("music.prj", PictureProject(true));
+  for (int signo : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) {
+    const fs::path temp = dir_ / ("temp-" + std::to_string(signo));
+    auto player = StartShow(project, temp);
+    ASSERT_TRUE(player) << strsignal(signo);
+    kill(player->Pid(), signo);
+    EXPECT_EQ(player->Wait(), 128 + signo) << strsignal(signo);
+    EXPECT_TRUE(fs::is_empty(temp)) << strsignal(signo);
+    EXPECT_EQ(player->Err(), "") << strsignal(signo);
+  }
+}
+
+// The signal's number as the kernel shows what a process catches.
+bool Catches(pid_t pid, int signo) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (signo - 1)) & 1;
+  return false;
+}
+
+// A signal that comes at any moment of the start (making the window and the
+// device, reading a project of many pictures, preparing its slides) ends the
+// player with the signal's code, and is no refusal of the project.
+TEST_F(PlayerExit, ASignalDuringTheStartEndsThePlayerWithItsCode) {
+  if (!CanMakeGlDevice()) GTEST_SKIP() << "no OpenGL device can be made here";
+  TQ_DocResManager document;
+  TQ_SlideShow_Light show;
+  std::vector<uint32_t> noise(256 * 256);
+  for (int i = 0; i < 24; ++i) {
+    for (size_t t = 0; t < noise.size(); ++t) noise[t] = uint32_t((t * 2654435761u) ^ (i * 40503u)) | 0xFF000000u;
+    show.slides.push_back(test::PictureSlide(document, {u"noise" + FromUtf8(std::to_string(i)) + u".png", i + 1},
+                                             test::EncodePicture(test::PictureFile::Png, 256, 256, noise, false)));
+  }
+  const std::string project = WriteSaved("many.prj", SaveProject(show, document));
+  auto player = Start({project});
+  ASSERT_TRUE(player->WaitUntil([&] { return Catches(player->Pid(), SIGTERM); }));
+  kill(player->Pid(), SIGTERM);
+  EXPECT_EQ(player->Wait(), 128 + SIGTERM);
+  EXPECT_EQ(player->Err(), "");
+}
+
+// A valid header followed by zeros reads as a show without slides (every
+// slide read has its renderer): it plays, black, and the player says why the
+// screen stays black.
+TEST_F(PlayerExit, AShowWithNothingToShowSaysSoAndPlays) {
+  if (!CanMakeGlDevice()) GTEST_SKIP() << "no OpenGL device can be made here";
+  std::vector<uint8_t> zeros = MagicOnly();
+  zeros.resize(zeros.size() + 256, 0);
+  const std::string kNothing = "Tolvessa: the project holds no slide that shows anything: the screen stays black\n";
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  TQ_DocResManager document;
+  const TQ_SlideShow_Light empty;
+  const Case cases[] = {
+      {"a header and zeros", std::string(zeros.begin(), zeros.end())},
+      {"a show saved without slides", SaveProject(empty, document)},
+  };
+  for (const Case& c : cases) {
+    auto player = Start({WriteSaved("nothing.prj", c.bytes)});
+    ASSERT_TRUE(player->WaitUntil([&] { return player->Err() == kNothing; })) << c.what << ": " << player->Err();
+    kill(player->Pid(), SIGTERM);
+    EXPECT_EQ(player->Wait(), 128 + SIGTERM) << c.what;  // it was still playing
+  }
+  // A show with a picture says nothing.
+  auto player = StartShow(WriteSaved("picture.prj", PictureProject(true)), dir_ / "temp");
+  ASSERT_TRUE(player);
+  kill(player->Pid(), SIGTERM);
+  EXPECT_EQ(player->Wait(), 128 + SIGTERM);
+  EXPECT_EQ(player->Err(), "");
+}
+
+// Without a sound card the show plays silently, with one line saying so and
+// nothing from the audio libraries.
+TEST_F(PlayerExit, WithoutAnAudioDeviceOneLineSaysTheShowPlaysSilently) {
+  if (!CanMakeGlDevice()) GTEST_SKIP() << "no OpenGL device can be made here";
+  const std::string kSilent = "Tolvessa: no audio device could be opened: the show plays without sound\n";
+  const std::string project = WriteSaved("picture.prj", PictureProject(true));
+  struct Case {
+    const char* what;
+    const char* driver;  // SDL_AUDIODRIVER
+    bool may_open;       // where a sound card answers, the show plays with sound
+  };
+  const Case cases[] = {
+      {"ALSA", "alsa", true},
+      {"SDL's own order of drivers", nullptr, true},
+      {"a driver SDL does not have", "no-such-driver", false},
+  };
+  for (const Case& c : cases) {
+    auto player = StartShow(project, dir_ / ("temp-" + std::to_string(&c - cases)), {{"SDL_AUDIODRIVER", c.driver}});
+    ASSERT_TRUE(player) << c.what;
+    kill(player->Pid(), SIGTERM);
+    EXPECT_EQ(player->Wait(), 128 + SIGTERM) << c.what;
+    const std::string err = player->Err();
+    if (!(err.empty() && c.may_open)) EXPECT_EQ(err, kSilent) << c.what;
+  }
+}
+
+// The processes whose parent is `pid`.
+std::vector<pid_t> ChildrenOf(pid_t pid) {
+  std::vector<pid_t> children;
+  DIR* proc = opendir("/proc");
+  if (!proc) return children;
+  while (const dirent* entry = readdir(proc)) {
+    const pid_t candidate = std::atoi(entry->d_name);
+    if (candidate <= 0) continue;
+    std::ifstream stat("/proc/" + std::string(entry->d_name) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const size_t close = line.rfind(')');  // the command name may hold spaces
+    if (close == std::string::npos) continue;
+    char state = 0;
+    int parent = 0;
+    if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &parent) == 2 && parent == pid)
+      children.push_back(candidate);
+  }
+  closedir(proc);
+  return children;
+}
+
+// On a real display the refusal's message box stays until it is closed; a
+// quit signal ends the player meanwhile, and the box, shown by a process of
+// its own, goes with it. Runs under run_under_x.sh (test ErrorBoxUnderX).
+TEST_F(PlayerExit, AQuitSignalEndsThePlayerWhileItsErrorBoxIsUp) {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (!std::getenv("DISPLAY") || !driver || std::string(driver) != "x11")
+    GTEST_SKIP() << "needs an X display (SDL_VIDEODRIVER=x11)";
+  if (!CanMakeGlDevice()) GTEST_SKIP() << "no OpenGL device can be made here";
+  // Whatever the player leaves running becomes this process's child.
+  ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  const std::string bad = Write("bad.prj", {'p', 'l', 'a', 'i', 'n'});
+  for (int signo : {SIGTERM, SIGINT}) {
+    auto player = Start({bad}, {{"CI", nullptr}});
+    // The box is up once the player has a process showing it.
+    ASSERT_TRUE(player->WaitUntil([&] { return !ChildrenOf(player->Pid()).empty(); })) << player->Err();
+    kill(player->Pid(), signo);
+    EXPECT_EQ(player->Wait(), 128 + signo) << strsignal(signo);
+    EXPECT_NE(player->Err().find(kRefusalLine), std::string::npos);
+    // The box's process ends as well: nothing is left for this process to reap.
+    const bool all_gone = test::PollUntil([] {
+      int status = 0;
+      pid_t reaped = 0;
+      while ((reaped = waitpid(-1, &status, WNOHANG)) > 0) {
+      }
+      return reaped < 0 && errno == ECHILD;
+    });
+    EXPECT_TRUE(all_gone) << strsignal(signo) << ": the box outlived the player";
+  }
+  prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
 }  // namespace
+}  // namespace zor

@@ -3,6 +3,8 @@
 #include "player/document/doc_res_manager.h"
 #include "player/show/slide_show.h"
 #include "tests/support/byte_fixture.h"
+#include "tests/support/picture_fixtures.h"
+#include "tests/support/project_writer.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -160,6 +162,31 @@ TEST(ProjectBytes, AnUnknownSlideClassIsRefused) {
   f.Wide(kProjectMagic).U32(1).Level(u"TQ_SlideShow_Light", 2).U32(1).Level(u"TQ_SlideContainerX", 6);
   f.Bytes(std::string(64, '\0'));
   EXPECT_EQ(Thrown([&] { LoadProjectBytes({f.Data(), f.Size()}); }), kWrongFormat);
+}
+
+// A load is asked whether to end before every object it reads and before the
+// pictures of every link it makes (waiting for their decoding is most of a
+// large load). Three slides, each its container, its renderer and its
+// picture, and the link all their cameras share (to the module's default
+// picture): ten questions. The first true answer ends the load there.
+TEST(ProjectBytes, ALoadEndsAtTheFirstTimeItsInterruptionAnswersTrue) {
+  TQ_DocResManager document;
+  TQ_SlideShow_Light show;
+  for (int i = 0; i < 3; ++i) {
+    const std::vector<uint32_t> argb(4 * 4, 0xFF000000u | uint32_t(i));
+    show.slides.push_back(test::PictureSlide(document, {u"p" + FromUtf8(std::to_string(i)) + u".png", i + 1},
+                                             test::EncodePicture(test::PictureFile::Png, 4, 4, argb, false)));
+  }
+  const std::string saved = SaveProject(show, document);
+  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(saved.data()), saved.size());
+  int asked = 0;
+  LoadProjectBytes(bytes, [&] { return ++asked < 0; });
+  EXPECT_EQ(asked, 10);
+  for (int stop = 1; stop <= 10; ++stop) {
+    asked = 0;
+    EXPECT_THROW(LoadProjectBytes(bytes, [&] { return ++asked == stop; }), LoadInterrupted) << stop;
+    EXPECT_EQ(asked, stop);
+  }
 }
 
 }  // namespace

@@ -159,7 +159,8 @@ TEST(ParticlePlayer, ATreeWithAnUnknownNameEndsThePlayerWithCode1) {
   std::ofstream(file, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
   std::string err;
   EXPECT_EQ(RunPlayer(file.string(), err), 1);
-  EXPECT_EQ(err, "Tolvessa: Cannot open file: Wrong file format.\n");
+  EXPECT_EQ(err, "Tolvessa: " + file.string() + ": unknown class name \"ZOR_PtclSysPhys_ConstPntGrouq\"\n" +
+                     "Tolvessa: Cannot open file: Wrong file format.\n");
   fs::remove(file);
 }
 
