@@ -15,8 +15,10 @@
 // carry the clock to the middle of the slide (after its fade-in, half of its
 // showing), a few more at 1/60 s warm it, and kSteadyFrames are timed there.
 // It prints per slide the steady frame (the median), its ratio to that of the
-// plain picture slide (the first) and the first frame's ratio to the steady
-// one; the counters are the worst of each ratio over the show.
+// plain picture slide (the first, played again once every other has played:
+// its first playing also carries the uploads of the pictures made while the
+// project loaded) and the first frame's ratio to the steady one; the counters
+// are the worst of each ratio over the show.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -43,15 +45,26 @@ constexpr int kWidth = 1280, kHeight = 720;
 constexpr int kFrames = 900;
 constexpr double kStep = 1.0 / 60.0;
 
+// The player on its window, playing the embedded demo; the app goes first.
+struct DemoPlayer {
+  std::unique_ptr<Window> window;
+  std::unique_ptr<PlayerApp> app;
+};
+
+// False, with the benchmark skipped, when the demo cannot be started.
+bool StartDemo(benchmark::State& state, DemoPlayer& player) {
+  player.window = bench::StartPlayerWindow(state, kWidth, kHeight);
+  if (!player.window) return false;
+  player.app = std::make_unique<PlayerApp>();
+  if (player.app->Start(player.window.get(), nullptr)) return true;
+  state.SkipWithError("no OpenGL device on the offscreen window");
+  return false;
+}
+
 void BM_DemoFrames(benchmark::State& state) {
-  std::unique_ptr<Window> window = bench::StartPlayerWindow(state, kWidth, kHeight);
-  if (!window) return;
-  auto app = std::make_unique<PlayerApp>();
-  if (!app->Start(window.get(), nullptr)) {
-    state.SkipWithError("no OpenGL device on the offscreen window");
-    return;
-  }
-  Framework& framework = app->GetFramework();
+  DemoPlayer player;
+  if (!StartDemo(state, player)) return;
+  Framework& framework = player.app->GetFramework();
   framework.RunFrames(1, kStep);  // the clock starts at 0 and then moves by the fixed step
   glFinish();
 
@@ -70,7 +83,6 @@ void BM_DemoFrames(benchmark::State& state) {
   state.counters["height"] = framework.GetDevice()->BackBufferHeight();
   if (framework.GetDevice()->BackBufferWidth() != kWidth || framework.GetDevice()->BackBufferHeight() != kHeight)
     state.SkipWithError("the back buffer is not 1280x720");
-  app.reset();
 }
 BENCHMARK(BM_DemoFrames)->Iterations(kFrames)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -88,11 +100,11 @@ struct SlideTimes {
   double first_ms = 0, steady_ms = 0, worst_ms = 0;
 };
 
-// Slide `index` entered (the first is current already) and played to its middle.
-SlideTimes PlaySlide(Framework& framework, TQ_SlideShow_Light& show, uint32_t index) {
+// Slide `index` entered (unless the show is just starting with it) and played to its middle.
+SlideTimes PlaySlide(Framework& framework, TQ_SlideShow_Light& show, uint32_t index, bool enter) {
   SlideTimes times;
   const auto start = std::chrono::steady_clock::now();
-  if (index > 0) show.GoToSlide(index);
+  if (enter) show.GoToSlide(index);
   framework.ContinueFrames(1, kStep);
   glFinish();
   times.first_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -110,15 +122,10 @@ SlideTimes PlaySlide(Framework& framework, TQ_SlideShow_Light& show, uint32_t in
 }
 
 void BM_DemoSlides(benchmark::State& state) {
-  std::unique_ptr<Window> window = bench::StartPlayerWindow(state, kWidth, kHeight);
-  if (!window) return;
-  auto app = std::make_unique<PlayerApp>();
-  if (!app->Start(window.get(), nullptr)) {
-    state.SkipWithError("no OpenGL device on the offscreen window");
-    return;
-  }
-  auto* show = dynamic_cast<TQ_SlideShow_Light*>(app->Root());
-  Framework& framework = app->GetFramework();
+  DemoPlayer player;
+  if (!StartDemo(state, player)) return;
+  auto* show = dynamic_cast<TQ_SlideShow_Light*>(player.app->Root());
+  Framework& framework = player.app->GetFramework();
   if (!show || show->slides.empty() || framework.GetDevice()->BackBufferWidth() != kWidth ||
       framework.GetDevice()->BackBufferHeight() != kHeight) {
     state.SkipWithError("no 1280x720 show");
@@ -127,8 +134,9 @@ void BM_DemoSlides(benchmark::State& state) {
   framework.RunFrames(0, kStep);  // the clock starts at 0 and then moves by the fixed step
   for (auto _ : state) {
     std::vector<SlideTimes> times;
-    for (uint32_t i = 0; i < show->slides.size(); ++i) times.push_back(PlaySlide(framework, *show, i));
-    const double plain = times[0].steady_ms;
+    for (uint32_t i = 0; i < show->slides.size(); ++i) times.push_back(PlaySlide(framework, *show, i, i > 0));
+    const double plain = PlaySlide(framework, *show, 0, true).steady_ms;
+    std::printf("plain slide played again: %.2f ms\n", plain);
     double worst_ratio = 0, worst_first = 0;
     std::printf("%4s %-40s %9s %6s %9s %6s %9s\n", "#", "slide", "steady_ms", "ratio", "first_ms", "first", "worst_ms");
     for (uint32_t i = 0; i < times.size(); ++i) {
@@ -144,7 +152,6 @@ void BM_DemoSlides(benchmark::State& state) {
     state.counters["worst_ratio"] = worst_ratio;
     state.counters["worst_first_ratio"] = worst_first;
   }
-  app.reset();
 }
 BENCHMARK(BM_DemoSlides)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
