@@ -77,7 +77,8 @@ class Framework {
   // the clock starting at 0 and advancing by `step` seconds per frame.
   void RequestDeviceLoss() { loss_requested_ = true; }
   void RunFrames(int count, double step);
-  // Runs `count` frames, the clock going on from where it stands by `step`.
+  // After RunFrames: runs `count` more frames, the clock going on from where
+  // it stands by `step` per frame.
   void ContinueFrames(int count, double step);
 
  private:
