@@ -15,10 +15,11 @@
 // carry the clock to the middle of the slide (after its fade-in, half of its
 // showing), a few more at 1/60 s warm it, and kSteadyFrames are timed there.
 // It prints per slide the steady frame (the median), its ratio to that of the
-// plain picture slide (the first, played again once every other has played:
-// its first playing also carries the uploads of the pictures made while the
-// project loaded) and the first frame's ratio to the steady one; the counters
-// are the worst of each ratio over the show.
+// plain picture slide (the first) and the first frame's ratio to the steady
+// one; the counters are the worst of each ratio over the show. The first
+// slide is played to its middle at the fixed step, as the show plays it, so
+// that the pictures made while the project loaded are uploaded as in play;
+// it is played once more at the end, as a check of the baseline.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -111,7 +112,9 @@ SlideTimes PlaySlide(Framework& framework, TQ_SlideShow_Light& show, uint32_t in
   const TQ_SlideContainer& slide = *show.slides[index];
   const double middle = slide.fadeIn.value + slide.show.value * 0.5;
   const double midway = middle - double(1 + kWarmFrames) * kStep;
-  if (midway > 0) framework.ContinueFrames(kMidwayFrames, midway / kMidwayFrames);
+  // The opening slide goes to its middle at the fixed step, an entered one in a few long steps.
+  if (midway > 0 && enter) framework.ContinueFrames(kMidwayFrames, midway / kMidwayFrames);
+  else if (midway > 0) framework.ContinueFrames(int(midway / kStep), kStep);
   framework.ContinueFrames(kWarmFrames, kStep);
   glFinish();
   std::vector<double> steady;
@@ -135,8 +138,9 @@ void BM_DemoSlides(benchmark::State& state) {
   for (auto _ : state) {
     std::vector<SlideTimes> times;
     for (uint32_t i = 0; i < show->slides.size(); ++i) times.push_back(PlaySlide(framework, *show, i, i > 0));
-    const double plain = PlaySlide(framework, *show, 0, true).steady_ms;
-    std::printf("plain slide played again: %.2f ms\n", plain);
+    const double plain = times[0].steady_ms;
+    std::printf("plain slide: %.2f ms; played again at the end: %.2f ms\n", plain,
+                PlaySlide(framework, *show, 0, true).steady_ms);
     double worst_ratio = 0, worst_first = 0;
     std::printf("%4s %-40s %9s %6s %9s %6s %9s\n", "#", "slide", "steady_ms", "ratio", "first_ms", "first", "worst_ms");
     for (uint32_t i = 0; i < times.size(); ++i) {
