@@ -8,16 +8,34 @@
 // Counters: "fps" is frames per second of wall time; "process_cpu_ms" the CPU
 // time of the whole process per frame (the rasteriser's threads included);
 // "thread_cpu_ms" that of the player's own thread.
+//
+// BM_DemoSlides plays every slide the same way, one after the other, entered
+// as a text link enters it (the show's GoToSlide, then the next frame). The
+// first frame (the switch and its draw) is timed alone; a few frames then
+// carry the clock to the middle of the slide (after its fade-in, half of its
+// showing), a few more at 1/60 s warm it, and kSteadyFrames are timed there.
+// It prints per slide the steady frame (the median), its ratio to that of the
+// plain picture slide (the first) and the first frame's ratio to the steady
+// one; the counters are the worst of each ratio over the show. The first
+// slide is played to its middle at the fixed step, as the show plays it, so
+// that the pictures made while the project loaded are uploaded as in play;
+// it is played once more at the end, as a check of the baseline.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <memory>
+#include <vector>
 
+#include "bench/support/median.h"
 #include "bench/support/player_window.h"
+#include "core/zor_string.h"
 #include "platform/device/device.h"
 #include "player/app/player_app.h"
+#include "player/show/slide_show.h"
 #include "tests/support/cpu_time.h"
 
 namespace {
@@ -28,15 +46,26 @@ constexpr int kWidth = 1280, kHeight = 720;
 constexpr int kFrames = 900;
 constexpr double kStep = 1.0 / 60.0;
 
+// The player on its window, playing the embedded demo; the app goes first.
+struct DemoPlayer {
+  std::unique_ptr<Window> window;
+  std::unique_ptr<PlayerApp> app;
+};
+
+// False, with the benchmark skipped, when the demo cannot be started.
+bool StartDemo(benchmark::State& state, DemoPlayer& player) {
+  player.window = bench::StartPlayerWindow(state, kWidth, kHeight);
+  if (!player.window) return false;
+  player.app = std::make_unique<PlayerApp>();
+  if (player.app->Start(player.window.get(), nullptr)) return true;
+  state.SkipWithError("no OpenGL device on the offscreen window");
+  return false;
+}
+
 void BM_DemoFrames(benchmark::State& state) {
-  std::unique_ptr<Window> window = bench::StartPlayerWindow(state, kWidth, kHeight);
-  if (!window) return;
-  auto app = std::make_unique<PlayerApp>();
-  if (!app->Start(window.get(), nullptr)) {
-    state.SkipWithError("no OpenGL device on the offscreen window");
-    return;
-  }
-  Framework& framework = app->GetFramework();
+  DemoPlayer player;
+  if (!StartDemo(state, player)) return;
+  Framework& framework = player.app->GetFramework();
   framework.RunFrames(1, kStep);  // the clock starts at 0 and then moves by the fixed step
   glFinish();
 
@@ -55,8 +84,79 @@ void BM_DemoFrames(benchmark::State& state) {
   state.counters["height"] = framework.GetDevice()->BackBufferHeight();
   if (framework.GetDevice()->BackBufferWidth() != kWidth || framework.GetDevice()->BackBufferHeight() != kHeight)
     state.SkipWithError("the back buffer is not 1280x720");
-  app.reset();
 }
 BENCHMARK(BM_DemoFrames)->Iterations(kFrames)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+constexpr int kMidwayFrames = 8, kWarmFrames = 4, kSteadyFrames = 24;
+
+// Milliseconds of wall time that `frames` frames take, each finished.
+double FramesMs(Framework& framework, int frames, double step) {
+  const auto start = std::chrono::steady_clock::now();
+  framework.ContinueFrames(frames, step);
+  glFinish();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+struct SlideTimes {
+  double first_ms = 0, steady_ms = 0, worst_ms = 0;
+};
+
+// Slide `index` entered (unless the show is just starting with it) and played to its middle.
+SlideTimes PlaySlide(Framework& framework, TQ_SlideShow_Light& show, uint32_t index, bool enter) {
+  SlideTimes times;
+  const auto start = std::chrono::steady_clock::now();
+  if (enter) show.GoToSlide(index);
+  framework.ContinueFrames(1, kStep);
+  glFinish();
+  times.first_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  const TQ_SlideContainer& slide = *show.slides[index];
+  const double middle = slide.fadeIn.value + slide.show.value * 0.5;
+  const double midway = middle - double(1 + kWarmFrames) * kStep;
+  // The opening slide goes to its middle at the fixed step, an entered one in a few long steps.
+  if (midway > 0 && enter) framework.ContinueFrames(kMidwayFrames, midway / kMidwayFrames);
+  else if (midway > 0) framework.ContinueFrames(int(midway / kStep), kStep);
+  framework.ContinueFrames(kWarmFrames, kStep);
+  glFinish();
+  std::vector<double> steady;
+  for (int i = 0; i < kSteadyFrames; ++i) steady.push_back(FramesMs(framework, 1, kStep));
+  times.steady_ms = bench::Median(steady);
+  for (double ms : steady) times.worst_ms = std::max(times.worst_ms, ms);
+  return times;
+}
+
+void BM_DemoSlides(benchmark::State& state) {
+  DemoPlayer player;
+  if (!StartDemo(state, player)) return;
+  auto* show = dynamic_cast<TQ_SlideShow_Light*>(player.app->Root());
+  Framework& framework = player.app->GetFramework();
+  if (!show || show->slides.empty() || framework.GetDevice()->BackBufferWidth() != kWidth ||
+      framework.GetDevice()->BackBufferHeight() != kHeight) {
+    state.SkipWithError("no 1280x720 show");
+    return;
+  }
+  framework.RunFrames(0, kStep);  // the clock starts at 0 and then moves by the fixed step
+  for (auto _ : state) {
+    std::vector<SlideTimes> times;
+    for (uint32_t i = 0; i < show->slides.size(); ++i) times.push_back(PlaySlide(framework, *show, i, i > 0));
+    const double plain = times[0].steady_ms;
+    std::printf("plain slide: %.2f ms; played again at the end: %.2f ms\n", plain,
+                PlaySlide(framework, *show, 0, true).steady_ms);
+    double worst_ratio = 0, worst_first = 0;
+    std::printf("%4s %-40s %9s %6s %9s %6s %9s\n", "#", "slide", "steady_ms", "ratio", "first_ms", "first", "worst_ms");
+    for (uint32_t i = 0; i < times.size(); ++i) {
+      const SlideTimes& t = times[i];
+      const double ratio = t.steady_ms / plain, first = t.first_ms / t.steady_ms;
+      worst_ratio = std::max(worst_ratio, ratio);
+      worst_first = std::max(worst_first, first);
+      std::printf("%4u %-40.40s %9.2f %6.2f %9.2f %6.2f %9.2f\n", i, ToUtf8(show->slides[i]->name.value).c_str(),
+                  t.steady_ms, ratio, t.first_ms, first, t.worst_ms);
+    }
+    std::fflush(stdout);
+    state.counters["plain_ms"] = plain;
+    state.counters["worst_ratio"] = worst_ratio;
+    state.counters["worst_first_ratio"] = worst_first;
+  }
+}
+BENCHMARK(BM_DemoSlides)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 }  // namespace

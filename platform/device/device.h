@@ -105,6 +105,10 @@ class Device {
                                                  D3DPOOL pool);
   // Compiled on first use; a program that does not compile draws nothing.
   std::shared_ptr<ShaderProgram> CreateShaderProgram(std::string vertexMain, std::string fragmentMain);
+  // Makes the back end's own copy of the texture (its storage, its levels
+  // uploaded) now rather than at the first draw that reads or renders into it,
+  // as Direct3D's PreLoad does. Nothing on a back end that keeps none.
+  virtual void PreLoad(const Texture& texture) {}
 
   // ---- render targets ----
   std::shared_ptr<Surface> GetBackBuffer() const { return back_buffer_; }

@@ -22,4 +22,9 @@ void AppClock::UseFixedStep(double step) {
   fixed_time_ = 0.0;
 }
 
+void AppClock::ChangeFixedStep(double step) {
+  if (!fixed_) return UseFixedStep(step);
+  fixed_step_ = step;
+}
+
 }  // namespace zor

@@ -13,6 +13,9 @@ class AppClock {
   void FrameDone();
   // From now on Time() starts at 0 and advances by `step` per frame.
   void UseFixedStep(double step);
+  // Keeps the time it stands at (0 if it was following real time) and from
+  // now on advances by `step` per frame.
+  void ChangeFixedStep(double step);
 
  private:
   uint64_t start_ = 0;

@@ -96,4 +96,9 @@ void Framework::RunFrames(int count, double step) {
   for (int i = 0; i < count; ++i) Render3DEnvironment();
 }
 
+void Framework::ContinueFrames(int count, double step) {
+  clock_.ChangeFixedStep(step);
+  for (int i = 0; i < count; ++i) Render3DEnvironment();
+}
+
 }  // namespace zor

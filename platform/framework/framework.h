@@ -77,6 +77,9 @@ class Framework {
   // the clock starting at 0 and advancing by `step` seconds per frame.
   void RequestDeviceLoss() { loss_requested_ = true; }
   void RunFrames(int count, double step);
+  // After RunFrames: runs `count` more frames, the clock going on from where
+  // it stands by `step` per frame.
+  void ContinueFrames(int count, double step);
 
  private:
   bool ResetDevice();

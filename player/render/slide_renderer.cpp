@@ -1,5 +1,7 @@
 #include "player/render/slide_renderer.h"
 
+#include <utility>
+
 #include "core/io/archive.h"
 #include "core/io/registry.h"
 #include "core/math/matrix.h"
@@ -92,10 +94,21 @@ void TQ_2D_Light::OnResetDevice() {
 }
 
 void TQ_2D_Light::AllocateTargets() {
+  if (std::exchange(targets_ahead_, false)) return;
   if (CurrentDevice()) CreateBackBufferTargets(targets);
 }
 
+void TQ_2D_Light::PrepareTargetsAhead() {
+  gfx::Device* device = Device();
+  if (targets_ahead_ || !device) return;
+  AllocateTargets();
+  for (const TextureRef& texture : {targets.textures[0], targets.textures[1], targets.spare})
+    if (texture) device->PreLoad(*texture);
+  targets_ahead_ = true;
+}
+
 void TQ_2D_Light::OnLostDevice() {
+  targets_ahead_ = false;
   targets.Release();
   currentTarget.reset();
   lockStack = {};

@@ -1,6 +1,7 @@
 #include "player/show/slide_show.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/chrono/chrono_clock.h"
 #include "core/io/archive.h"
@@ -102,6 +103,12 @@ void TQ_SlideShow_Light::Update(float t) {
   if (slide.renderer) slide.renderer->UpdateCamera(e);
   for (const auto& object : slide.firstRender) object->AdvanceTime(e);
   for (const auto& object : slide.secondRender) object->AdvanceTime(e);
+  PrepareNextSlide();
+}
+
+void TQ_SlideShow_Light::PrepareNextSlide() {
+  if (std::exchange(entered_, false) || slides.size() < 2 || current_->mode.value == TQ_SlideContainer::kStay) return;
+  if (TQ_2D_Light* renderer = slides[static_cast<uint32_t>(next_index_)]->Renderer()) renderer->PrepareTargetsAhead();
 }
 
 void TQ_SlideShow_Light::SwitchTo(uint32_t index, float start) {
@@ -113,6 +120,7 @@ void TQ_SlideShow_Light::SwitchTo(uint32_t index, float start) {
 
 void TQ_SlideShow_Light::ActivateCurrentSlide() {
   TQ_SlideContainer& slide = *current_;
+  entered_ = true;
   const DeviceRecord& record = CurrentDeviceRecord();
   if (slide.renderer) {
     if (record.backBufferWidth != 0)

@@ -156,6 +156,32 @@ TEST_F(GlPixelTest, ModulateMultipliesTextureAndDiffuse) {
   EXPECT_TRUE(Near(Pixel(4, 4), 0xFF804020)) << std::hex << Pixel(4, 4);
 }
 
+// A picture made between frames is uploaded once the frame is shown, before
+// any draw reads it; a lock after that upload still reaches the next draw.
+// Render targets get their storage only when asked (PreLoad) or drawn into.
+TEST_F(GlPixelTest, TexturesMadeBetweenFramesAreUploadedAfterTheFrameAndLaterLocksStillDraw) {
+  const auto picture = MakeTexture(1, 1, {0xFF204080});
+  const auto target = device_->CreateTexture(8, 8, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT);
+  ASSERT_TRUE(target);
+  EXPECT_FALSE(picture->gpu);
+  device_->Present();
+  EXPECT_TRUE(picture->gpu);
+  EXPECT_FALSE(target->gpu);
+  device_->PreLoad(*target);
+  EXPECT_TRUE(target->gpu);
+
+  D3DLOCKED_RECT r;
+  ASSERT_TRUE(picture->LockRect(0, &r, nullptr, 0));
+  *static_cast<uint32_t*>(r.pBits) = 0xFFFF0000u;
+  picture->UnlockRect(0);
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+  device_->SetTexture(0, picture);
+  device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  device_->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+  DrawQuad(Quad(0, 0, 8, 8, 0xFFFFFFFF));
+  EXPECT_EQ(Pixel(4, 4), 0xFFFF0000u) << std::hex << Pixel(4, 4);
+}
+
 TEST_F(GlPixelTest, StageWithTextureArgumentAndNoTextureGivesDiffuse) {
   device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
   device_->SetTexture(0, nullptr);  // stage 0 still MODULATEs TEXTURE and CURRENT

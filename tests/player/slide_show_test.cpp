@@ -2,6 +2,7 @@
 
 #include "core/timing/manual_timeline.h"
 #include "player/render/render_context.h"
+#include "tests/player/render_fixture.h"
 #include "tests/player/show_fakes.h"
 #include "tests/support/byte_fixture.h"
 
@@ -168,6 +169,55 @@ TEST(SlideDevice, LossReachesEverySlideAndActivationResets) {
   const auto& calls = RendererOf(*show.slides[1]).calls;
   EXPECT_EQ(std::vector<std::string>(calls.end() - 2, calls.end()), (std::vector<std::string>{"camera", "reset"}));
   EXPECT_EQ(RendererOf(*show.slides[0]).calls.back(), "pop");
+}
+
+// Slides that draw the picture only: their renderers make real targets.
+class SlideTargetsAhead : public test::RecordingRenderTest {
+ protected:
+  static TQ_SafePtr<TQ_SlideContainer> PlainSlide(int32_t mode) {
+    TQ_SafePtr<TQ_SlideContainer> slide = MakeSlide(1, 10, 1, mode);
+    slide->renderer = TQ_SafePtr<TQ_2D_Light>(new TQ_2D_Light);
+    return slide;
+  }
+  static TextureRef TargetOf(const TQ_SafePtr<TQ_SlideContainer>& slide) {
+    return slide->renderer->targets.textures[0];
+  }
+};
+
+// From the second frame of a slide, the next one makes its off-screen targets
+// and its entry keeps them; a slide entered out of turn makes them at entry,
+// and while a slide that stays plays nothing is made ahead.
+TEST_F(SlideTargetsAhead, TheNextSlideMakesItsTargetsWhileThisOnePlays) {
+  Install(64, 32);
+  TQ_SlideShow_Light show;
+  show.slides = {PlainSlide(TQ_SlideContainer::kTimed), PlainSlide(TQ_SlideContainer::kTimed),
+                 PlainSlide(TQ_SlideContainer::kStay)};
+  show.Update(0.0f);
+  ASSERT_TRUE(TargetOf(show.slides[0]));  // the first slide's entry
+  EXPECT_FALSE(TargetOf(show.slides[1]));
+  show.Update(0.1f);
+  const TextureRef ahead = TargetOf(show.slides[1]);
+  ASSERT_TRUE(ahead);
+  EXPECT_EQ(show.slides[1]->renderer->targets.width, 64 * 3);
+  EXPECT_EQ(show.slides[1]->renderer->targets.height, 32 * 3);
+
+  show.Update(12.5f);  // past the first slide's 12 seconds
+  ASSERT_EQ(IndexOf(show), 1);
+  EXPECT_EQ(TargetOf(show.slides[1]), ahead);
+  EXPECT_FALSE(TargetOf(show.slides[2]));  // not in the entering frame
+  show.Update(12.6f);
+  EXPECT_TRUE(TargetOf(show.slides[2]));
+
+  show.Update(25.0f);
+  ASSERT_EQ(IndexOf(show), 2);
+  const TextureRef first = TargetOf(show.slides[0]);
+  show.Update(25.1f);
+  show.Update(40.0f);
+  EXPECT_EQ(TargetOf(show.slides[0]), first);
+
+  show.GoToSlide(1);
+  EXPECT_TRUE(TargetOf(show.slides[1]));
+  EXPECT_NE(TargetOf(show.slides[1]), ahead);
 }
 
 // Slide bodies by hand for each version a slide's Load tells apart.

@@ -1,6 +1,7 @@
 #include "platform/device/gl/gl_device.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,9 @@ namespace zor::gfx {
 namespace {
 
 constexpr size_t kStreamBytes = 4 << 20;
+// How long the uploads after a frame may run before the next frame is begun:
+// a quarter of a 60 Hz frame. One upload is always begun.
+constexpr std::chrono::microseconds kUploadBudget{4000};
 
 // Inverse transpose of the upper 3x3, the matrix that carries normals.
 std::array<float, 9> NormalMatrix(const Matrix& m) {
@@ -558,7 +562,32 @@ void GlDevice::Present() {
   SDL_GL_SwapWindow(window_);
   target_dirty_ = true;
   textures_dirty_ = true;
+  UploadQueuedTextures();
   CheckDrawableSize();
+}
+
+std::shared_ptr<Texture> GlDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+                                                 D3DFORMAT format, D3DPOOL pool) {
+  auto texture = Device::CreateTexture(width, height, levels, usage, format, pool);
+  // Render targets are left to their first use: their storage is memory a
+  // target made and never drawn into would hold for nothing.
+  if (texture && !texture->IsRenderTarget()) upload_queue_.push_back(texture);
+  return texture;
+}
+
+void GlDevice::PreLoad(const Texture& texture) {
+  if (IsLost() || Abandoned()) return;
+  TextureName(texture, life_);
+  textures_dirty_ = true;  // the texture is bound where the draws expect their own
+}
+
+void GlDevice::UploadQueuedTextures() {
+  const auto start = std::chrono::steady_clock::now();
+  while (!upload_queue_.empty() && std::chrono::steady_clock::now() - start < kUploadBudget) {
+    const std::shared_ptr<const Texture> texture = upload_queue_.front().lock();
+    upload_queue_.pop_front();
+    if (texture) PreLoad(*texture);
+  }
 }
 
 bool GlDevice::ReadPixels(const Surface& surface, std::vector<uint32_t>* argb) {

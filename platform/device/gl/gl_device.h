@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -33,6 +34,10 @@ class GlDevice : public Device {
   bool ReadPixels(const Surface& surface, std::vector<uint32_t>* argb) override;
   bool WritePixels(Surface& surface, const std::vector<uint32_t>& argb) override;
   void PresentationSize(int* width, int* height) const override;
+  // Managed textures are also queued to be uploaded after a frame is shown.
+  std::shared_ptr<Texture> CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+                                         D3DFORMAT format, D3DPOOL pool) override;
+  void PreLoad(const Texture& texture) override;
 
   // Programs generated so far (one per distinct fixed-function state).
   size_t ProgramCount() const { return programs_.size(); }
@@ -55,6 +60,11 @@ class GlDevice : public Device {
   GLuint Sampler(int stage);
   void BindVertices(const DrawCall& call, int32_t* first);
   void AttachColor(GLuint fbo, const Surface& surface);
+  // Uploads queued textures, oldest first, for a few milliseconds after a
+  // frame is shown: a picture made while the project loads or while a slide
+  // plays is then in place before the first frame that draws it, rather than
+  // making that frame late.
+  void UploadQueuedTextures();
 
   SDL_Window* window_;
   SDL_GLContext context_;
@@ -79,6 +89,7 @@ class GlDevice : public Device {
   } vertex_binding_;
   std::array<GLuint, kMaxTextureStages> bound_texture_{};
   std::array<GLuint, kMaxTextureStages> bound_sampler_{};
+  std::deque<std::weak_ptr<const Texture>> upload_queue_;
 };
 
 }  // namespace zor::gfx
