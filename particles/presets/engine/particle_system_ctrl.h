@@ -43,11 +43,11 @@ class ZOR_ParticleSystemCtrl : public TQ_ABObj_Constructor {
   // bounds, never for its length alone, and no step makes more births than
   // the work left admits. The bound costs about one second on one core of
   // the optimised build for the dearest kinds (bench/particle_warm_up.cpp);
-  // a default path of 1000 px (1 px/s, 20 births a second) warms up 29 % of
+  // a default path of 1000 px (1 px/s, 20 births a second) warms up 26 % of
   // its 1000 s in about half a second, the same path with a noise wobble
-  // 10 %; a system of 100 000 plain particles living a few seconds warms up
+  // 9 %; a system of 100 000 plain particles living a few seconds warms up
   // its 5 seconds in full.
-  static constexpr uint64_t kPreRunFullSystems = 48;
+  static constexpr uint64_t kPreRunFullSystems = 40;
   static constexpr uint64_t kPreRunBirthWork = 64;
   static constexpr uint64_t kPreRunBirthRoutineWork = 16;
   static constexpr uint64_t kPreRunStepWork = 64;
