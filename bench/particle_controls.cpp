@@ -173,11 +173,13 @@ void RunWarmUp(benchmark::State& state, double birthsPerSecond, uint32_t travel)
   ReportWarmUp(state, seconds, allocations, work);
 }
 
-// Births per 0.1 s step that fill the bound: (K + 1) n + charge.
+// Births per 0.1 s step that fill the bound in one step, for newborns of the
+// dearest step work the warm-up assumes: n (B + (R + 1) w) + charge.
 constexpr double kChurnPerStep =
     double((ZOR_ParticleSystemCtrl::kPreRunFullSystems * ZOR_ParticleSystemCtrl::kMaxLiveParticles -
             ZOR_ParticleSystemCtrl::kPreRunStepWork) /
-           (ZOR_ParticleSystemCtrl::kPreRunBirthWork + 1));
+           (ZOR_ParticleSystemCtrl::kPreRunBirthWork +
+            (ZOR_ParticleSystemCtrl::kPreRunBirthRoutineWork + 1) * ZOR_ParticleSystemCtrl::kPreRunNewbornWork));
 
 void BM_WarmUpChurn(benchmark::State& state) { RunWarmUp(state, kChurnPerStep * 10, 0); }
 void BM_WarmUpFull(benchmark::State& state) { RunWarmUp(state, 1e8, 1000000); }

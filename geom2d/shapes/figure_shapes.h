@@ -150,8 +150,9 @@ class ZOR_VGeom2D_Sphere : public ZOR_VGeom2D_Figure {
   bool RandomPoint(Vec3& outPoint, Vec2& outUV) override;
   // Two draws: angle, turn about y.
   Vec3& RandomDirection(Vec3& out) const override;
-  // There is no point at (u, v): false, nothing written.
-  bool PointAtUV(Vec2&, Vec3&, Vec3*) override { return false; }
+  // A cloud has no point at (u, v), yet answers that it gave one: true,
+  // nothing written. Callers keep what they held (a particle stays where it is).
+  bool PointAtUV(Vec2&, Vec3&, Vec3*) override { return true; }
   Vec3& NormalNear(Vec3& out, const Vec3& point) const override;
   bool Accept(ShapeVisitor& visitor) override { return visitor.VisitSphere(*this); }
 

@@ -64,7 +64,9 @@ class ZOR_VGeom2D : public TQ_IOF_Item {
   // Draws u, then v, writes them to outUV and answers PointAtUV there.
   virtual bool RandomPoint(Vec3& outPoint, Vec2& outUV);
   // The point at (u, v); false, with nothing written, when there is none. A
-  // kind that maps u may write the mapped u back.
+  // kind that maps u may write the mapped u back. The sphere answers true and
+  // writes nothing, and most kinds leave the direction unwritten: callers give
+  // both the value they mean to read then.
   virtual bool PointAtUV(Vec2& uv, Vec3& outPoint, Vec3* outDirection) = 0;
   virtual bool PointAt(float u, float v, Vec3& outPoint, Vec3* outDirection);
   virtual bool Contains(const Vec3& point) const { return false; }

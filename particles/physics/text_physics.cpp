@@ -69,6 +69,10 @@ void TxtDisappear::Step(float dt, PtclSysParticle& p) const {
   if (!line) return;
   const int32_t state = line->GetState();
   const float value = line->GetValue();
+  if (showsAgain && (p.flags & PtclSysParticle::kTextWaiting) && Showing(state)) {
+    p.flags &= ~PtclSysParticle::kTextWaiting;
+    p.life = 1;
+  }
   if (!(p.flags & PtclSysParticle::kTextWaiting) && Hiding(state) && start >= value)
     p.flags |= PtclSysParticle::kTextWaiting;
   if (!(p.flags & PtclSysParticle::kTextWaiting)) return;
@@ -156,20 +160,22 @@ bool ZOR_PtclSysPhys_Text::AcceptPoint(PtclSysParticle& p) {
 void ZOR_PtclSysPhys_Text::AddFades(PtclSysParticle& p, float order, float visibleOrder) {
   if (!TimelineDriven()) return;
   const int32_t in = appearOrder.value, out = disappearOrder.value;
-  // A point waits for its fade-in only when it has one; without it the point
-  // stands fully shown, and the disappear fade (which reads the same flag as
-  // "fading out") takes it from there.
-  if (appearOff.value == 0) {
+  const bool fadesIn = appearOff.value == 0;
+  // A point waits for its fade-in only when it has one.
+  if (fadesIn) {
     p.flags |= PtclSysParticle::kTextWaiting;
     TxtAppear fade{ownerTiming, in == kAllTogether ? nullptr : &appearTime,
                    in == kByPoint ? order : in == kByVisiblePoint ? visibleOrder : 0.0f};
     AttachTransform<PtclTr_TxtFade<TxtAppear>>(p, fade);
-  } else {
-    p.life = 1;
   }
   if (disappearOff.value == 0) {
+    // Without a fade-in the point stands fully shown (its fade value 1, which
+    // the disappear fade multiplies the alpha by) and shows again each time
+    // the timeline does. A point with no fade at all keeps its age at 0: its
+    // children's age-driven effects read it.
+    if (!fadesIn) p.life = 1;
     TxtDisappear fade{ownerTiming, out == kAllTogether ? nullptr : &disappearTime,
-                      out == kByPoint ? 1 - order : out == kByVisiblePoint ? 1 - visibleOrder : 1.0f};
+                      out == kByPoint ? 1 - order : out == kByVisiblePoint ? 1 - visibleOrder : 1.0f, !fadesIn};
     AttachTransform<PtclTr_TxtFade<TxtDisappear>>(p, fade);
   }
 }

@@ -32,6 +32,12 @@ struct TxtDisappear {
   const ZOR_SmartTiming* timing = nullptr;
   const TimeParam* reference = nullptr;
   float start = 1;
+  // Set where no fade-in brings the point back: it shows in full again as
+  // soon as the timeline shows (appearing or visible). A random timeline
+  // reads hidden with its value left at 1 until its first fade-in starts, so
+  // a point whose fade-out starts at 1 (the first in point order) begins
+  // fading out at the first frame and would stay gone.
+  bool showsAgain = false;
 };
 
 // Runs the fade, then scales the alpha by it.

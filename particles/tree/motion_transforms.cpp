@@ -95,7 +95,9 @@ bool PtclTr_Loop::Apply(float, PtclSysParticle& particle) {
     if (!s->IsClosed()) Wrap(u, particle);
     if (!s->QueryFlag()) Wrap(v, particle);
   }
-  Vec3 t1;
+  // Most kinds give no direction and the sphere no point: the particle then
+  // stays where it is and takes no first direction.
+  Vec3 t1{};
   s->PointAt(u, v, particle.position, &t1);
   Vec3 tangent, t2;
   if (s->NormalAt(particle.position, Vec2{u, v}, tangent, t2))

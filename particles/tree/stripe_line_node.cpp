@@ -17,6 +17,9 @@ struct ZOR_PtclSysNode_StripeLine::Frame {
   int32_t mode = 0;
   ZOR_VGeom2D* shape = nullptr;
   float u = 0, v = 0;
+  // Where a point lies that the shape answers without writing it (the
+  // sphere's): its centre, about which all its points lie.
+  Vec3 unwritten;
 };
 
 uint32_t ZOR_PtclSysNode_StripeLine::Update(float dt, const ParticleList* parents) {
@@ -51,6 +54,7 @@ ZOR_PtclSysNode_StripeLine::Frame ZOR_PtclSysNode_StripeLine::BuildStripeFrame(c
     f.m = placing->GetWorldMatrix();
     f.u = shaped->shapeCoords.x;
     f.v = shaped->shapeCoords.y;
+    shape->GetCentre(f.unwritten);
     return f;
   }
   f.m = owner.GetWorldMatrix();
@@ -63,7 +67,7 @@ ZOR_PtclSysNode_StripeLine::Frame ZOR_PtclSysNode_StripeLine::BuildStripeFrame(c
 Vec3 ZOR_PtclSysNode_StripeLine::TransformPathPoint(const Frame& f, const Vec3& p) const {
   if (f.mode == 0) return Vec3TransformCoord(p, f.m);
   const Vec2 uv = f.mode == 1 ? Vec2{p.x, f.v} : Vec2{f.u, p.x};
-  Vec3 point, direction, tangent;
+  Vec3 point = f.unwritten, direction, tangent;
   if (!f.shape->PointAt(uv.x, uv.y, point, &direction)) return Vec3TransformCoord(p, f.m);
   if (!f.shape->TangentAt(point, uv, tangent)) tangent = {1, 0, 0};
   if (f.mode == 1) {

@@ -87,6 +87,13 @@ void MakeTexturesFor(TextureList& list, EmbeddedFileList& records, CarriedPictur
   });
 }
 
+// True when the module a link names (the player itself for an empty path)
+// opens and carries the link's picture.
+bool ModuleCarries(const LinkKey& link) {
+  const ResourcePack* module = link.path.empty() ? OwnResources() : ResourceModuleCache::Get(link.path);
+  return FindModuleResource(module, "DDS", uint32_t(link.id)).has_value();
+}
+
 // The record through which a module link (or an empty path, the player itself) is fetched.
 void FillModuleRecord(EmbeddedFile& e, const LinkKey& link) {
   e.id = uint32_t(link.id);
@@ -353,9 +360,12 @@ TextureList& TQ_DocResManager::GetTextures(const LinkKey& link) {
   TextureList& list = texture_lists_[link];
   if (HoldsTexture(list)) return list;
   if (link.path.empty() || LowerCaseExtension(link.path) == u".dll") {
-    // One lookup per key, also for a key whose carried bytes did not decode: a
-    // picture that cannot be had is not looked for again at every frame.
-    if (fetched_.insert(link).second) LoadTextureFromStore(list, link);
+    // A picture the module carries that does not decode is decoded once, not
+    // at every frame. A module or picture that is not there is looked for
+    // again at every lookup: a missing module is one failed open.
+    if (undecoded_pictures_.contains(link)) return list;
+    LoadTextureFromStore(list, link);
+    if (!HoldsTexture(list) && ModuleCarries(link)) undecoded_pictures_.insert(link);
   } else {
     link_files_[link];
   }
@@ -372,9 +382,10 @@ bool TQ_DocResManager::LoadTextureFromStore(TextureList& list, const LinkKey& li
 
 TextureList& TQ_DocResManager::GetModuleImageTextures(const LinkKey& link) {
   TextureList& list = texture_lists_[link];
-  // A list decoded here is not decoded again, whether its pictures made textures
-  // or not; a list whose carried pictures failed gets this lookup.
-  if (HoldsTexture(list) || fetched_.contains(link)) return list;
+  // A list the module carries that does not decode (cut, or no picture in it
+  // makes a texture) is decoded once; a module or list that is not there is
+  // looked for again at every lookup.
+  if (HoldsTexture(list) || undecoded_lists_.contains(link)) return list;
   const ResourcePack* module = ResourceModuleCache::GetOrOwn(link.path);
   const std::optional<ResourcePack::Bytes> found = FindModuleResource(module, "DDS", uint32_t(link.id));
   if (!found || found->empty()) return list;
@@ -397,12 +408,13 @@ TextureList& TQ_DocResManager::GetModuleImageTextures(const LinkKey& link) {
       archive.Stream().ReadIdNamedData(records.back());
     }
   } catch (const StreamFormatError&) {
+    undecoded_lists_.insert(link);
     return list;
   }
   list.delays = std::move(delays);
   CopyRecords(link_files_[link], records);
   MakeTexturesFor(list, records);
-  fetched_.insert(link);
+  if (!HoldsTexture(list)) undecoded_lists_.insert(link);
   return list;
 }
 

@@ -129,9 +129,11 @@ class TQ_DocResManager : public TQ_IOF_Item, public ZOR_DocResManager {
   std::map<LinkKey, std::shared_ptr<Effect>> effects_;
   std::map<GuidKey, RenderTargetPair> canvases_;
   DocViewSettings view_settings_;
-  // Keys whose pictures the lookups have fetched from the store or a module
-  // already, successfully or not.
-  std::set<LinkKey> fetched_;
+  // Keys whose pictures the module carries but that made no texture, one set
+  // per lookup: GetTextures reads a key as one picture, GetModuleImageTextures
+  // as a list, so a key that fails as one may still be read as the other.
+  std::set<LinkKey> undecoded_pictures_;
+  std::set<LinkKey> undecoded_lists_;
 
   // Tables that live only while the store is read or written.
   mutable std::map<LinkKey, ImageFrameList> frame_staging_;

@@ -224,9 +224,11 @@ TEST(ShapeFigure, SphereCloudHasNoUVPoint) {
   }
   EXPECT_TRUE(variesInZ);
   Vec2 uv{0.5f, 0.5f};
-  Vec3 p{7, 7, 7}, t;
-  EXPECT_FALSE(sphere.PointAtUV(uv, p, nullptr));  // no point: says so
+  Vec3 p{7, 7, 7}, d{1, 2, 3}, t;
+  EXPECT_TRUE(sphere.PointAtUV(uv, p, &d));  // answers a point, writes none
   EXPECT_EQ(p, (Vec3{7, 7, 7}));
+  EXPECT_EQ(d, (Vec3{1, 2, 3}));
+  EXPECT_EQ(uv, (Vec2{0.5f, 0.5f}));
   EXPECT_FALSE(sphere.TangentAt(p, uv, t));
   EXPECT_FALSE(sphere.NormalAt(p, uv, t, t));
   ExpectNear(sphere.NormalNear(t, {0, 5, 0}), {0, 1, 0});

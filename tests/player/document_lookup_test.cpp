@@ -52,13 +52,70 @@ TEST_F(DocumentLookupTest, TexturesByLinkKind) {
   // Another module name never opens a pack, even one that exists.
   WriteModulePack({{"DDS", 5u, "", SolidPng(16, 8)}, {"DDS", 6u, "", SolidPng(16, 8)}});
   EXPECT_EQ(doc_.GetTextures({u"other.dll", 5}).textures.at(0), nullptr);
-  // The module appears later: a key not looked up before finds it; a key
-  // whose lookup failed keeps its answer instead of looking again every frame.
+  // The module appears later: a key not looked up before finds it, and so
+  // does a key whose lookup found no module (it is asked for again).
   const TextureList& found = doc_.GetTextures({kModulePicture.path, 6});
   ASSERT_TRUE(found.textures.at(0));
   EXPECT_EQ(found.width, 16u);
   EXPECT_FLOAT_EQ(found.aspect, 0.5f);
-  EXPECT_EQ(doc_.GetTextures(kModulePicture).textures.at(0), nullptr);
+  const TextureList& retried = doc_.GetTextures(kModulePicture);
+  ASSERT_TRUE(retried.textures.at(0));
+  EXPECT_EQ(retried.width, 16u);
+}
+
+// Each lookup keeps its own answer: a key that is no picture may still be a
+// list. Only bytes the module carries that do not decode are remembered; a
+// picture it does not carry is looked for again at every lookup. Whether a
+// lookup ran shows in the record it files for a key without records.
+TEST_F(DocumentLookupTest, EachLookupRemembersOnlyWhatDidNotDecode) {
+  ByteFixture list;
+  list.U32(1).F32(0.25f).U32(2);
+  list.IdNamedData(0, u"", AsString(SolidPng(6, 2)), u"a.png").IdNamedData(0, u"", AsString(SolidPng(4, 4)), u"b.png");
+  WriteModulePack({{"DDS", 40u, "", std::vector<uint8_t>(list.Str().begin(), list.Str().end())},
+                   {"DDS", 43u, "", std::vector<uint8_t>{'n', 'o', 'p', 'e'}}});
+  const LinkKey listKey{u"common_res.dll", 40};
+  EXPECT_EQ(doc_.GetTextures(listKey).textures.at(0), nullptr);  // a list is no picture
+  const TextureList& read = doc_.GetModuleImageTextures(listKey);
+  ASSERT_EQ(read.textures.size(), 2u);
+  EXPECT_TRUE(read.textures[0] && read.textures[1]);
+  EXPECT_EQ(&doc_.GetTextures(listKey), &read);  // a list that holds textures answers both
+
+  struct Case {
+    const char* what;
+    LinkKey key;
+    size_t recordsAfterSecondLookup;
+  };
+  const Case cases[] = {
+      {"carried, does not decode: decoded once", {u"common_res.dll", 43}, 0},
+      {"not carried: looked for again", {u"common_res.dll", 44}, 1},
+      {"another module, never there: looked for again", {u"other.dll", 43}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(doc_.GetTextures(c.key).textures.at(0), nullptr);
+    doc_.GetLinkFiles(c.key).clear();
+    EXPECT_EQ(doc_.GetTextures(c.key).textures.at(0), nullptr);
+    EXPECT_EQ(doc_.GetLinkFiles(c.key).size(), c.recordsAfterSecondLookup);
+  }
+}
+
+// A link that is neither a module nor the player gets an empty entry in the
+// link files; records a store read later files under its key then stay out
+// (an existing key keeps its records).
+TEST_F(DocumentLookupTest, OtherPathsGetAnEmptyRecordsEntry) {
+  const LinkKey looked{u"looked.png", 1}, unseen{u"unseen.png", 1};
+  EXPECT_TRUE(doc_.GetTextures(looked).textures.empty());
+  ByteFixture store;
+  store.U32(0).U32(0);  // no texture link files, no delays
+  store.U32(2);         // plain link files
+  for (const LinkKey& key : {looked, unseen}) {
+    store.Wide(key.path).U32(1).U32(0).U32(1);
+    store.IdNamedData(0, key.path, "bytes", key.path);
+  }
+  MemoryArchive in(store.Str());
+  ASSERT_TRUE(doc_.ReadStore(in.archive, 2));
+  EXPECT_TRUE(doc_.GetLinkFiles(looked).empty());
+  EXPECT_EQ(doc_.GetLinkFiles(unseen).size(), 1u);
 }
 
 // A module link whose carried bytes did not decode while the project was read

@@ -198,13 +198,14 @@ void CtrlParticle::InitAt(const Vec3& birth) {
   atlas = AtlasCell{};
   colour = 0xFFFFFF;
   stateFlags = 0;
-  routines.clear();
+  ClearRoutines();
   routines.reserve(4);  // colour, motion and a force or two: grown once
   lifeRoutine.Release();  // null, without making and dropping an empty holder
 }
 
 void CtrlParticle::AddRoutine(const TQ_SafePtr<InnerParticleRoutine>& routine, bool applyNow) {
   routines.push_back(routine);
+  if (routine) routineWork += routine->Work();
   if (applyNow && routine) routine->Apply(0.0f, *this);
 }
 
@@ -214,6 +215,13 @@ bool CtrlParticle::Step(float dt) {
   if (colour) colour->Apply(dt, *this);
   Orient(*this);
   return true;
+}
+
+uint64_t CtrlParticleList::StepWork() const {
+  uint64_t work = 0;
+  for (const CtrlParticle* particle : records_)
+    if (particle) work += particle->StepWork();
+  return work;
 }
 
 float* CtrlParticle::Value(int index) {

@@ -22,6 +22,10 @@ class InnerParticleRoutine {
   virtual ~InnerParticleRoutine() = default;
   // False ends the particle's life.
   virtual bool Apply(float dt, CtrlParticle& particle) = 0;
+  // What one Apply costs in the warm-up's units of work (see
+  // ZOR_ParticleSystemCtrl::kPreRunWork): 1 for a few arithmetic steps;
+  // routines that cost many times that say so.
+  virtual uint32_t Work() const { return 1; }
 };
 
 // Ages a particle by time; alive while its age has not passed the lifetime.
@@ -77,12 +81,20 @@ class CtrlParticle {
   void InitAt(const Vec3& birth);
   // Appends a shared routine; `applyNow` runs it once at once with dt 0.
   void AddRoutine(const TQ_SafePtr<InnerParticleRoutine>& routine, bool applyNow);
+  void ClearRoutines() {
+    routines.clear();
+    routineWork = 0;
+  }
   void SetLifeRoutine(const TQ_SafePtr<IPR_ConstantAge>& routine) { lifeRoutine = routine; }
   // One step: the life routine, then the factors reset and the routines in
   // order until one ends the life, then the direction of travel. False once
   // the particle is dead.
   bool Step(float dt);
 
+  // The work of one Step in the warm-up's units: the step itself, its life
+  // routine and its routines (summed as they are added: the warm-up asks at
+  // every step, and visiting each routine would cost a tenth of the step).
+  uint64_t StepWork() const { return 1 + (lifeRoutine ? lifeRoutine->Work() : 0) + routineWork; }
   // The life routine's limit, 1 without one.
   float LifeLimit() const { return lifeRoutine ? lifeRoutine->GetLimit() : 1.0f; }
   float Age() const { return params[kAge]; }
@@ -110,7 +122,10 @@ class CtrlParticle {
   AtlasCell atlas;
   uint32_t colour = 0xFFFFFF;  // COLORREF
   int32_t stateFlags = 0;
+  // Added through AddRoutine and cleared through ClearRoutines, which keep
+  // routineWork, the sum of their Work.
   std::vector<TQ_SafePtr<InnerParticleRoutine>> routines;
+  uint64_t routineWork = 0;
   TQ_SafePtr<IPR_ConstantAge> lifeRoutine = TQ_SafePtr<IPR_ConstantAge>::Null();
 };
 
@@ -187,6 +202,8 @@ class CtrlParticleList {
   }
 
   size_t Count() const { return items_.size(); }
+  // The work of stepping every particle once (CtrlParticle::StepWork).
+  uint64_t StepWork() const;
   bool Empty() const { return items_.empty(); }
   CtrlParticle& operator[](size_t i) const { return *records_[i]; }
   auto begin() const { return items_.begin(); }

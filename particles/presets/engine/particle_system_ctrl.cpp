@@ -155,15 +155,23 @@ void ZOR_ParticleSystemCtrl::PreRun() {
   }
   float t = 0.0f;
   preRunWork = 0;
+  preRunSteps = 0;
   const uint64_t bound = kPreRunFullSystems * liveLimit;
+  // The step work of a newborn: as much as its elders' on average, and
+  // before there are any, as much as the dearest particle's.
+  uint64_t newborn = kPreRunNewbornWork;
   while (preRunWork < bound) {
     const float seconds = PreRunSeconds();
     // A warm-up of no finite length (a path walked at speed 0) has none.
     if (!std::isfinite(seconds) || !(seconds > t)) break;
-    birthRoom_ = int64_t((bound - preRunWork) / kPreRunBirthWork) + 1;
+    const uint64_t birth = kPreRunBirthWork + kPreRunBirthRoutineWork * newborn;
+    birthRoom_ = int64_t((bound - preRunWork) / birth) + 1;
     const size_t births = PreRunStep(kPreRunStep);
     t += kPreRunStep;
-    preRunWork += particles.Count() + births * kPreRunBirthWork + kPreRunStepWork;
+    ++preRunSteps;
+    const uint64_t stepped = particles.StepWork();
+    if (const uint64_t live = particles.Count(); live > 0) newborn = (stepped + live - 1) / live;
+    preRunWork += stepped + births * (kPreRunBirthWork + kPreRunBirthRoutineWork * newborn) + kPreRunStepWork;
   }
   birthRoom_ = INT64_MAX;
 }

@@ -30,19 +30,30 @@ class ZOR_ParticleSystemCtrl : public TQ_ABObj_Constructor {
   static inline size_t liveLimit = kMaxLiveParticles;
   // The warm-up before the first frame, in steps of this many seconds.
   static constexpr float kPreRunStep = 0.1f;
-  // The warm-up's work is bounded, as the live particles summed over its
-  // steps, each birth counted as kPreRunBirthWork of them (a birth costs
-  // about that many particle steps) and each step as kPreRunStepWork more; a
-  // warm-up is cut only when its work reaches kPreRunFullSystems live
+  // The warm-up's work is bounded, so that no file holds the player for long
+  // before its first frame, and counted, never timed, so that a file warms up
+  // to the same frames on every machine. A unit of work is what a particle
+  // routine of a few arithmetic steps costs. Each step of the warm-up counts
+  // the work of every live particle's step (CtrlParticle::StepWork: the step,
+  // its life routine and its routines, a noise routine counting for many),
+  // each birth kPreRunBirthWork and kPreRunBirthRoutineWork times its
+  // particle's step work (making a routine costs several of its steps), and
+  // the step itself kPreRunStepWork.
+  // A warm-up is cut only when its work reaches kPreRunFullSystems live
   // bounds, never for its length alone, and no step makes more births than
-  // the work left admits. So a warm-up makes at most half a million births:
-  // a file that asks for a million particles born at every step gets them
-  // only that far, and one that asks for hours with nothing alive gets
-  // 131 072 steps (over three and a half hours of the show). A system of 100 000 particles living a few seconds
-  // warms up its 5 seconds in full.
-  static constexpr uint64_t kPreRunFullSystems = 8;
-  static constexpr uint64_t kPreRunBirthWork = 16;
+  // the work left admits. The bound costs about one second on one core of
+  // the optimised build for the dearest kinds (bench/particle_warm_up.cpp);
+  // a default path of 1000 px (1 px/s, 20 births a second) warms up 26 % of
+  // its 1000 s in about half a second, the same path with a noise wobble
+  // 9 %; a system of 100 000 plain particles living a few seconds warms up
+  // its 5 seconds in full.
+  static constexpr uint64_t kPreRunFullSystems = 40;
+  static constexpr uint64_t kPreRunBirthWork = 64;
+  static constexpr uint64_t kPreRunBirthRoutineWork = 16;
   static constexpr uint64_t kPreRunStepWork = 64;
+  // The step work taken for births before any particle lives: a particle
+  // with every oscillation and wobble a noise.
+  static constexpr uint64_t kPreRunNewbornWork = 80;
   // The built-in sprites the shape index of old levels names.
   static constexpr std::u16string_view kShapeNames[6] = {u"Particle shape 1", u"Particle shape 2",
                                                          u"Particle shape 3", u"Sphere",
@@ -112,8 +123,9 @@ class ZOR_ParticleSystemCtrl : public TQ_ABObj_Constructor {
   PtclSysSettings settings;
   MediaSpeedParam speed;  // percent, 100 = 1.0
   CtrlParticleList particles;
-  // The work of the last warm-up, in the units of its bound.
+  // The work of the last warm-up, in the units of its bound, and its steps.
   uint64_t preRunWork = 0;
+  uint64_t preRunSteps = 0;
 
  protected:
   // Settings and speed; the copy starts without particles, render object or

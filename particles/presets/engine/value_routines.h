@@ -70,6 +70,9 @@ class IPR_Perlin final : public OscilationRoutine {
  public:
   IPR_Perlin(CtrlParticle& particle, int factor, float amplitude, float base, float frequency);
   bool Apply(float dt, CtrlParticle& particle) override;
+  // Three octaves of value noise in double precision: as dear as some
+  // sixteen plain routines.
+  uint32_t Work() const override { return 16; }
 
   float time = 0.0f;
   float base;

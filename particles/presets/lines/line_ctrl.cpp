@@ -105,7 +105,7 @@ void ZOR_StaticLineCtrl::Update(float t) {
 void ZOR_StaticLineCtrl::RestartHead(float limit) {
   CtrlParticle* head = Head();
   if (!head) return;
-  head->routines.clear();
+  head->ClearRoutines();
   settings.InitParticle(*head, TQ_SafePtr<IPR_ConstantAge>(new IPR_HeadAge(limit)));
   head->params[CtrlParticle::kAge] = 0;
 }

@@ -347,7 +347,9 @@ TEST(CurvePhysics, AStripeIsScaledByItsLengthAndTakesItsParticlesColour) {
 // particle three links above the owner, the stored (u, v) being the shape
 // coordinates of the node particle's parent. The visible length is then the
 // line length / 100. A shape without uv places the line as mode 0 does (the
-// owner's frame scaled by the length) with that visible length still.
+// owner's frame scaled by the length) with that visible length still. A
+// sphere answers every point without writing one: the line sits at its
+// centre (its u extent is 0).
 TEST(CurvePhysics, AStripeRunsAlongTheParentShapesUOrV) {
   // A 200 x 100 rectangle centred at (10, 20): the tangent is x, the u extent
   // 200, the v extent 100; the stored coordinates are (0.3, 0.8).
@@ -357,16 +359,18 @@ TEST(CurvePhysics, AStripeRunsAlongTheParentShapesUOrV) {
   // Grown to x size 0.875 with length 50: the window [0.375, 0.875], its ends
   // interpolated between the chain's points.
   const std::vector<Vec2> grown = {{0.375f, -0.05f}, {0.5f, -0.2f}, {0.75f, 0.05f}, {0.875f, 0.025f}};
+  enum Shape { kNoUV, kRect, kSphere };
   const struct {
     const char* name;
     int32_t mode;
-    bool uv;
+    Shape shape;
     int32_t grow;
     std::vector<Vec2> line;
-  } cases[] = {{"along u", 1, true, 0, whole},
-               {"along v", 2, true, 0, whole},
-               {"along u, grown: the visible length is 50 / 100", 1, true, 1, grown},
-               {"a shape without uv: placed by the owner", 1, false, 1, grown}};
+  } cases[] = {{"along u", 1, kRect, 0, whole},
+               {"along v", 2, kRect, 0, whole},
+               {"along u, grown: the visible length is 50 / 100", 1, kRect, 1, grown},
+               {"a shape without uv: placed by the owner", 1, kNoUV, 1, grown},
+               {"a sphere: at its centre", 1, kSphere, 0, whole}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TQ_SafePtr<ZOR_PtclSysNode_Root> root(new ZOR_PtclSysNode_Root);
@@ -374,12 +378,16 @@ TEST(CurvePhysics, AStripeRunsAlongTheParentShapesUOrV) {
     auto* one = new ZOR_PtclSysPhys_ConstPntGroup;
     one->count.value = 1;
     parentMade->physics = TQ_SafePtr<ZOR_PtclSys_Physics>(one);
-    if (c.uv) {
+    if (c.shape == kRect) {
       auto rect = std::make_unique<ZOR_VGeom2D_Rect>();
       rect->width.value = 200;
       rect->height.value = 100;
       rect->position.value = {10, 20, 0};
       parentMade->physics->origin.SetGeom(std::move(rect));
+    } else if (c.shape == kSphere) {
+      auto sphere = std::make_unique<ZOR_VGeom2D_Sphere>();
+      sphere->position.value = {10, 20, 0};
+      parentMade->physics->origin.SetGeom(std::move(sphere));
     } else {
       parentMade->physics->origin.SetGeom(std::make_unique<ZOR_VGeom2D_Freeform>());
     }
@@ -413,7 +421,8 @@ TEST(CurvePhysics, AStripeRunsAlongTheParentShapesUOrV) {
     for (size_t i = 0; i < points.size(); ++i) {
       const Vec2 p = c.line[i];
       Vec3 want = Vec3TransformCoord(Vec3{p.x * 50, p.y * 50, 0}, owner);
-      if (c.uv) want = (c.mode == 1 ? alongU(p.x, p.y) : alongV(p.x, p.y)) + Vec3{5, 7, 0};
+      if (c.shape == kRect) want = (c.mode == 1 ? alongU(p.x, p.y) : alongV(p.x, p.y)) + Vec3{5, 7, 0};
+      if (c.shape == kSphere) want = Vec3{10, 20, 0} + Vec3{5, 7, 0};
       EXPECT_NEAR(points[i].position.x, want.x, 1e-3f) << i;
       EXPECT_NEAR(points[i].position.y, want.y, 1e-3f) << i;
     }

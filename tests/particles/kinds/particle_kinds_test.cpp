@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "core/graphs/value_graph.h"
 #include "core/math/matrix.h"
 #include "core/math/vector.h"
 #include "core/random.h"
+#include "core/timing/random_timeline.h"
 #include "geom2d/shapes/figure_shapes.h"
 #include "geom2d/shapes/freeform_shapes.h"
 #include "particles/physics/centred_laws.h"
@@ -656,6 +658,76 @@ TEST(MotionLaws, TunnelOfNoDepthKeepsScaleAndOffset) {
   EXPECT_TRUE(std::isfinite(q.scale));
 }
 
+// The normal and loop laws place a particle at the shape's point (u, v); a
+// sphere answers that point without writing it, so the particle keeps its
+// place, is not killed and draws nothing more than on any other shape.
+TEST(MotionLaws, NormalAndLoopPlaceAtTheShapesPointOrKeepThePlace) {
+  const float kDegree = 0.017453292f;
+  // SRand(1) draws 41, 18467, 6334, 26500.
+  const float u = 41 / 32767.0f, v = 18467 / 32767.0f, u2 = 6334 / 32767.0f, r = 26500 / 32767.0f;
+  const Vec3 start{7, 8, 0};
+  const float toStart = std::sqrt(7.0f * 7 + 8.0f * 8);
+  struct Case {
+    const char* shape;
+    std::function<std::unique_ptr<ZOR_VGeom2D>()> make;
+    Vec3 at;     // where the particle is placed
+    Vec3 along;  // the direction the normal law turns: the shape's normal near there
+  };
+  const Case cases[] = {
+      // 600 x 400 about the origin: (600 (u - 0.5), 400 (v - 0.5)), nearest the left edge.
+      {"rectangle", [] { return std::make_unique<ZOR_VGeom2D_Rect>(); },
+       {600 * (u - 0.5f), 400 * (v - 0.5f), 0}, {-1, 0, 0}},
+      // No point written: the particle stays; the normal points away from the centre.
+      {"sphere", [] { return std::make_unique<ZOR_VGeom2D_Sphere>(); }, start,
+       {7 / toStart, 8 / toStart, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shape);
+    const auto shape = TQ_SafePtr<ZOR_VGeom2D>(c.make());
+    // Each law from SRand(1): alive, its draws taken, placed with its (u, v).
+    const auto attach = [&](ZOR_PtclSys_MotionLaw& law, PtclSysParticle& p, int draws) {
+      SRand(1);
+      law.AttachTransform(p, shape);
+      ASSERT_FALSE(p.IsDead());
+      EXPECT_EQ(RandState(), StateAfter(1, draws));
+      EXPECT_NEAR(p.position.x, c.at.x, 1e-3f);
+      EXPECT_NEAR(p.position.y, c.at.y, 1e-3f);
+      EXPECT_EQ(p.position.z, c.at.z);
+      EXPECT_EQ(p.shapeCoords, (Vec3{u, v, 0}));
+    };
+    // Normal, direction 30, range 40, spread 50: u, v, the turn, the speed;
+    // the normal turned by -30 - (u2 x 40 - 20) degrees, at 100 x (r x 0.5 + 0.5).
+    ZOR_PtclSysMLaw_Normal normal;
+    normal.direction.SetValue(30);
+    normal.range.SetValue(40);
+    normal.speed.jitter.spread.SetValue(50);
+    PtclSysParticle p(start);
+    attach(normal, p, 4);
+    const float a = (-30 - (u2 * 40 - 20)) * kDegree, speed = 100 * (r * 0.5f + 0.5f);
+    const Vec3 d{c.along.x * std::cos(a) - c.along.y * std::sin(a), c.along.x * std::sin(a) + c.along.y * std::cos(a), 0};
+    EXPECT_NEAR(p.direction.x, d.x, 1e-4f);
+    EXPECT_NEAR(p.direction.y, d.y, 1e-4f);
+    EXPECT_NEAR(p.velocity.x, d.x * speed, 1e-2f);
+    EXPECT_NEAR(p.velocity.y, d.y * speed, 1e-2f);
+
+    // Loop (walking): u, v, then the walk's seed; no random point is drawn.
+    ZOR_PtclSysMLaw_Loop loop;
+    PtclSysParticle q(start);
+    attach(loop, q, 3);
+    ASSERT_FALSE(q.transforms.empty());
+  }
+  // A walk over the sphere finds no point and no direction at any step: the
+  // particle stays and does not move.
+  const auto sphere = TQ_SafePtr<ZOR_VGeom2D>(std::make_unique<ZOR_VGeom2D_Sphere>());
+  ZOR_PtclSysMLaw_Loop loop;
+  loop.loop.jitter.jitter.base.SetValue(50);
+  PtclSysParticle q(start);
+  loop.AttachTransform(q, sphere);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(q.transforms.back()->Apply(0.1f, q));
+  EXPECT_EQ(q.position, start);
+  EXPECT_EQ(q.velocity, Vec3{});
+}
+
 TEST(MotionLaws, VectorAndRadialStartAtTheirDrawnAngleAndSpeed) {
   // Vector: u turns the stored direction within its range, then the speed
   // b x (r (1 - s) + s) x graph(0).
@@ -1056,6 +1128,77 @@ TEST(TextPhysics, ATextWithOnlyADisappearFadeShowsUntilItFadesOut) {
   for (size_t k = 0; k < made.size(); ++k) {
     EXPECT_FLOAT_EQ(made[k]->life, fade[k]) << k;
     EXPECT_FLOAT_EQ(made[k]->alpha, fade[k]) << k;
+  }
+}
+
+// The fade value is the point's age, which its children inherit: it is 1 at
+// birth only where a disappear fade stands alone (it multiplies the alpha);
+// without any fade the age stays 0. A child colouring red, green, blue by
+// age shows red at 0 and blue at 1.
+TEST(TextPhysics, OnlyALoneDisappearFadeStartsTheAgeAtOne) {
+  const struct {
+    const char* what;
+    int32_t appearOff, disappearOff;
+    float age;
+    Vec3 childColour;
+  } cases[] = {
+      {"no fade", 1, 1, 0, {1, 0, 0}},
+      {"disappear fade only", 1, 0, 1, {0, 0, 1}},
+      {"appear fade only", 0, 1, 0, {1, 0, 0}},
+      {"both fades", 0, 0, 0, {1, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TextFadeRig rig;
+    rig.text.appearOff.value = c.appearOff;
+    rig.text.disappearOff.value = c.disappearOff;
+    const ParticleList made = rig.Made({true});
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0]->life, c.age);
+    TQ_SafePtr<PtclSysParticle> child = NewChildParticle(made[0]);
+    AttachTransform<PtclTr_InheritAge>(*child);
+    child->Step(0);
+    ZOR_PtclSysEffect<ZOR_PtclSysEffect_ColorD> byAge;
+    byAge.colours->colours.value.second = {0x0000FF, 0x00FF00, 0xFF0000};
+    EffectClock clock;
+    byAge.ZOR_PtclSysEffect_ColorD::Apply(clock, *child);
+    EXPECT_EQ(child->colour, c.childColour);
+  }
+}
+
+// Three glyph points with only a disappear fade of 0.5 s, on a random
+// timeline that fades in over 0.5 s and then shows for 30 s, played at 30
+// frames a second. Before its first fade-in the timeline reads hidden with
+// its value still 1, so at the first frame the first point (whose fade-out
+// starts at 1 - 0 / 3 = 1) begins fading out; with no fade-in to bring it
+// back it would stay gone. All three show in full through the visible phase.
+TEST(TextPhysics, ADisappearOnlyTextShowsEveryPointWhileVisible) {
+  TextFadeRig rig;
+  rig.text.appearOff.value = 1;
+  rig.text.disappearOff.value = 0;
+  rig.text.disappearTime.SetValue(50);
+  const ParticleList made = rig.Made({true, true, true});
+  ASSERT_EQ(made.size(), 3u);
+  auto* line = dynamic_cast<ZOR_RandomTimeLine*>(rig.timing.Current());
+  ASSERT_NE(line, nullptr);
+  line->params.second.min.SetValue(3000);
+  line->params.second.max.SetValue(3000);
+  line->Reset();
+  float previous = 0;
+  for (int frame = 0; frame <= 7 * 30; ++frame) {
+    const float t = float(frame) / 30;
+    line->Step(t);
+    if (frame == 0) {
+      EXPECT_EQ(line->GetState(), kStateHidden);
+      EXPECT_EQ(line->GetValue(), 1.0f);
+    }
+    for (const auto& p : made) p->Step(t - previous);
+    previous = t;
+    if (frame == 4 * 30 || frame == 7 * 30) {
+      SCOPED_TRACE(frame);
+      EXPECT_EQ(line->GetState(), kStateVisible);
+      for (size_t k = 0; k < made.size(); ++k) EXPECT_FLOAT_EQ(made[k]->alpha, 1.0f) << k;
+    }
   }
 }
 

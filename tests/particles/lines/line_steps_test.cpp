@@ -624,6 +624,40 @@ TEST_F(LineSteps, FieldKeepsItsShareFilled) {
   EXPECT_EQ(field.emitter.slots->free.size(), 7u);
 }
 
+// Each birth takes the free place at index rand() % (free places) and erases
+// it, the others keeping their order: worked here by that rule on a list in a
+// scrambled order, taken in batches, partly refilled between them.
+TEST_F(LineSteps, FieldPlacesAreTakenByIndexFromTheOrderedFreeList) {
+  ZOR_PosArrImitter emitter;
+  for (int i = 0; i < 40; ++i) {
+    emitter.slots->positions.push_back({{float(i), 0, 0}, nullptr});
+    emitter.slots->free.push_back((i * 17) % 40);
+  }
+  std::vector<int32_t> model = emitter.slots->free;
+  std::vector<CtrlParticleList> kept;
+  SRand(3);
+  uint32_t state = 3;
+  for (const int32_t n : {1, 9, 25, 10}) {
+    std::vector<int32_t> taken;
+    for (int32_t i = 0; i < n && !model.empty(); ++i) {
+      state = state * 214013u + 2531011u;
+      const size_t a = size_t(state >> 16 & 0x7FFF) % model.size();
+      taken.push_back(model[a]);
+      model.erase(model.begin() + ptrdiff_t(a));
+    }
+    kept.push_back(emitter.Emit(n));
+    ASSERT_EQ(kept.back().Count(), taken.size());
+    for (size_t i = 0; i < taken.size(); ++i) EXPECT_EQ(kept.back()[i].position.x, float(taken[i])) << i;
+    EXPECT_EQ(emitter.slots->free, model);
+    // The first batch's particle dies: its place goes to the end of the list.
+    if (kept.size() == 1) {
+      kept[0].Clear();
+      model.push_back(taken[0]);
+      EXPECT_EQ(emitter.slots->free, model);
+    }
+  }
+}
+
 // The quota is the positions times the occupancy share, both in single
 // precision, cut to a whole number: 0.7f x 10 is 7 there, not 6.
 TEST_F(LineSteps, FieldQuotaIsTheShareInSinglePrecision) {

@@ -344,13 +344,20 @@ TEST_F(RayTest, EdgeFactorTable) {
   }
 }
 
-// The warm-up's work is bounded: 200 000 long-lived rays stop it about a
-// second short of its 5, where a few rays warm up in full.
+// The warm-up's work is bounded: with the live bound at 10 000, 4 000
+// long-lived rays stop it half way through its 5 seconds, where a few rays
+// warm up in full. A ray's step costs 5 (the step and its four routines),
+// each warm-up step 64 more; the rays are all made in the first step, so the
+// oldest is a step younger than the warm-up.
 TEST_F(RayTest, WarmUpOfAHugeSystemStopsAtItsWorkBound) {
+  const size_t kept = ZOR_ParticleSystemCtrl::liveLimit;
+  ZOR_ParticleSystemCtrl::liveLimit = 10000;
+  const uint64_t bound = ZOR_ParticleSystemCtrl::kPreRunFullSystems * 10000;
+  const uint64_t perStep = 4000 * 5 + ZOR_ParticleSystemCtrl::kPreRunStepWork;
   const struct {
     uint32_t rays;
     float oldest;
-  } cases[] = {{10, 5.0f}, {200000, 4.1f}};
+  } cases[] = {{10, 5.0f}, {4000, float((bound + perStep - 1) / perStep - 1) / 10}};
   for (const auto& c : cases) {
     kind_->particles.Clear();
     kind_->timing.value = ZOR_SmartTiming::kContinuous;
@@ -360,6 +367,7 @@ TEST_F(RayTest, WarmUpOfAHugeSystemStopsAtItsWorkBound) {
     ASSERT_EQ(kind_->particles.Count(), c.rays);
     EXPECT_NEAR(kind_->particles[0].Age(), c.oldest, 1e-3) << c.rays;
   }
+  ZOR_ParticleSystemCtrl::liveLimit = kept;
 }
 
 TEST_F(RayTest, TenRaysThirtyQuadsDarkAtBothEnds) {

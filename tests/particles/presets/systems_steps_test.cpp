@@ -10,6 +10,7 @@
 #include "core/math/vector.h"
 #include "core/random.h"
 #include "core/timing/timeline.h"
+#include "particles/presets/engine/value_routines.h"
 #include "particles/presets/systems/fountain_ptcl_sys.h"
 #include "particles/presets/systems/spray_ptcl_sys.h"
 #include "tests/particles/presets/control_fixture.h"
@@ -98,6 +99,43 @@ TEST(ControlPreRun, StepsOfATenthWhileTheWarmUpLasts) {
   random.PreRun();
   EXPECT_EQ(random.steps, 0);
   EXPECT_TRUE(random.particles.Empty());
+}
+
+// A warm-up counts what its particles' steps cost: each step 1, its life
+// routine and routines their work, a noise routine 16; the warm-up ends at
+// the first step whose sum reaches the bound, so dear particles warm up for
+// fewer steps than plain ones, the same number on every machine.
+TEST(ControlPreRun, TheBoundCountsWhatEachParticleStepCosts) {
+  const size_t kept = ZOR_ParticleSystemCtrl::liveLimit;
+  ZOR_ParticleSystemCtrl::liveLimit = 1000;
+  const uint64_t bound = ZOR_ParticleSystemCtrl::kPreRunFullSystems * 1000;
+  const uint64_t charge = ZOR_ParticleSystemCtrl::kPreRunStepWork;
+  const struct {
+    const char* what;
+    int plain, noisy;
+    uint64_t perStep;
+  } cases[] = {
+      {"plain particles", 1000, 0, 1000 * 1 + charge},
+      {"half with a noise routine", 500, 500, 500 * 1 + 500 * (1 + 16) + charge},
+      {"none", 0, 0, charge},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CountingSystem system;
+    system.seconds = 1e9f;
+    for (int i = 0; i < c.plain + c.noisy; ++i) {
+      TQ_SafePtr<CtrlParticle> p(new CtrlParticle({0, 0, 0}));
+      if (i >= c.plain)
+        p->AddRoutine(TQ_SafePtr<InnerParticleRoutine>(new IPR_Perlin(*p, CtrlParticle::kSizeFactor, 1, 0, 1)), false);
+      system.particles.PushBack(std::move(p));
+    }
+    system.PreRun();
+    const uint64_t steps = (bound + c.perStep - 1) / c.perStep;
+    EXPECT_EQ(uint64_t(system.steps), steps);
+    EXPECT_EQ(system.preRunSteps, steps);
+    EXPECT_EQ(system.preRunWork, steps * c.perStep);
+  }
+  ZOR_ParticleSystemCtrl::liveLimit = kept;
 }
 
 // A warm-up makes no more births than its work bound admits, however many
