@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -65,7 +66,8 @@ const std::set<std::string> kStill = {
     "Shadowed text",   "Text link",        "Text constructors", "Plants: balloon and preset", "Clock",
 };
 
-// Slides that do not show all their objects yet, with what they wait for.
+// Slides whose objects do not show, or do not look as they should, yet, with
+// what they wait for: their faults are printed, not failed.
 const std::map<std::string, std::string> kPending = {
     {"Hearth", "the fire band rooted at the picture's bottom"},
     {"Water", "the waterfall's layers falling down its channel"},
@@ -114,7 +116,9 @@ const std::map<std::string, LookCheck> kLooks = {
     {"Bling", {"Bling", Look::kAddsLight, {0, 0, 1, 1}}},
     // Strips of (0x60, 0xFF, 0x80) screened: light l over p adds l x (1 - p), never more than l.
     {"Aurora", {"Aurora", Look::kAddsLight, {0, 0, 1, 1}, 0x60FF80}},
+    // The foot of the fire band, above the picture's bottom edge, away from its sides.
     {"Hearth", {"", Look::kRootedFire, {0.1f, 0.8f, 0.9f, 0.97f}}},
+    // The fall's quad (x 220 to 420) between the sky's waves and the pool.
     {"Water", {"Waterfall", Look::kFalls, {220 / 640.0f, 130 / 360.0f, 420 / 640.0f, 260 / 360.0f}}},
 };
 
@@ -167,10 +171,13 @@ struct Pixels {
   int Height() const { return y1 - y0; }
 };
 
-// The moments a slide is looked at, and the frame one step before the later.
+// The moments a slide is looked at; for the slides whose look is checked
+// beyond them, also the frame one step before the later and the frame a
+// short step after it.
 struct Moments {
-  Frame early, late, beforeLate;
+  Frame early, late, beforeLate, afterLate;
 };
+constexpr double kShortStep = 0.05;
 
 // Pixels, at either moment, where a channel is darker than the slide without
 // objects, or has gained more than `light` (0xRRGGBB) allows.
@@ -204,35 +211,37 @@ double FireShare(const Frame& drawn, const Frame& none, const Pixels& area, int 
   return double(n) / std::max(1, area.Width() * area.Height());
 }
 
-// The vertical shift (pixels, down positive) that best carries the light the
-// object adds in `area` one step before the later moment onto the later
-// moment, and how much better it fits than no shift (mean difference with
-// no shift over that with the best one).
+// The vertical shift (pixels, down positive) that best carries the rows of
+// `area` at the later moment onto the rows a short step after it (each row's
+// mean over the area's columns, so that what sways sideways does not hide
+// what falls), and how much better it fits than no shift (mean difference
+// with no shift over that with the best one). The step is short enough for
+// the layers to move well under half their own length.
 struct Shift {
   int pixels;
   double gain;
 };
-Shift BestVerticalShift(const Moments& drawn, const Moments& none, const Pixels& area, int width) {
-  const auto added = [&](int x, int y, bool before) {
-    const Frame& d = before ? drawn.beforeLate : drawn.late;
-    const Frame& b = before ? none.beforeLate : none.late;
-    const uint32_t a = d[size_t(y) * width + x], c = b[size_t(y) * width + x];
-    int sum = 0;
-    for (int shift = 0; shift < 24; shift += 8) sum += int(a >> shift & 255) - int(c >> shift & 255);
-    return sum;
+Shift BestVerticalShift(const Moments& drawn, const Pixels& area, int width) {
+  const auto rows = [&](const Frame& f) {
+    std::vector<double> mean;
+    for (int y = area.y0; y < area.y1; ++y) {
+      double sum = 0;
+      for (int x = area.x0; x < area.x1; ++x)
+        for (int shift = 0; shift < 24; shift += 8) sum += f[size_t(y) * width + x] >> shift & 255;
+      mean.push_back(sum / std::max(1, area.Width()));
+    }
+    return mean;
   };
-  const int most = area.Height() / 2;
+  const std::vector<double> before = rows(drawn.late), after = rows(drawn.afterLate);
+  const int n = int(before.size()), most = n / 4;
   const auto misfit = [&](int s) {
     double total = 0;
-    int n = 0;
-    for (int y = std::max(area.y0, area.y0 + s); y < std::min(area.y1, area.y1 + s); ++y)
-      for (int x = area.x0; x < area.x1; ++x, ++n)
-        total += std::abs(added(x, y, false) - added(x, y - s, true));
-    return n ? total / n : 0.0;
+    for (int y = std::max(0, s); y < std::min(n, n + s); ++y) total += std::abs(after[y] - before[y - s]);
+    return total / std::max(1, n - std::abs(s));
   };
+  const double still = misfit(0);
   Shift best{0, 1.0};
-  double least = misfit(0);
-  const double still = least;
+  double least = still;
   for (int s = -most; s <= most; ++s) {
     const double m = misfit(s);
     if (m < least) least = m, best.pixels = s;
@@ -283,29 +292,57 @@ class DemoLooks : public ::testing::TestWithParam<StartPath> {
   }
 
   // The slide from its start to the later moment with only `objects`, the
-  // frames at both moments (and, with `beforeLate`, one step before the later).
-  Moments Play(uint32_t index, const RenderObjList& objects, bool beforeLate = false) {
+  // frames at both moments; `around` also the frame a usual step before the
+  // later moment, and the frame a short step after it when the slide is
+  // played in short steps.
+  enum class Sampling { kMoments, kAround, kAroundInShortSteps };
+  Moments Play(uint32_t index, const RenderObjList& objects, Sampling sampling = Sampling::kMoments) {
     TQ_SlideContainer& slide = *show_->slides[index];
     slide.firstRender = objects;
+    Framework& framework = app_->GetFramework();
+    const bool around = sampling != Sampling::kMoments;
+    const double step = sampling == Sampling::kAroundInShortSteps ? kShortStep : kLookStep;
+    if (step != step_) {
+      // The clock restarts with the new step before the slide starts (one
+      // frame at the same moment), so that the slide's frames come as always.
+      framework.RunFrames(1, step);
+      step_ = step;
+    }
     SRand(1);
     show_->GoToSlide(index);
     const float shown = std::max(slide.show.value - float(kLookStep), float(kLookStep));
     const float early = slide.fadeIn.value + std::min(kEarly, shown * 0.4f);
     const float late = slide.fadeIn.value + std::min(kLate, shown);
     Moments m;
-    Framework& framework = app_->GetFramework();
     gfx::Device& device = *framework.GetDevice();
-    for (double t = kLookStep; t <= late + 1e-3; t += kLookStep) {
+    // The later moment is the last frame not after `late`.
+    const double last = step * std::floor((late + 1e-3) / step);
+    const auto near = [&](double t, double moment) { return std::abs(t - moment) < step * 0.5; };
+    const bool after = step < kLookStep;
+    for (double t = step; t <= last + (after ? step : 0) + 1e-3; t += step) {
       framework.Render3DEnvironment();
-      Frame* into = std::abs(t - early) < kLookStep * 0.5     ? &m.early
-                    : t + kLookStep > late + 1e-3             ? &m.late
-                    : beforeLate && t + 2 * kLookStep > late + 1e-3 ? &m.beforeLate
-                                                              : nullptr;
+      Frame* into = near(t, early)                         ? &m.early
+                    : near(t, last)                        ? &m.late
+                    : around && near(t, last - kLookStep)  ? &m.beforeLate
+                    : after && near(t, last + step)        ? &m.afterLate
+                                                           : nullptr;
       if (into) {
         EXPECT_TRUE(device.ReadPixels(*device.GetBackBuffer(), into));
       }
     }
     return m;
+  }
+
+  // The frames a slide's look is checked on: a fire at three moments, a fall
+  // over a short step.
+  static Sampling SamplingFor(const std::string& slide) {
+    const auto look = kLooks.find(slide);
+    if (look == kLooks.end()) return Sampling::kMoments;
+    switch (look->second.look) {
+      case Look::kRootedFire: return Sampling::kAround;
+      case Look::kFalls: return Sampling::kAroundInShortSteps;
+      default: return Sampling::kMoments;
+    }
   }
 
   // The objects of a slide that draw (its sounds are heard, not seen).
@@ -386,10 +423,10 @@ class DemoLooks : public ::testing::TestWithParam<StartPath> {
         }
         break;
       case Look::kFalls: {
-        const Shift shift = BestVerticalShift(drawn, none, area, width);
+        const Shift shift = BestVerticalShift(drawn, area, width);
         if (shift.pixels < 1 || shift.gain < 1.25)
-          faults << " " << what << " do not fall: their light moves " << shift.pixels
-                 << " pixels down in one step (fitting " << shift.gain << " times better than standing);";
+          faults << " " << what << " do not fall: their rows move " << shift.pixels << " pixels down in " << kShortStep
+                 << " s (fitting " << shift.gain << " times better than standing still);";
         break;
       }
     }
@@ -402,7 +439,7 @@ class DemoLooks : public ::testing::TestWithParam<StartPath> {
     TQ_SlideContainer& slide = *show_->slides[index];
     const RenderObjList all = slide.firstRender;
     const bool still = kStill.contains(ToUtf8(slide.name.value));
-    const bool steps = kLooks.contains(ToUtf8(slide.name.value));
+    const Sampling sampling = SamplingFor(ToUtf8(slide.name.value));
     const RenderObjList objects = Drawn(slide);
     std::vector<RenderObjList> runs;
     for (size_t i = 0; i < objects.size(); ++i) {
@@ -418,12 +455,12 @@ class DemoLooks : public ::testing::TestWithParam<StartPath> {
         run.push_back(objects[i + m]);
       runs.push_back(std::move(run));
     }
-    const Moments none = Play(index, {}, steps);
+    const Moments none = Play(index, {}, sampling);
     // What shows must cover 1/2000 of the frame, 20 pixels at least.
     const size_t least = std::max<size_t>(20, none.early.size() / 2000);
     std::ostringstream faults;
     for (const RenderObjList& run : runs) {
-      const Moments drawn = Play(index, run, steps);
+      const Moments drawn = Play(index, run, sampling);
       const size_t shows = std::max(ChangedPixels(drawn.early, none.early), ChangedPixels(drawn.late, none.late));
       const size_t moves = MovedPixels(drawn.early, none.early, drawn.late, none.late);
       const std::string what = together ? "its objects" : "object \"" + Name(*run.front()) + "\"";
@@ -444,12 +481,16 @@ class DemoLooks : public ::testing::TestWithParam<StartPath> {
     TQ_SlideContainer& slide = *show_->slides[index];
     auto* flame = dynamic_cast<TQ_FlameLight*>(slide.Renderer());
     if (!flame) return "";
+    // Both without the heat shimmer: its clock runs on from one play to the
+    // next, so that the two would shimmer apart.
     const RenderObjList all = slide.firstRender;
-    const int32_t on = flame->flameOn.value;
+    const int32_t fire = flame->flameOn.value, heat = flame->heatOn.value;
+    flame->heatOn.value = 0;
     flame->flameOn.value = 0;
-    const Moments none = Play(index, {}, true);
-    flame->flameOn.value = on;
-    const Moments drawn = Play(index, {}, true);
+    const Moments none = Play(index, {}, SamplingFor(ToUtf8(slide.name.value)));
+    flame->flameOn.value = fire;
+    const Moments drawn = Play(index, {}, SamplingFor(ToUtf8(slide.name.value)));
+    flame->heatOn.value = heat;
     slide.firstRender = all;
     return CheckStandsAndLooks(index, "its fire", "", drawn, none);
   }
@@ -458,6 +499,7 @@ class DemoLooks : public ::testing::TestWithParam<StartPath> {
   std::unique_ptr<Window> window_;
   std::unique_ptr<PlayerApp> app_;
   TQ_SlideShow_Light* show_ = nullptr;
+  double step_ = kLookStep;  // the clock's step
 };
 
 TEST_P(DemoLooks, EverySlideShowsItsObjectsMoving) {
