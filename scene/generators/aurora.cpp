@@ -88,7 +88,7 @@ void TQ_Aurora::UpdateCurtain() {
 void TQ_Aurora::Render(TQ_2D_Light& renderer, TQ_ParticlesObj& object) {
   if (!CanComposite()) return;
   DrawBlended(0, renderer, object);
-  FinishBlend(renderer);
+  FinishBlend(renderer, CanvasRows::kJoined);
 }
 
 }  // namespace zor

@@ -117,7 +117,7 @@ void TQ_Bling::Update(float t, TQ_ParticlesObj& object) {
 void TQ_Bling::Render(TQ_2D_Light& renderer, TQ_ParticlesObj& object) {
   if (!CanComposite()) return;
   DrawBlended(1, renderer, object);
-  FinishBlend(renderer);
+  FinishBlend(renderer, CanvasRows::kJoined);
 }
 
 }  // namespace zor

@@ -6,12 +6,12 @@
 namespace zor {
 namespace {
 
-using gfx::D3DBLEND_DESTALPHA;
 using gfx::D3DBLEND_INVSRCALPHA;
 using gfx::D3DBLEND_ONE;
 using gfx::D3DBLEND_SRCALPHA;
 using gfx::D3DBLENDOP_ADD;
 using gfx::D3DBLENDOP_MAX;
+using gfx::D3DBLENDOP_MIN;
 
 EffectPass Pass(const std::string& fragment, std::vector<EffectRenderState> states) {
   EffectPass pass;
@@ -34,14 +34,13 @@ std::vector<EffectRenderState> Onto(uint32_t srcBlend, uint32_t destBlend) {
 // Straight alpha over what is there.
 std::vector<EffectRenderState> Over() { return Onto(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA); }
 
-// Light into a canvas that keeps light by coverage (premultiplied): the
-// sprite's light, plus the canvas's own scaled by `keep`; coverage combined by
-// `alphaOp` (added as coverage adds, or the larger kept).
-std::vector<EffectRenderState> IntoCanvas(uint32_t keep, uint32_t alphaOp) {
+// Rows joined into a canvas of one minus light: the smaller value (the
+// stronger light) and the larger coverage kept.
+std::vector<EffectRenderState> Join() {
   return {{gfx::D3DRS_ALPHABLENDENABLE, 1},        {gfx::D3DRS_SEPARATEALPHABLENDENABLE, 1},
-          {gfx::D3DRS_BLENDOP, D3DBLENDOP_ADD},    {gfx::D3DRS_SRCBLEND, D3DBLEND_ONE},
-          {gfx::D3DRS_DESTBLEND, keep},            {gfx::D3DRS_BLENDOPALPHA, alphaOp},
-          {gfx::D3DRS_SRCBLENDALPHA, D3DBLEND_ONE}, {gfx::D3DRS_DESTBLENDALPHA, D3DBLEND_INVSRCALPHA}};
+          {gfx::D3DRS_BLENDOP, D3DBLENDOP_MIN},    {gfx::D3DRS_SRCBLEND, D3DBLEND_ONE},
+          {gfx::D3DRS_DESTBLEND, D3DBLEND_ONE},    {gfx::D3DRS_BLENDOPALPHA, D3DBLENDOP_MAX},
+          {gfx::D3DRS_SRCBLENDALPHA, D3DBLEND_ONE}, {gfx::D3DRS_DESTBLENDALPHA, D3DBLEND_ONE}};
 }
 
 // The whole target replaced.
@@ -66,10 +65,19 @@ std::shared_ptr<const EffectDescription> Finish(EffectDescription description) {
 }
 
 // A mask canvas keeps light by coverage (colour times alpha), so that laid
-// over the picture a half-covered sprite weighs half, once.
+// over the picture a half-covered sprite weighs half, once. A joined canvas
+// ("JoinMask", cleared to white without coverage) keeps one minus that light:
+// its clear then holds no light, and the stronger of two rows is the smaller
+// value. Read either way, light never exceeds its coverage, so a pixel no row
+// covered leaves the picture as it was, whatever colour it was cleared to.
 constexpr const char* kMaskHeader = R"(
 uniform sampler2D Texture1;
 uniform sampler2D Texture2;
+uniform float JoinedCanvas;
+vec4 CanvasLight(vec4 canvas) {
+  vec3 light = JoinedCanvas > 0.5 ? 1.0 - canvas.rgb : canvas.rgb;
+  return vec4(min(light, vec3(canvas.a)), canvas.a);
+}
 )";
 
 }  // namespace
@@ -82,28 +90,33 @@ std::shared_ptr<const EffectDescription> GeneratorMaskEffect() {
                                "  vec4 c = texture(Texture1, v_tex0.xy) * v_diffuse;\n"
                                "  o_color = vec4(c.rgb * c.a, c.a);\n"
                                "}\n";
-    const std::string canvas = h + "void main() { o_color = texture(Texture1, v_tex0.xy); }\n";
+    const std::string joined = h +
+                               "void main() {\n"
+                               "  vec4 c = texture(Texture1, v_tex0.xy) * v_diffuse;\n"
+                               "  o_color = vec4(1.0 - c.rgb * c.a, c.a);\n"
+                               "}\n";
+    const std::string canvas = h + "void main() { o_color = CanvasLight(texture(Texture1, v_tex0.xy)); }\n";
     EffectDescription d;
-    d.parameters = {{"Texture1", 0, {}}, {"Texture2", 0, {}}};
+    d.parameters = {{"Texture1", 0, {}}, {"Texture2", 0, {}}, {"JoinedCanvas", 1, {}}};
     d.techniques = {
-        {"BlendMask", {Pass(sprite, IntoCanvas(D3DBLEND_INVSRCALPHA, D3DBLENDOP_ADD))}},
+        // Light by coverage over the canvas's own, as coverage adds.
+        {"BlendMask", {Pass(sprite, Onto(D3DBLEND_ONE, D3DBLEND_INVSRCALPHA))}},
         // The rows of one mask join on a canvas cleared to white without
-        // coverage: the canvas's light counts by its own coverage, so the
-        // clear's white never shows, and where rows overlap the stronger
-        // coverage counts.
-        {"JoinMask", {Pass(sprite, IntoCanvas(D3DBLEND_DESTALPHA, D3DBLENDOP_MAX))}},
+        // coverage; where rows overlap the stronger coverage counts: the
+        // larger light (the smaller value kept) and the larger coverage.
+        {"JoinMask", {Pass(joined, Join())}},
         {"CommonTex", {Composite(canvas, Onto(D3DBLEND_ONE, D3DBLEND_INVSRCALPHA), 1)}},
         {"Blend_ScreenTex",
          {Composite(h + "void main() {\n"
                         "  vec3 picture = texture(Texture1, v_tex0.xy).rgb;\n"
-                        "  vec3 light = texture(Texture2, v_tex0.xy).rgb;\n"
+                        "  vec3 light = CanvasLight(texture(Texture2, v_tex0.xy)).rgb;\n"
                         "  o_color = vec4(1.0 - (1.0 - picture) * (1.0 - light), 1.0);\n"
                         "}\n",
                     Replace(), 2)}},
         {"Blend_ColorDodgeTex",
          {Composite(h + "void main() {\n"
                         "  vec3 picture = texture(Texture1, v_tex0.xy).rgb;\n"
-                        "  vec3 light = texture(Texture2, v_tex0.xy).rgb;\n"
+                        "  vec3 light = CanvasLight(texture(Texture2, v_tex0.xy)).rgb;\n"
                         "  o_color = vec4(min(picture / max(1.0 - light, vec3(1.0 / 255.0)), 1.0), 1.0);\n"
                         "}\n",
                     Replace(), 2)}},

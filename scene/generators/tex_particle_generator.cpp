@@ -120,7 +120,7 @@ void TQ_TexParticleGenerator::BlendThroughMask(TQ_2D_Light& renderer, TQ_Particl
     }
     canvas->End(false);
     renderer.PopView();
-    FinishBlend(renderer);
+    FinishBlend(renderer, CanvasRows::kAdded);
     return;
   }
   if (!texture) return;
@@ -135,8 +135,9 @@ void TQ_TexParticleGenerator::DrawSprites(TQ_2D_Light& renderer, TQ_ParticlesObj
   object.DrawRow(renderer, 0, effect.get());
 }
 
-void TQ_TexParticleGenerator::FinishBlend(TQ_2D_Light& renderer) {
+void TQ_TexParticleGenerator::FinishBlend(TQ_2D_Light& renderer, CanvasRows rows) {
   const TextureRef layer = canvas->current;
+  effect->SetFloat("JoinedCanvas", rows == CanvasRows::kJoined ? 1.0f : 0.0f);
   switch (blendMode.value) {
     case kBlendScreen:
     case kBlendColorDodge:

@@ -45,9 +45,12 @@ class TQ_TexParticleGenerator : public TQ_ParticleGenerator {
   // the effect's current technique (or plainly without an effect); nothing
   // without a picture.
   void DrawSprites(TQ_2D_Light& renderer, TQ_ParticlesObj& object);
+  // How the canvas holds its light: sprites added by coverage onto nothing
+  // (BlendThroughMask), or rows joined onto white (TQ_AirBrush::DrawBlended).
+  enum class CanvasRows { kAdded, kJoined };
   // The canvas over the picture by the blend mode (a mode we do not know
-  // composites as mode 0).
-  void FinishBlend(TQ_2D_Light& renderer);
+  // composites as mode 0); a canvas pixel without coverage leaves the picture.
+  void FinishBlend(TQ_2D_Light& renderer, CanvasRows rows);
   // This generator's canvas in the document, at the back buffer's size.
   void CreateCanvas();
   bool CanvasReady() const;

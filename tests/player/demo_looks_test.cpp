@@ -3,7 +3,9 @@
 // full-screen one, the application's start-up with its device, the embedded
 // project (windowed) or the same project as a file (full screen), a fixed
 // clock. Against the slide drawn without its objects, at two moments, the
-// objects must change pixels, and change them differently at the two moments.
+// objects must change pixels, and change them differently at the two moments;
+// far from them the slide picture must stand, and where their look fixes a
+// colour or a direction of motion, the frames must show it.
 // In the player's own window on SDL's offscreen driver each object is drawn
 // alone, so a failure names it; the other runs (full screen, and both on a
 // real X server through tests/player/run_under_x.sh) draw a slide's objects
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -21,16 +24,19 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/random.h"
 #include "core/zor_string.h"
+#include "fx/renderers/flame_light.h"
 #include "platform/device/device.h"
 #include "platform/resources/resource_pack.h"
 #include "platform/window/video.h"
 #include "platform/window/window.h"
 #include "player/app/player_app.h"
 #include "player/app/player_main.h"
+#include "player/device/quad_rect.h"
 #include "player/show/render_object.h"
 #include "player/show/slide_show.h"
 #include "player/sound/sound_ctrl.h"
@@ -60,8 +66,62 @@ const std::set<std::string> kStill = {
     "Shadowed text",   "Text link",        "Text constructors", "Plants: balloon and preset", "Clock",
 };
 
-// Slides that do not show all their objects yet, with what they wait for.
-const std::map<std::string, std::string> kPending = {};
+// Slides whose objects do not show, or do not look as they should, yet, with
+// what they wait for: their faults are printed, not failed.
+const std::map<std::string, std::string> kPending = {
+    {"Hearth", "the fire band rooted at the picture's bottom"},
+    {"Water", "the waterfall's layers falling down its channel"},
+};
+
+// A rectangle in fractions of the slide's picture: left, top, right, bottom.
+struct Area {
+  float left, top, right, bottom;
+};
+
+// Where a slide's objects may change the picture, and why. A slide that is
+// not named here has objects that draw in a part of the picture: together
+// they leave at least half of the frame standing. A named slide leaves the
+// frame standing outside its areas, grown by kMargin; no areas: the objects
+// may fill the whole frame.
+struct Reach {
+  std::vector<Area> areas;
+  std::string reason;
+};
+constexpr float kMargin = 0.04f;
+// A pixel stands when it differs from the slide without objects by less than
+// kVisible; outside the reach at most this share of the frame may not.
+constexpr double kStrayShare = 0.01;
+const std::map<std::string, Reach> kReach = {
+    {"Light", {{}, "a pulsing light and a coloured light over the whole picture, without masks"}},
+    {"Colour", {{}, "day to night and a sweep of saturation over the whole picture"}},
+    {"Copy to pattern", {{}, "a vignette whose disc holds the whole picture, and fields of stars over it"}},
+    {"Water", {{{0, 0, 1, 120 / 360.0f}, {200 / 640.0f, 0, 440 / 640.0f, 1}, {0, 270 / 360.0f, 1, 1}},
+               "the sky's waves over the top third, the channel between x 200 and 440, the pool below y 270"}},
+    {"Hearth", {{{0, 0.4f, 1, 1}}, "the fire band: 0.65 of the picture high, its bottom 0.05 below the picture"}},
+};
+
+// How the look of a slide's objects is fixed beyond changing pixels.
+enum class Look {
+  kAddsLight,  // laid on the picture by sum or screen: light added, at most the object's colour
+  kRootedFire,  // a fire band standing on the picture's bottom: fire there at every moment
+  kFalls,      // a falling water layer: its light moves down the channel
+};
+struct LookCheck {
+  std::string object;  // the object whose look it is, when drawn alone
+  Look look;
+  Area area;  // where the look is checked
+  uint32_t light = 0xFFFFFF;  // kAddsLight: the most light added per channel (0xRRGGBB)
+};
+const std::map<std::string, LookCheck> kLooks = {
+    // Halos of white and glints of (0x80, 0xC0, 0xFF) joined, the stronger kept, then summed.
+    {"Bling", {"Bling", Look::kAddsLight, {0, 0, 1, 1}}},
+    // Strips of (0x60, 0xFF, 0x80) screened: light l over p adds l x (1 - p), never more than l.
+    {"Aurora", {"Aurora", Look::kAddsLight, {0, 0, 1, 1}, 0x60FF80}},
+    // The foot of the fire band, above the picture's bottom edge, away from its sides.
+    {"Hearth", {"", Look::kRootedFire, {0.1f, 0.8f, 0.9f, 0.97f}}},
+    // The fall's quad (x 220 to 420) between the sky's waves and the pool.
+    {"Water", {"Waterfall", Look::kFalls, {220 / 640.0f, 130 / 360.0f, 420 / 640.0f, 260 / 360.0f}}},
+};
 
 int ChannelDifference(uint32_t a, uint32_t b) {
   int most = 0;
@@ -104,9 +164,92 @@ size_t ListedMembers(const ZOR_RenderObj& object) {
   return ab ? size_t(std::max(ab->MemberCount(), 0)) : 0;
 }
 
-struct Moments {
-  Frame early, late;
+// A pixel rectangle of the frame: [x0, x1) x [y0, y1).
+struct Pixels {
+  int x0, y0, x1, y1;
+  bool Contains(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+  int Width() const { return x1 - x0; }
+  int Height() const { return y1 - y0; }
 };
+
+// The moments a slide is looked at; for the slides whose look is checked
+// beyond them, also the frame one step before the later and the frame a
+// short step after it.
+struct Moments {
+  Frame early, late, beforeLate, afterLate;
+};
+constexpr double kShortStep = 0.05;
+
+// Pixels, at either moment, where a channel is darker than the slide without
+// objects, or has gained more than `light` (0xRRGGBB) allows.
+size_t NotAddedLightPixels(const Moments& drawn, const Moments& none, const Pixels& area, int width, uint32_t light) {
+  size_t n = 0;
+  for (const auto& [d, b] : {std::pair{&drawn.early, &none.early}, std::pair{&drawn.late, &none.late}})
+    for (int y = area.y0; y < area.y1; ++y)
+      for (int x = area.x0; x < area.x1; ++x) {
+        const uint32_t a = (*d)[size_t(y) * width + x], c = (*b)[size_t(y) * width + x];
+        for (int shift = 0; shift < 24; shift += 8) {
+          const int gain = int(a >> shift & 255) - int(c >> shift & 255);
+          if (gain <= -kVisible || gain >= int(light >> shift & 255) + kVisible) {
+            ++n;
+            break;
+          }
+        }
+      }
+  return n;
+}
+
+// The share of the area where fire shows in `drawn` against `none`: visibly
+// changed, and warmer (red gains more than blue).
+double FireShare(const Frame& drawn, const Frame& none, const Pixels& area, int width) {
+  size_t n = 0;
+  for (int y = area.y0; y < area.y1; ++y)
+    for (int x = area.x0; x < area.x1; ++x) {
+      const uint32_t a = drawn[size_t(y) * width + x], b = none[size_t(y) * width + x];
+      const int red = int(a >> 16 & 255) - int(b >> 16 & 255), blue = int(a & 255) - int(b & 255);
+      n += ChannelDifference(a, b) >= kVisible && red > blue;
+    }
+  return double(n) / std::max(1, area.Width() * area.Height());
+}
+
+// The vertical shift (pixels, down positive) that best carries the rows of
+// `area` at the later moment onto the rows a short step after it (each row's
+// mean over the area's columns, so that what sways sideways does not hide
+// what falls), and how much better it fits than no shift (mean difference
+// with no shift over that with the best one). The step is short enough for
+// the layers to move well under half their own length.
+struct Shift {
+  int pixels;
+  double gain;
+};
+Shift BestVerticalShift(const Moments& drawn, const Pixels& area, int width) {
+  const auto rows = [&](const Frame& f) {
+    std::vector<double> mean;
+    for (int y = area.y0; y < area.y1; ++y) {
+      double sum = 0;
+      for (int x = area.x0; x < area.x1; ++x)
+        for (int shift = 0; shift < 24; shift += 8) sum += f[size_t(y) * width + x] >> shift & 255;
+      mean.push_back(sum / std::max(1, area.Width()));
+    }
+    return mean;
+  };
+  const std::vector<double> before = rows(drawn.late), after = rows(drawn.afterLate);
+  const int n = int(before.size()), most = n / 4;
+  const auto misfit = [&](int s) {
+    double total = 0;
+    for (int y = std::max(0, s); y < std::min(n, n + s); ++y) total += std::abs(after[y] - before[y - s]);
+    return total / std::max(1, n - std::abs(s));
+  };
+  const double still = misfit(0);
+  Shift best{0, 1.0};
+  double least = still;
+  for (int s = -most; s <= most; ++s) {
+    const double m = misfit(s);
+    if (m < least) least = m, best.pixels = s;
+  }
+  best.gain = least > 0 ? still / least : 1.0;
+  return best;
+}
 
 enum class StartPath { kWindowed, kFullScreen };
 
@@ -150,27 +293,57 @@ class DemoLooks : public ::testing::TestWithParam<StartPath> {
   }
 
   // The slide from its start to the later moment with only `objects`, the
-  // frames at both moments.
-  Moments Play(uint32_t index, const RenderObjList& objects) {
+  // frames at both moments; `around` also the frame a usual step before the
+  // later moment, and the frame a short step after it when the slide is
+  // played in short steps.
+  enum class Sampling { kMoments, kAround, kAroundInShortSteps };
+  Moments Play(uint32_t index, const RenderObjList& objects, Sampling sampling = Sampling::kMoments) {
     TQ_SlideContainer& slide = *show_->slides[index];
     slide.firstRender = objects;
+    Framework& framework = app_->GetFramework();
+    const bool around = sampling != Sampling::kMoments;
+    const double step = sampling == Sampling::kAroundInShortSteps ? kShortStep : kLookStep;
+    if (step != step_) {
+      // The clock restarts with the new step before the slide starts (one
+      // frame at the same moment), so that the slide's frames come as always.
+      framework.RunFrames(1, step);
+      step_ = step;
+    }
     SRand(1);
     show_->GoToSlide(index);
     const float shown = std::max(slide.show.value - float(kLookStep), float(kLookStep));
     const float early = slide.fadeIn.value + std::min(kEarly, shown * 0.4f);
     const float late = slide.fadeIn.value + std::min(kLate, shown);
     Moments m;
-    Framework& framework = app_->GetFramework();
     gfx::Device& device = *framework.GetDevice();
-    for (double t = kLookStep; t <= late + 1e-3; t += kLookStep) {
+    // The later moment is the last frame not after `late`.
+    const double last = step * std::floor((late + 1e-3) / step);
+    const auto near = [&](double t, double moment) { return std::abs(t - moment) < step * 0.5; };
+    const bool after = step < kLookStep;
+    for (double t = step; t <= last + (after ? step : 0) + 1e-3; t += step) {
       framework.Render3DEnvironment();
-      Frame* into =
-          std::abs(t - early) < kLookStep * 0.5 ? &m.early : (t + kLookStep > late + 1e-3 ? &m.late : nullptr);
+      Frame* into = near(t, early)                         ? &m.early
+                    : near(t, last)                        ? &m.late
+                    : around && near(t, last - kLookStep)  ? &m.beforeLate
+                    : after && near(t, last + step)        ? &m.afterLate
+                                                           : nullptr;
       if (into) {
         EXPECT_TRUE(device.ReadPixels(*device.GetBackBuffer(), into));
       }
     }
     return m;
+  }
+
+  // The frames a slide's look is checked on: a fire at three moments, a fall
+  // over a short step.
+  static Sampling SamplingFor(const std::string& slide) {
+    const auto look = kLooks.find(slide);
+    if (look == kLooks.end()) return Sampling::kMoments;
+    switch (look->second.look) {
+      case Look::kRootedFire: return Sampling::kAround;
+      case Look::kFalls: return Sampling::kAroundInShortSteps;
+      default: return Sampling::kMoments;
+    }
   }
 
   // The objects of a slide that draw (its sounds are heard, not seen).
@@ -181,12 +354,93 @@ class DemoLooks : public ::testing::TestWithParam<StartPath> {
     return drawn;
   }
 
+  // The picture's place in the frame (the slide picture fitted to the back
+  // buffer), and an area of the picture there, grown by `margin` (a fraction
+  // of the picture) and kept inside the frame.
+  Pixels InFrame(uint32_t index, const Area& area, float margin = 0) const {
+    TQ_2D_Light& renderer = *show_->slides[index]->Renderer();
+    const PixelSize size = window_->DrawableSize();
+    const RectF r =
+        FitRectToAspect(renderer.GetPictureWidth(), renderer.GetPictureHeight(), size.width, size.height).Rect();
+    const auto at = [](float from, float length, float f, int most) {
+      return std::clamp(int(std::lround(from + length * f)), 0, most);
+    };
+    return {at(r.x, r.width, area.left - margin, size.width), at(r.y, r.height, area.top - margin, size.height),
+            at(r.x, r.width, area.right + margin, size.width), at(r.y, r.height, area.bottom + margin, size.height)};
+  }
+
+  // Pixels that do not stand (differ visibly from the slide without objects
+  // at either moment) outside the slide's reach.
+  size_t StrayPixels(uint32_t index, const Reach* reach, const Moments& drawn, const Moments& none) const {
+    std::vector<Pixels> areas;
+    if (reach)
+      for (const Area& a : reach->areas) areas.push_back(InFrame(index, a, kMargin));
+    const int width = window_->DrawableSize().width;
+    size_t n = 0;
+    for (size_t i = 0; i < none.early.size(); ++i) {
+      const int x = int(i % width), y = int(i / width);
+      if (std::any_of(areas.begin(), areas.end(), [&](const Pixels& p) { return p.Contains(x, y); })) continue;
+      n += ChannelDifference(drawn.early[i], none.early[i]) >= kVisible ||
+           ChannelDifference(drawn.late[i], none.late[i]) >= kVisible;
+    }
+    return n;
+  }
+
+  // What a run of objects (or a renderer's own layer) does to the slide
+  // beyond changing pixels: the picture stands far from it, and its look
+  // holds. One clause per fault.
+  std::string CheckStandsAndLooks(uint32_t index, const std::string& what, const std::string& alone,
+                                  const Moments& drawn, const Moments& none) const {
+    const std::string slide = ToUtf8(show_->slides[index]->name.value);
+    const auto reach = kReach.find(slide);
+    std::ostringstream faults;
+    const size_t frame = none.early.size();
+    if (reach == kReach.end() || !reach->second.areas.empty()) {
+      const size_t stray = StrayPixels(index, reach == kReach.end() ? nullptr : &reach->second, drawn, none);
+      const size_t most = reach == kReach.end() ? frame / 2 : size_t(double(frame) * kStrayShare);
+      if (stray > most)
+        faults << " " << what << " change " << stray << " pixels far from them, where the picture should stand (at most "
+               << most << ");";
+    }
+    const auto look = kLooks.find(slide);
+    if (look == kLooks.end() || (!alone.empty() && alone != look->second.object)) return faults.str();
+    const int width = window_->DrawableSize().width;
+    const Pixels area = InFrame(index, look->second.area);
+    switch (look->second.look) {
+      case Look::kAddsLight: {
+        const size_t wrong = NotAddedLightPixels(drawn, none, area, width, look->second.light);
+        if (wrong > std::max<size_t>(20, frame / 2000))
+          faults << " " << what << " darken or add more than their light to " << wrong << " pixels;";
+        break;
+      }
+      case Look::kRootedFire:
+        for (const auto& [moment, d, b] : {std::tuple{"early", &drawn.early, &none.early},
+                                           std::tuple{"one step before late", &drawn.beforeLate, &none.beforeLate},
+                                           std::tuple{"late", &drawn.late, &none.late}}) {
+          const double share = FireShare(*d, *b, area, width);
+          if (share < 0.5)
+            faults << " " << what << " show fire over " << int(share * 100) << "% of the band's foot at the " << moment
+                   << " moment (at least 50%);";
+        }
+        break;
+      case Look::kFalls: {
+        const Shift shift = BestVerticalShift(drawn, area, width);
+        if (shift.pixels < 1 || shift.gain < 1.25)
+          faults << " " << what << " do not fall: their rows move " << shift.pixels << " pixels down in " << kShortStep
+                 << " s (fitting " << shift.gain << " times better than standing still);";
+        break;
+      }
+    }
+    return faults.str();
+  }
+
   // Each object alone (or, with `together`, all of them at once) against the
   // slide without objects: what is wrong, one clause per fault.
   std::string CheckSlide(uint32_t index, bool together) {
     TQ_SlideContainer& slide = *show_->slides[index];
     const RenderObjList all = slide.firstRender;
     const bool still = kStill.contains(ToUtf8(slide.name.value));
+    const Sampling sampling = SamplingFor(ToUtf8(slide.name.value));
     const RenderObjList objects = Drawn(slide);
     std::vector<RenderObjList> runs;
     for (size_t i = 0; i < objects.size(); ++i) {
@@ -202,12 +456,12 @@ class DemoLooks : public ::testing::TestWithParam<StartPath> {
         run.push_back(objects[i + m]);
       runs.push_back(std::move(run));
     }
-    const Moments none = Play(index, {});
+    const Moments none = Play(index, {}, sampling);
     // What shows must cover 1/2000 of the frame, 20 pixels at least.
     const size_t least = std::max<size_t>(20, none.early.size() / 2000);
     std::ostringstream faults;
     for (const RenderObjList& run : runs) {
-      const Moments drawn = Play(index, run);
+      const Moments drawn = Play(index, run, sampling);
       const size_t shows = std::max(ChangedPixels(drawn.early, none.early), ChangedPixels(drawn.late, none.late));
       const size_t moves = MovedPixels(drawn.early, none.early, drawn.late, none.late);
       const std::string what = together ? "its objects" : "object \"" + Name(*run.front()) + "\"";
@@ -215,15 +469,38 @@ class DemoLooks : public ::testing::TestWithParam<StartPath> {
         faults << " " << what << " change " << shows << " pixels (at least " << least << ");";
       else if (!still && moves < least)
         faults << " " << what << " do not move (" << moves << " pixels);";
+      faults << CheckStandsAndLooks(index, what, together ? "" : Name(*run.front()), drawn, none);
     }
     slide.firstRender = all;
     return faults.str();
+  }
+
+  // A slide whose renderer draws a layer of its own over the picture: that
+  // layer against the slide drawn with it switched off. Empty for renderers
+  // without such a layer.
+  std::string CheckRendererLayer(uint32_t index) {
+    TQ_SlideContainer& slide = *show_->slides[index];
+    auto* flame = dynamic_cast<TQ_FlameLight*>(slide.Renderer());
+    if (!flame) return "";
+    // Both without the heat shimmer: its clock runs on from one play to the
+    // next, so that the two would shimmer apart.
+    const RenderObjList all = slide.firstRender;
+    const int32_t fire = flame->flameOn.value, heat = flame->heatOn.value;
+    flame->heatOn.value = 0;
+    flame->flameOn.value = 0;
+    const Moments none = Play(index, {}, SamplingFor(ToUtf8(slide.name.value)));
+    flame->flameOn.value = fire;
+    const Moments drawn = Play(index, {}, SamplingFor(ToUtf8(slide.name.value)));
+    flame->heatOn.value = heat;
+    slide.firstRender = all;
+    return CheckStandsAndLooks(index, "its fire", "", drawn, none);
   }
 
   test::ScratchDir dir_{"demo_looks_test"};
   std::unique_ptr<Window> window_;
   std::unique_ptr<PlayerApp> app_;
   TQ_SlideShow_Light* show_ = nullptr;
+  double step_ = kLookStep;  // the clock's step
 };
 
 TEST_P(DemoLooks, EverySlideShowsItsObjectsMoving) {
@@ -231,9 +508,8 @@ TEST_P(DemoLooks, EverySlideShowsItsObjectsMoving) {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   const bool alone = GetParam() == StartPath::kWindowed && driver && std::strcmp(driver, "offscreen") == 0;
   for (uint32_t i = 0; i < show_->slides.size(); ++i) {
-    if (Drawn(*show_->slides[i]).empty()) continue;
     const std::string slide = ToUtf8(show_->slides[i]->name.value);
-    const std::string faults = CheckSlide(i, !alone);
+    const std::string faults = Drawn(*show_->slides[i]).empty() ? CheckRendererLayer(i) : CheckSlide(i, !alone);
     if (kPending.contains(slide)) {
       if (alone && faults.empty()) std::cout << "slide \"" << slide << "\" shows its objects: it may leave kPending\n";
       if (!faults.empty()) std::cout << "pending slide \"" << slide << "\":" << faults << "\n";

@@ -102,11 +102,12 @@ class GeneratorPixels : public gfx::testing::GlDeviceTest {
     device_->EndScene();
   }
 
-  // The middle pixel after one frame of the generator `add` puts in the
-  // slide for each blend mode, opaque and half transparent: the light
-  // `light` (0xRRGGBB) composed on the picture as the mode names it.
+  // After one frame of the generator `add` puts in the slide, for each blend
+  // mode, opaque and half transparent: at the column `lit` the light `light`
+  // (0xRRGGBB) composed on the picture as the mode names it; at the column
+  // `bare` (when given) the picture as it was.
   template <class AddGenerator>
-  void ExpectEveryModeComposes(uint32_t light, AddGenerator add) {
+  void ExpectEveryModeComposes(uint32_t light, AddGenerator add, int lit = kWidth / 2, int bare = -1) {
     for (int32_t transparency : {0, 50}) {
       for (int32_t mode : {0, 1, 2, 3}) {
         SCOPED_TRACE(testing::Message() << "mode " << mode << " transparency " << transparency);
@@ -114,10 +115,28 @@ class GeneratorPixels : public gfx::testing::GlDeviceTest {
         add(mode, transparency);
         Frame(0.0f);
         const uint32_t expected = Composed(mode, light, transparency == 0 ? 255 : 127);
-        EXPECT_TRUE(Near(Pixel(kWidth / 2, kHeight / 2), expected, 3))
-            << std::hex << Pixel(kWidth / 2, kHeight / 2) << " for " << expected;
+        EXPECT_TRUE(Near(Pixel(lit, kHeight / 2), expected, 3)) << std::hex << Pixel(lit, kHeight / 2) << " for " << expected;
+        if (bare >= 0)
+          EXPECT_TRUE(Near(Pixel(bare, kHeight / 2), kPictureColour, 2))
+              << std::hex << Pixel(bare, kHeight / 2) << " for the picture";
       }
     }
+  }
+
+  // A curtain of `colour` (0xBBGGRR) in `mode` with one strip per entry of
+  // `strips`: {centre x, opacity}, each strip `width` wide and taller than the
+  // picture.
+  TQ_Aurora& AddCurtain(int32_t mode, uint32_t colour, int32_t transparency, float width,
+                        std::initializer_list<std::pair<float, float>> strips) {
+    TQ_Aurora aurora;
+    aurora.effectLink.SetKey({u"common_res.dll", 5001});
+    aurora.brushSize.value = uint32_t(width);
+    aurora.height.value = 4 * kHeight;
+    aurora.colour1.colour.value = colour;
+    aurora.colour1.transparency.SetValue(uint32_t(transparency));
+    aurora.blendMode.value = mode;
+    for (const auto& [x, opacity] : strips) aurora.AddStroke({x, kHeight / 2.0f, 0}, 1.0f, opacity, 0, 0);
+    return Add(aurora);
   }
 
   RenderContext context_;
@@ -148,16 +167,67 @@ TEST_F(GeneratorPixels, BlendModesComposeTheCanvasAsNamed) {
 // white never shows through a half-transparent strip, in any mode.
 TEST_F(GeneratorPixels, JoinedStripsShowNoWhiteOfTheClear) {
   ExpectEveryModeComposes(0xFF0000, [this](int32_t mode, int32_t transparency) {
-    TQ_Aurora aurora;
-    aurora.effectLink.SetKey({u"common_res.dll", 5001});
-    aurora.brushSize.value = 4 * kWidth;
-    aurora.height.value = 4 * kHeight;
-    aurora.colour1.colour.value = 0x000000FF;  // red
-    aurora.colour1.transparency.SetValue(uint32_t(transparency));
-    aurora.blendMode.value = mode;
-    aurora.AddStroke({kWidth / 2.0f, kHeight / 2.0f, 0}, 1.0f, 1.0f, 0, 0);
-    Add(aurora);
+    AddCurtain(mode, 0x000000FF, transparency, 4 * kWidth, {{kWidth / 2.0f, 1.0f}});  // red
   });
+}
+
+// A strip over the left half of the picture: the right half of either canvas
+// (cleared to nothing for rays, to white for joined strips) holds no
+// coverage, and there the picture stays as it was in every mode, while the
+// left half composes.
+TEST_F(GeneratorPixels, CanvasWithoutCoverageLeavesThePicture) {
+  {
+    SCOPED_TRACE("joined on white");
+    ExpectEveryModeComposes(
+        0x204080,
+        [this](int32_t mode, int32_t transparency) {
+          AddCurtain(mode, 0x00804020, transparency, kWidth / 2.0f, {{kWidth / 4.0f, 1.0f}});
+        },
+        kWidth / 4, 3 * kWidth / 4);
+  }
+  {
+    SCOPED_TRACE("added onto nothing");
+    ExpectEveryModeComposes(
+        0x804020,
+        [this](int32_t mode, int32_t transparency) {
+          TQ_RadialRays rays;
+          rays.effectLink.SetKey({u"common_res.dll", 5001});
+          rays.rayCount.value = 1;
+          rays.rayLength.value = kWidth;
+          rays.rayWidth.value = 4 * kHeight;
+          rays.position.value = {-float(kWidth) / 2, float(kHeight) / 2, 0};
+          rays.colour1.colour.value = 0x00204080;
+          rays.colour1.transparency.SetValue(uint32_t(transparency));
+          rays.blendMode.value = mode;
+          Add(rays);
+        },
+        kWidth / 8, 7 * kWidth / 8);
+  }
+}
+
+// Two strips overlap in the middle third of the picture; where they overlap
+// the stronger coverage counts: their light is not added, and a weak strip
+// over a strong one takes nothing away.
+TEST_F(GeneratorPixels, OverlappingJoinedStripsKeepTheStrongerCoverage) {
+  const struct {
+    float first, second;
+  } cases[] = {{1.0f, 1.0f}, {1.0f, 0.5f}, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.25f, 0.75f}};
+  for (const auto& c : cases) {
+    for (int32_t mode : {0, 3}) {
+      SCOPED_TRACE(testing::Message() << "mode " << mode << " opacities " << c.first << ", " << c.second);
+      objects_.clear();
+      AddCurtain(mode, 0x00204060, 0, 2 * kWidth / 3.0f, {{kWidth / 3.0f, c.first}, {2 * kWidth / 3.0f, c.second}});
+      Frame(0.0f);
+      const auto expect = [&](int x, float opacity) {
+        const uint32_t expected = Composed(mode, 0x604020, int(opacity * 255 + 0.5f));
+        EXPECT_TRUE(Near(Pixel(x, kHeight / 2), expected, 3))
+            << "at x " << x << ": " << std::hex << Pixel(x, kHeight / 2) << " for " << expected;
+      };
+      expect(kWidth / 6, c.first);
+      expect(kWidth / 2, std::max(c.first, c.second));
+      expect(5 * kWidth / 6, c.second);
+    }
+  }
 }
 
 // A firework lays its layers onto the picture composed so far, whatever its
