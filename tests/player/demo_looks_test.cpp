@@ -68,10 +68,7 @@ const std::set<std::string> kStill = {
 
 // Slides whose objects do not show, or do not look as they should, yet, with
 // what they wait for: their faults are printed, not failed.
-const std::map<std::string, std::string> kPending = {
-    {"Hearth", "the fire band rooted at the picture's bottom"},
-    {"Water", "the waterfall's layers falling down its channel"},
-};
+const std::map<std::string, std::string> kPending = {};
 
 // A rectangle in fractions of the slide's picture: left, top, right, bottom.
 struct Area {
