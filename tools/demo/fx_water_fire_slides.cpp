@@ -155,6 +155,7 @@ bool ShapeSlide(FxSlides& s) {
   vortex->ellipseAngle.value = 30;
   vortex->ellipseDeformation.SetValue(600);
   vortex->amplitude.SetValue(12);
+  vortex->speed.SetValue(5);
   if (!s.Mask(*stretch, u"left.png", Box(0, 0, 320, kH)) || !s.Mask(*linear, u"middle.png", Box(220, 80, 420, 280)) ||
       !s.Mask(*radial, u"corner.png", Box(380, 0, kW, 200)) || !s.Mask(*vortex, u"whirl.png", Box(380, 180, kW, kH)))
     return false;

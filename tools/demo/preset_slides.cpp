@@ -122,8 +122,8 @@ std::unique_ptr<TQ_ABObj_Constructor> SprayPreset(const Pictures& p, const char1
 }
 
 // Fog as an editor's preset carries it: grainy puffs nearly as tall as the
-// picture, each faint, that live as long as the warm-up and drift sideways,
-// so that dozens overlap into one slowly moving veil. Blended over the
+// picture, half transparent, that live as long as the warm-up, drift sideways
+// and turn, so that a few dozen overlap into one slowly moving veil. Blended over the
 // picture, not added, so that the overlap does not burn out to white. The fog
 // counts its births and speed in hundredths and its spin in ten-thousandths.
 std::unique_ptr<TQ_ABObj_Constructor> Fog(const Pictures& p) {
@@ -131,19 +131,19 @@ std::unique_ptr<TQ_ABObj_Constructor> Fog(const Pictures& p) {
   fog->name = u"Fog";
   PtclSysSettings& look = fog->settings;
   Look(look, p.fog, 1, p.effect, 320, {0xE8ECF0});
-  look.colours.transparency.SetValue(80);
+  look.colours.transparency.SetValue(50);
   look.opacityEnvelope.p1.SetValue(40);
   look.opacityEnvelope.p2.SetValue(60);
   look.sizeVariance.SetValue(30);
   look.orientation.value = 2;
   look.spinDirection.value = 2;
-  look.spinSpeed.SetValue(300);  // 0.15 radians a second
-  fog->births.rate.SetValue(600);  // six a second
+  look.spinSpeed.SetValue(600);  // 0.3 radians a second
+  fog->births.rate.SetValue(400);  // four a second
   fog->lifeTime.SetValue(800);     // eight seconds
   fog->area.rect.SetCentredRect(kW * 1.2f, kH * 0.9f, kCx, kCy, 0);
   fog->velocityDirection.SetValue(0);
   fog->velocityDirection.halfWidth.value = 20;
-  fog->particleSpeed.SetValue(1200);  // 12 pixels a second
+  fog->particleSpeed.SetValue(2500);  // 25 pixels a second
   return fog;
 }
 
