@@ -27,13 +27,13 @@ using tools::Smooth;
 
 constexpr int kW = kFxSlideW, kH = kFxSlideH;
 
-// White inside the rectangle, soft at its edges.
-Image Box(float x0, float y0, float x1, float y1) {
+// White inside the rectangle, fading out over `soft` pixels inside its edges.
+Image Box(float x0, float y0, float x1, float y1, float soft = 20) {
   Image img(kW, kH);
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) {
-      const float inside = Smooth(x0, x0 + 20, float(x)) * Smooth(x1, x1 - 20, float(x)) *
-                           Smooth(y0, y0 + 20, float(y)) * Smooth(y1, y1 - 20, float(y));
+      const float inside = Smooth(x0, x0 + soft, float(x)) * Smooth(x1, x1 - soft, float(x)) *
+                           Smooth(y0, y0 + soft, float(y)) * Smooth(y1, y1 - soft, float(y));
       img.At(x, y) = tools::Grey(inside);
     }
   return img;
@@ -156,7 +156,9 @@ bool ShapeSlide(FxSlides& s) {
   vortex->ellipseDeformation.SetValue(600);
   vortex->amplitude.SetValue(12);
   vortex->speed.SetValue(5);
-  if (!s.Mask(*stretch, u"left.png", Box(0, 0, 320, kH)) || !s.Mask(*linear, u"middle.png", Box(220, 80, 420, 280)) ||
+  // The stretch lightens the sky it pulls down: its mask fades out across a
+  // fifth of the picture, so that no edge shows where it ends.
+  if (!s.Mask(*stretch, u"left.png", Box(-200, -200, 400, kH + 200, 200)) || !s.Mask(*linear, u"middle.png", Box(220, 80, 420, 280)) ||
       !s.Mask(*radial, u"corner.png", Box(380, 0, kW, 200)) || !s.Mask(*vortex, u"whirl.png", Box(380, 180, kW, kH)))
     return false;
   s.Put(*slide, std::move(vortex), u"Whirl");
