@@ -29,6 +29,16 @@ Image Noise(int size, int cells, int octaves, int seed) {
   return img;
 }
 
+Image FogPuff() {
+  Image img(128, 128);
+  for (int y = 0; y < 128; ++y)
+    for (int x = 0; x < 128; ++x) {
+      const float d = std::hypot(x - 63.5f, y - 63.5f) / 64;
+      img.At(x, y) = Argb(Clamp01(1 - d) * Fractal(x, y, 128, 4, 4, 57), 0.9f, 0.92f, 0.95f);
+    }
+  return img;
+}
+
 Image Landscape() {
   Image img(512, 256);
   for (int y = 0; y < 256; ++y)

@@ -38,6 +38,8 @@ float Fractal(int px, int py, int size, int cells, int octaves, int seed);
 
 // A grey square of fractal noise.
 Image Noise(int size, int cells, int octaves, int seed);
+// A puff of fog (128 x 128): grainy, soft towards its edge.
+Image FogPuff();
 // Default slide picture: dusk sky, a low sun, two ranges of hills and a lake (512 x 256).
 Image Landscape();
 

@@ -87,15 +87,16 @@ namespace {
 // pixel of a blur pass shares worked out once per vertex. The taps are the
 // texels out to the reach ("Radius" picture pixels along "PixelSize"), each
 // weighted by a Gaussian whose deviation is half the reach. A pixel's sample
-// point lies between texels, so the taps sit half a texel, one and a half,
-// ... to either side; beyond fourteen a side they spread evenly over the
-// reach instead. The tap just past the reach fades in as the reach grows
-// towards it, so that a pulsing radius blurs smoothly. Two neighbouring taps
-// share one filtered fetch placed between them by their weights: at most
-// seven fetches a side, one pair of fetches (one a side) per two taps.
-// v_step: the uv of one tap step; v_fetches[i]: (step offset, weight) of the
-// fetch pairs 2i and 2i + 1, the weights of all fetches summing to 1;
-// v_used: the pairs in use.
+// point is the middle of its texel (over a target of the source's size), so
+// one tap sits there and the others one texel, two, ... to either side;
+// beyond fourteen a side they spread evenly over the reach instead. The tap
+// just past the reach fades in as the reach grows towards it, so that a
+// pulsing radius blurs smoothly. Two neighbouring taps share one filtered
+// fetch placed between them by their weights: at most seven fetches a side,
+// one pair of fetches (one a side) per two taps, and the middle's own.
+// v_step: the uv of one tap step; v_centre: the middle tap's weight;
+// v_fetches[i]: (step offset, weight) of the fetch pairs 2i and 2i + 1, the
+// weights of all fetches summing to 1; v_used: the pairs in use.
 std::shared_ptr<const std::string> BlurVertex() {
   return ParameterVertex(R"(
 uniform mat4 WorldViewProj;
@@ -103,14 +104,15 @@ uniform float Radius;
 uniform vec2 PixelSize;
 uniform sampler2D Background;
 flat out vec2 v_step;
+flat out float v_centre;
 flat out vec4 v_fetches[4];
 flat out int v_used;
 const int kFetches = 7;
 // The weight of the tap `d` steps away over a reach of `span` steps, relative
-// to the nearest tap's.
+// to the middle tap's.
 float Tap(float d, float span) {
   float s = max(span, 1e-4);
-  return exp(-2.0 * (d * d - 0.25) / (s * s)) * clamp(span + 1.0 - d, 0.0, 1.0);
+  return exp(-2.0 * d * d / (s * s)) * clamp(span + 1.0 - d, 0.0, 1.0);
 }
 )",
                          R"(
@@ -119,15 +121,16 @@ float Tap(float d, float span) {
   float spacing = max(texels / (2.0 * float(kFetches) - 0.5), 1.0);
   float span = texels / spacing;
   v_step = texels > 0.0 ? reach * (spacing / texels) : vec2(0.0);
-  v_used = clamp(int(ceil((span + 0.5) * 0.5)), 1, kFetches);
-  float offsets[kFetches], weights[kFetches], total = 0.0;
+  v_used = clamp(int(floor(span * 0.5)) + 1, 1, kFetches);
+  float offsets[kFetches], weights[kFetches], total = 1.0;
   for (int i = 0; i < kFetches; ++i) {
-    float near = 2.0 * float(i) + 0.5, far = near + 1.0;
-    float a = i == 0 ? 1.0 : Tap(near, span), b = Tap(far, span);
+    float near = 2.0 * float(i) + 1.0, far = near + 1.0;
+    float a = Tap(near, span), b = Tap(far, span);
     weights[i] = a + b;
     offsets[i] = weights[i] > 0.0 ? (near * a + far * b) / weights[i] : near;
     total += 2.0 * weights[i];
   }
+  v_centre = 1.0 / total;
   for (int i = 0; i < kFetches; i += 2) {
     vec2 second = i + 1 < kFetches ? vec2(offsets[i + 1], weights[i + 1] / total) : vec2(0.0);
     v_fetches[i / 2] = vec4(offsets[i], weights[i] / total, second);
@@ -143,10 +146,12 @@ float Tap(float d, float span) {
 // after a break, so the test comes last. The pairs move up a place each turn
 // so that no turn indexes an array.
 // Where `narrow` is 0 (outside a mask) every fetch reads the pixel's own
-// point, so one turn does, its sum scaled up to the weight of them all: the
-// loop then ends after a turn for every block of pixels the mask leaves out.
+// point, so the middle and one turn do, their sum scaled up to the weight of
+// them all: the loop then ends after a turn for every block of pixels the
+// mask leaves out.
 constexpr const char* kBlurFragment = R"(
 flat in vec2 v_step;
+flat in float v_centre;
 flat in vec4 v_fetches[4];
 flat in int v_used;
 vec3 Both(vec2 uv, vec2 offset, float weight) {
@@ -157,8 +162,8 @@ vec3 Blurred(vec2 uv, float narrow) {
   vec4 a = v_fetches[0], b = v_fetches[1], c = v_fetches[2], d = v_fetches[3];
   bool spread = narrow > 0.0;
   int used = spread ? v_used : 1;
-  float whole = spread ? 1.0 : 0.5 / a.y;
-  vec3 sum = vec3(0.0);
+  float whole = spread ? 1.0 : 1.0 / (v_centre + 2.0 * a.y);
+  vec3 sum = texture(Background, uv).rgb * v_centre;
   int i = 0;
   do {
     sum += Both(uv, unit * a.x, a.y);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/math/matrix.h"
 #include "player/device/render_targets.h"
 #include "player/render/render_context.h"
 #include "player/render/slide_renderer.h"
@@ -70,15 +69,10 @@ void ZOR_BlurEffect::BlurPass(const TextureRef& destination, const TextureRef& s
   if (!effect) return;
   effect->SetTexture("Texture", source);
   effect->SetTechnique(technique);
-  renderer.DrawTexStrip(passQuad_, effect.get());
-}
-
-void ZOR_BlurEffect::AlignPassQuad(const PictureQuad& picture) {
-  if (!passQuad_.vertices.buffer) passQuad_.CreateBuffer();
-  passQuad_.SetPictureTexture(picture.pictureInfo);
-  const float w = float(picture.pictureInfo.width), h = float(picture.pictureInfo.height);
-  passQuad_.node.world = MatrixTranslation(-0.5f * w / float(std::max(blurWidth, 1u)),
-                                           -0.5f * h / float(std::max(blurHeight, 1u)), 0);
+  // The picture's quad over a target of the pass's size: each target pixel
+  // reads the middle of its own texel (the render context's projection), as
+  // the blur's point-sampled taps expect.
+  renderer.DrawTexStrip(renderer.GetScreenQuad(), effect.get());
 }
 
 void ZOR_BlurEffect::Apply(TQ_2D_Light& renderer, int32_t repeats) {
@@ -86,7 +80,6 @@ void ZOR_BlurEffect::Apply(TQ_2D_Light& renderer, int32_t repeats) {
     effect->SetFloat("TexW", float(blurWidth));
     effect->SetFloat("TexH", float(blurHeight));
   }
-  AlignPassQuad(renderer.GetScreenQuad());
   BlurPass(targetB, targetA, renderer, kFirstVertical);
   BlurPass(targetA, targetB, renderer, kHorizontal);
   for (int32_t i = 0; i < repeats; ++i) {

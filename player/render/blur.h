@@ -10,7 +10,6 @@
 #include "platform/device/resource.h"
 #include "player/device/frame_texture_set.h"
 #include "player/document/losable.h"
-#include "player/render/picture_quad.h"
 
 namespace zor {
 
@@ -70,13 +69,6 @@ class ZOR_BlurEffect : public ZOR_PrerenderEffect {
   TextureRef targetA, targetB;
 
  protected:
-  // The picture quad half a target pixel up and left: each target pixel's
-  // centre then reads the middle of its own texel, as the blur's taps expect,
-  // where the picture's own quad reads texel corners and point sampling would
-  // drift the result by up to a texel a pass.
-  void AlignPassQuad(const PictureQuad& picture);
-  PictureQuad passQuad_;
-
   // ComputeSize and CreateTargets when the followed size is known.
   void ResizeTargets();
 };

@@ -123,8 +123,16 @@ void RenderContext::SetupPictureProjection(const RectF& rect, Vec2 source, FitMo
   fw = DivisorSize(fw);
   fh = DivisorSize(fh);
   visibleExtent = {sw / fw * (w - ox), sh / fh * (h - oy)};
+  // The device rasterises as Direct3D does, a pixel's centre on whole
+  // numbers: through a plain projection a quad over the whole target samples
+  // its texture between texels, so every copy of a picture to a target of its
+  // own size would move it half a pixel right and down. Half a target pixel
+  // up and left, every pixel samples the middle of its texel and a copy lands
+  // pixel for pixel at any target size; edges on whole pixels cover the same
+  // pixels as before.
   const gfx::D3DSURFACE_DESC target = GetRenderTargetDesc();
-  projection = MatrixOrthoOffCenterLH(0, float(target.Width), float(target.Height), 0, kNear, kFar);
+  projection = MatrixTranslation(-0.5f, -0.5f, 0) *
+               MatrixOrthoOffCenterLH(0, float(target.Width), float(target.Height), 0, kNear, kFar);
   const Matrix scale = MatrixScaling(fw / sw, fh / sh, 1);
   pictureToTarget = scale * MatrixTranslation(ox + rect.x, oy + rect.y, 0);
   MatrixInverse(targetToPicture, pictureToTarget);

@@ -10,11 +10,14 @@ constexpr const char* kInside = R"(
 float Inside(vec2 uv) { return step(0.0, uv.x) * step(uv.x, 1.0) * step(0.0, uv.y) * step(uv.y, 1.0); }
 )";
 
+// "Shift" moves the picture by that much of its surface (v down): a pixel
+// shows what lies that far back. A shadow's shift points where the shadow
+// falls, and a scroll's start offsets leave the window empty at both ends.
 constexpr const char* kMain = R"(
 uniform sampler2D Texture;
 uniform vec2 Shift;
 void main() {
-  vec2 uv = v_tex0.xy + Shift;
+  vec2 uv = v_tex0.xy - Shift;
   o_color = texture(Texture, uv) * Inside(uv) * v_diffuse;
 }
 )";
@@ -24,7 +27,7 @@ uniform sampler2D Texture;
 uniform vec2 Shift;
 uniform vec4 Color;
 void main() {
-  vec2 uv = v_tex0.xy + Shift;
+  vec2 uv = v_tex0.xy - Shift;
   o_color = vec4(Color.rgb, Color.a * texture(Texture, uv).a * Inside(uv) * v_diffuse.a);
 }
 )";

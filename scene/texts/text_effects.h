@@ -7,9 +7,10 @@
 
 namespace zor {
 
-// "Main": "Texture" at uv + "Shift" times the vertex colour; "Shadow": that
-// texture's alpha at uv + "Shift" in "Color". Nothing is drawn from outside
-// the picture, so a shifted text never wraps around.
+// "Main": "Texture" moved by "Shift" (sampled at uv - "Shift") times the
+// vertex colour; "Shadow": that texture's alpha, moved alike, in "Color".
+// Nothing is drawn from outside the picture, so a shifted text never wraps
+// around.
 std::shared_ptr<const EffectDescription> StaticTextEffect();
 // "CommonVretexColor": "Texture1" times the vertex colour; "ScrollText": the
 // same with "Texture1" tiled and moved by "Shift".

@@ -27,13 +27,13 @@ using tools::Smooth;
 
 constexpr int kW = kFxSlideW, kH = kFxSlideH;
 
-// White inside the rectangle, soft at its edges.
-Image Box(float x0, float y0, float x1, float y1) {
+// White inside the rectangle, fading out over `soft` pixels inside its edges.
+Image Box(float x0, float y0, float x1, float y1, float soft = 20) {
   Image img(kW, kH);
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) {
-      const float inside = Smooth(x0, x0 + 20, float(x)) * Smooth(x1, x1 - 20, float(x)) *
-                           Smooth(y0, y0 + 20, float(y)) * Smooth(y1, y1 - 20, float(y));
+      const float inside = Smooth(x0, x0 + soft, float(x)) * Smooth(x1, x1 - soft, float(x)) *
+                           Smooth(y0, y0 + soft, float(y)) * Smooth(y1, y1 - soft, float(y));
       img.At(x, y) = tools::Grey(inside);
     }
   return img;
@@ -108,47 +108,60 @@ bool WaterSlide(FxSlides& s) {
   return true;
 }
 
+// Five shapes on the landscape, each through its soft mask. The sway is drawn
+// first, over the whole picture; every effect after it redraws the picture
+// composed so far (a pass, its own or the renderer's), so that each adds its
+// change to the others' instead of drawing the bare picture inside its mask.
+// Points are placed on the landscape's own pixels; the masks span it whole.
 bool ShapeSlide(FxSlides& s) {
-  TQ_SlideContainer* slide = s.Slide(u"Shapes", u"fx_shapes.png", tools::Landscape());
+  const Image landscape = tools::Landscape();
+  const float pw = float(landscape.w), ph = float(landscape.h);
+  TQ_SlideContainer* slide = s.Slide(u"Shapes", u"fx_shapes.png", landscape);
   if (!slide) return false;
+  // About the upright line through the middle: the picture turns up to a
+  // radian either way and back in about five seconds, narrowing by up to a
+  // quarter while one side grows a fifth taller and the other shrinks.
   auto sway = std::make_unique<TQ_PerspectiveFX>();
   sway->effectFile.SetKey(s.Entry(u"perspective.fx"));
   FxSlides::WholePicture(*sway);
-  sway->SetCentre({kW / 2.0f, kH / 2.0f, 0});
+  sway->SetCentre({pw / 2, ph / 2, 0});
   sway->lineDirection.SetValue(90);
   sway->waveType.value = 3;
-  sway->maximum.SetValue(150);
-  sway->minimum.SetValue(150);
+  sway->maximum.SetValue(250);
+  sway->minimum.SetValue(250);
   sway->strength.SetValue(1);
   sway->speed.SetValue(60);
   auto stretch = std::make_unique<TQ_StretchFX>();
   stretch->effectFile.SetKey(s.Entry(u"stretch.fx"));
   stretch->mode.value = TQ_FX_Constructor::kRendererPass;
-  stretch->SetCentre({160, 180, 0});
+  stretch->SetCentre({pw / 4, ph / 2, 0});
   stretch->waveType.value = 3;
   stretch->maximum.SetValue(50);
   stretch->minimum.SetValue(50);
   stretch->speed.SetValue(2);
   auto linear = std::make_unique<TQ_OstrelLinear>();
   linear->effectFile.SetKey(s.Entry(u"ostrel_linear.fx"));
-  FxSlides::WholePicture(*linear);
+  linear->mode.value = TQ_FX_Constructor::kRendererPass;
   linear->angle.value = 30;
   linear->amount.SetValue(20);
   linear->speed.SetValue(3);
   auto radial = std::make_unique<TQ_OstrelRadial>();
   radial->effectFile.SetKey(s.Entry(u"ostrel_radial.fx"));
   radial->mode.value = TQ_FX_Constructor::kOwnPass;
-  radial->SetCentre({480, 120, 0});
+  radial->SetCentre({pw * 0.75f, ph / 3, 0});
   radial->amplitude.SetValue(8);
   radial->speed.SetValue(3);
   auto vortex = std::make_unique<TQ_OstrelVortical>();
   vortex->effectFile.SetKey(s.Entry(u"ostrel_vortical.fx"));
-  FxSlides::WholePicture(*vortex);
-  vortex->SetCentre({480, 270, 0});
+  vortex->mode.value = TQ_FX_Constructor::kRendererPass;
+  vortex->SetCentre({pw * 0.75f, ph * 0.75f, 0});
   vortex->ellipseAngle.value = 30;
   vortex->ellipseDeformation.SetValue(600);
   vortex->amplitude.SetValue(12);
-  if (!s.Mask(*stretch, u"left.png", Box(0, 0, 320, kH)) || !s.Mask(*linear, u"middle.png", Box(220, 80, 420, 280)) ||
+  vortex->speed.SetValue(5);
+  // The stretch lightens the sky it pulls down: its mask fades out across a
+  // fifth of the picture, so that no edge shows where it ends.
+  if (!s.Mask(*stretch, u"left.png", Box(-200, -200, 400, kH + 200, 200)) || !s.Mask(*linear, u"middle.png", Box(220, 80, 420, 280)) ||
       !s.Mask(*radial, u"corner.png", Box(380, 0, kW, 200)) || !s.Mask(*vortex, u"whirl.png", Box(380, 180, kW, kH)))
     return false;
   s.Put(*slide, std::move(vortex), u"Whirl");

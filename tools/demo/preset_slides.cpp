@@ -74,7 +74,7 @@ Image Backdrop(float r0, float g0, float b0, float r1, float g1, float b1, int s
 }
 
 struct Pictures {
-  LinkKey glow, shaft, drops, effect;
+  LinkKey glow, shaft, drops, fog, effect;
 };
 
 void Look(PtclSysSettings& s, const LinkKey& sprite, uint32_t columns, const LinkKey& effect, uint32_t size,
@@ -121,11 +121,29 @@ std::unique_ptr<TQ_ABObj_Constructor> SprayPreset(const Pictures& p, const char1
   return s;
 }
 
-// Thin drifting veils: blended over the picture, not added, so that the
-// overlapping puffs do not burn out to white.
+// Fog as an editor's preset carries it: grainy puffs nearly as tall as the
+// picture, half transparent, that live as long as the warm-up, drift sideways
+// and turn, so that a few dozen overlap into one slowly moving veil. Blended over the
+// picture, not added, so that the overlap does not burn out to white. The fog
+// counts its births and speed in hundredths and its spin in ten-thousandths.
 std::unique_ptr<TQ_ABObj_Constructor> Fog(const Pictures& p) {
-  auto fog = SprayPreset<TQ_PtclFog>(p, u"Fog", 300, {0xC8C8C8}, 120);
-  static_cast<TQ_PtclFog&>(*fog).settings.blendMode.value = 0;
+  auto fog = std::make_unique<TQ_PtclFog>();
+  fog->name = u"Fog";
+  PtclSysSettings& look = fog->settings;
+  Look(look, p.fog, 1, p.effect, 320, {0xE8ECF0});
+  look.colours.transparency.SetValue(50);
+  look.opacityEnvelope.p1.SetValue(40);
+  look.opacityEnvelope.p2.SetValue(60);
+  look.sizeVariance.SetValue(30);
+  look.orientation.value = 2;
+  look.spinDirection.value = 2;
+  look.spinSpeed.SetValue(600);  // 0.3 radians a second
+  fog->births.rate.SetValue(400);  // four a second
+  fog->lifeTime.SetValue(800);     // eight seconds
+  fog->area.rect.SetCentredRect(kW * 1.2f, kH * 0.9f, kCx, kCy, 0);
+  fog->velocityDirection.SetValue(0);
+  fog->velocityDirection.halfWidth.value = 20;
+  fog->particleSpeed.SetValue(2500);  // 25 pixels a second
   return fog;
 }
 
@@ -264,9 +282,10 @@ bool AddPresetSlides(DemoBuilder& demo) {
   const std::vector<uint8_t> glow = demo.Png(SoftGlow(32), "preset_glow.png");
   const std::vector<uint8_t> shaft = demo.Png(Shaft(32, 64), "preset_shaft.png");
   const std::vector<uint8_t> drops = demo.Png(DropAtlas(32), "preset_drops.png");
-  if (glow.empty() || shaft.empty() || drops.empty()) return false;
+  const std::vector<uint8_t> fog = demo.Png(tools::FogPuff(), "preset_fog.png");
+  if (glow.empty() || shaft.empty() || drops.empty() || fog.empty()) return false;
   const Pictures p{FileSprite(demo, u"preset_glow.png", glow), FileSprite(demo, u"preset_shaft.png", shaft),
-                   FileSprite(demo, u"preset_drops.png", drops),
+                   FileSprite(demo, u"preset_drops.png", drops), FileSprite(demo, u"preset_fog.png", fog),
                    demo.Carry(u"particles.fx", {'p', 'a', 'r', 't', 'i', 'c', 'l', 'e', 's'})};
   using Make = std::function<std::unique_ptr<TQ_ABObj_Constructor>()>;
   const struct {

@@ -1,10 +1,10 @@
 // The blur effect's passes drawn one by one on the OpenGL device, headless, as
-// the player draws them: a quad over the whole target, placed in clip space,
-// reading a texture of the target's size. Direct3D's placement puts every
-// pixel's sample point on the corner between texels (x - 1, x) and (y - 1,
-// y); the expected pictures are worked out from that and from a Gaussian of
-// deviation half the reach over the texels out to the reach, the picture
-// mirrored beyond its edges.
+// the player draws them: a quad over the whole target, placed in clip space
+// half a pixel up and left as the render context's projection places it,
+// reading a texture of the target's size. Every pixel's sample point is then
+// the middle of its own texel; the expected pictures are worked out from that
+// and from a Gaussian of deviation half the reach over the texels out to the
+// reach, the picture mirrored beyond its edges.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -40,26 +40,20 @@ double BlurTexel(const BlurPlane& p, int x, int y) {
 }
 
 // One blur pass along x (or y): the Gaussian over the texels at distances
-// 0.5, 1.5, ... up to `reach` from the sample point, across it the mean of
-// the two texels either side; rounded as the target stores it. A reach of 0
-// leaves the nearest two.
+// 0, 1, 2, ... up to `reach` from the pixel's own; rounded as the target
+// stores it. A reach of 0 leaves the picture as it is.
 BlurPlane BlurPassOf(const BlurPlane& in, bool alongX, double reach) {
-  std::vector<double> weights;
-  for (int k = 1; k == 1 || k - 0.5 <= reach + 1e-9; ++k)
-    weights.push_back(reach > 0 ? std::exp(-2.0 * (k - 0.5) * (k - 0.5) / (reach * reach)) : 1.0);
-  double total = 0;
-  for (double w : weights) total += 2 * w;
+  std::vector<double> weights;  // of the texels k away, k = 0, 1, ...
+  for (int k = 0; k == 0 || k <= reach + 1e-9; ++k)
+    weights.push_back(reach > 0 ? std::exp(-2.0 * k * k / (reach * reach)) : 1.0);
+  double total = weights[0];
+  for (size_t k = 1; k < weights.size(); ++k) total += 2 * weights[k];
   BlurPlane out(in.size());
   for (int y = 0; y < kBlurH; ++y)
     for (int x = 0; x < kBlurW; ++x) {
-      double sum = 0;
-      for (size_t k = 1; k <= weights.size(); ++k) {
-        const int before = -int(k), after = int(k) - 1;  // the texels at -(k - 0.5) and k - 0.5
-        for (int d : {before, after}) {
-          const double along = alongX ? BlurTexel(in, x + d, y - 1) + BlurTexel(in, x + d, y) : BlurTexel(in, x - 1, y + d) + BlurTexel(in, x, y + d);
-          sum += weights[k - 1] * along / 2;
-        }
-      }
+      double sum = weights[0] * BlurTexel(in, x, y);
+      for (int k = 1; k < int(weights.size()); ++k)
+        for (int d : {-k, k}) sum += weights[size_t(k)] * (alongX ? BlurTexel(in, x + d, y) : BlurTexel(in, x, y + d));
       out[size_t(y) * kBlurW + x] = std::round(sum / total);
     }
   return out;
@@ -103,7 +97,9 @@ class BlurPassesPixels : public GlDeviceTest {
     struct Vertex {
       float x, y, z, u, v;
     };
-    const Vertex quad[4] = {{-1, 1, 0, 0, 0}, {1, 1, 0, 1, 0}, {-1, -1, 0, 0, 1}, {1, -1, 0, 1, 1}};
+    // Half a pixel left (x) and up (y, up in clip space).
+    const float l = -1 - 1.0f / kBlurW, r = 1 - 1.0f / kBlurW, t = 1 + 1.0f / kBlurH, b = -1 + 1.0f / kBlurH;
+    const Vertex quad[4] = {{l, t, 0, 0, 0}, {r, t, 0, 1, 0}, {l, b, 0, 0, 1}, {r, b, 0, 1, 1}};
     device_->SetFVF(gfx::D3DFVF_XYZ | gfx::D3DFVF_TEX1);
     const uint32_t passes = blur_->Begin();
     for (uint32_t p = 0; p < passes; ++p) {
@@ -157,9 +153,9 @@ TEST_F(BlurPassesPixels, BothPassesSpreadEachAxisByTheGaussianOfTheReach) {
     uint32_t mask;  // 0: none
     double reach;      // in texels, as it should come out
   } cases[] = {
-      {"BlurPassBG", 4.5f, 0, 4.5},       {"BlurPassBG", 9.5f, 0, 9.5},          {"BlurPassBG", 13.5f, 0, 13.5},
-      {"BlurPass", 9.5f, 0, 9.5},         {"BlurPass", 9.5f, 0xFFFFFFFF, 9.5},   {"BlurPass", 9.5f, 0xFF000000, 0},
-      {"BlurPassBG", 0.0f, 0, 0},         {"BlurPassBG", 9.5f, 0xFF000000, 9.5},
+      {"BlurPassBG", 4.0f, 0, 4.0},       {"BlurPassBG", 9.0f, 0, 9.0},          {"BlurPassBG", 13.0f, 0, 13.0},
+      {"BlurPass", 9.0f, 0, 9.0},         {"BlurPass", 9.0f, 0xFFFFFFFF, 9.0},   {"BlurPass", 9.0f, 0xFF000000, 0},
+      {"BlurPassBG", 0.0f, 0, 0},         {"BlurPassBG", 9.0f, 0xFF000000, 9.0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.technique << " radius " << c.radius << " mask " << std::hex << c.mask);
@@ -176,11 +172,11 @@ TEST_F(BlurPassesPixels, BothPassesSpreadEachAxisByTheGaussianOfTheReach) {
 // beyond the reach of the half-covered column between the halves.
 TEST_F(BlurPassesPixels, EachPixelOfBlurPassSpreadsByItsOwnCoverage) {
   constexpr int kEdge = 24;  // the first black column of the mask
-  constexpr double kReach = 9.5;
+  constexpr double kReach = 9.0;
   std::vector<uint32_t> mask(size_t(kBlurW) * kBlurH);
   for (size_t i = 0; i < mask.size(); ++i) mask[i] = int(i % kBlurW) < kEdge ? 0xFFFFFFFFu : 0xFF000000u;
   blur_->SetTexture("Mask", MakeTexture(kBlurW, kBlurH, mask));
-  // Pixel x samples between texels x - 1 and x: covered up to kEdge - 1, bare from kEdge + 1.
+  // Pixel x samples the middle of texel x: covered up to kEdge - 1, bare from kEdge.
   auto byCoverage = [](const BlurPlane& covered, const BlurPlane& bare) {
     BlurPlane out(covered.size());
     for (size_t i = 0; i < out.size(); ++i) out[i] = int(i % kBlurW) < kEdge ? covered[i] : bare[i];
@@ -190,18 +186,18 @@ TEST_F(BlurPassesPixels, EachPixelOfBlurPassSpreadsByItsOwnCoverage) {
   const BlurPlane want = byCoverage(BlurPassOf(vertical, true, kReach), BlurPassOf(vertical, true, 0));
   const auto blurred = Blur("BlurPass", float(kReach), BlurBars());
   for (int shift : {0, 8, 16})
-    ExpectChannel(blurred, shift, want, [](int x) { return x < kEdge - 1 - 10 || x > kEdge + 1; });
+    ExpectChannel(blurred, shift, want, [](int x) { return x < kEdge - 10 || x >= kEdge; });
 }
 
 // A radius that grows past a tap's distance brings that tap in gradually, so
 // that a pulsing radius never jumps: two columns just beyond the reach of the
 // pixels between them, on the tap that comes next.
 TEST_F(BlurPassesPixels, ARadiusJustPastATapChangesThePictureByNoMoreThanALevel) {
-  for (const float reach : {4.5f, 9.5f}) {
+  for (const float reach : {4.0f, 9.0f}) {
     SCOPED_TRACE(reach);
     BlurPlane columns(size_t(kBlurW) * kBlurH, 0.0);
     for (int y = 0; y < kBlurH; ++y)
-      for (const int x : {24 - int(reach) - 3, 24 + int(reach) + 1}) columns[size_t(y) * kBlurW + x] = 255;
+      for (const int x : {24 - int(reach) - 1, 24 + int(reach) + 1}) columns[size_t(y) * kBlurW + x] = 255;
     const std::vector<uint32_t> at = Pixels(Blur("BlurPassBG", reach, columns)->GetSurfaceLevel(0).get());
     const std::vector<uint32_t> past = Pixels(Blur("BlurPassBG", reach + 0.01f, columns)->GetSurfaceLevel(0).get());
     EXPECT_EQ(at[12 * kBlurW + 24] & 0xFF, 0u);  // the columns lie beyond the taps of the pixel between them
@@ -218,9 +214,9 @@ TEST_F(BlurPassesPixels, TheFinalPassBlendsTheBlurOverTheTargetByTheCoverage) {
     uint32_t mask;
     double coverage;
   } cases[] = {{0xFFFFFFFF, 1.0}, {0x80FFFFFF, 128.0 / 255}, {0xFF808080, 128.0 / 255}};
-  const auto blurred = Blur("BlurPassBG", 4.5f, BlurBars());
-  // The final pass reads the blur at the corners too: the mean of four texels.
-  const BlurPlane read = BlurPassOf(BlurPassOf(BlurPassOf(BlurBars(), false, 4.5), true, 4.5), true, 0);
+  const auto blurred = Blur("BlurPassBG", 4.0f, BlurBars());
+  // The final pass reads each pixel's own texel of the blur.
+  const BlurPlane read = BlurPassOf(BlurPassOf(BlurBars(), false, 4.0), true, 4.0);
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << std::hex << c.mask);
     MaskOf(c.mask);

@@ -43,10 +43,14 @@ inline std::vector<uint32_t> Checker() {
 
 class FxPixels : public PlayerGlTest {
  protected:
+  // Slides that compose off screen do so at `targetMultiple` times the back
+  // buffer: 3 as on a GPU, 1 as on a software rasteriser.
+  explicit FxPixels(int32_t targetMultiple = 3) : targetMultiple_(targetMultiple) {}
+
   void SetUp() override {
     GlDeviceTest::SetUp();
     if (IsSkipped()) return;
-    OpenPlayerDevice(kW, kH);
+    OpenPlayerDevice(kW, kH, targetMultiple_);
     if (HasFatalFailure()) return;
     picture_ = Checker();
     std::vector<uint32_t> mask(size_t(kW) * kH);
@@ -118,10 +122,17 @@ class FxPixels : public PlayerGlTest {
       }
   }
 
+  const int32_t targetMultiple_;
   TQ_SlideContainer slide_;
   TQ_2D_Light* renderer_ = nullptr;
   std::vector<uint32_t> picture_;
   TextureRef mask_;
+};
+
+// The same at both sizes a player composes at.
+class FxPixelsAtScale : public FxPixels, public ::testing::WithParamInterface<int32_t> {
+ protected:
+  FxPixelsAtScale() : FxPixels(GetParam()) {}
 };
 
 }  // namespace zor::test

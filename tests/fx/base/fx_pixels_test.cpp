@@ -1,6 +1,7 @@
 // Image effects drawn by our shaders on the OpenGL device, headless, over a
 // 500 x 250 picture that fills the back buffer, through a mask covering the
-// left half; pixels read back.
+// left half; pixels read back. Each check runs with the slide composed at the
+// back buffer's size (as on a software rasteriser) and at three times it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "fx/effects/background_copy.h"
@@ -32,7 +34,7 @@
 namespace zor::test {
 namespace {
 
-TEST_F(FxPixels, MoveShiftsOnlyInsideAlikeOverThePictureAndInAPass) {
+TEST_P(FxPixelsAtScale, MoveShiftsOnlyInsideAlikeOverThePictureAndInAPass) {
   EachMode<TQ_MoveFX>({0, 1}, [&](TQ_MoveFX& move) {
     move.amount.SetValue(100);  // 0.02 of the picture: 10 pixels
     Add(move);
@@ -40,7 +42,7 @@ TEST_F(FxPixels, MoveShiftsOnlyInsideAlikeOverThePictureAndInAPass) {
   });
 }
 
-TEST_F(FxPixels, RotationTurnsOnlyInsideAlikeOverThePictureAndInAPass) {
+TEST_P(FxPixelsAtScale, RotationTurnsOnlyInsideAlikeOverThePictureAndInAPass) {
   EachMode<TQ_RotationFX>({0, 1}, [&](TQ_RotationFX& rotation) {
     rotation.SetCentre({250, 125, 0});
     rotation.followVisibility.value = 1;
@@ -51,9 +53,45 @@ TEST_F(FxPixels, RotationTurnsOnlyInsideAlikeOverThePictureAndInAPass) {
   });
 }
 
+// Effects in passes of their own that change nothing copy the picture
+// composed so far into a target of its own size, through the picture's quad.
+// A picture whose every pixel differs from its neighbours (a one-pixel
+// checker in green, ramps in red and blue) shows any move or blur of a copy.
+// At the back buffer's size every copy lands pixel for pixel, so one copy or
+// four show the picture itself; at three times the picture is scaled up into
+// the targets and down again, the same for one copy as for four.
+TEST_P(FxPixelsAtScale, ACopyToATargetOfItsOwnSizeLandsPixelForPixel) {
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      picture_[size_t(y) * kW + x] = 0xFF000000 | uint32_t(x * 255 / (kW - 1)) << 16 | ((x + y) % 2 ? 0xFF00u : 0u) |
+                                     uint32_t(y * 255 / (kH - 1));
+  renderer_->screenQuad.SetPictureTexture({MakeTexture(kW, kH, picture_), kW, kH, 0.5f});
+  auto copies = [&](int n) {
+    slide_.firstRender.clear();
+    for (int i = 0; i < n; ++i) {
+      TQ_MoveFX still;  // moves by nothing
+      still.mode.value = TQ_FX_Constructor::kOwnPass;
+      still.amount.SetValue(0);
+      Add(still, false);
+    }
+    return Frame();
+  };
+  const std::vector<uint32_t> once = copies(1), four = copies(4);
+  int wrong = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const uint32_t want = targetMultiple_ == 1 ? Picture(x, y) : At(once, x, y);
+      if (!NearRgb(At(four, x, y), want, 1) || (targetMultiple_ == 1 && !NearRgb(At(once, x, y), want, 1)))
+        if (++wrong <= 5)
+          ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << At(once, x, y) << " and " << At(four, x, y)
+                        << ", want " << want;
+    }
+  EXPECT_EQ(wrong, 0);
+}
+
 // A pass target still holds an older frame: a full-screen effect replaces it
 // outside its mask too, so the change of the pass before stays.
-TEST_F(FxPixels, APassAfterAnotherKeepsTheChangeBeforeIt) {
+TEST_P(FxPixelsAtScale, APassAfterAnotherKeepsTheChangeBeforeIt) {
   for (const int32_t mode : {1, 2}) {
     SCOPED_TRACE(mode);
     slide_.firstRender.clear();
@@ -69,7 +107,7 @@ TEST_F(FxPixels, APassAfterAnotherKeepsTheChangeBeforeIt) {
   }
 }
 
-TEST_F(FxPixels, LightAndColourShiftRecolourOnlyInside) {
+TEST_P(FxPixelsAtScale, LightAndColourShiftRecolourOnlyInside) {
   TQ_LightFX light;
   light.intensity.SetValue(100);  // half again as bright at time 0
   Add(light);
@@ -96,7 +134,7 @@ TEST_F(FxPixels, LightAndColourShiftRecolourOnlyInside) {
 // being (1 - 2L) n^2 + 2L n, shown by the fade (1 at full visibility). Through
 // the half mask and through a grey one: over the picture the change blends by
 // the coverage c it writes as alpha, c^2 in all; in a pass it replaces, c.
-TEST_F(FxPixels, DayToNightGreysTintsAndLightsSoftlyBlendingByTheCoverage) {
+TEST_P(FxPixelsAtScale, DayToNightGreysTintsAndLightsSoftlyBlendingByTheCoverage) {
   const std::array<float, 3> multiply = {0x40 / 255.0f, 0x80 / 255.0f, 0xC0 / 255.0f}, light = {0.9f, 0.5f, 0.2f};
   const float strength = 0.75f, greyed = 0.3f, half = 128 / 255.0f;
   auto changed = [&](uint32_t argb, int i) {
@@ -134,7 +172,7 @@ TEST_F(FxPixels, DayToNightGreysTintsAndLightsSoftlyBlendingByTheCoverage) {
 // lies on one checker square) and turned by the angle: unturned the blocks
 // alternate every 25 pixels across; a quarter turn lays them along rows, the
 // half-alpha block first.
-TEST_F(FxPixels, APatternTilesAtItsSizeTurnsAndMixesByItsAlphaOnlyInside) {
+TEST_P(FxPixelsAtScale, APatternTilesAtItsSizeTurnsAndMixesByItsAlphaOnlyInside) {
   constexpr uint32_t kOpaque = 0xFF2040C0, kHalf = 0x80F0E010;
   std::vector<uint32_t> blocks(50 * 25);
   for (int y = 0; y < 25; ++y)
@@ -171,7 +209,7 @@ TEST_F(FxPixels, APatternTilesAtItsSizeTurnsAndMixesByItsAlphaOnlyInside) {
 // d pixels behind the front is greyed by (1 - cos(d pi / 100)) / 2 within the
 // band, wholly behind it. Unmasked, and through a grey mask blended by c^2
 // over the picture, replaced by c in a pass.
-TEST_F(FxPixels, ASaturationBandGreysByTheCosineOfTheDistanceBehindItsFront) {
+TEST_P(FxPixelsAtScale, ASaturationBandGreysByTheCosineOfTheDistanceBehindItsFront) {
   const TextureRef grey = MakeTexture(kW, kH, std::vector<uint32_t>(size_t(kW) * kH, 0xFF808080));
   for (const bool greyMask : {false, true})
     EachMode<TQ_SaturationFX>({0, 1}, [&](TQ_SaturationFX& band) {
@@ -200,7 +238,7 @@ TEST_F(FxPixels, ASaturationBandGreysByTheCosineOfTheDistanceBehindItsFront) {
 // c) in units as long across as down (2 x 1 here), r = |q|: expand samples
 // c + (uv - c)(1 - amplitude (1 - smoothstep(0, 1, r))); bend turns q about
 // c by angle x r. Inside the mask only, over the picture and in a pass.
-TEST_F(FxPixels, ExpandAndBendSampleWhereTheirFormulasSend) {
+TEST_P(FxPixelsAtScale, ExpandAndBendSampleWhereTheirFormulasSend) {
   std::vector<uint32_t> ramp(size_t(kW) * kH);
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x)
@@ -243,13 +281,12 @@ TEST_F(FxPixels, ExpandAndBendSampleWhereTheirFormulasSend) {
   });
 }
 
-TEST_F(FxPixels, ABlurredDotSpreadsEvenlyAndComesBackAfterADeviceLoss) {
+TEST_P(FxPixelsAtScale, ABlurredDotSpreadsEvenlyAndComesBackAfterADeviceLoss) {
   picture_.assign(picture_.size(), kBlack);
   for (int y = 123; y < 127; ++y)
     for (int x = 248; x < 252; ++x) picture_[size_t(y) * kW + x] = kWhite;
   renderer_->screenQuad.SetPictureTexture({MakeTexture(kW, kH, picture_), kW, kH, 0.5f});
-  // Where the dot's middle lies as drawn without the blur (the draws keep
-  // Direct3D's half-pixel placement, which moves everything alike).
+  // Where the dot's middle lies as drawn without the blur.
   auto centre = [](const std::vector<uint32_t>& frame, int dx, int dy) {
     double sum = 0, weight = 0;
     for (int d = -15; d <= 15; ++d) {
@@ -286,7 +323,7 @@ TEST_F(FxPixels, ABlurredDotSpreadsEvenlyAndComesBackAfterADeviceLoss) {
   }
 }
 
-TEST_F(FxPixels, AFlaggedCopyMirrorsAndComesBackAfterADeviceLoss) {
+TEST_P(FxPixelsAtScale, AFlaggedCopyMirrorsAndComesBackAfterADeviceLoss) {
   TQ_BackgroundCopy mirror;
   mirror.horizontalFlag.value = 1;
   Add(mirror);
@@ -310,7 +347,7 @@ TEST_F(FxPixels, AFlaggedCopyMirrorsAndComesBackAfterADeviceLoss) {
       [](int x, int y) { return std::pair{x - 10, y}; });
 }
 
-TEST_F(FxPixels, ACopyOfItselfDrawsItsEmptyCopyOnce) {
+TEST_P(FxPixelsAtScale, ACopyOfItselfDrawsItsEmptyCopyOnce) {
   TQ_BackgroundCopy self;
   TQ_FX_Constructor& copy = Add(self);
   dynamic_cast<TQ_BackgroundCopy&>(copy).sourceObject.value = copy.guid;
@@ -321,7 +358,7 @@ TEST_F(FxPixels, ACopyOfItselfDrawsItsEmptyCopyOnce) {
 
 // Parameters that are no number (a band of width 0, a scale of 0) leave no
 // black holes: every pixel is the picture or its change.
-TEST_F(FxPixels, InfiniteAndZeroParametersLeaveNoBrokenPixels) {
+TEST_P(FxPixelsAtScale, InfiniteAndZeroParametersLeaveNoBrokenPixels) {
   TQ_SaturationFX grey;  // band width 0: the whole picture
   grey.waveMode.value = 0;
   grey.quad.SetCentredRect(kW, kH, kW / 2.0f, kH / 2.0f, 0);  // its grid over the picture
@@ -348,6 +385,9 @@ TEST_F(FxPixels, InfiniteAndZeroParametersLeaveNoBrokenPixels) {
   for (int y = 5; y < kH; y += 40)
     for (int x = 7; x < kW; x += 40) EXPECT_NE(At(frame, x, y) & 0xFFFFFF, 0u) << x << "," << y;
 }
+
+INSTANTIATE_TEST_SUITE_P(TargetMultiples, FxPixelsAtScale, ::testing::Values(1, 3),
+                         [](const auto& info) { return "x" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace zor::test

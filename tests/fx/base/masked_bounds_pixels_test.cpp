@@ -195,22 +195,36 @@ TEST_F(MaskedBoundsPixels, EffectsInPassesDrawWhereTheMaskMissesThroughTheOutsid
       Made<TQ_MoveFX>([](auto& move) { move.amount.SetValue(50); }),
       Made<TQ_BlureFX>([](auto& blur) { blur.radius.value = 12; }),
       Made<TQ_EraseLayerFX>([](auto& erase) { erase.maskSense.value = 1; }),
-      Made<TQ_ColorShiftFX>([](auto& shift) { shift.waveType.value = 5; }),
+      Made<TQ_ColorShiftFX>([](auto& shift) {
+        shift.waveType.value = 0;
+        shift.hueShift.SetValue(50);  // half a turn of hue
+      }),
       Made<TQ_DayToNight>([](auto& night) { night.multiplyColour.value = 0x00C08040; }),
       Made<TQ_SaturationFX>([](auto&) {}),
       Made<TQ_RotationFX>([](auto& turn) {
         turn.SetCentre({kDiscX, kDiscY, 0});
         turn.stretch.SetValue(1500);
+        turn.followVisibility.value = 1;
+        turn.turn.SetValue(90);
+        turn.timing.SetValue(ZOR_SmartTiming::kContinuous);
       }),
       Made<TQ_BendFX>([](auto& bend) {
         bend.SetCentre({kDiscX, kDiscY, 0});
         bend.bend.SetValue(100);
+        bend.maximum.SetValue(500);
       }),
       Made<TQ_WaterFX>([](auto&) {}),
-      Made<TQ_OstrelRadial>([](auto& ripples) { ripples.SetCentre({kDiscX, kDiscY, 0}); }),
+      Made<TQ_OstrelRadial>([](auto& ripples) {
+        ripples.SetCentre({kDiscX, kDiscY, 0});
+        ripples.amplitude.SetValue(8);
+      }),
       Made<TQ_WavesFX>([](auto&) {}),
-      Made<TQ_PerspectiveFX>([](auto&) {}),
-      Made<TQ_HeatDistortion>([](auto&) {}),
+      Made<TQ_PerspectiveFX>([](auto& sway) {
+        sway.SetCentre({kDiscX, kDiscY, 0});
+        sway.maximum.SetValue(250);  // turned by a radian
+        sway.strength.SetValue(1);
+      }),
+      Made<TQ_HeatDistortion>([](auto& heat) { heat.strength.SetValue(250); }),
   };
   for (const auto& make : makes)
     for (const int32_t mode : {TQ_FX_Constructor::kOwnPass, TQ_FX_Constructor::kRendererPass}) {
@@ -218,6 +232,9 @@ TEST_F(MaskedBoundsPixels, EffectsInPassesDrawWhereTheMaskMissesThroughTheOutsid
       std::unique_ptr<TQ_FX_Constructor> stored = make();
       stored->mode.value = mode;
       TQ_FX_Constructor& fx = Add(*stored);
+      // The heat's bump picture comes from the editor's resource module,
+      // which is not here: a bumpy one of our own.
+      if (auto* heat = dynamic_cast<TQ_HeatDistortion*>(&fx)) heat->bumpTexture = MakeTexture(kW, kH, Checker());
       SCOPED_TRACE(std::string(fx.EffectFamilyName()) + " in mode " + std::to_string(mode));
       const std::vector<uint32_t> frame = SameFrameWithBounds();
       const std::optional<gfx::D3DRECT> bounds = fx.MaskedScreenQuadBounds(*renderer_);
