@@ -92,6 +92,8 @@ const std::map<std::string, Reach> kReach = {
     {"Light", {{}, "a pulsing light and a coloured light over the whole picture, without masks"}},
     {"Colour", {{}, "day to night and a sweep of saturation over the whole picture"}},
     {"Copy to pattern", {{}, "a vignette whose disc holds the whole picture, and fields of stars over it"}},
+    // Both slides of this name: the preset's veil and the fog particles drift over the whole picture.
+    {"Fog", {{}, "a veil of large half-transparent puffs drifting over the whole picture"}},
     {"Water", {{{0, 0, 1, 120 / 360.0f}, {200 / 640.0f, 0, 440 / 640.0f, 1}, {0, 270 / 360.0f, 1, 1}},
                "the sky's waves over the top third, the channel between x 200 and 440, the pool below y 270"}},
     {"Hearth", {{{0, 0.4f, 1, 1}}, "the fire band: 0.65 of the picture high, its bottom 0.05 below the picture"}},
