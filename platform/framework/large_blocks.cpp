@@ -41,4 +41,6 @@ void PrepareHeapForLargeBlocks(uint64_t bytes) {
   for (void* piece : pieces) std::free(piece);
 }
 
+void ReturnFreePagesToSystem() { malloc_trim(0); }
+
 }  // namespace zor

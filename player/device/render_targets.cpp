@@ -25,12 +25,29 @@ void CopyLevel0(gfx::Device& device, const TextureRef& dest, const TextureRef& s
   if (to && from) LoadSurfaceFromSurface(device, *to, *from, tex_filter::kTriangle);
 }
 
+bool HoldsTarget(const TextureRef& texture, uint64_t w, uint64_t h) {
+  return texture && texture->Width() == w && texture->Height() == h;
+}
+
+// Whether the pair holds both textures, and the spare when asked, at w x h.
+bool HoldsTargets(const RenderTargetPair& pair, uint64_t w, uint64_t h, bool withSpare) {
+  return HoldsTarget(pair.textures[0], w, h) && HoldsTarget(pair.textures[1], w, h) &&
+         (!withSpare || HoldsTarget(pair.spare, w, h));
+}
+
 }  // namespace
 
 TextureRef MakeRenderTarget(uint32_t w, uint32_t h) {
   gfx::Device* device = CurrentDevice();
   if (!device || w == 0 || h == 0) return nullptr;
   return device->CreateTexture(w, h, 1, gfx::D3DUSAGE_RENDERTARGET, gfx::D3DFMT_A8R8G8B8, gfx::D3DPOOL_DEFAULT);
+}
+
+void RenewRenderTarget(TextureRef& slot, uint32_t w, uint32_t h) {
+  if (slot && slot->IsRenderTarget() && slot->Format() == gfx::D3DFMT_A8R8G8B8 && slot->LevelCount() == 1 &&
+      slot->Width() == w && slot->Height() == h)
+    return;
+  slot = MakeRenderTarget(w, h);
 }
 
 void RenderIntoTexture(const TextureRef& texture) {
@@ -78,12 +95,17 @@ bool RenderTargetPair::Create(int32_t w, int32_t h, bool withSpare) {
   width = w;
   height = h;
   if (w <= 0 || h <= 0 || !CurrentDevice()) return false;
-  Release();
+  current.reset();
+  bool made = true;
   for (TextureRef* slot : {&textures[0], &textures[1], &spare}) {
-    if (slot == &spare && !withSpare) continue;
-    *slot = MakeRenderTarget(uint32_t(w), uint32_t(h));
-    if (!*slot) return false;
+    if (!made || (slot == &spare && !withSpare)) {
+      slot->reset();
+      continue;
+    }
+    RenewRenderTarget(*slot, uint32_t(w), uint32_t(h));
+    made = *slot != nullptr;
   }
+  if (!made) return false;
   current = textures[index == 1 ? 1 : 0];
   width = int32_t(current->Width());
   height = int32_t(current->Height());
@@ -137,11 +159,20 @@ bool CreateBackBufferTargets(RenderTargetPair& pair, bool withSpare) {
   const gfx::D3DCAPS9 caps = device->GetDeviceCaps();
   const uint64_t w = record.backBufferWidth, h = record.backBufferHeight;
   const uint64_t textures = withSpare ? 3 : 2;
-  for (int32_t k = std::max(record.targetMultiple, 1); k >= 1; --k) {
+  const int32_t most = std::max(record.targetMultiple, 1);
+  auto fits = [&](uint64_t tw, uint64_t th) {
+    return tw <= caps.MaxTextureWidth && th <= caps.MaxTextureHeight && textures * 4 * tw * th <= kTargetBudgetBytes;
+  };
+  // A pair that already holds its textures at one of the sizes is kept as it
+  // is, even where a larger size comes first: a software device refuses the
+  // larger ones, and asking for them would release the pair first.
+  for (int32_t k = most; k >= 1; --k) {
     const uint64_t tw = w * uint64_t(k), th = h * uint64_t(k);
-    if (tw > caps.MaxTextureWidth || th > caps.MaxTextureHeight || textures * 4 * tw * th > kTargetBudgetBytes)
-      continue;
-    if (pair.Create(int32_t(tw), int32_t(th), withSpare)) return true;
+    if (fits(tw, th) && HoldsTargets(pair, tw, th, withSpare)) return pair.Create(int32_t(tw), int32_t(th), withSpare);
+  }
+  for (int32_t k = most; k >= 1; --k) {
+    const uint64_t tw = w * uint64_t(k), th = h * uint64_t(k);
+    if (fits(tw, th) && pair.Create(int32_t(tw), int32_t(th), withSpare)) return true;
   }
   pair.Release();
   return false;

@@ -19,7 +19,8 @@ class RenderTargetPair {
 
   // Both textures and, unless `withSpare` is false, the spare at width x
   // height (A8R8G8B8, one level); false for a zero size or when one cannot be
-  // made (the rest stay absent).
+  // made (the rest stay absent). Textures already of that size are kept
+  // (RenewRenderTarget).
   bool Create(int32_t width, int32_t height, bool withSpare = true);
   // Create, then the source's level 0 copied into the current texture.
   bool CreateFrom(const TextureRef& source, int32_t width, int32_t height);
@@ -49,6 +50,14 @@ bool CreateBackBufferTargets(RenderTargetPair& pair, bool withSpare = true);
 
 // A render-target texture (A8R8G8B8, one level, default pool); null for a zero size.
 TextureRef MakeRenderTarget(uint32_t width, uint32_t height);
+// Gives `slot` a render target of width x height: the one it holds when that
+// is one of this size, else a new one (null for a zero size). Every slide
+// switch resets the device objects of the whole document; a target made again
+// holds undefined pixels as a kept one does, but on a software rasteriser its
+// pixels are a heap block, and freeing and taking blocks of megabytes at each
+// switch, while the frame's small blocks settle in the freed ones, grew the
+// heap by a third of a long show's first pass on every pass after it.
+void RenewRenderTarget(TextureRef& slot, uint32_t width, uint32_t height);
 // The device renders into level 0 of the texture, without a depth buffer.
 void RenderIntoTexture(const TextureRef& texture);
 // Clears the device's current target (and depth) to colour.

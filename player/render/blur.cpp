@@ -19,7 +19,7 @@ bool PictureSize(uint32_t& w, uint32_t& h) {
 
 }  // namespace
 
-void ZOR_PrerenderSurface::OnResetDevice() { texture = MakeRenderTarget(width, height); }
+void ZOR_PrerenderSurface::OnResetDevice() { RenewRenderTarget(texture, width, height); }
 
 void ZOR_PrerenderEffect::SaveTarget() { SaveDeviceTarget(savedTarget, savedDepth); }
 
@@ -38,8 +38,8 @@ void ZOR_BlurEffect::ComputeSize() {
 
 bool ZOR_BlurEffect::CreateTargets() {
   if (blurWidth == 0 || blurHeight == 0) return false;
-  targetA = MakeRenderTarget(blurWidth, blurHeight);
-  targetB = MakeRenderTarget(blurWidth, blurHeight);
+  RenewRenderTarget(targetA, blurWidth, blurHeight);
+  RenewRenderTarget(targetB, blurWidth, blurHeight);
   return true;
 }
 
@@ -104,8 +104,8 @@ bool ZOR_BlurEffect::ResizeToScreen() {
 bool ZOR_InnerGlowEffect::ResizeToScreen() {
   if (!ZOR_BlurEffect::ResizeToScreen()) return false;
   const RenderContext* context = CurrentRenderContext();
-  glowTarget = MakeRenderTarget(uint32_t(std::max(context->sourceSize.x, 0.0f)),
-                          uint32_t(std::max(context->sourceSize.y, 0.0f)));
+  RenewRenderTarget(glowTarget, uint32_t(std::max(context->sourceSize.x, 0.0f)),
+                    uint32_t(std::max(context->sourceSize.y, 0.0f)));
   return true;
 }
 

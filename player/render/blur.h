@@ -16,7 +16,8 @@ namespace zor {
 class RenderEffect;
 class TQ_2D_Light;
 
-// A render-target texture of a fixed size, made again on every reset.
+// A render-target texture of a fixed size, made again on a reset after a loss
+// or a change of size (RenewRenderTarget).
 class ZOR_PrerenderSurface : public ZOR_LosableObj {
  public:
   void OnLostDevice() override { texture.reset(); }

@@ -6,6 +6,7 @@
 #include "core/chrono/chrono_clock.h"
 #include "core/io/archive.h"
 #include "platform/device/device.h"
+#include "platform/framework/large_blocks.h"
 #include "player/device/device_record.h"
 #include "player/document/doc_res_manager.h"
 #include "player/render/quad_mesh.h"
@@ -20,6 +21,8 @@ TQ_SlideShow_Light* playing = nullptr;
 // A fade value outside 0..1 (a time before the slide's start, a fade of length
 // 0) would wrap when it becomes the quad's alpha byte; NaN counts as clear.
 float ClampFade(float a) { return a > 1.0f ? 1.0f : (a >= 0.0f ? a : 0.0f); }
+
+constexpr float kTrimInterval = 1.0f;
 
 }  // namespace
 
@@ -112,10 +115,15 @@ void TQ_SlideShow_Light::PrepareNextSlide() {
 }
 
 void TQ_SlideShow_Light::SwitchTo(uint32_t index, float start) {
+  // The slide left behind freed its frame's blocks: their pages go back to the
+  // system, at most once a second of the show (slides of no length switch on
+  // every frame, and a walk of a large heap takes milliseconds).
+  const bool trim = !(start - start_time_ < kTrimInterval);
   current_ = slides[index];
   start_time_ = start;
   next_index_ = index + 1 < slides.size() ? static_cast<int32_t>(index + 1) : 0;
   ActivateCurrentSlide();
+  if (trim) ReturnFreePagesToSystem();
 }
 
 void TQ_SlideShow_Light::ActivateCurrentSlide() {

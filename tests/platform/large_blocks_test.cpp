@@ -4,8 +4,11 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <limits>
+#include <vector>
 
 namespace zor {
 namespace {
@@ -36,6 +39,26 @@ TEST(LargeBlocks, PreparingTheHeapMakesNothingResident) {
     PrepareHeapForLargeBlocks(asked);
     EXPECT_LT(ResidentBytes(), before + 4 * kMiB) << asked;
   }
+}
+
+// Blocks freed between live ones stay the heap's, resident, until their
+// pages are given back.
+TEST(LargeBlocks, FreePagesBetweenLiveBlocksGoBackToTheSystem) {
+  if (kAddressSanitizer) GTEST_SKIP() << "the sanitizer keeps freed blocks in quarantine";
+  // Below any mmap threshold, so the blocks come from the heap: 24 MiB.
+  constexpr size_t kBlock = size_t{96} << 10;
+  constexpr size_t kBlocks = 256;
+  std::vector<void*> freed, kept;
+  for (size_t i = 0; i < kBlocks; ++i) {
+    freed.push_back(std::malloc(kBlock));
+    kept.push_back(std::malloc(64));  // keeps the block before it from joining the next
+    std::memset(freed.back(), 1, kBlock);
+  }
+  for (void* block : freed) std::free(block);
+  const uint64_t before = ResidentBytes();
+  ReturnFreePagesToSystem();
+  EXPECT_LT(ResidentBytes() + kBlocks * kBlock / 2, before);
+  for (void* block : kept) std::free(block);
 }
 
 }  // namespace

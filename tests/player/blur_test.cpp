@@ -74,6 +74,43 @@ TEST_F(BlurTest, InnerGlowFollowsThePictureAndMakesMissingTargets) {
   EXPECT_TRUE(glow.IsReady());
 }
 
+// A reset that follows no loss (every slide switch resets the whole
+// document) keeps the targets already of their size.
+TEST_F(BlurTest, ResetsKeepTargetsOfTheirSize) {
+  ZOR_PrerenderSurface surface;
+  surface.width = 64;
+  surface.height = 32;
+  surface.OnResetDevice();
+  const TextureRef prerendered = surface.texture;
+  ASSERT_NE(prerendered, nullptr);
+  surface.OnResetDevice();
+  EXPECT_EQ(surface.texture, prerendered);
+  surface.height = 16;
+  surface.OnResetDevice();
+  ASSERT_NE(surface.texture, prerendered);
+  EXPECT_EQ(surface.texture->Height(), 16u);
+
+  ZOR_InnerGlowEffect glow;
+  context_.pictureSize = {300, 100};
+  context_.sourceSize = {150, 50};
+  ASSERT_TRUE(glow.ResizeToScreen());
+  const TextureRef a = glow.targetA, b = glow.targetB, source = glow.glowTarget;
+  glow.OnResetDevice();
+  ASSERT_TRUE(glow.ResizeToScreen());
+  EXPECT_TRUE(glow.targetA == a && glow.targetB == b && glow.glowTarget == source);
+  // A new amount makes targets of the new size.
+  glow.amount.value = 50;
+  glow.OnAmountChanged();
+  EXPECT_EQ(glow.targetA->Width(), 150u);
+  EXPECT_TRUE(glow.targetA != a && glow.targetB != b);
+  // After a loss the targets are made anew.
+  const TextureRef halved = glow.targetA;
+  glow.OnLostDevice();
+  glow.OnResetDevice();
+  ASSERT_NE(glow.targetA, nullptr);
+  EXPECT_NE(glow.targetA, halved);
+}
+
 TEST(TransformNodeTest, ChildrenFollowTheirParentAndTreesDeleteWhole) {
   auto* root = new TransformNode;
   auto* child = new TransformNode;

@@ -131,6 +131,15 @@ TEST_F(DocumentDeviceTest, ViewSettingsBelongToTheCurrentDocument) {
   none = DocViewSettings{};
 }
 
+// Every slide switch resets the document; canvases keep their textures.
+TEST_F(DocumentDeviceTest, ResetsWithoutALossKeepTheCanvasTextures) {
+  RenderTargetPair& canvas = doc_.GetCanvasByGuid(PictureKey());
+  const TextureRef first = canvas.textures[0], second = canvas.textures[1], spare = canvas.spare;
+  doc_.OnResetDevice();
+  EXPECT_TRUE(MadeAt512(canvas));
+  EXPECT_TRUE(canvas.textures[0] == first && canvas.textures[1] == second && canvas.spare == spare);
+}
+
 TEST_F(DocumentDeviceTest, RendererResetResetsTheDocumentBeforeItsTargets) {
   const GuidKey key = PictureKey();
   RenderTargetPair& canvas = doc_.GetCanvasByGuid(key);

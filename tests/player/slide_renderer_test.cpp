@@ -117,6 +117,21 @@ TEST_F(SlideRendererTest, TargetsAreThreeTimesTheBackBuffer) {
   EXPECT_EQ(renderer_.targets.current, nullptr);
 }
 
+// Each activation of a slide resets its renderer: with the back buffer as it
+// was, the targets stay the same textures; after a loss they are made anew.
+TEST_F(SlideRendererTest, ResetsKeepTheTargetsUntilALoss) {
+  const TextureRef first = renderer_.targets.textures[0], spare = renderer_.targets.spare;
+  ASSERT_NE(first, nullptr);
+  renderer_.OnResetDevice();
+  EXPECT_EQ(renderer_.targets.textures[0], first);
+  EXPECT_EQ(renderer_.targets.spare, spare);
+  renderer_.OnLostDevice();
+  renderer_.OnResetDevice();
+  ASSERT_NE(renderer_.targets.textures[0], nullptr);
+  EXPECT_NE(renderer_.targets.textures[0], first);
+  EXPECT_EQ(renderer_.targets.width, 2400);
+}
+
 // The background: view, projection and world first, then the clear, then the
 // picture's strip with no further transform.
 TEST_F(SlideRendererTest, BackgroundSetsItsTransformsBeforeTheClear) {
