@@ -215,9 +215,10 @@ TEST_F(SlideTargetsAhead, TheNextSlideMakesItsTargetsWhileThisOnePlays) {
   show.Update(40.0f);
   EXPECT_EQ(TargetOf(show.slides[0]), first);
 
+  // Entered out of turn, the slide makes its targets at entry: targets
+  // already of the size asked for are kept as they are.
   show.GoToSlide(1);
-  EXPECT_TRUE(TargetOf(show.slides[1]));
-  EXPECT_NE(TargetOf(show.slides[1]), ahead);
+  EXPECT_EQ(TargetOf(show.slides[1]), ahead);
 }
 
 // Slide bodies by hand for each version a slide's Load tells apart.
