@@ -20,6 +20,10 @@
 // slide is played to its middle at the fixed step, as the show plays it, so
 // that the pictures made while the project loaded are uploaded as in play;
 // it is played once more at the end, as a check of the baseline.
+// ZOR_BENCH_SLIDES="name;name" plays only the slides so named after the plain
+// one (a quicker look at a few); their first frames then come without the
+// preparation the slide before them makes, so only the full run's first-frame
+// ratios count.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -27,7 +31,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/support/median.h"
@@ -124,6 +130,17 @@ SlideTimes PlaySlide(Framework& framework, TQ_SlideShow_Light& show, uint32_t in
   return times;
 }
 
+// The slides ZOR_BENCH_SLIDES names, or every slide; the plain one always first.
+std::vector<uint32_t> SlidesToPlay(const TQ_SlideShow_Light& show) {
+  const char* names = std::getenv("ZOR_BENCH_SLIDES");
+  const std::string wanted = names ? ";" + std::string(names) + ";" : std::string();
+  std::vector<uint32_t> slides;
+  for (uint32_t i = 0; i < show.slides.size(); ++i)
+    if (i == 0 || wanted.empty() || wanted.find(";" + ToUtf8(show.slides[i]->name.value) + ";") != std::string::npos)
+      slides.push_back(i);
+  return slides;
+}
+
 void BM_DemoSlides(benchmark::State& state) {
   DemoPlayer player;
   if (!StartDemo(state, player)) return;
@@ -136,8 +153,9 @@ void BM_DemoSlides(benchmark::State& state) {
   }
   framework.RunFrames(0, kStep);  // the clock starts at 0 and then moves by the fixed step
   for (auto _ : state) {
+    const std::vector<uint32_t> slides = SlidesToPlay(*show);
     std::vector<SlideTimes> times;
-    for (uint32_t i = 0; i < show->slides.size(); ++i) times.push_back(PlaySlide(framework, *show, i, i > 0));
+    for (uint32_t i : slides) times.push_back(PlaySlide(framework, *show, i, i > 0));
     const double plain = times[0].steady_ms;
     std::printf("plain slide: %.2f ms; played again at the end: %.2f ms\n", plain,
                 PlaySlide(framework, *show, 0, true).steady_ms);
@@ -148,7 +166,8 @@ void BM_DemoSlides(benchmark::State& state) {
       const double ratio = t.steady_ms / plain, first = t.first_ms / t.steady_ms;
       worst_ratio = std::max(worst_ratio, ratio);
       worst_first = std::max(worst_first, first);
-      std::printf("%4u %-40.40s %9.2f %6.2f %9.2f %6.2f %9.2f\n", i, ToUtf8(show->slides[i]->name.value).c_str(),
+      std::printf("%4u %-40.40s %9.2f %6.2f %9.2f %6.2f %9.2f\n", slides[i],
+                  ToUtf8(show->slides[slides[i]]->name.value).c_str(),
                   t.steady_ms, ratio, t.first_ms, first, t.worst_ms);
     }
     std::fflush(stdout);
