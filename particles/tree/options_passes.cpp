@@ -125,8 +125,8 @@ void PtclSysOptions::RenderShadow(TQ_2D_Light& renderer, const PtclSysRenderBuff
   const Matrix shift = MatrixTranslation(length * std::cos(radians), -length * std::sin(radians), 0);
   blur.Begin(renderer);
   buffer.DrawOffSlide(renderer, effect, kIntoTarget, false, &shift);
-  const std::optional<gfx::D3DRECT> blurred =
-      blur.Apply(renderer, std::clamp(shadow.blurIterations.value, 0, kMaxBlurRounds), buffer.OffSlideRect(renderer, &shift));
+  const std::optional<gfx::D3DRECT> blurred = blur.Apply(
+      renderer, std::clamp(shadow.blurIterations.value, 0, kMaxBlurRounds), buffer.OffSlideRect(renderer, &shift));
   SetGlowLook(*blur.effect, blur.targetA, shadow.colour.value, shadow.strength.result);
   blur.effect->SetTechnique("DrawGlowNormal");
   const gfx::ScopedDrawBounds bounds = GlowCompositeBounds(renderer, blurred, blur.blurWidth, blur.blurHeight, false);

@@ -97,7 +97,8 @@ std::optional<gfx::D3DRECT> ScreenQuadRect(TQ_2D_Light& renderer, const gfx::D3D
   const Matrix worldViewProj = context->WorldViewProj(quad.node.world);
   PixelBox box;
   // A filtered read takes from the texels either side of the point read.
-  const float u1 = float(std::max(texels.x1 - 1, 0)) / float(width), v1 = float(std::max(texels.y1 - 1, 0)) / float(height);
+  const float u1 = float(std::max(texels.x1 - 1, 0)) / float(width);
+  const float v1 = float(std::max(texels.y1 - 1, 0)) / float(height);
   const float u2 = float(std::min<int64_t>(int64_t(texels.x2) + 1, width)) / float(width);
   const float v2 = float(std::min<int64_t>(int64_t(texels.y2) + 1, height)) / float(height);
   for (const float u : {u1, u2})

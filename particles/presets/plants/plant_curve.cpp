@@ -286,7 +286,8 @@ void ZOR_PSTree_Curve::RenderInnerGlow(const PlantMeshBuffer& buffer, RenderEffe
   effect.SetTexture("Texture", glowing->glowTarget);
   effect.SetTechnique("InnerGlowFirstStep");
   {
-    const gfx::ScopedDrawBounds source(renderer.Device(), needed ? std::optional(glowing->NeededSource(kInnerGlowPasses, *needed)) : std::nullopt);
+    const gfx::ScopedDrawBounds source(
+        renderer.Device(), needed ? std::optional(glowing->NeededSource(kInnerGlowPasses, *needed)) : std::nullopt);
     renderer.DrawTexStrip(renderer.GetScreenQuad(), &effect);
   }
   renderer.PopView();
