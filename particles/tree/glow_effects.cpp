@@ -11,8 +11,12 @@ uniform sampler2D GlowTexture;
 uniform sampler2D Background;
 uniform vec3 GlowColor;
 uniform float GlowBrightness;
-// The glow at this point: its coverage and its colour at that coverage.
-float Coverage() { return clamp(texture(GlowTexture, v_tex0.xy).a * GlowBrightness, 0.0, 1.0); }
+// The glow at this point: its coverage and its colour at that coverage. The
+// outside variant is drawn only where the glow is clear.
+float Coverage() {
+  if (zor_outside > 0.5) return 0.0;
+  return clamp(texture(GlowTexture, v_tex0.xy).a * GlowBrightness, 0.0, 1.0);
+}
 vec3 Glow() { return GlowColor * Coverage(); }
 vec3 Back() { return texture(Background, v_tex0.xy).rgb; }
 )";

@@ -15,6 +15,7 @@
 #include "platform/effects/blur_effect.h"
 #include "player/document/doc_res_manager.h"
 #include "player/render/device_effect.h"
+#include "player/render/draw_bounds.h"
 #include "player/render/slide_renderer.h"
 
 namespace zor {
@@ -124,9 +125,11 @@ void PtclSysOptions::RenderShadow(TQ_2D_Light& renderer, const PtclSysRenderBuff
   const Matrix shift = MatrixTranslation(length * std::cos(radians), -length * std::sin(radians), 0);
   blur.Begin(renderer);
   buffer.DrawOffSlide(renderer, effect, kIntoTarget, false, &shift);
-  blur.Apply(renderer, std::clamp(shadow.blurIterations.value, 0, kMaxBlurRounds));
+  const std::optional<gfx::D3DRECT> blurred = blur.Apply(
+      renderer, std::clamp(shadow.blurIterations.value, 0, kMaxBlurRounds), buffer.OffSlideRect(renderer, &shift));
   SetGlowLook(*blur.effect, blur.targetA, shadow.colour.value, shadow.strength.result);
   blur.effect->SetTechnique("DrawGlowNormal");
+  const gfx::ScopedDrawBounds bounds = GlowCompositeBounds(renderer, blurred, blur.blurWidth, blur.blurHeight, false);
   renderer.DrawTexStrip(renderer.GetScreenQuad(), blur.effect.get());
 }
 
@@ -139,10 +142,13 @@ void PtclSysOptions::RenderGlow(TQ_2D_Light& renderer, int32_t& passCounter, int
   ZOR_BlurSurface& blur = glow.blur;
   blur.Begin(renderer);
   buffer->DrawOffSlide(renderer, *effect, kIntoTarget, wrap, nullptr);
-  blur.Apply(renderer, std::clamp(glow.blurIterations.value, 0, kMaxBlurRounds));
+  const std::optional<gfx::D3DRECT> blurred = blur.Apply(
+      renderer, std::clamp(glow.blurIterations.value, 0, kMaxBlurRounds), buffer->OffSlideRect(renderer, nullptr));
   SetGlowLook(*blur.effect, blur.targetA, glow.colour.value, glow.brightness.result);
   if (readsPicture) blur.effect->SetTexture("Background", renderer.GetCurrentTarget());
   blur.effect->SetTechnique(GlowTechnique(mode));
+  const gfx::ScopedDrawBounds bounds =
+      GlowCompositeBounds(renderer, blurred, blur.blurWidth, blur.blurHeight, readsPicture);
   renderer.DrawTexStrip(renderer.GetScreenQuad(), blur.effect.get());
   // A glow that wrote the whole target: what follows blends over it.
   if (readsPicture) renderer.passState &= ~uint32_t(TQ_2D_Light::PassFreshTarget);

@@ -1,8 +1,10 @@
 #include "particles/tree/render_buffer.h"
 
+#include <algorithm>
 #include <span>
 
 #include "platform/device/device.h"
+#include "player/render/draw_bounds.h"
 #include "player/render/slide_renderer.h"
 
 namespace zor {
@@ -36,6 +38,13 @@ void PtclSysRenderBuffer::DrawOffSlide(TQ_2D_Light& renderer, RenderEffect& effe
   moved.world = *shift * node.world;
   moved.clockwiseFront = node.clockwiseFront;
   Submit(renderer, effect, technique, wrap, moved, false);
+}
+
+std::optional<gfx::D3DRECT> PtclSysRenderBuffer::OffSlideRect(TQ_2D_Light& renderer, const Matrix* shift) const {
+  const size_t count = meshIndices.empty() ? size_t(quadCount) * 4 : meshVertexCount;
+  return DrawnRect(renderer, reinterpret_cast<const uint8_t*>(quadVertices.data()),
+                   std::min(count, quadVertices.size()), sizeof(DoubleTexturedVertexFvf),
+                   shift ? *shift * node.world : node.world);
 }
 
 void PtclSysRenderBuffer::Submit(TQ_2D_Light& renderer, RenderEffect& effect, std::string_view technique, bool wrap,

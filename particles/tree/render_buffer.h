@@ -2,10 +2,12 @@
 // One drawing buffer of a particle tree, owned by its render object and
 // handed out in the order of the geometry walk.
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "core/math/matrix.h"
+#include "platform/device/d3d_types.h"
 #include "player/render/mesh_buffers.h"
 #include "player/render/vertex_layouts.h"
 
@@ -32,6 +34,9 @@ struct PtclSysRenderBuffer : IndexedMeshBuffer {
   // world moved first by `shift` when given.
   void DrawOffSlide(TQ_2D_Light& renderer, RenderEffect& effect, std::string_view technique, bool wrap,
                     const Matrix* shift) const;
+  // The pixels of the device's target that DrawOffSlide with `shift` can
+  // change there now; nullopt where unknown.
+  std::optional<gfx::D3DRECT> OffSlideRect(TQ_2D_Light& renderer, const Matrix* shift) const;
 
   std::vector<DoubleTexturedVertexFvf> quadVertices;
   uint32_t quadCount = 0;

@@ -5,7 +5,8 @@
 namespace zor {
 namespace {
 
-// Nine taps of a Gaussian (sigma about 1.75 texels); the weights sum to 1.
+// Nine taps of a Gaussian (sigma about 1.75 texels), kBlurReach either side
+// of the middle one; the weights sum to 1.
 constexpr const char* kBlurCommon = R"(
 uniform sampler2D Texture;
 uniform float TexW;

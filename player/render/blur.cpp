@@ -1,8 +1,12 @@
 #include "player/render/blur.h"
 
 #include <algorithm>
+#include <functional>
 
+#include "platform/device/device.h"
+#include "platform/effects/blur_effect.h"
 #include "player/device/render_targets.h"
+#include "player/render/draw_bounds.h"
 #include "player/render/render_context.h"
 #include "player/render/slide_renderer.h"
 
@@ -63,7 +67,7 @@ void ZOR_BlurEffect::Begin(TQ_2D_Light& renderer) {
 }
 
 void ZOR_BlurEffect::BlurPass(const TextureRef& destination, const TextureRef& source, TQ_2D_Light& renderer,
-                              std::string_view technique) {
+                              std::string_view technique, std::optional<gfx::D3DRECT> bounds) {
   RenderIntoTexture(destination);
   ClearTarget(0x00000000);
   if (!effect) return;
@@ -72,22 +76,46 @@ void ZOR_BlurEffect::BlurPass(const TextureRef& destination, const TextureRef& s
   // The picture's quad over a target of the pass's size: each target pixel
   // reads the middle of its own texel (the render context's projection), as
   // the blur's point-sampled taps expect.
+  const gfx::ScopedDrawBounds hint(renderer.Device(), bounds);
   renderer.DrawTexStrip(renderer.GetScreenQuad(), effect.get());
 }
 
-void ZOR_BlurEffect::Apply(TQ_2D_Light& renderer, int32_t repeats) {
+void ZOR_BlurEffect::Passes(TQ_2D_Light& renderer, int32_t repeats,
+                            const std::function<std::optional<gfx::D3DRECT>()>& bounds) {
   if (effect) {
     effect->SetFloat("TexW", float(blurWidth));
     effect->SetFloat("TexH", float(blurHeight));
   }
-  BlurPass(targetB, targetA, renderer, kFirstVertical);
-  BlurPass(targetA, targetB, renderer, kHorizontal);
+  BlurPass(targetB, targetA, renderer, kFirstVertical, bounds());
+  BlurPass(targetA, targetB, renderer, kHorizontal, bounds());
   for (int32_t i = 0; i < repeats; ++i) {
-    BlurPass(targetB, targetA, renderer, kVertical);
-    BlurPass(targetA, targetB, renderer, kHorizontal);
+    BlurPass(targetB, targetA, renderer, kVertical, bounds());
+    BlurPass(targetA, targetB, renderer, kHorizontal, bounds());
   }
   RestoreTarget();
   renderer.PopView();
+}
+
+std::optional<gfx::D3DRECT> ZOR_BlurEffect::Apply(TQ_2D_Light& renderer, int32_t repeats,
+                                                  std::optional<gfx::D3DRECT> drawn) {
+  // Each pass spreads what is not clear by its reach, and a texel more for
+  // a tap that rounds to the next one.
+  Passes(renderer, repeats, [&] {
+    if (drawn) drawn = GrowRect(*drawn, kBlurReach + 1, blurWidth, blurHeight);
+    return drawn;
+  });
+  return drawn;
+}
+
+gfx::D3DRECT ZOR_BlurEffect::NeededSource(int32_t repeats, const gfx::D3DRECT& needed) const {
+  return GrowRect(needed, (2 + 2 * repeats) * (kBlurReach + 1), blurWidth, blurHeight);
+}
+
+void ZOR_BlurEffect::ApplyWithin(TQ_2D_Light& renderer, int32_t repeats, const gfx::D3DRECT& needed) {
+  int32_t after = 2 + 2 * repeats;
+  Passes(renderer, repeats, [&] {
+    return std::optional(GrowRect(needed, --after * (kBlurReach + 1), blurWidth, blurHeight));
+  });
 }
 
 bool ZOR_BlurEffect::IsReady() {

@@ -2,11 +2,14 @@
 // Off-screen surfaces and the separable Gaussian blur that particle systems,
 // their glow and shadow options and scene objects draw through.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "core/params/listeners.h"
 #include "core/params/undo_ctrl.h"
+#include "platform/device/d3d_types.h"
 #include "platform/device/resource.h"
 #include "player/device/frame_texture_set.h"
 #include "player/document/losable.h"
@@ -62,9 +65,20 @@ class ZOR_BlurEffect : public ZOR_PrerenderEffect {
   // The device renders into targetA, cleared, through a pushed view of its size.
   void Begin(TQ_2D_Light& renderer);
   // The blur; the result stays in targetA and the device target comes back.
-  void Apply(TQ_2D_Light& renderer, int32_t repeats);
+  // Given `drawn`, the pixels of targetA that the draws since Begin can have
+  // changed, each pass is kept to where the blur can have spread them (it
+  // would leave the rest clear, as its clear does) and the answer is where
+  // the result can be other than clear; nullopt where that is anywhere.
+  std::optional<gfx::D3DRECT> Apply(TQ_2D_Light& renderer, int32_t repeats,
+                                    std::optional<gfx::D3DRECT> drawn = std::nullopt);
+  // As Apply, where only the texels within `needed` of the result are read:
+  // each pass, and the caller's draw of the blur's source before it (within
+  // the answer), is kept to the texels the passes after it read.
+  gfx::D3DRECT NeededSource(int32_t repeats, const gfx::D3DRECT& needed) const;
+  void ApplyWithin(TQ_2D_Light& renderer, int32_t repeats, const gfx::D3DRECT& needed);
+  // One pass; its draw kept to `bounds` when given.
   void BlurPass(const TextureRef& destination, const TextureRef& source, TQ_2D_Light& renderer,
-                std::string_view technique);
+                std::string_view technique, std::optional<gfx::D3DRECT> bounds = std::nullopt);
 
   MediaParamT<uint32_t> amount;
   TextureRef targetA, targetB;
@@ -72,6 +86,10 @@ class ZOR_BlurEffect : public ZOR_PrerenderEffect {
  protected:
   // ComputeSize and CreateTargets when the followed size is known.
   void ResizeTargets();
+
+ private:
+  // The passes in their order, each kept to what `bounds` answers when asked.
+  void Passes(TQ_2D_Light& renderer, int32_t repeats, const std::function<std::optional<gfx::D3DRECT>()>& bounds);
 };
 
 // A blur that follows the picture size.

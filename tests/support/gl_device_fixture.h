@@ -67,4 +67,22 @@ inline bool Near(uint32_t a, uint32_t b, int tolerance = 2) {
   return true;
 }
 
+// The pixels `draw` answers (a frame `width` wide) with `device` ignoring
+// its draw-bounds hints, then following them: the same pixel for pixel, or
+// a failure naming the first that differs.
+template <class Draw>
+void ExpectSameFrameWithinBounds(Device& device, int width, Draw draw) {
+  device.IgnoreDrawBoundsHints(true);
+  const std::vector<uint32_t> whole = draw();
+  device.IgnoreDrawBoundsHints(false);
+  const std::vector<uint32_t> bounded = draw();
+  ASSERT_EQ(bounded.size(), whole.size());
+  for (size_t i = 0; i < whole.size(); ++i)
+    if (whole[i] != bounded[i]) {
+      ADD_FAILURE() << "at " << i % size_t(width) << "," << i / size_t(width) << ": " << std::hex << bounded[i]
+                    << " want " << whole[i];
+      return;
+    }
+}
+
 }  // namespace zor::gfx::testing

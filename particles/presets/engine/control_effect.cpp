@@ -19,7 +19,8 @@ uniform sampler2D Texture0;
 uniform sampler2D Background;
 uniform vec3 GlowColor;
 uniform float GlowBrightness;
-vec3 Glow() { return texture(Texture0, v_tex0.xy).rgb * GlowColor * GlowBrightness; }
+// The outside variant is drawn only where the glow is clear.
+vec3 Glow() { return zor_outside > 0.5 ? vec3(0.0) : texture(Texture0, v_tex0.xy).rgb * GlowColor * GlowBrightness; }
 )";
 
 EffectPass Pass(std::string fragment, std::vector<EffectRenderState> states) {

@@ -1,7 +1,11 @@
 #include "particles/presets/engine/particle_system_mech.h"
 
+#include <algorithm>
+
 #include "particles/presets/engine/particle_system_ctrl.h"
 #include "particles/presets/engine/ptcl_sys_settings.h"
+#include "platform/device/resource.h"
+#include "player/render/draw_bounds.h"
 #include "player/render/slide_renderer.h"
 
 namespace zor {
@@ -92,6 +96,22 @@ void ZOR_ParticleSystemMech::DrawBuffer(TQ_2D_Light& renderer, RenderEffect& eff
 void ZOR_ParticleSystemMech::DrawQuads(TQ_2D_Light& renderer, RenderEffect& effect, std::string_view technique,
                                        size_t i) {
   DrawBufferQuads(renderer, effect, technique, i, true);
+}
+
+std::optional<gfx::D3DRECT> ZOR_ParticleSystemMech::DrawnRect(TQ_2D_Light& renderer, size_t i) {
+  ParticleQuads* buffer = Buffer(i);
+  if (!buffer) return std::nullopt;
+  const size_t vertices = size_t(buffer->Count()) * 4;
+  if (buffer->InMemory()) {
+    const std::span<SpriteVertex> quads = buffer->Lock();
+    return zor::DrawnRect(renderer, reinterpret_cast<const uint8_t*>(quads.data()), std::min(vertices, quads.size()),
+                          sizeof(SpriteVertex), buffer->mesh.node.world);
+  }
+  const gfx::VertexBuffer* device = buffer->mesh.vertices.buffer.get();
+  if (!device) return std::nullopt;
+  const std::vector<uint8_t>& bytes = device->Bytes();
+  return zor::DrawnRect(renderer, bytes.data(), std::min(vertices, bytes.size() / sizeof(SpriteVertex)),
+                        sizeof(SpriteVertex), buffer->mesh.node.world);
 }
 
 void ZOR_ParticleSystemMech::DrawBufferQuads(TQ_2D_Light& renderer, RenderEffect& effect,

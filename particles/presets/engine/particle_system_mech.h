@@ -4,10 +4,12 @@
 // quad buffers the particles are written into.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
 
+#include "platform/device/d3d_types.h"
 #include "player/device/frame_texture_set.h"
 #include "player/render/mesh_buffers.h"
 #include "player/render/render_effect.h"
@@ -77,6 +79,9 @@ class ZOR_ParticleSystemMech final : public TQ_ABObj {
   void DrawBuffer(TQ_2D_Light& renderer, RenderEffect& effect, std::string_view technique, size_t i);
   // Buffer i's quads with `technique` onto the slide, as every sprite mesh is.
   void DrawQuads(TQ_2D_Light& renderer, RenderEffect& effect, std::string_view technique, size_t i);
+  // The pixels of the device's target that buffer i's quads can change
+  // there now; nullopt where unknown.
+  std::optional<gfx::D3DRECT> DrawnRect(TQ_2D_Light& renderer, size_t i);
 
  private:
   void DrawBufferQuads(TQ_2D_Light& renderer, RenderEffect& effect, std::string_view technique, size_t i,

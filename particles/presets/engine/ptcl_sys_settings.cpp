@@ -21,6 +21,7 @@
 #include "platform/media/texture_filter.h"
 #include "player/document/doc_res_manager.h"
 #include "player/render/device_effect.h"
+#include "player/render/draw_bounds.h"
 #include "player/render/slide_renderer.h"
 #include "player/render/vector_helpers.h"
 
@@ -401,7 +402,8 @@ void PtclSysSettings::RenderGlowPass(ZOR_ParticleSystemMech& mech, size_t i, TQ_
   effect->SetTexture("Texture0", textures.front().Current());
   glow->Begin(renderer);
   mech.DrawBuffer(renderer, *effect, kBlendNormal, i);
-  glow->Apply(renderer, std::clamp(glowPasses.value, 0, kMaxGlowPasses));
+  const std::optional<gfx::D3DRECT> blurred =
+      glow->Apply(renderer, std::clamp(glowPasses.value, 0, kMaxGlowPasses), mech.DrawnRect(renderer, i));
   effect->SetTexture("Texture0", glow->targetA);
   const uint32_t c = glowColour.value;
   const float rgb[3] = {float(c & 0xFF) / 255, float(c >> 8 & 0xFF) / 255, float(c >> 16 & 0xFF) / 255};
@@ -410,6 +412,8 @@ void PtclSysSettings::RenderGlowPass(ZOR_ParticleSystemMech& mech, size_t i, TQ_
   const bool screen = glowMode.value == kScreenGlow;
   if (screen) effect->SetTexture("Background", renderer.GetCurrentTarget());
   effect->SetTechnique(screen ? "DrawGlowScreen" : "DrawGlowNormal");
+  // The normal glow adds its alpha too: where the glow is clear it still writes.
+  const gfx::ScopedDrawBounds bounds = GlowCompositeBounds(renderer, blurred, glow->blurWidth, glow->blurHeight, true);
   renderer.DrawTexStrip(renderer.GetScreenQuad(), effect.get());
   // The screen glow wrote the whole target: what follows blends over it.
   if (screen) renderer.passState &= ~uint32_t(TQ_2D_Light::PassFreshTarget);

@@ -1,5 +1,6 @@
 #include "particles/presets/plants/plant_curve.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/io/archive.h"
@@ -13,6 +14,7 @@
 #include "player/device/render_targets.h"
 #include "player/document/doc_res_manager.h"
 #include "player/render/device_effect.h"
+#include "player/render/draw_bounds.h"
 #include "player/render/render_effect.h"
 #include "player/render/slide_renderer.h"
 
@@ -239,6 +241,12 @@ void ZOR_PSTree_Curve::Render(ZOR_PtclSys_Mesh& mesh, uint32_t& index, const std
     RenderInnerGlow(*buffer, *effect, renderer);
 }
 
+namespace {
+
+uint32_t CeilRatio(uint32_t a, uint32_t b) { return (a + b - 1) / b; }
+
+}  // namespace
+
 void ZOR_PSTree_Curve::RenderInnerGlow(const PlantMeshBuffer& buffer, RenderEffect& treeEffect,
                                        TQ_2D_Light& renderer) {
   ZOR_InnerGlowEffect* glowing = innerGlow.get();
@@ -255,17 +263,39 @@ void ZOR_PSTree_Curve::RenderInnerGlow(const PlantMeshBuffer& buffer, RenderEffe
   renderer.PushView(targetWidth, targetHeight, FitTarget);
   ClearTarget(0x00000000);
   buffer.Draw(renderer, treeEffect, {}, true);
+  const std::optional<gfx::D3DRECT> silhouette = buffer.DrawnRect(renderer);
   renderer.PopView();
+  // The glow shows only within the silhouette: the blur is needed there (a
+  // mask texel further for the filtered read, and one for rounding) and so,
+  // by its reach, is its source.
+  std::optional<gfx::D3DRECT> needed;
+  if (silhouette && targetWidth > 0 && targetHeight > 0) {
+    const auto scaled = [](int32_t v, int32_t from, uint32_t to) { return int32_t(int64_t(v) * to / from); };
+    needed = GrowRect({scaled(silhouette->x1, targetWidth, glowing->blurWidth),
+                       scaled(silhouette->y1, targetHeight, glowing->blurHeight),
+                       scaled(silhouette->x2, targetWidth, glowing->blurWidth) + 1,
+                       scaled(silhouette->y2, targetHeight, glowing->blurHeight) + 1},
+                      2 + int32_t(std::max(CeilRatio(glowing->blurWidth, uint32_t(targetWidth)),
+                                           CeilRatio(glowing->blurHeight, uint32_t(targetHeight)))),
+                      glowing->blurWidth, glowing->blurHeight);
+  }
   // The silhouette becomes the blur's source.
   RenderIntoTexture(glowing->targetA);
   renderer.PushView(blurWidth, blurHeight, FitTarget);
   ClearTarget(0x00000000);
   effect.SetTexture("Texture", glowing->glowTarget);
   effect.SetTechnique("InnerGlowFirstStep");
-  renderer.DrawTexStrip(renderer.GetScreenQuad(), &effect);
+  {
+    const gfx::ScopedDrawBounds source(
+        renderer.Device(), needed ? std::optional(glowing->NeededSource(kInnerGlowPasses, *needed)) : std::nullopt);
+    renderer.DrawTexStrip(renderer.GetScreenQuad(), &effect);
+  }
   renderer.PopView();
   renderer.PushView(blurWidth, blurHeight, FitTarget);
-  glowing->Apply(renderer, kInnerGlowPasses);
+  if (needed)
+    glowing->ApplyWithin(renderer, kInnerGlowPasses, *needed);
+  else
+    glowing->Apply(renderer, kInnerGlowPasses);
   // The blurred silhouette, coloured, laid back inside the silhouette.
   effect.SetTexture("Mask", glowing->glowTarget);
   effect.SetTexture("Texture", glowing->targetA);
@@ -276,6 +306,9 @@ void ZOR_PSTree_Curve::RenderInnerGlow(const PlantMeshBuffer& buffer, RenderEffe
                          float(innerGlowColour.transparency.Alpha()) / 255};
   effect.SetFloatArray("Color", rgba, 4);
   effect.SetTechnique("MaskedNormalEffect");
+  // Beyond the silhouette the mask is clear and the glow adds nothing.
+  const gfx::ScopedDrawBounds bounds =
+      GlowCompositeBounds(renderer, silhouette, uint32_t(targetWidth), uint32_t(targetHeight), false);
   renderer.DrawTexStrip(renderer.GetScreenQuad(), &effect);
 }
 

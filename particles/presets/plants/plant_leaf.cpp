@@ -14,6 +14,7 @@
 #include "player/document/doc_res_manager.h"
 #include "player/document/texture_source.h"
 #include "player/render/device_effect.h"
+#include "player/render/draw_bounds.h"
 #include "player/render/render_effect.h"
 #include "player/render/slide_renderer.h"
 
@@ -213,7 +214,8 @@ void ZOR_PSTree_Leaf::RenderGlow(const PlantMeshBuffer& buffer, RenderEffect& ef
   // With the technique the effect has selected: the glow takes the shape
   // of the last drawing.
   buffer.Draw(renderer, effect, {}, true);
-  glow->Apply(renderer, std::clamp(glowPasses.value, 0, kMaxGlowPasses));
+  const std::optional<gfx::D3DRECT> blurred =
+      glow->Apply(renderer, std::clamp(glowPasses.value, 0, kMaxGlowPasses), buffer.DrawnRect(renderer));
   effect.SetTexture("Texture0", glow->targetA);
   const uint32_t c = glowColour.value;
   const float rgb[3] = {float(c & 0xFF) / 255, float(c >> 8 & 0xFF) / 255, float(c >> 16 & 0xFF) / 255};
@@ -222,6 +224,8 @@ void ZOR_PSTree_Leaf::RenderGlow(const PlantMeshBuffer& buffer, RenderEffect& ef
   const bool screen = glowMode.value > kNormalGlow;
   if (screen) effect.SetTexture("Background", renderer.GetCurrentTarget());
   effect.SetTechnique(screen ? "DrawGlowScreen" : "DrawGlowNormal");
+  // The normal glow adds its alpha too: where the glow is clear it still writes.
+  const gfx::ScopedDrawBounds bounds = GlowCompositeBounds(renderer, blurred, glow->blurWidth, glow->blurHeight, true);
   renderer.DrawTexStrip(renderer.GetScreenQuad(), &effect);
   // The screen glow wrote the whole target: what follows blends over it.
   if (screen) renderer.passState &= ~uint32_t(TQ_2D_Light::PassFreshTarget);

@@ -1,6 +1,7 @@
 #include "particles/presets/plants/plant_mesh.h"
 
 #include "particles/presets/plants/plant_root.h"
+#include "player/render/draw_bounds.h"
 #include "player/render/mesh_buffers.h"
 #include "player/render/render_effect.h"
 #include "player/render/slide_renderer.h"
@@ -29,6 +30,11 @@ void PlantMeshBuffer::Draw(TQ_2D_Light& renderer, RenderEffect& effect, std::str
   batch.node = &node;
   batch.passOverrides = !ownBlending;
   renderer.DrawLargeBatch(batch, &effect);
+}
+
+std::optional<gfx::D3DRECT> PlantMeshBuffer::DrawnRect(TQ_2D_Light& renderer) const {
+  return zor::DrawnRect(renderer, reinterpret_cast<const uint8_t*>(vertices.data()), vertices.size(),
+                        sizeof(SpriteVertex), node.world);
 }
 
 ZOR_PtclSys_Mesh::ZOR_PtclSys_Mesh(std::unique_ptr<ZOR_PSTree_Root> owner)

@@ -4,10 +4,12 @@
 // large-batch service so that a node of any size is drawn whole.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
 
+#include "platform/device/d3d_types.h"
 #include "player/render/transform_node.h"
 #include "player/render/vertex_layouts.h"
 #include "player/show/render_object.h"
@@ -28,6 +30,9 @@ struct PlantMeshBuffer {
   // the one the effect has selected when empty. `ownBlending` leaves the
   // blending to the technique alone (drawing into a target of the node's own).
   void Draw(TQ_2D_Light& renderer, RenderEffect& effect, std::string_view technique, bool ownBlending = false) const;
+  // The pixels of the device's target that Draw can change there now;
+  // nullopt where unknown.
+  std::optional<gfx::D3DRECT> DrawnRect(TQ_2D_Light& renderer) const;
 
   std::vector<SpriteVertex> vertices;
   std::vector<uint32_t> indices;  // three per triangle; unused for quads

@@ -39,11 +39,11 @@ class ParticleLookPixels : public test::PlayerGlTest {
     PlayerGlTest::TearDown();
   }
 
-  // One opaque white 16-pixel sprite at the middle of the picture, its
-  // looks (glow and shadow) able to draw.
-  ZOR_PtclSysNode_Picture& Build() {
+  // One opaque white 16-pixel sprite at `at` (the middle of the picture),
+  // its looks (glow and shadow) able to draw.
+  ZOR_PtclSysNode_Picture& Build(Vec3 at = {kW / 2.0f, kH / 2.0f, 0}) {
     auto& root = static_cast<ZOR_PtclSysPhys_RootPnt&>(*constructor_.root->physics);
-    root.offset.SetValue({kW / 2.0f, kH / 2.0f, 0});
+    root.offset.SetValue(at);
     auto& node = constructor_.root->AddChildNode(std::make_unique<ZOR_PtclSysNode_Picture>());
     std::unique_ptr<TQ_ABObj> made = constructor_.CreateRenderObject();
     object_.reset(static_cast<ZOR_PtclSys_Obj*>(made.release()));
@@ -125,6 +125,38 @@ TEST_F(ParticleLookPixels, ShadowFallsRightAndDown) {
   const uint32_t below = At(200 + 12, 100 + 12), above = At(200 - 12, 100 - 12);
   EXPECT_LT(Channel(below, 8), 0x80 - 30) << std::hex << below;
   EXPECT_TRUE(gfx::testing::Near(above, kGrey, 3)) << std::hex << above;
+}
+
+// A glow's blur and composite, and a shadow's, are kept to where they can
+// show. Per blend mode, and for the shadow, with the sprite at half
+// transparency in the middle and by the corner (where the blur meets the
+// target's edge), the frame drawn so is the frame drawn whole, pixel for
+// pixel, and the look shows in it.
+TEST_F(ParticleLookPixels, LooksKeptToWhereTheyShowDrawTheFrameDrawnWhole) {
+  for (const Vec3 at : {Vec3{kW / 2.0f, kH / 2.0f, 0}, Vec3{6, 5, 0}})
+    for (int32_t mode : {0, 1, 2, 3, -1}) {  // -1: the shadow
+      SCOPED_TRACE(testing::Message() << at.x << " " << mode);
+      constructor_.root = TQ_SafePtr<ZOR_PtclSysNode_Root>(new ZOR_PtclSysNode_Root);
+      ZOR_PtclSysNode_Picture& node = Build(at);
+      if (HasFailure()) return;
+      node.colour.transparency.SetValue(50);
+      if (mode < 0) {
+        node.options.shadow.enabled.value = 1;
+        node.options.shadow.strength.SetValue(100);
+      } else {
+        node.options.glow.enabled.value = 1;
+        node.options.glow.blendMode.value = mode;
+        node.options.glow.colour.value = 0x0000FF;
+      }
+      gfx::testing::ExpectSameFrameWithinBounds(*device_, kW, [&] {
+        DrawFrame();
+        return pixels_;
+      });
+      const int x = int(at.x), y = int(at.y);
+      const uint32_t beside = mode < 0 ? At(x + 12, y + 12) : At(x + 10, y);
+      EXPECT_FALSE(gfx::testing::Near(beside, kGrey, 10)) << std::hex << beside;
+      EXPECT_TRUE(gfx::testing::Near(At(kW - 20, kH - 20), kGrey, 3)) << std::hex << At(kW - 20, kH - 20);
+    }
 }
 
 }  // namespace

@@ -136,6 +136,54 @@ TEST_F(PlantPixelsTest, InnerGlowChangesOnlyPixelsInsideTheStrips) {
   EXPECT_GT(changedInside, 0);
 }
 
+// The glows are kept to where they can show: a leaf's blur and composite to
+// the leaf's glow, a curve's inner glow to its strip. Per glow mode of the
+// leaf (one near the picture's corner, so that its glow meets the edge), with
+// a curve glowing inside beside it, half transparent, the frame drawn so is
+// the frame drawn whole, pixel for pixel, and the glows show in it.
+TEST_F(PlantPixelsTest, GlowsKeptToWhereTheyShowDrawTheFrameDrawnWhole) {
+  for (const int32_t mode : {ZOR_PSTree_Leaf::kNormalGlow, ZOR_PSTree_Leaf::kScreenGlow}) {
+    SCOPED_TRACE(mode);
+    ZOR_PSTree_Root stored;
+    auto* leaf = new ZOR_PSTree_Leaf(TQ_SafePtr<ZOR_PtclSys_Geometry>(new ZOR_PSGeometry_Point));
+    leaf->spriteSize.value = 16;
+    leaf->glowMode.value = mode;
+    leaf->glowBlurAmount.value = 50;
+    leaf->glowColour.value = 0x00FFFF;  // yellow
+    leaf->glowBrightness.SetValue(100);
+    leaf->glowPasses.value = 1;
+    auto* curve = new ZOR_PSTree_Curve;
+    curve->bodyLength.value = 100;
+    curve->startLength.value = 0;
+    curve->endLength.value = 0;
+    curve->width.value = 40;
+    curve->innerGlowAmount.value = 20;
+    curve->innerGlowColour.colour.value = 0x00FF00;  // green
+    curve->innerGlowColour.transparency.SetValue(50);
+    stored.nodes.value.emplace_back(leaf);
+    stored.nodes.value.emplace_back(curve);
+    Make(stored, {leaf, curve});
+    ASSERT_TRUE(curve->innerGlow && curve->innerGlow->effect);
+    leaf->geometry->particles.push_back(WhiteAt({10, 12, 0}));
+    leaf->geometry->particles.back()->alpha = 0.5f;
+    TQ_SafePtr<PtclSysParticle> owner = WhiteAt({200, 100, 0});
+    owner->colour = {128, 128, 128};
+    TQ_SafePtr<ZOR_PtclSysPhys_Points> chain(new ZOR_PtclSysPhys_Points);
+    for (float x : {0.0f, 0.5f, 1.0f}) chain->particles.push_back(WhiteAt({x, 0, 0}));
+    curve->physics->stripes.push_back({owner, chain});
+    gfx::testing::ExpectSameFrameWithinBounds(*device_, kW, [&] {
+      DrawTree();
+      return pixels_;
+    });
+    // Yellow lights the green stripe just below the leaf; the strip turns
+    // from grey towards green inside its edge; the picture stands far from
+    // both.
+    EXPECT_GT(Channel(At(10, 23), 16), 20) << std::hex << At(10, 23);
+    EXPECT_GT(Channel(At(170, 84), 8), Channel(At(170, 84), 16) + 8) << std::hex << At(170, 84);
+    EXPECT_TRUE(gfx::testing::Near(At(350, 180), kWhite, 3)) << std::hex << At(350, 180);
+  }
+}
+
 // A grey leaf at half alpha, its picture white at half alpha, over the red
 // and blue stripes, in each blend the leaf selects: normal blending mixes it
 // in by both alphas, the sum adds it by both; a picture stored premultiplied

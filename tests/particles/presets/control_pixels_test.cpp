@@ -48,5 +48,25 @@ TEST_F(ControlPixelsTest, ScreenGlowLightsNearTheParticleAndKeepsThePicture) {
     EXPECT_TRUE(gfx::testing::Near(At(x, y), colour, 3)) << x << "," << y;
 }
 
+// A glow's blur and composite are kept to where the glow can show. Per glow
+// mode, a half-grey dot by the picture's corner (its glow meets the edge)
+// and one on the red stripe: the frame drawn so is the frame drawn whole,
+// pixel for pixel, and the glow shows in it.
+TEST_F(ControlPixelsTest, GlowKeptToWhereItShowsDrawsTheFrameDrawnWhole) {
+  for (const int32_t mode : {PtclSysSettings::kNormalGlow, PtclSysSettings::kScreenGlow}) {
+    SCOPED_TRACE(mode);
+    ZOR_ParticleSystemCtrl& system = Make({{8, 6, 0}, {150, 100, 0}}, 0x808080, 16, [&](PtclSysSettings& s) {
+      s.glowMode.value = mode;
+    });
+    ASSERT_TRUE(system.settings.glow && system.settings.glow->effect);
+    gfx::testing::ExpectSameFrameWithinBounds(*device_, kW, [&] {
+      DrawFrame();
+      return pixels_;
+    });
+    EXPECT_GT(Channel(At(150, 112), 8), 40) << std::hex << At(150, 112);  // yellow over red
+    EXPECT_TRUE(gfx::testing::Near(At(350, 180), kWhite, 3)) << std::hex << At(350, 180);
+  }
+}
+
 }  // namespace
 }  // namespace zor::test
