@@ -18,11 +18,22 @@
 // a draw being either kind.
 // Set against the player's figures (bench_fx_frame), it tells what of an
 // effect frame is the rasteriser's floor and what is ours.
+//
+// BM_SpriteFloor/<visible>/<outside>/<glow>/<core> draws a frame as a glow
+// generator's slide does (the fireworks): the picture into a pass target,
+// then two 1280x720 canvases, each cleared, one taking a core quad and the
+// other a glow quad (sides <core> and <glow> pixels, a 64x64 soft sprite
+// times the vertex colour, the brighter value kept) for each of <visible>
+// quads lying wholly on the screen and <outside> quads lying wholly off it,
+// then the three laid together into the back buffer by a three-sample
+// composite, blitted and presented. "plain_ratio" is against the plain
+// frame of BM_PassFloor/0/0 measured before it.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
 #include <array>
+#include <cmath>
 #include <chrono>
 #include <cstdint>
 #include <vector>
@@ -42,25 +53,33 @@ GLuint Shader(GLenum kind, const char* text) {
   return shader;
 }
 
-GLuint CopyProgram() {
-  const GLuint program = glCreateProgram();
-  const GLuint vertex = Shader(GL_VERTEX_SHADER, R"(#version 330
+// A quad over the whole target, its texture coordinates from corner to corner.
+constexpr const char* kScreenVertex = R"(#version 330
 layout(location = 0) in vec2 corner;
 out vec2 uv;
 void main() { uv = corner * 0.5 + 0.5; gl_Position = vec4(corner, 0.0, 1.0); }
-)");
-  const GLuint fragment = Shader(GL_FRAGMENT_SHADER, R"(#version 330
-uniform sampler2D picture;
-in vec2 uv;
-out vec4 colour;
-void main() { colour = texture(picture, uv); }
-)");
+)";
+
+GLuint Program(const char* vertexText, const char* fragmentText) {
+  const GLuint program = glCreateProgram();
+  const GLuint vertex = Shader(GL_VERTEX_SHADER, vertexText);
+  const GLuint fragment = Shader(GL_FRAGMENT_SHADER, fragmentText);
   glAttachShader(program, vertex);
   glAttachShader(program, fragment);
   glLinkProgram(program);
   glDeleteShader(vertex);
   glDeleteShader(fragment);
   return program;
+}
+
+GLuint CopyProgram() {
+  return Program(kScreenVertex,
+                 R"(#version 330
+uniform sampler2D picture;
+in vec2 uv;
+out vec4 colour;
+void main() { colour = texture(picture, uv); }
+)");
 }
 
 GLuint Texture(int w, int h, const void* pixels) {
@@ -75,18 +94,61 @@ GLuint Texture(int w, int h, const void* pixels) {
   return texture;
 }
 
-void PassFloor(benchmark::State& state, int passes, int layers) {
-  const int draws = passes + layers;
-  const zor::test::OffscreenGlWindow w(kWidth, kHeight);
+// The picture the plain slide stretches over the screen: noise, opaque.
+GLuint Picture() {
+  std::vector<uint32_t> pixels(size_t(kPictureW) * kPictureH);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint32_t(i * 2654435761u) | 0xFF000000u;
+  return Texture(kPictureW, kPictureH, pixels.data());
+}
+
+// Screen-sized target textures, each on a framebuffer of its own.
+template <size_t N>
+void MakeTargets(std::array<GLuint, N>& targets, std::array<GLuint, N>& fbos) {
+  glGenFramebuffers(GLsizei(N), fbos.data());
+  for (size_t i = 0; i < N; ++i) {
+    targets[i] = Texture(kWidth, kHeight, nullptr);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbos[i]);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, targets[i], 0);
+  }
+}
+
+// A 3.3 core context made current on the window; null, with the benchmark
+// skipped, without one.
+SDL_GLContext MakeContext(const zor::test::OffscreenGlWindow& w, benchmark::State& state) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GLContext context = w.window ? SDL_GL_CreateContext(w.window) : nullptr;
-  if (!context || SDL_GL_MakeCurrent(w.window, context) != 0) {
-    state.SkipWithError("no OpenGL 3.3 context");
-    if (context) SDL_GL_DeleteContext(context);
-    return;
-  }
+  if (context && SDL_GL_MakeCurrent(w.window, context) == 0) return context;
+  state.SkipWithError("no OpenGL 3.3 context");
+  if (context) SDL_GL_DeleteContext(context);
+  return nullptr;
+}
+
+// The back buffer blitted upside down to the window and presented, finished.
+void Show(const zor::test::OffscreenGlWindow& w, GLuint back) {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, back);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, kWidth, kHeight, 0, kHeight, kWidth, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  SDL_GL_SwapWindow(w.window);
+  glFinish();
+}
+
+// Milliseconds a frame takes, after a few to warm up.
+template <class Frame>
+double FrameMs(benchmark::State& state, Frame frame) {
+  for (int warm = 0; warm < 3; ++warm) frame();
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) frame();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+         double(state.iterations());
+}
+
+void PassFloor(benchmark::State& state, int passes, int layers) {
+  const int draws = passes + layers;
+  const zor::test::OffscreenGlWindow w(kWidth, kHeight);
+  const SDL_GLContext context = MakeContext(w, state);
+  if (!context) return;
   GLuint vao = 0, corners = 0;
   glGenVertexArrays(1, &vao);
   glBindVertexArray(vao);
@@ -96,17 +158,10 @@ void PassFloor(benchmark::State& state, int passes, int layers) {
   glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-  std::vector<uint32_t> pixels(size_t(kPictureW) * kPictureH);
-  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint32_t(i * 2654435761u) | 0xFF000000u;
-  const GLuint picture = Texture(kPictureW, kPictureH, pixels.data());
+  const GLuint picture = Picture();
   // [0] stands for the back buffer, [1] and [2] for the pass targets.
   std::array<GLuint, 3> targets{}, fbos{};
-  glGenFramebuffers(3, fbos.data());
-  for (size_t i = 0; i < 3; ++i) {
-    targets[i] = Texture(kWidth, kHeight, nullptr);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbos[i]);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, targets[i], 0);
-  }
+  MakeTargets(targets, fbos);
   const GLuint program = CopyProgram();
   glUseProgram(program);
   glViewport(0, 0, kWidth, kHeight);
@@ -132,17 +187,9 @@ void PassFloor(benchmark::State& state, int passes, int layers) {
       for (int layer = 0; layer < layers; ++layer) glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
       glDisable(GL_BLEND);
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbos[0]);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, kWidth, kHeight, 0, kHeight, kWidth, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    SDL_GL_SwapWindow(w.window);
-    glFinish();
+    Show(w, fbos[0]);
   };
-  for (int warm = 0; warm < 3; ++warm) frame();
-  const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) frame();
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
-                    double(state.iterations());
+  const double ms = FrameMs(state, frame);
   if (draws == 0) plain_ms = ms;
   state.counters["frame_ms"] = ms;
   if (plain_ms > 0) {
@@ -170,6 +217,158 @@ void BM_PassFloor(benchmark::State& state) {
 
 void BM_PassFloorMixed(benchmark::State& state) { PassFloor(state, int(state.range(0)), int(state.range(1))); }
 
+struct SpriteCorner {
+  float x, y, u, v;
+  uint32_t colour;
+};
+
+// Quads of side `side` about the centres, two triangles each.
+std::vector<SpriteCorner> SpriteQuads(const std::vector<std::array<float, 2>>& centres, float side) {
+  std::vector<SpriteCorner> corners;
+  const float h = side / 2;
+  for (const auto& c : centres) {
+    const SpriteCorner q[4] = {{c[0] - h, c[1] + h, 0, 1, 0xB0FFC080u}, {c[0] - h, c[1] - h, 0, 0, 0xB0FFC080u},
+                               {c[0] + h, c[1] + h, 1, 1, 0xB0FFC080u}, {c[0] + h, c[1] - h, 1, 0, 0xB0FFC080u}};
+    for (int i : {0, 1, 2, 2, 1, 3}) corners.push_back(q[i]);
+  }
+  return corners;
+}
+
+void BM_SpriteFloor(benchmark::State& state) {
+  const int visible = int(state.range(0)), outside = int(state.range(1));
+  const float glowSide = float(state.range(2)), coreSide = float(state.range(3));
+  const zor::test::OffscreenGlWindow w(kWidth, kHeight);
+  const SDL_GLContext context = MakeContext(w, state);
+  if (!context) return;
+  // Centres on the screen, and off it by more than a glow's side.
+  uint32_t seed = 12345;
+  auto unit = [&] { return float((seed = seed * 1664525u + 1013904223u) >> 8) / float(1u << 24); };
+  std::vector<std::array<float, 2>> centres;
+  for (int i = 0; i < visible; ++i)
+    centres.push_back({glowSide / 2 + unit() * (kWidth - glowSide), glowSide / 2 + unit() * (kHeight - glowSide)});
+  for (int i = 0; i < outside; ++i) {
+    const float along = unit() * kWidth, away = glowSide + unit() * kHeight;
+    centres.push_back(i % 2 ? std::array<float, 2>{along, -away} : std::array<float, 2>{-away, along});
+  }
+  GLuint vaos[2] = {}, buffers[3] = {};
+  glGenVertexArrays(2, vaos);
+  glGenBuffers(3, buffers);
+  glBindVertexArray(vaos[0]);
+  const float quad[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+  glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+  glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  const std::vector<SpriteCorner> cores = SpriteQuads(centres, coreSide), glows = SpriteQuads(centres, glowSide);
+  glBindVertexArray(vaos[1]);
+  for (int layer = 0; layer < 2; ++layer) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[1 + layer]);
+    const std::vector<SpriteCorner>& corners = layer ? glows : cores;
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(corners.size() * sizeof(SpriteCorner)), corners.data(), GL_STATIC_DRAW);
+  }
+  auto bindSprites = [&](int layer) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[1 + layer]);
+    for (GLuint a : {0u, 1u, 2u}) glEnableVertexAttribArray(a);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteCorner), nullptr);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteCorner), reinterpret_cast<void*>(8));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(SpriteCorner), reinterpret_cast<void*>(16));
+  };
+  const GLuint picture = Picture();
+  std::vector<uint32_t> soft(64 * 64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const float dx = (x + 0.5f) / 64 - 0.5f, dy = (y + 0.5f) / 64 - 0.5f;
+      soft[size_t(y) * 64 + x] = uint32_t(255 * std::exp(-(dx * dx + dy * dy) * 24)) << 24 | 0xFFFFFF;
+    }
+  const GLuint sprite = Texture(64, 64, soft.data());
+  // [0] the back buffer, [1] the pass target, [2] and [3] the canvases.
+  std::array<GLuint, 4> targets{}, fbos{};
+  MakeTargets(targets, fbos);
+  const GLuint copy = CopyProgram();
+  const GLuint sprites = Program(R"(#version 330
+layout(location = 0) in vec2 pixel;
+layout(location = 1) in vec2 corner_uv;
+layout(location = 2) in vec4 corner_colour;
+out vec2 uv;
+out vec4 colour;
+void main() {
+  uv = corner_uv;
+  colour = corner_colour;
+  gl_Position = vec4(pixel.x / 640.0 - 1.0, pixel.y / 360.0 - 1.0, 0.0, 1.0);
+}
+)",
+                                 R"(#version 330
+uniform sampler2D picture;
+in vec2 uv;
+in vec4 colour;
+out vec4 light;
+void main() {
+  vec4 c = texture(picture, uv) * colour;
+  light = vec4(c.rgb * c.a, c.a);
+}
+)");
+  const GLuint compose = Program(kScreenVertex,
+                                 R"(#version 330
+uniform sampler2D picture;
+uniform sampler2D glow;
+uniform sampler2D core;
+in vec2 uv;
+out vec4 colour;
+void main() {
+  vec3 sum = texture(picture, uv).rgb + texture(glow, uv).rgb + texture(core, uv).rgb;
+  colour = vec4(min(sum, 1.0), 1.0);
+}
+)");
+  glUseProgram(compose);
+  glUniform1i(glGetUniformLocation(compose, "glow"), 1);
+  glUniform1i(glGetUniformLocation(compose, "core"), 2);
+  glViewport(0, 0, kWidth, kHeight);
+  glClearColor(0, 0, 0, 0);
+  glBlendEquation(GL_MAX);
+  glBlendFunc(GL_ONE, GL_ONE);
+  auto frame = [&] {
+    glBindVertexArray(vaos[0]);
+    glUseProgram(copy);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbos[1]);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindTexture(GL_TEXTURE_2D, picture);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glBindVertexArray(vaos[1]);
+    glUseProgram(sprites);
+    glBindTexture(GL_TEXTURE_2D, sprite);
+    glEnable(GL_BLEND);
+    for (int layer = 0; layer < 2; ++layer) {
+      glBindFramebuffer(GL_FRAMEBUFFER, fbos[2 + layer]);
+      glClear(GL_COLOR_BUFFER_BIT);
+      bindSprites(layer);
+      glDrawArrays(GL_TRIANGLES, 0, GLsizei(cores.size()));
+    }
+    glDisable(GL_BLEND);
+    glBindVertexArray(vaos[0]);
+    glUseProgram(compose);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbos[0]);
+    glClear(GL_COLOR_BUFFER_BIT);
+    for (int unit = 0; unit < 3; ++unit) {
+      glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+      glBindTexture(GL_TEXTURE_2D, targets[unit == 0 ? 1 : unit == 1 ? 3 : 2]);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    Show(w, fbos[0]);
+  };
+  const double ms = FrameMs(state, frame);
+  state.counters["frame_ms"] = ms;
+  if (plain_ms > 0) state.counters["plain_ratio"] = ms / plain_ms;
+  for (GLuint program : {copy, sprites, compose}) glDeleteProgram(program);
+  glDeleteFramebuffers(4, fbos.data());
+  glDeleteTextures(4, targets.data());
+  glDeleteTextures(1, &picture);
+  glDeleteTextures(1, &sprite);
+  glDeleteBuffers(3, buffers);
+  glDeleteVertexArrays(2, vaos);
+  SDL_GL_DeleteContext(context);
+}
+
 BENCHMARK(BM_PassFloor)
     ->Args({0, 0})
     ->Args({1, 0})
@@ -179,6 +378,11 @@ BENCHMARK(BM_PassFloor)
     ->Args({20, 1})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+// The timed fireworks in the middle of their burst: about 2300 stars and
+// sparks, half of them off the screen, glows of about 99 pixels and cores of
+// about 29 on the screen at 1280x720; then without the quads off the screen,
+// what leaving them out of the rows could at most gain.
+BENCHMARK(BM_SpriteFloor)->Args({1200, 1100, 99, 29})->Args({1200, 0, 99, 29})->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The demo's image-effect slides as their passes and layers stand: "Colour"
 // (3, 2), "Shapes" (5, 1), "Copy to pattern" (7, 3), and each with the

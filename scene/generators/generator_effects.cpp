@@ -144,10 +144,12 @@ std::shared_ptr<const EffectDescription> GeneratorStarsEffect() {
                 {gfx::D3DRS_BLENDOP, D3DBLENDOP_MAX},
                 {gfx::D3DRS_SRCBLEND, D3DBLEND_ONE},
                 {gfx::D3DRS_DESTBLEND, D3DBLEND_ONE}})}},
-        // The glow and the core layers add their light to the picture.
+        // The glow and the core layers add their light to the picture; the
+        // outside variant is drawn only where neither holds any.
         {"Main",
          {Composite(h + "void main() {\n"
                         "  vec3 picture = texture(Texture1, v_tex0.xy).rgb;\n"
+                        "  if (zor_outside > 0.5) { o_color = vec4(picture, 1.0); return; }\n"
                         "  vec3 glow = texture(Texture2, v_tex0.xy).rgb;\n"
                         "  vec3 core = texture(Texture3, v_tex0.xy).rgb;\n"
                         "  o_color = vec4(min(picture + glow + core, 1.0), 1.0);\n"

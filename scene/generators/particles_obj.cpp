@@ -103,6 +103,17 @@ void TQ_ParticlesObj::WriteParticleQuadScaled(uint32_t column, const Particle& p
   WriteQuad(0, column, quad);
 }
 
+std::span<const SpriteVertex> TQ_ParticlesObj::RowVertices(uint32_t row) const {
+  if (row >= rows_.size()) return {};
+  const Row& r = *rows_[row];
+  const size_t vertices = size_t{std::min(r.count, r.capacity)} * 4;
+  if (!r.memory.empty()) return std::span<const SpriteVertex>(r.memory).first(vertices);
+  const gfx::VertexBuffer* buffer = r.buffer.vertices.buffer.get();
+  if (!buffer) return {};
+  const auto* held = reinterpret_cast<const SpriteVertex*>(buffer->Bytes().data());
+  return {held, std::min(vertices, buffer->Bytes().size() / sizeof(SpriteVertex))};
+}
+
 void TQ_ParticlesObj::DrawRow(TQ_2D_Light& renderer, uint32_t row, RenderEffect* effect, uint32_t first,
                               uint32_t count) {
   if (row >= rows_.size()) return;

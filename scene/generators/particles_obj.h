@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "core/colour/colour_params.h"
@@ -68,6 +69,8 @@ class TQ_ParticlesObj final : public TQ_ABObj {
                uint32_t count = std::numeric_limits<uint32_t>::max());
   // The row's buffers and transform (identity: quads are written in picture pixels).
   QuadBuffer& RowBuffer(uint32_t row) { return rows_[row]->buffer; }
+  // The vertices of the quads DrawRow draws of a row; none without such a row.
+  std::span<const SpriteVertex> RowVertices(uint32_t row) const;
 
  private:
   struct Row {

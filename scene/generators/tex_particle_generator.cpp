@@ -1,10 +1,14 @@
 #include "scene/generators/tex_particle_generator.h"
 
+#include <optional>
+
 #include "core/io/archive.h"
+#include "fx/base/canvas_cover.h"
 #include "platform/device/device.h"
 #include "player/device/render_targets.h"
 #include "player/document/doc_res_manager.h"
 #include "player/render/device_effect.h"
+#include "player/render/render_context.h"
 #include "player/render/slide_renderer.h"
 #include "scene/generators/particles_obj.h"
 
@@ -160,11 +164,15 @@ void TQ_TexParticleGenerator::FinishBlend(TQ_2D_Light& renderer, CanvasRows rows
 void TQ_TexParticleGenerator::DrawGlowLayers(TQ_2D_Light& renderer, TQ_ParticlesObj& object,
                                              std::initializer_list<LayerRow> cores,
                                              std::initializer_list<LayerRow> glows) {
+  CanvasCover cover(uint32_t(canvas->width), uint32_t(canvas->height));
   auto draw = [&](std::initializer_list<LayerRow> rows) {
     for (const LayerRow& r : rows) {
       if (!r.picture) continue;
       effect->SetTexture("Texture1", r.picture);
       object.DrawRow(renderer, r.row, effect.get());
+      if (gfx::Device* d = renderer.Device())
+        cover.Add(object.RowVertices(r.row), renderer.Context().WorldViewProj(object.RowBuffer(r.row).node.world),
+                  d->GetViewport());
     }
   };
   effect->SetTechnique("BlendMask_Max");
@@ -181,6 +189,9 @@ void TQ_TexParticleGenerator::DrawGlowLayers(TQ_2D_Light& renderer, TQ_Particles
   effect->SetTexture("Texture1", renderer.GetCurrentTarget());
   effect->SetTexture("Texture2", glowLayer);
   effect->SetTexture("Texture3", canvas->textures[(canvas->index + 1) % 2]);
+  // Away from every quad both layers read nothing: there the picture is written as it was.
+  const std::optional<UvBox> box = cover.Box(0.0f);
+  const gfx::ScopedDrawBounds hint(renderer.Device(), box ? ScreenQuadCoverRect(renderer, *box) : std::nullopt, true);
   renderer.DrawTexStrip(renderer.GetScreenQuad(), effect.get());
 }
 

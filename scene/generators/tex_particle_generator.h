@@ -65,7 +65,8 @@ class TQ_TexParticleGenerator : public TQ_ParticleGenerator {
   // Stars, fireworks and lightning: the core rows into one target of the
   // canvas and the glow rows into the other, each keeping the brighter value,
   // then "Main" lays both layers onto the picture drawn so far and replaces
-  // the target with the result. Needs CanComposite().
+  // the target with the result (hinting the rectangle the quads reach, outside
+  // which it copies the picture). Needs CanComposite().
   void DrawGlowLayers(TQ_2D_Light& renderer, TQ_ParticlesObj& object, std::initializer_list<LayerRow> cores,
                       std::initializer_list<LayerRow> glows);
   // The current frame of texture set i; null when there is no such set or

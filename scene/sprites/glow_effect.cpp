@@ -17,23 +17,29 @@ uniform vec4 BlendColor;
 )";
 
 // The canvas around a point, a little blurred so that the glow spreads past
-// the sprites' own edges: the middle and two rings of eight taps.
-constexpr const char* kGlowAt = R"(
+// the sprites' own edges: the middle and two rings of eight taps, the outer
+// one kSpriteGlowReach texels out. The outside variant is drawn only where
+// every tap reads nothing.
+std::string GlowAt() {
+  return R"(
 vec4 GlowAt(vec2 uv) {
+  if (zor_outside > 0.5) return vec4(0.0);
   vec4 sum = texture(Texture2, uv) * 4.0;
   for (int i = 0; i < 8; ++i) {
     float a = float(i) * 0.785398;
     vec2 d = vec2(cos(a), sin(a));
     sum += texture(Texture2, uv + d * (3.0 / 512.0)) * 2.0;
-    sum += texture(Texture2, uv + d * (7.0 / 512.0));
+    sum += texture(Texture2, uv + d * ()" +
+         std::to_string(kSpriteGlowReach) + R"(.0 / 512.0));
   }
   return sum / 28.0;
 }
 )";
+}
 
 EffectPass GlowPass(std::string body, std::vector<EffectRenderState> states) {
   EffectPass pass;
-  pass.fragment = std::make_shared<const std::string>(std::string(kUniforms) + kGlowAt + body);
+  pass.fragment = std::make_shared<const std::string>(std::string(kUniforms) + GlowAt() + body);
   pass.render_states = std::move(states);
   // Sprites may be mirrored (negative sizes, flipped axes): both faces show.
   pass.render_states.push_back({gfx::D3DRS_CULLMODE, gfx::D3DCULL_NONE});

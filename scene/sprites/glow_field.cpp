@@ -1,8 +1,14 @@
 #include "scene/sprites/glow_field.h"
 
+#include <optional>
+
 #include "core/io/archive.h"
+#include "fx/base/canvas_cover.h"
+#include "platform/device/device.h"
 #include "player/document/doc_res_manager.h"
+#include "player/render/render_context.h"
 #include "player/render/slide_renderer.h"
+#include "scene/sprites/sprite_effects.h"
 
 namespace zor {
 
@@ -62,6 +68,7 @@ void TQ_GlowingObj::Draw(TQ_2D_Light& renderer) {
   const LargeBatch sprites = geometry_.EffectBatch();
   // The sprites alone, the brightest value kept where they overlap.
   TextureRef glow;
+  std::optional<gfx::D3DRECT> glowBounds;
   if (canvas_ && canvas_->current) {
     effect->SetTexture("Texture1", field_.glowTexture);
     effect->SetTechnique("Blend_Max");
@@ -69,8 +76,14 @@ void TQ_GlowingObj::Draw(TQ_2D_Light& renderer) {
     renderer.PushView(kCanvasSize, kCanvasSize, FitTarget);
     ClearTarget(0);
     renderer.DrawLargeBatch(sprites, effect);
+    CanvasCover cover(kCanvasSize, kCanvasSize);
+    if (gfx::Device* d = renderer.Device())
+      cover.Add(geometry_.Vertices().first(4 * size_t(geometry_.QuadCount())),
+                renderer.Context().WorldViewProj(sprites.node->world), d->GetViewport());
     glow = canvas_->End(false);
     renderer.PopView();
+    // Away from the sprites the glow's taps read nothing: there the picture is written as it was.
+    if (const std::optional<UvBox> box = cover.Box(float(kSpriteGlowReach))) glowBounds = ScreenQuadCoverRect(renderer, *box);
   }
   // The picture drawn so far with the glow over it, written whole.
   const uint32_t c = field_.glowColour.value;
@@ -80,7 +93,10 @@ void TQ_GlowingObj::Draw(TQ_2D_Light& renderer) {
   effect->SetFloatArray("BlendColor", blendColour, 4);
   effect->SetTexture("Texture1", renderer.GetCurrentTarget());
   effect->SetTexture("Texture2", glow);
-  renderer.DrawTexStrip(renderer.GetScreenQuad(), effect);
+  {
+    const gfx::ScopedDrawBounds hint(renderer.Device(), glowBounds, true);
+    renderer.DrawTexStrip(renderer.GetScreenQuad(), effect);
+  }
   // The sprites again, over it.
   effect->SetTechnique("Common");
   effect->SetTexture("Texture1", field_.spriteTexture);

@@ -49,7 +49,8 @@ class TQ_GlowEffectCtrl : public TQ_FXParticleSystemCtrl {
 
 // The render object of a glow field. It always draws through an off-screen
 // pass of its own, in which it lays the picture drawn so far, with its glow,
-// over the screen.
+// over the screen; beyond the glow's reach of its sprites that is a copy of
+// the picture, which the composite hints to the device.
 class TQ_GlowingObj final : public TQ_ABObj {
  public:
   static constexpr int32_t kCanvasSize = 512;

@@ -249,5 +249,42 @@ TEST_F(GeneratorPixels, AModeZeroFireworkKeepsEarlierObjects) {
       << std::hex << Pixel(3 * kWidth / 4, kHeight / 2);
 }
 
+// Away from every quad the firework's layers hold nothing, and the device may
+// write the picture there through the composite's outside variant: the frame
+// is the one drawn without that shortcut, pixel for pixel, at full and half
+// alpha, with the core's light and the wider glow's where they lie.
+TEST_F(GeneratorPixels, FireworkFrameIsTheSameDrawnWithinItsLayersBounds) {
+  for (int32_t transparency : {0, 50}) {
+    SCOPED_TRACE(testing::Message() << "transparency " << transparency);
+    std::vector<uint32_t> frames[2];
+    for (const bool whole : {true, false}) {
+      objects_.clear();
+      device_->IgnoreDrawBoundsHints(whole);
+      TQ_FireworkSimple fw;
+      fw.effectLink.SetKey({u"common_res.dll", 5002});
+      fw.starCount.value = 1;         // one star once the clock has moved
+      fw.originTimeScale.SetValue(50);
+      fw.spriteSize.value = 12;
+      fw.glowScale.SetValue(25);      // glows twice their core
+      fw.colour1.colour.value = 0xFFFFFF;
+      fw.colour1.transparency.SetValue(uint32_t(transparency));
+      fw.colour2.colour.value = 0x00FF00;  // green
+      Add(fw).position.value = {20.0f, 30.0f, 0.0f};
+      Frame(0.0f);
+      Frame(0.1f);
+      frames[whole ? 1 : 0] = Pixels();
+    }
+    device_->IgnoreDrawBoundsHints(false);
+    EXPECT_TRUE(frames[0] == frames[1]);
+    const std::vector<uint32_t>& frame = frames[0];
+    auto at = [&](int x, int y) { return frame[size_t(y) * kWidth + x]; };
+    // The core's white by its coverage and the glow's full green added to the picture.
+    const uint32_t core = Composed(3, 0xFFFFFF, transparency == 0 ? 255 : 127) | 0x0000FF00;
+    EXPECT_TRUE(Near(at(20, 30), core, 3)) << std::hex << at(20, 30) << " for " << core;
+    EXPECT_TRUE(Near(at(10, 30), kPictureColour | 0x0000FF00, 3)) << std::hex << at(10, 30);  // glow only
+    EXPECT_TRUE(Near(at(50, 10), kPictureColour, 2)) << std::hex << at(50, 10);
+  }
+}
+
 }  // namespace
 }  // namespace zor::test

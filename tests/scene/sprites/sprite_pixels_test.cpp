@@ -4,6 +4,7 @@
 // fire is hot in its middle and leaves the picture alone outside its ball.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -110,6 +111,51 @@ TEST_F(SpritePixels, GlowOnlyAroundTheBolt) {
   for (int x : {20, 100, 180}) {
     EXPECT_TRUE(gfx::testing::Near(at(x, 10), kGrey, 3)) << x;
     EXPECT_TRUE(gfx::testing::Near(at(x, 90), kGrey, 3)) << x;
+  }
+}
+
+// Away from the bolt every tap of the glow reads nothing, and the device may
+// write the picture there through the composite's outside variant: the frame
+// is the one drawn without that shortcut, pixel for pixel, for a bolt in the
+// middle and for one from the picture's edge, where the canvas's clamped
+// edge texels reach past it.
+TEST_F(SpritePixels, GlowFrameIsTheSameDrawnWithinTheBoltsBounds) {
+  for (const float startX : {40.0f, 0.0f}) {
+    SCOPED_TRACE(testing::Message() << "start x " << startX);
+    std::vector<uint32_t> frames[2];
+    for (const bool whole : {true, false}) {
+      test::RandScope rand(1);
+      device_->IgnoreDrawBoundsHints(whole);
+      TQ_DischargeFXConstructor bolt;
+      bolt.start.value = {startX, 50.0f, 0.0f};
+      bolt.end.value = {150.0f, 60.0f, 0.0f};
+      bolt.count.value = 3;
+      bolt.size.value = 20;
+      bolt.glowColour.value = 0x0000FFFF;
+      bolt.glowStrength.SetValue(50);  // half strength
+      std::unique_ptr<TQ_GlowEffectCtrl> clone(static_cast<TQ_GlowEffectCtrl*>(bolt.Clone().release()));
+      TQ_GlowingObj object(std::move(clone));
+      ASSERT_NE(object.Field().CurrentEffect(), nullptr);
+      object.Field().glowTexture = Bands(4.0f);
+      object.Field().spriteTexture = Bands(40.0f);
+      object.Update(0.0f);
+      object.Update(0.05f);
+      device_->BeginScene();
+      device_->Clear(0, nullptr, gfx::D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+      renderer_.currentTarget = picture_;
+      renderer_.passState = TQ_2D_Light::PassFreshTarget;
+      object.Draw(renderer_);
+      renderer_.passState = 0;
+      device_->EndScene();
+      frames[whole ? 1 : 0] = Pixels();
+    }
+    device_->IgnoreDrawBoundsHints(false);
+    EXPECT_TRUE(frames[0] == frames[1]);
+    // The glow is there to be cut at all, and the picture stays far from it.
+    const std::vector<uint32_t>& frame = frames[0];
+    const auto lit = std::count_if(frame.begin(), frame.end(), [](uint32_t p) { return Luma(p) > Luma(kGrey) + 10; });
+    EXPECT_GT(lit, 200);
+    EXPECT_TRUE(gfx::testing::Near(frame[size_t(5) * kW + 190], kGrey, 3));
   }
 }
 
