@@ -161,6 +161,18 @@ std::shared_ptr<gfx::ShaderProgram> Effect::ProgramFor(const EffectPass& pass, b
   return slot;
 }
 
+bool Effect::PrepareProgram() {
+  for (const EffectTechnique& technique : description_->techniques)
+    for (const EffectPass& pass : technique.passes) {
+      const size_t made = programs_.size();
+      const auto program = ProgramFor(pass, false, false);
+      if (programs_.size() == made) continue;
+      if (program) device_.PreLoad(*program);
+      return true;
+    }
+  return false;
+}
+
 void Effect::SubmitPass() {
   const bool pretransformed =
       (device_.GetFVF() & gfx::D3DFVF_POSITION_MASK) == gfx::D3DFVF_XYZRHW && !active_pass_->vertex;

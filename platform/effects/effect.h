@@ -56,6 +56,13 @@ class Effect {
   void EndPass();
   void End();
 
+  // Makes one program that a pass of one of its techniques draws through and
+  // that is not made yet, for the textures set now and vertices placed by the
+  // device's transforms, and has the device compile it (Device::PreLoad), so
+  // that the first draw through it finds it ready. False when every one is
+  // made: a caller spreads the making over frames by calling again.
+  bool PrepareProgram();
+
   // Device loss and reset: the effect holds nothing the device loses.
   void OnLostDevice() {}
   void OnResetDevice() {}

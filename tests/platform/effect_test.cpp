@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/device/recording/recording_device.h"
 #include "platform/effects/effect_registry.h"
 
@@ -157,6 +159,53 @@ TEST_F(EffectTest, APassThatSamplesStage0LeavesTheCallersTextureThere) {
   effect.End();
   EXPECT_EQ(device.GetTexture(0), drawn);
   EXPECT_EQ(device.GetTexture(1), before);
+}
+
+// A device that keeps the programs it is asked to make ahead.
+class PreLoadingDevice : public gfx::RecordingDevice {
+ public:
+  using RecordingDevice::RecordingDevice;
+  void PreLoad(const gfx::ShaderProgram& program) override { made.push_back(&program); }
+  using RecordingDevice::PreLoad;
+  std::vector<const gfx::ShaderProgram*> made;
+};
+
+// Every pass of every technique gets its program ahead, once; the passes then
+// draw through those very programs when their vertices go through the
+// transforms and the textures are those set when they were made.
+TEST(EffectAhead, EveryPassIsMadeOnceAndItsDrawsFindIt) {
+  PreLoadingDevice device(32, 32);
+  Effect effect(device, TwoPassEffect());
+  auto picture = device.CreateTexture(4, 4, 1, 0, gfx::D3DFMT_A8R8G8B8, gfx::D3DPOOL_MANAGED);
+  effect.SetTexture("Picture", picture);
+  int calls = 0;
+  while (effect.PrepareProgram()) ASSERT_LE(++calls, 4);
+  // Main's two passes, Other's and OwnMatrix's: four passes, four programs.
+  ASSERT_EQ(device.made.size(), 4u);
+  EXPECT_FALSE(effect.PrepareProgram());
+  EXPECT_EQ(device.made.size(), 4u);
+
+  auto drawn = [&](const char* technique, uint32_t pass) {
+    effect.SetTechnique(technique);
+    effect.Begin();
+    effect.BeginPass(pass);
+    const gfx::ShaderProgram* program = device.GetShaderProgram().get();
+    effect.End();
+    return program;
+  };
+  device.SetFVF(gfx::D3DFVF_XYZ | gfx::D3DFVF_TEX1);
+  EXPECT_EQ(drawn("Main", 0), device.made[0]);
+  EXPECT_EQ(drawn("Main", 1), device.made[1]);
+  EXPECT_EQ(drawn("Other", 0), device.made[2]);
+  // A pass with its own vertex stage ignores the vertex format.
+  device.SetFVF(gfx::D3DFVF_XYZRHW | gfx::D3DFVF_TEX1);
+  EXPECT_EQ(drawn("OwnMatrix", 0), device.made[3]);
+  // Pre-transformed vertices need a program of their own, made at the draw.
+  const gfx::ShaderProgram* pixels = drawn("Main", 0);
+  EXPECT_EQ(std::find(device.made.begin(), device.made.end(), pixels), device.made.end());
+  // So do other textures: with the picture taken away there is more to make.
+  effect.SetTexture("Picture", nullptr);
+  EXPECT_TRUE(effect.PrepareProgram());
 }
 
 // A description of one technique called `technique` over a texture parameter.
