@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/device/recording/recording_device.h"
 #include "platform/effects/effect_registry.h"
@@ -170,42 +171,55 @@ class PreLoadingDevice : public gfx::RecordingDevice {
   std::vector<const gfx::ShaderProgram*> made;
 };
 
-// Every pass of every technique gets its program ahead, once; the passes then
-// draw through those very programs when their vertices go through the
-// transforms and the textures are those set when they were made.
+// Every pass of every technique gets its program ahead, once, and the variant
+// for the outside of hinted bounds where the pass reads zor_outside; the
+// passes then draw through those very programs when their vertices go through
+// the transforms and their textures are set.
 TEST(EffectAhead, EveryPassIsMadeOnceAndItsDrawsFindIt) {
   PreLoadingDevice device(32, 32);
-  Effect effect(device, TwoPassEffect());
+  auto description = std::make_shared<EffectDescription>(*TwoPassEffect());
+  EffectPass edged;
+  edged.fragment = std::make_shared<const std::string>("void main() { o_color = vec4(zor_outside); }\n");
+  description->techniques.push_back({"Edged", {edged}});
+  Effect effect(device, description);
+  int calls = 0;
+  while (effect.PrepareProgram()) ASSERT_LE(++calls, 6);
+  // Main's two passes, Other's, OwnMatrix's and Edged's with its outside variant.
+  ASSERT_EQ(device.made.size(), 6u);
+  EXPECT_FALSE(effect.PrepareProgram());
+  EXPECT_EQ(device.made.size(), 6u);
+
   auto picture = device.CreateTexture(4, 4, 1, 0, gfx::D3DFMT_A8R8G8B8, gfx::D3DPOOL_MANAGED);
   effect.SetTexture("Picture", picture);
-  int calls = 0;
-  while (effect.PrepareProgram()) ASSERT_LE(++calls, 4);
-  // Main's two passes, Other's and OwnMatrix's: four passes, four programs.
-  ASSERT_EQ(device.made.size(), 4u);
-  EXPECT_FALSE(effect.PrepareProgram());
-  EXPECT_EQ(device.made.size(), 4u);
-
   auto drawn = [&](const char* technique, uint32_t pass) {
     effect.SetTechnique(technique);
     effect.Begin();
     effect.BeginPass(pass);
-    const gfx::ShaderProgram* program = device.GetShaderProgram().get();
+    const std::pair<const gfx::ShaderProgram*, const gfx::ShaderProgram*> programs{
+        device.GetShaderProgram().get(), device.State().shader_outside.get()};
     effect.End();
-    return program;
+    return programs;
   };
   device.SetFVF(gfx::D3DFVF_XYZ | gfx::D3DFVF_TEX1);
-  EXPECT_EQ(drawn("Main", 0), device.made[0]);
-  EXPECT_EQ(drawn("Main", 1), device.made[1]);
-  EXPECT_EQ(drawn("Other", 0), device.made[2]);
+  EXPECT_EQ(drawn("Main", 0).first, device.made[0]);
+  EXPECT_EQ(drawn("Main", 1).first, device.made[1]);
+  EXPECT_EQ(drawn("Other", 0).first, device.made[2]);
+  {
+    gfx::ScopedDrawBounds bounds(&device, gfx::D3DRECT{0, 0, 8, 8}, true);
+    EXPECT_EQ(drawn("Edged", 0), std::make_pair(device.made[4], device.made[5]));
+  }
   // A pass with its own vertex stage ignores the vertex format.
   device.SetFVF(gfx::D3DFVF_XYZRHW | gfx::D3DFVF_TEX1);
-  EXPECT_EQ(drawn("OwnMatrix", 0), device.made[3]);
-  // Pre-transformed vertices need a program of their own, made at the draw.
-  const gfx::ShaderProgram* pixels = drawn("Main", 0);
-  EXPECT_EQ(std::find(device.made.begin(), device.made.end(), pixels), device.made.end());
-  // So do other textures: with the picture taken away there is more to make.
+  EXPECT_EQ(drawn("OwnMatrix", 0).first, device.made[3]);
+  // Pre-transformed vertices need a program of their own, made at the draw;
+  // so does a pass drawn without its textures.
+  auto made_ahead = [&](const gfx::ShaderProgram* p) {
+    return std::find(device.made.begin(), device.made.end(), p) != device.made.end();
+  };
+  EXPECT_FALSE(made_ahead(drawn("Main", 0).first));
+  device.SetFVF(gfx::D3DFVF_XYZ | gfx::D3DFVF_TEX1);
   effect.SetTexture("Picture", nullptr);
-  EXPECT_TRUE(effect.PrepareProgram());
+  EXPECT_FALSE(made_ahead(drawn("Main", 0).first));
 }
 
 // A description of one technique called `technique` over a texture parameter.
