@@ -12,6 +12,10 @@
 // the plain frame, "plain_ratio" the frame against the plain one (0 draws,
 // measured first), and "draws_in_8x" how many such draws fit in a frame of
 // eight plain frames.
+// BM_PassFloorMixed/<passes>/<layers> draws both in one frame: the passes,
+// then the layers over the back buffer, as a slide whose effects take passes
+// of their own and others lie over the picture; its counters are those above,
+// a draw being either kind.
 // Set against the player's figures (bench_fx_frame), it tells what of an
 // effect frame is the rasteriser's floor and what is ours.
 #include <SDL.h>
@@ -71,10 +75,8 @@ GLuint Texture(int w, int h, const void* pixels) {
   return texture;
 }
 
-void BM_PassFloor(benchmark::State& state) {
-  const int draws = int(state.range(0));
-  const bool layered = state.range(1) != 0;
-  const int passes = layered ? 0 : draws;
+void PassFloor(benchmark::State& state, int passes, int layers) {
+  const int draws = passes + layers;
   const zor::test::OffscreenGlWindow w(kWidth, kHeight);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -123,11 +125,11 @@ void BM_PassFloor(benchmark::State& state) {
       glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
       from = to;
     }
-    if (layered) {
+    if (layers > 0) {
       glEnable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       glBindTexture(GL_TEXTURE_2D, picture);
-      for (int layer = 0; layer < draws; ++layer) glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+      for (int layer = 0; layer < layers; ++layer) glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
       glDisable(GL_BLEND);
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbos[0]);
@@ -159,6 +161,15 @@ void BM_PassFloor(benchmark::State& state) {
   glDeleteVertexArrays(1, &vao);
   SDL_GL_DeleteContext(context);
 }
+
+void BM_PassFloor(benchmark::State& state) {
+  const int draws = int(state.range(0));
+  const bool layered = state.range(1) != 0;
+  PassFloor(state, layered ? 0 : draws, layered ? draws : 0);
+}
+
+void BM_PassFloorMixed(benchmark::State& state) { PassFloor(state, int(state.range(0)), int(state.range(1))); }
+
 BENCHMARK(BM_PassFloor)
     ->Args({0, 0})
     ->Args({1, 0})
@@ -166,6 +177,19 @@ BENCHMARK(BM_PassFloor)
     ->Args({10, 0})
     ->Args({5, 1})
     ->Args({20, 1})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The demo's image-effect slides as their passes and layers stand: "Colour"
+// (3, 2), "Shapes" (5, 1), "Copy to pattern" (7, 3), and each with the
+// composed frame its last reader hides left out.
+BENCHMARK(BM_PassFloorMixed)
+    ->Args({3, 2})
+    ->Args({2, 2})
+    ->Args({5, 1})
+    ->Args({4, 1})
+    ->Args({7, 3})
+    ->Args({6, 3})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

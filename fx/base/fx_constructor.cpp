@@ -262,6 +262,12 @@ std::optional<gfx::D3DRECT> TQ_FX_Constructor::MaskedMeshBounds(TQ_2D_Light& ren
                        context->WorldViewProj(mesh.node.world), device->GetViewport());
 }
 
+bool TQ_FX_Constructor::MainFxRedrawsWholeFrame() const {
+  // Outside its hinted bounds a full-screen draw goes through its outside
+  // variant (MaskedScreenQuadHint), so the hint leaves no pixel out.
+  return effect && mode.value != kOverPicture && effect->TechniqueReplaces("MainFX");
+}
+
 void TQ_FX_Constructor::DrawMainOrFX(TQ_2D_Light& renderer) {
   SetMaskPosition(renderer);
   if (mode.value != kOverPicture) {

@@ -71,6 +71,9 @@ class TQ_FX_Constructor : public TQ_ABObj_Constructor {
   virtual bool WantsOwnPass() const { return mode.value == kOwnPass; }
   virtual bool ReadsComposedBackground() const { return mode.value == kRendererPass; }
   virtual bool ClearPassTarget() const { return true; }
+  // Whether Render, in a full-screen mode, draws the screen quad whole through
+  // a technique that replaces what lies under it (SlideDrawItem).
+  virtual bool RedrawsWholeFrame() const { return false; }
   // Whether the effect's own geometry (mask, grid, centre, line) moves with
   // the offset an object group hands it.
   virtual bool FollowsOriginOffset() const { return false; }
@@ -163,6 +166,10 @@ class TQ_FX_Constructor : public TQ_ABObj_Constructor {
 
   // Names resource `id` of "common_res.dll" as the effect.
   void SetModuleEffect(int32_t id);
+  // RedrawsWholeFrame of an effect whose Render, once its effect is loaded,
+  // always ends in RenderDefault or DrawMainOrFX, the only draw it makes in a
+  // full-screen mode: the "MainFX" screen quad.
+  bool MainFxRedrawsWholeFrame() const;
   // CreateDeviceObjects' grid variant: a 2 x 2 grid over the effect quad.
   void MakeGrid();
   // Between -minimum and +maximum by a wave of type 2 or more; below 2 the
@@ -201,6 +208,7 @@ class TQ_BrushObj final : public TQ_ABObj {
   // 1 for an active full-screen effect whose pass the brush or the renderer opens.
   int32_t NeedsPass() const override;
   bool ReadsComposedBackground() const override { return effect_->ReadsComposedBackground(); }
+  bool RedrawsWholeFrame() const override { return effect_->RedrawsWholeFrame(); }
   void SetOriginOffset(float x, float y, float z) override { effect_->SetOriginOffset(x, y, z); }
   void Update(float localTime) override { effect_->Update(localTime); }
   int32_t GetKind() const override { return kKind; }

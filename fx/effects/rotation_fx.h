@@ -29,6 +29,7 @@ class TQ_RotationFX final : public FxKind<TQ_RotationFX, TQ_CentralBased> {
   void Update(float time) override;
   // "coord_transf", "offset", "mix_color", then the default draw.
   void Render(TQ_2D_Light& renderer) override;
+  bool RedrawsWholeFrame() const override { return MainFxRedrawsWholeFrame(); }
   bool FollowsOriginOffset() const override { return true; }
 
   // The turn B x R x A: R the rotation stretched along the ellipse, A and B

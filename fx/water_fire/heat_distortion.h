@@ -29,6 +29,7 @@ class TQ_HeatDistortion final : public FxKind<TQ_HeatDistortion, TQ_FX_Construct
   // SetCommonParams, "stenght", "Offset" = (T, -T) of the shimmer clock,
   // "bump_scale", "Bumpmap", DrawMainOrFX.
   void Render(TQ_2D_Light& renderer) override;
+  bool RedrawsWholeFrame() const override { return MainFxRedrawsWholeFrame(); }
 
   MediaSpeedParam shimmer;
   UINTSclaleTo<float> strength{0, 0.002f};

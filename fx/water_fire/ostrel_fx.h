@@ -30,6 +30,7 @@ class TQ_OstrelLinear final : public FxKind<TQ_OstrelLinear, TQ_DirectionBased> 
   void CreateDeviceObjects(const TextureRef& mask) override;
   // SetCommonParams, "Direction" = direction x amount, "Shift", DrawMainOrFX.
   void Render(TQ_2D_Light& renderer) override;
+  bool RedrawsWholeFrame() const override { return MainFxRedrawsWholeFrame(); }
   bool FollowsOriginOffset() const override { return true; }
 
  private:
@@ -53,6 +54,7 @@ class TQ_OstrelRadial final : public FxKind<TQ_OstrelRadial, TQ_CentralBased> {
   // "Center", "Amplitude" = (0, amplitude), or (amplitude, 0) with the axis
   // flag, "Shift", DrawMainOrFX.
   void Render(TQ_2D_Light& renderer) override;
+  bool RedrawsWholeFrame() const override { return MainFxRedrawsWholeFrame(); }
   bool FollowsOriginOffset() const override { return true; }
 
   UINTSclaleTo<float> amplitude{0, 0.005f};
@@ -79,6 +81,7 @@ class TQ_OstrelVortical final : public FxKind<TQ_OstrelVortical, TQ_CentralBased
   // ellipse turned and turned back), "ElipsDeform", "Amplitude" (negated
   // when the reverse flag is exactly 1), "Shift", DrawMainOrFX.
   void Render(TQ_2D_Light& renderer) override;
+  bool RedrawsWholeFrame() const override { return MainFxRedrawsWholeFrame(); }
 
   UINTSclaleTo<float> ellipseDeformation{0, 0.001f};
   // Whole degrees.

@@ -58,6 +58,20 @@ void Effect::SetTechnique(std::string_view name) {
   }
 }
 
+bool Effect::Replaces(std::string_view technique) const {
+  const EffectTechnique* named = nullptr;
+  for (const EffectTechnique& t : description_->techniques)
+    if (t.name == technique) named = &t;  // the one SetTechnique would take
+  if (!named || named->passes.size() != 1) return false;
+  const EffectPass& pass = named->passes[0];
+  bool blendOff = false;
+  for (const EffectRenderState& s : pass.render_states) {
+    if (s.state == gfx::D3DRS_ALPHABLENDENABLE) blendOff = s.value == 0;
+    if (s.state == gfx::D3DRS_COLORWRITEENABLE || (s.state == gfx::D3DRS_ALPHATESTENABLE && s.value != 0)) return false;
+  }
+  return blendOff && pass.fragment && pass.fragment->find("discard") == std::string::npos;
+}
+
 const std::string& Effect::Technique() const {
   static const std::string kNone;
   const EffectTechnique* t = Current();

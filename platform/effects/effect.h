@@ -37,6 +37,10 @@ class Effect {
 
   void SetTechnique(std::string_view name);
   const std::string& Technique() const;
+  // Whether the technique so named draws in one pass that writes every pixel
+  // it covers whole: blending and alpha test off, every colour channel,
+  // nothing discarded. What it covers then hides whatever lay there.
+  bool Replaces(std::string_view technique) const;
 
   // A float parameter gets `value` in its first component.
   void SetFloat(std::string_view name, float value);

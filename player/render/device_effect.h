@@ -23,6 +23,7 @@ class DeviceEffect final : public RenderEffect {
   }
   void SetVector(std::string_view name, const Vec4& value) override { effect_->SetVector(name, value); }
   void SetMatrix(std::string_view name, const Matrix& value) override { effect_->SetMatrix(name, value); }
+  bool TechniqueReplaces(std::string_view name) const override { return effect_->Replaces(name); }
 
   Effect& Get() { return *effect_; }
 

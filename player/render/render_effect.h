@@ -25,6 +25,9 @@ class RenderEffect {
   virtual void SetFloatArray(std::string_view name, const float* values, uint32_t count) = 0;
   virtual void SetVector(std::string_view name, const Vec4& value) = 0;
   virtual void SetMatrix(std::string_view name, const Matrix& value) = 0;
+  // Whether the technique so named writes every pixel it covers whole, in one
+  // pass: what it covers need not be drawn before it.
+  virtual bool TechniqueReplaces(std::string_view name) const { return false; }
 };
 
 // Runs `draw` once in every pass; `afterBeginPass` runs after each BeginPass.

@@ -19,6 +19,10 @@ class SlideDrawItem {
   virtual int32_t NeedsPass() const = 0;
   // Feeds the next object's composed background.
   virtual bool SetsPassFlag() const { return false; }
+  // Whether Render, reading the composed background, first draws the screen
+  // quad whole and opaque, in the place the renderer would lay the composed
+  // frame before it: the frame's last pass then need not lay it there.
+  virtual bool RedrawsWholeFrame() const { return false; }
   // Depth percent of the stored object: 100 lies on the picture.
   virtual uint32_t DepthPercent() const = 0;
   virtual void Render(TQ_2D_Light& renderer, int32_t& passCount) = 0;

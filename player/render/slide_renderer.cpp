@@ -185,13 +185,13 @@ void TQ_2D_Light::SetScreenQuadTransforms() {
   context.SetWorldTransform(screenQuad.node.world);
 }
 
-void TQ_2D_Light::DrawScreenQuadStrip(const TextureRef& texture) {
+void TQ_2D_Light::DrawScreenQuadStrip(const TextureRef& texture, bool draw) {
   gfx::Device* d = Device();
   if (!d) return;
   d->SetTexture(0, texture);
   d->SetFVF(WorldTexturedVertex::kFvf);
   d->SetStreamSource(0, screenQuad.vertices.buffer, 0, sizeof(WorldTexturedVertex));
-  d->DrawPrimitive(screenQuad.primitiveType, 0, screenQuad.primitiveCount);
+  if (draw) d->DrawPrimitive(screenQuad.primitiveType, 0, screenQuad.primitiveCount);
 }
 
 void TQ_2D_Light::DrawScreenQuad(const TextureRef& texture) {
@@ -238,13 +238,18 @@ void TQ_2D_Light::RenderObjects(const std::vector<SlideDrawItem*>& list, int32_t
       layerOpen = false;
     }
     if (item.IsActive()) {
+      const float f = ParallaxFactor(item.DepthPercent());
+      const Matrix parallax = MatrixTranslation(f * context.cameraOffset.x, f * context.cameraOffset.y,
+                                                f * context.cameraOffset.z);
       if (curReads) {
+        // The reader's quad lies where the composed frame would only when
+        // both take the same parallax shift.
+        readerHidesFrame_ = item.RedrawsWholeFrame() && parallax == context.parallax;
         SwitchPass(passCount, nextReads);
+        readerHidesFrame_ = false;
         if (passState & PassChained) passState |= PassReadsChained;
       }
-      const float f = ParallaxFactor(item.DepthPercent());
-      context.parallax = MatrixTranslation(f * context.cameraOffset.x, f * context.cameraOffset.y,
-                                           f * context.cameraOffset.z);
+      context.parallax = parallax;
       item.Render(*this, passCount);
       const bool chained = nextReads && (curReads || item.SetsPassFlag());
       passState = chained ? passState | PassChained : passState & ~uint32_t(PassChained);
@@ -270,7 +275,10 @@ void TQ_2D_Light::SwitchPass(int32_t& passCount, bool clear) {
       // opacity: drawn with the blending a fade quad left on, the frame would
       // show partly or not at all.
       if (gfx::Device* d = Device()) d->SetRenderState(gfx::D3DRS_ALPHABLENDENABLE, 0);
-      DrawScreenQuad(prev);
+      SetScreenQuadTransforms();
+      // Under a reader that redraws every pixel of it the frame would never
+      // show: its states are set as for the draw, the draw is left out.
+      DrawScreenQuadStrip(prev, !readerHidesFrame_);
     }
   } else {
     currentTarget = NextTarget(clear);

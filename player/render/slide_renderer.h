@@ -146,9 +146,9 @@ class TQ_2D_Light : public TQ_IOF_Item {
   // Draws the screen quad with `texture` through the camera.
   void DrawScreenQuad(const TextureRef& texture);
   // Its two halves: the camera's view and projection with the quad's world,
-  // then the strip with `texture`.
+  // then the strip with `texture` (its states alone when not `draw`).
   void SetScreenQuadTransforms();
-  void DrawScreenQuadStrip(const TextureRef& texture);
+  void DrawScreenQuadStrip(const TextureRef& texture, bool draw = true);
   void AllocateTargets();
   // A coloured quad of layout V with diffuse colour and alpha.
   template <class V>
@@ -156,6 +156,9 @@ class TQ_2D_Light : public TQ_IOF_Item {
 
  private:
   SplitBatch split_;  // DrawLargeBatch's, kept for its memory
+  // Set while RenderObjects switches the pass for a reader that redraws the
+  // whole frame where the composed frame would lie (RedrawsWholeFrame).
+  bool readerHidesFrame_ = false;
   SmartCalbackCtrl<TQ_2D_Light> on_picture_changed_{&TQ_2D_Light::ReloadPicture, this, &pictureLink};
 };
 

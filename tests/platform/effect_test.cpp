@@ -52,6 +52,36 @@ TEST_F(EffectTest, UnknownNamesChangeNothingAndShortArraysWriteTheLeadingCompone
   EXPECT_EQ((*effect.GetFloats("World"))[12], 12.0f);
 }
 
+// A technique replaces what it covers only in one pass that writes its
+// pixels whole: blending and alpha test off, no channel masked, nothing
+// discarded. Of two techniques of one name, the one SetTechnique takes counts.
+TEST(EffectReplaces, OnlyOneWholeWritingPassReplaces) {
+  const auto body = std::make_shared<const std::string>("void main() { o_color = vec4(1.0); }\n");
+  const auto discarding = std::make_shared<const std::string>("void main() { if (v_tex0.x > 0.5) discard; o_color = vec4(1.0); }\n");
+  const EffectPass opaque{body, nullptr, {{D3DRS_ALPHABLENDENABLE, 0}}, {}};
+  EffectPass blended = opaque, unstated = opaque, masked = opaque, tested = opaque, untested = opaque, cut = opaque;
+  blended.render_states = {{D3DRS_ALPHABLENDENABLE, 1}};
+  unstated.render_states = {};  // blending as the caller left it
+  masked.render_states.push_back({gfx::D3DRS_COLORWRITEENABLE, 0x7});
+  tested.render_states.push_back({gfx::D3DRS_ALPHATESTENABLE, 1});
+  untested.render_states.push_back({gfx::D3DRS_ALPHATESTENABLE, 0});
+  cut.fragment = discarding;
+  auto d = std::make_shared<EffectDescription>();
+  d->techniques = {{"Opaque", {opaque}},     {"Blended", {blended}},   {"Unstated", {unstated}},
+                   {"Masked", {masked}},     {"Tested", {tested}},     {"Untested", {untested}},
+                   {"Discards", {cut}},      {"TwoPasses", {opaque, opaque}}, {"Twice", {opaque}},
+                   {"Twice", {blended}},     {"None", {}}};
+  gfx::RecordingDevice device{8, 8};
+  const Effect effect{device, d};
+  const struct {
+    const char* technique;
+    bool replaces;
+  } cases[] = {{"Opaque", true},  {"Blended", false},   {"Unstated", false}, {"Masked", false},
+               {"Tested", false}, {"Untested", true},   {"Discards", false}, {"TwoPasses", false},
+               {"Twice", false},  {"None", false},      {"Missing", false}};
+  for (const auto& c : cases) EXPECT_EQ(effect.Replaces(c.technique), c.replaces) << c.technique;
+}
+
 TEST_F(EffectTest, PassesSetTheirStatesAndEndRestoresThem) {
   device.SetRenderState(D3DRS_SRCBLEND, gfx::D3DBLEND_SRCALPHA);
   const uint32_t address = device.GetSamplerState(0, gfx::D3DSAMP_ADDRESSU);

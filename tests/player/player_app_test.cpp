@@ -21,6 +21,7 @@
 #include "player/device/device_record.h"
 #include "player/render/vertex_layouts.h"
 #include "player/show/slide_show.h"
+#include "tests/support/frame_log.h"
 #include "tests/support/sdl_window_fixture.h"
 
 namespace zor {
@@ -276,63 +277,6 @@ TEST_F(PlayerAppTest, AnExistingPathIsPlayedFullScreenAnyOtherInTheWindow) {
   EXPECT_NE(dynamic_cast<TQ_SlideShow_Light*>(other->Root()), nullptr);
 }
 
-// Every clear and draw of a frame, one line each, with the sizes of the
-// target, the viewport and the textures told as a multiple of the back buffer
-// where they are one ("x3"); the multiples met are gathered in `multiples`.
-class FrameLog {
- public:
-  FrameLog(const gfx::RecordingDevice& device, std::set<uint32_t>& multiples)
-      : width_(uint32_t(device.BackBufferWidth())), height_(uint32_t(device.BackBufferHeight())),
-        multiples_(multiples) {
-    size_t clear = 0;
-    for (const gfx::RecordedDraw& draw : device.Draws()) {
-      for (; clear < device.Clears().size() && device.Clears()[clear].changes_before <= draw.changes_before; ++clear)
-        Clear(device.Clears()[clear]);
-      Draw(draw);
-    }
-    for (; clear < device.Clears().size(); ++clear) Clear(device.Clears()[clear]);
-  }
-  std::vector<std::string> lines;
-
- private:
-  std::string Size(uint32_t w, uint32_t h) {
-    if (w >= width_ && w % width_ == 0 && w / width_ * height_ == h) {
-      multiples_.insert(w / width_);
-      return "x";
-    }
-    return std::to_string(w) + "*" + std::to_string(h);
-  }
-  std::string Target(const gfx::Surface* target) {
-    if (!target) return "none";
-    const gfx::D3DSURFACE_DESC d = target->GetDesc();
-    return Size(d.Width, d.Height);
-  }
-  void Clear(const gfx::RecordedClear& c) {
-    std::ostringstream line;
-    line << "clear " << c.flags << " " << c.color << " " << c.rects.size() << " "
-         << Size(c.viewport.Width, c.viewport.Height);
-    lines.push_back(line.str());
-  }
-  void Draw(const gfx::RecordedDraw& d) {
-    const gfx::DeviceState& s = d.state;
-    std::ostringstream line;
-    line << "draw " << d.call.type << " " << d.call.primitive_count << " " << d.call.vertex_count << " "
-         << d.call.stride << " " << d.indices.size() << " fvf " << s.fvf << " into " << Target(s.render_target.get())
-         << " view " << Size(s.viewport.Width, s.viewport.Height) << " depth " << (s.depth_stencil != nullptr)
-         << " program " << (s.shader ? std::hash<std::string>()(s.shader->FragmentMain()) : 0) << " states";
-    for (uint32_t v : s.render) line << " " << v;
-    for (int i = 0; i < gfx::kMaxTextureStages; ++i) {
-      line << " | " << (s.textures[i] ? Size(s.textures[i]->Width(), s.textures[i]->Height()) : "-");
-      for (uint32_t v : s.stage[i]) line << " " << v;
-      for (uint32_t v : s.sampler[i]) line << " " << v;
-    }
-    lines.push_back(line.str());
-  }
-
-  uint32_t width_, height_;
-  std::set<uint32_t>& multiples_;
-};
-
 // Every slide of the embedded demo drawn on a device that reports a software
 // rasteriser goes through the same clears and draws, with the same states and
 // textures, as on one that does not (a GPU): only the size of the targets the
@@ -364,7 +308,7 @@ TEST_F(PlayerAppTest, DemoSlidesDrawTheSameInSoftwareSaveTheTargetSize) {
       for (int frame = 0; frame < 4; ++frame) {
         device.ClearLog();
         app.GetFramework().Render3DEnvironment();
-        const FrameLog log(device, played.multiples.back());
+        const test::FrameLog log(device, played.multiples.back());
         played.slides.back().insert(played.slides.back().end(), log.lines.begin(), log.lines.end());
       }
     }

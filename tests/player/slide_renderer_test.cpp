@@ -38,6 +38,7 @@ class FakeItem : public SlideDrawItem {
       : log_(log), name_(std::move(name)), reads_(reads), passes_(passes), active_(active) {}
   bool IsActive() const override { return active_; }
   bool ReadsComposedBackground() const override { return reads_; }
+  bool RedrawsWholeFrame() const override { return redraws; }
   int32_t NeedsPass() const override { return passes_; }
   uint32_t DepthPercent() const override { return depth; }
   void Render(TQ_2D_Light& renderer, int32_t& passCount) override {
@@ -47,6 +48,7 @@ class FakeItem : public SlideDrawItem {
   }
 
   uint32_t depth = 100;
+  bool redraws = false;
   TextureRef seen;
   Matrix parallax;
 
@@ -195,6 +197,43 @@ TEST_F(SlideRendererTest, TheComposedFrameReplacesTheClearedScreen) {
   renderer_.RenderObjects({&reader, &plain}, 1);
   ASSERT_EQ(Device().Draws().size(), 1u);
   EXPECT_EQ(Device().Draws()[0].state.render[gfx::D3DRS_ALPHABLENDENABLE], 0u);
+}
+
+// A reader that redraws every pixel of the screen quad, where the composed
+// frame would lie, hides that frame: the last pass leaves its draw out and
+// sets what it would have set, so that the draws after it meet the same
+// states. Elsewhere (a reader that does not, or one shifted by another
+// parallax while the camera moves) the frame is drawn.
+TEST_F(SlideRendererTest, TheComposedFrameIsLeftOutUnderAReaderThatRedrawsItWhole) {
+  struct Case {
+    bool redraws;
+    uint32_t depth;
+    Vec3 cameraOffset;
+    size_t draws;
+  };
+  for (const Case& c : {Case{false, 100, {}, 1}, Case{true, 100, {}, 0}, Case{true, 100, {10, 20, 0}, 0},
+                        Case{true, 50, {10, 20, 0}, 1}, Case{true, 50, {}, 0}}) {
+    SCOPED_TRACE(std::to_string(c.redraws) + " depth " + std::to_string(c.depth) + " camera " +
+                 std::to_string(c.cameraOffset.x));
+    context_.parallax = Matrix{};
+    context_.cameraOffset = c.cameraOffset;
+    FakeItem reader(log_, "reader", true, 1), plain(log_, "plain", false, 0);
+    reader.redraws = c.redraws;
+    reader.depth = c.depth;
+    Device().SetRenderState(gfx::D3DRS_ALPHABLENDENABLE, 1);
+    renderer_.BeginFrame();
+    renderer_.DrawBackground(0);
+    const TextureRef composed = renderer_.targets.current;
+    Device().SetTexture(0, nullptr);
+    Device().ClearLog();
+    renderer_.RenderObjects({&reader, &plain}, 1);
+    EXPECT_EQ(Device().GetRenderTarget(0).get(), Device().GetBackBuffer().get());
+    ASSERT_EQ(Device().Draws().size(), c.draws);
+    EXPECT_EQ(Device().GetTexture(0), composed);
+    EXPECT_EQ(Device().GetFVF(), WorldTexturedVertex::kFvf);
+    EXPECT_EQ(Device().GetRenderState(gfx::D3DRS_ALPHABLENDENABLE), 0u);
+    EXPECT_EQ(reader.parallax.m[3][0], c.depth == 50 ? c.cameraOffset.x : 0.0f);
+  }
 }
 
 TEST_F(SlideRendererTest, SingleReaderShowsThePictureAndReadsTheComposedTexture) {

@@ -3,10 +3,12 @@
 // themselves, and the effect a link resolves to.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "fx/effects/background_copy.h"
+#include "fx/effects/blure_fx.h"
 #include "fx/effects/color_shift_fx.h"
 #include "fx/effects/light_fx.h"
 #include "fx/effects/light_fx_ii.h"
@@ -51,6 +53,18 @@ class FxPasses : public RecordingRenderTest {
   TQ_BrushObj& Brush(size_t i) { return dynamic_cast<TQ_BrushObj&>(*slide_.firstRender[i]); }
   void Frame() { slide_.Render(slide_.firstRender); }
 
+  // A link to an entry with bytes behind it in `document`'s store, which
+  // resolves to the owner's family.
+  static LinkKey Carry(TQ_DocResManager& document, const char16_t* path) {
+    const LinkKey link{path, 7};
+    EmbeddedFile bytes;
+    bytes.path = path;
+    bytes.bytes = {1, 2, 3};
+    bytes.size = 3;
+    AppendRecordCopy(document.GetLinkFiles(link), bytes);
+    return link;
+  }
+
   TQ_SlideContainer slide_;
   SwitchLog* renderer_ = nullptr;
   TextureRef picture_;
@@ -94,6 +108,48 @@ TEST_F(FxPasses, TheModeSaysWhoOpensThePassAndWhatTheBackgroundIs) {
     }
     // The frame ends on the back buffer.
     EXPECT_EQ(Device().GetRenderTarget(0).get(), Device().GetBackBuffer().get());
+  }
+}
+
+// An effect whose full-screen draw is the "MainFX" screen quad, replacing
+// what lies under it, redraws the whole frame: read last, the composed frame
+// is not laid under it. Without an effect, over the picture, or drawing its
+// own way (the blur's three passes, light II's blend techniques) it does not.
+TEST_F(FxPasses, EffectsThatRedrawTheWholeFrameHideTheComposedOne) {
+  TQ_DocResManager document;
+  document.MakeCurrent();
+  const LinkKey carried = Carry(document, u"effect.fxo");
+  const struct {
+    const char* what;
+    std::function<std::unique_ptr<TQ_FX_Constructor>()> make;
+    int32_t mode;
+    LinkKey link;
+    bool redraws;
+  } cases[] = {
+      {"colour shift read by the renderer", [] { return std::make_unique<TQ_ColorShiftFX>(); }, 2, carried, true},
+      {"colour shift in its own pass", [] { return std::make_unique<TQ_ColorShiftFX>(); }, 1, carried, true},
+      {"colour shift over the picture", [] { return std::make_unique<TQ_ColorShiftFX>(); }, 0, carried, false},
+      {"colour shift without an effect", [] { return std::make_unique<TQ_ColorShiftFX>(); }, 2, {u"", 7}, false},
+      {"blur", [] { return std::make_unique<TQ_BlureFX>(); }, 2, carried, false},
+      {"light II", [] { return std::make_unique<TQ_LightFX_II>(); }, 2, carried, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<TQ_FX_Constructor> stored = c.make();
+    stored->mode.value = c.mode;
+    stored->effectFile.SetKey(c.link);
+    slide_.firstRender.clear();
+    slide_.firstRender.emplace_back(stored->CreateRenderObject());
+    EXPECT_EQ(slide_.firstRender[0]->RedrawsWholeFrame(), c.redraws);
+    if (c.mode != 2 || !c.redraws) continue;
+    // The picture into the pass target, then the effect straight onto the
+    // screen, and nothing between them.
+    Device().ClearLog();
+    Frame();
+    ASSERT_EQ(Device().Draws().size(), 2u);
+    EXPECT_EQ(Device().Draws()[0].state.textures[0], picture_);
+    EXPECT_EQ(Device().Draws()[1].state.render_target.get(), Device().GetBackBuffer().get());
+    EXPECT_EQ(Device().Draws()[1].state.render[gfx::D3DRS_ALPHABLENDENABLE], 0u);
   }
 }
 
@@ -157,12 +213,7 @@ TEST_F(FxPasses, LostTargetsAreMadeAgainAtDrawTime) {
 TEST_F(FxPasses, LinksResolveToTheOwnersFamilyOrTheModulesEffect) {
   TQ_DocResManager document;
   document.MakeCurrent();
-  const LinkKey carried{u"light.fxo", 7};
-  EmbeddedFile bytes;
-  bytes.path = u"light.fxo";
-  bytes.bytes = {1, 2, 3};
-  bytes.size = 3;
-  AppendRecordCopy(document.GetLinkFiles(carried), bytes);
+  const LinkKey carried = Carry(document, u"light.fxo");
   // Parameters only one family has tell the effects apart.
   const struct {
     const char* what;
