@@ -109,6 +109,10 @@ class Device {
   // uploaded) now rather than at the first draw that reads or renders into it,
   // as Direct3D's PreLoad does. Nothing on a back end that keeps none.
   virtual void PreLoad(const Texture& texture) {}
+  // Compiles and links the back end's program of `program` now rather than
+  // at its first draw, which then finds it made. Nothing on a back end that
+  // keeps none.
+  virtual void PreLoad(const ShaderProgram& program) {}
 
   // ---- render targets ----
   std::shared_ptr<Surface> GetBackBuffer() const { return back_buffer_; }

@@ -151,14 +151,20 @@ void Effect::CommitChanges() {
   if (active_pass_) SubmitPass();
 }
 
-std::shared_ptr<gfx::ShaderProgram> Effect::ProgramFor(const EffectPass& pass, bool pretransformed, bool outside) {
+uint64_t Effect::BoundTextures(bool all) const {
   const auto& params = description_->parameters;
   uint64_t bound = 0, bit = 1;
   for (size_t i = 0; i < params.size() && bit; ++i) {
     if (!params[i].IsTexture()) continue;
-    if (values_[i].texture) bound |= bit;
+    if (all || values_[i].texture) bound |= bit;
     bit <<= 1;
   }
+  return bound;
+}
+
+std::shared_ptr<gfx::ShaderProgram> Effect::ProgramFor(const EffectPass& pass, bool pretransformed, uint64_t bound,
+                                                       bool outside) {
+  const auto& params = description_->parameters;
   auto& slot = programs_[{&pass, pretransformed, bound, outside}];
   if (!slot) {
     std::string constants = outside ? "const float zor_outside = 1.0;\n" : "const float zor_outside = 0.0;\n";
@@ -175,13 +181,31 @@ std::shared_ptr<gfx::ShaderProgram> Effect::ProgramFor(const EffectPass& pass, b
   return slot;
 }
 
+bool Effect::PrepareProgram() {
+  const uint64_t bound = BoundTextures(true);
+  for (const EffectTechnique& technique : description_->techniques)
+    for (const EffectPass& pass : technique.passes)
+      for (const bool outside : {false, true}) {
+        // Only a pass that tells the outside of hinted bounds apart draws it
+        // through a variant of its own.
+        if (outside && (!pass.fragment || pass.fragment->find("zor_outside") == std::string::npos)) continue;
+        const size_t made = programs_.size();
+        const auto program = ProgramFor(pass, false, bound, outside);
+        if (programs_.size() == made) continue;
+        if (program) device_.PreLoad(*program);
+        return true;
+      }
+  return false;
+}
+
 void Effect::SubmitPass() {
   const bool pretransformed =
       (device_.GetFVF() & gfx::D3DFVF_POSITION_MASK) == gfx::D3DFVF_XYZRHW && !active_pass_->vertex;
-  const auto program = ProgramFor(*active_pass_, pretransformed, false);
+  const uint64_t bound = BoundTextures(false);
+  const auto program = ProgramFor(*active_pass_, pretransformed, bound, false);
   if (!program) return;
   // The variant for the outside of hinted bounds, made only where asked for.
-  const auto outside = device_.OutsideVariantHinted() ? ProgramFor(*active_pass_, pretransformed, true) : nullptr;
+  const auto outside = device_.OutsideVariantHinted() ? ProgramFor(*active_pass_, pretransformed, bound, true) : nullptr;
   const auto& params = description_->parameters;
   int stage = int(FirstParameterStage(*active_pass_));
   for (gfx::ShaderProgram* p : {program.get(), outside.get()}) {

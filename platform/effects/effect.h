@@ -60,6 +60,16 @@ class Effect {
   void EndPass();
   void End();
 
+  // Makes one program that a pass of one of its techniques draws through and
+  // that is not made yet, and has the device compile it (Device::PreLoad), so
+  // that the first draw through it finds it ready: for vertices placed by the
+  // device's transforms and every texture parameter set (the drawing code
+  // sets the textures its passes read, mostly just before it draws), and the
+  // variant for the outside of hinted bounds of a pass that reads
+  // zor_outside. False when every one is made: a caller spreads the making
+  // over frames by calling again.
+  bool PrepareProgram();
+
   // Device loss and reset: the effect holds nothing the device loses.
   void OnLostDevice() {}
   void OnResetDevice() {}
@@ -92,7 +102,11 @@ class Effect {
   std::optional<size_t> IndexOf(std::string_view name) const;
   const EffectTechnique* Current() const;
   void SubmitPass();
-  std::shared_ptr<gfx::ShaderProgram> ProgramFor(const EffectPass& pass, bool pretransformed, bool outside);
+  // Bit i set for the i-th texture parameter when it holds a texture, or for
+  // every one with `all`.
+  uint64_t BoundTextures(bool all) const;
+  std::shared_ptr<gfx::ShaderProgram> ProgramFor(const EffectPass& pass, bool pretransformed, uint64_t bound,
+                                                 bool outside);
 
   gfx::Device& device_;
   std::shared_ptr<const EffectDescription> description_;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "core/io/archive.h"
@@ -446,6 +447,13 @@ const EffectFamily* EffectFor(const LinkKey& link, std::string_view family, cons
 }  // namespace
 
 std::shared_ptr<Effect> TQ_DocResManager::GetEffect(const LinkKey& link, std::string_view family) {
+  std::shared_ptr<Effect>& entry = MakeEffect(link, family);
+  if (entry && effects_taken_ && std::find(effects_taken_->begin(), effects_taken_->end(), entry) == effects_taken_->end())
+    effects_taken_->push_back(entry);
+  return entry;
+}
+
+std::shared_ptr<Effect>& TQ_DocResManager::MakeEffect(const LinkKey& link, std::string_view family) {
   std::shared_ptr<Effect>& entry = effects_[link];
   if (entry) return entry;
   EmbeddedFile e;

@@ -92,6 +92,10 @@ class TQ_DocResManager : public TQ_IOF_Item, public ZOR_DocResManager {
   // empty path, a link with nothing behind it (another module, a file that is
   // not there), or a family we have not built gets none.
   std::shared_ptr<Effect> GetEffect(const LinkKey& link, std::string_view family);
+  // While set, every effect GetEffect hands out is also added to `taken`
+  // (once): a slide learns as it is prepared which effects its objects draw
+  // with, to have their programs made before its first frame. Null stops.
+  void NoteEffectsTaken(std::vector<std::shared_ptr<Effect>>* taken) { effects_taken_ = taken; }
   std::unique_ptr<TQ_ImageFileLink> ResolveImageLink(const EmbeddedFile& record);
   std::unique_ptr<TQ_ImageFileLink> ResolveImageLinkFrames(const EmbeddedFileList& records,
                                                            const std::vector<float>& delays);
@@ -103,6 +107,8 @@ class TQ_DocResManager : public TQ_IOF_Item, public ZOR_DocResManager {
                                   uint32_t filter);
 
  private:
+  // GetEffect's slot for `link`, its effect made when there is none yet.
+  std::shared_ptr<Effect>& MakeEffect(const LinkKey& link, std::string_view family);
   // Hands the pictures of the records it keeps to `carried` as they are read.
   void ReadLinkFiles(TQ_IOF_Archive& archive, std::map<LinkKey, EmbeddedFileList>& into,
                      CarriedPictures* carried = nullptr);
@@ -127,6 +133,7 @@ class TQ_DocResManager : public TQ_IOF_Item, public ZOR_DocResManager {
   std::map<LinkKey, LoadedMesh> link_meshes_;
   std::map<GuidKey, TextureRef> guid_textures_;
   std::map<LinkKey, std::shared_ptr<Effect>> effects_;
+  std::vector<std::shared_ptr<Effect>>* effects_taken_ = nullptr;
   std::map<GuidKey, RenderTargetPair> canvases_;
   DocViewSettings view_settings_;
   // Keys whose pictures the module carries but that made no texture, one set

@@ -94,21 +94,18 @@ void TQ_2D_Light::OnResetDevice() {
 }
 
 void TQ_2D_Light::AllocateTargets() {
-  if (std::exchange(targets_ahead_, false)) return;
   if (CurrentDevice()) CreateBackBufferTargets(targets);
 }
 
-void TQ_2D_Light::PrepareTargetsAhead() {
+void TQ_2D_Light::PrepareAhead() {
   gfx::Device* device = Device();
-  if (targets_ahead_ || !device) return;
+  if (!device) return;
   AllocateTargets();
-  for (const TextureRef& texture : {targets.textures[0], targets.textures[1], targets.spare})
+  for (const TextureRef& texture : {targets.textures[0], targets.textures[1], targets.spare, GetPictureTexture()})
     if (texture) device->PreLoad(*texture);
-  targets_ahead_ = true;
 }
 
 void TQ_2D_Light::OnLostDevice() {
-  targets_ahead_ = false;
   targets.Release();
   currentTarget.reset();
   lockStack = {};

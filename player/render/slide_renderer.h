@@ -92,9 +92,10 @@ class TQ_2D_Light : public TQ_IOF_Item {
   virtual void OnResetDevice();
   virtual void OnLostDevice();
   // Makes the off-screen targets while another slide plays and has the device
-  // make their storage, so that this slide's first frame finds them ready;
-  // the reset of its activation then keeps them.
-  void PrepareTargetsAhead();
+  // make their storage and upload the picture, so that this slide's first
+  // frame finds them ready; the reset of its activation keeps targets that
+  // already have the size it asks for (CreateBackBufferTargets).
+  void PrepareAhead();
   virtual void DrawBorders();
   virtual void DrawBackground(int32_t ignored);
   virtual void UpdateCamera(float time) { camera.Update(time); }
@@ -158,7 +159,6 @@ class TQ_2D_Light : public TQ_IOF_Item {
   // Set while RenderObjects switches the pass for a reader that redraws the
   // whole frame where the composed frame would lie (RedrawsWholeFrame).
   bool readerHidesFrame_ = false;
-  bool targets_ahead_ = false;  // made by PrepareTargetsAhead and not drawn into since
   SmartCalbackCtrl<TQ_2D_Light> on_picture_changed_{&TQ_2D_Light::ReloadPicture, this, &pictureLink};
 };
 

@@ -1,8 +1,11 @@
 #include "player/show/slide_container.h"
 
+#include <algorithm>
+
 #include "core/io/archive.h"
 #include "platform/device/device.h"
 #include "player/device/device_record.h"
+#include "player/document/doc_res_manager.h"
 #include "player/show/guid_map.h"
 #include "player/show/render_object.h"
 
@@ -76,14 +79,27 @@ void TQ_SlideContainer::Prepare() {
     renderer->MapPicture(QuadRect::FromSize(1.0f, 1.0f));
   }
   SetCurrentTimingDirectory(&GuidMap::Instance());
+  TQ_DocResManager* document = CurrentDocument();
+  if (document) document->NoteEffectsTaken(&effects_);
   GuidSharingMap sharing;
   for (const auto& object : firstObjects)
     if (object) object->GetOrCreateRenderObject(firstRender, sharing);
   for (const auto& made : firstRender) made->StartTimeline();
   for (const auto& object : secondObjects)
     if (object) secondRender.emplace_back(object->CreateRenderObject());
+  if (document) document->NoteEffectsTaken(nullptr);
   firstObjects.clear();
   secondObjects.clear();
+}
+
+bool TQ_SlideContainer::PrepareAhead(std::chrono::steady_clock::time_point deadline) {
+  const size_t done = 1 + effects_.size();
+  if (ahead_ == 0 && renderer) renderer->PrepareAhead();
+  ahead_ = std::max<size_t>(ahead_, 1);
+  do {
+    while (ahead_ < done && !effects_[ahead_ - 1]->PrepareProgram()) ++ahead_;
+  } while (ahead_ < done && std::chrono::steady_clock::now() < deadline);
+  return ahead_ == done;
 }
 
 void TQ_SlideContainer::Render(const RenderObjList& list) {
@@ -112,6 +128,7 @@ void TQ_SlideContainer::SetObjectsActive(bool active) {
 }
 
 void TQ_SlideContainer::OnLostDevice() {
+  ahead_ = 0;
   for (const auto& object : firstRender) object->DataOnLostDevice();
   if (renderer) renderer->OnLostDevice();
 }

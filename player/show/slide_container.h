@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <string_view>
 #include <memory>
@@ -8,6 +9,7 @@
 #include "core/params/undo_ctrl.h"
 #include "core/safe_ptr.h"
 #include "core/zor_string.h"
+#include "platform/effects/effect.h"
 #include "player/show/scene_object.h"
 #include "player/render/slide_renderer.h"
 
@@ -31,8 +33,15 @@ class TQ_SlideContainer : public TQ_IOF_Item {
   bool Save(TQ_IOF_Archive& archive) const override;
 
   // Builds the render objects (sharing one among objects of equal GUID in the
-  // first list) and drops the stored objects.
+  // first list), noting the effects they take, and drops the stored objects.
   void Prepare();
+  // Makes, before the slide's first frame is due, what that frame would
+  // otherwise make: the renderer's off-screen targets and picture, then the
+  // programs of the effects its objects took, one after the other until
+  // `deadline` (at least one a call), so that a caller spreads them over the
+  // frames of the slide before. True when it finds nothing left to make; a
+  // lost device has the targets made again.
+  bool PrepareAhead(std::chrono::steady_clock::time_point deadline);
   void Render(const RenderObjList& list);
   void SetFitMode(int32_t mode);
   void SetObjectsActive(bool active);
@@ -53,6 +62,12 @@ class TQ_SlideContainer : public TQ_IOF_Item {
   RenderObjList secondRender;
   std::vector<std::unique_ptr<TQ_ABObj_Constructor>> firstObjects;
   std::vector<std::unique_ptr<TQ_ABObj_Constructor>> secondObjects;
+
+ private:
+  std::vector<std::shared_ptr<Effect>> effects_;  // taken by the render objects as they were made
+  // What PrepareAhead has made: 0 nothing, then 1 + i once the renderer's
+  // targets and the programs of the effects before the i-th are made.
+  size_t ahead_ = 0;
 };
 
 }  // namespace zor

@@ -1,6 +1,7 @@
 #include "player/show/slide_show.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "core/chrono/chrono_clock.h"
@@ -23,6 +24,9 @@ TQ_SlideShow_Light* playing = nullptr;
 float ClampFade(float a) { return a > 1.0f ? 1.0f : (a >= 0.0f ? a : 0.0f); }
 
 constexpr float kTrimInterval = 1.0f;
+// How long a frame may spend making what the next slide's first frame needs:
+// a quarter of a 60 Hz frame, as the device's uploads after a frame.
+constexpr std::chrono::microseconds kAheadBudget{4000};
 
 }  // namespace
 
@@ -111,7 +115,7 @@ void TQ_SlideShow_Light::Update(float t) {
 
 void TQ_SlideShow_Light::PrepareNextSlide() {
   if (std::exchange(entered_, false) || slides.size() < 2 || current_->mode.value == TQ_SlideContainer::kStay) return;
-  if (TQ_2D_Light* renderer = slides[static_cast<uint32_t>(next_index_)]->Renderer()) renderer->PrepareTargetsAhead();
+  slides[static_cast<uint32_t>(next_index_)]->PrepareAhead(std::chrono::steady_clock::now() + kAheadBudget);
 }
 
 void TQ_SlideShow_Light::SwitchTo(uint32_t index, float start) {
@@ -173,6 +177,8 @@ void TQ_SlideShow_Light::OnResetDevice() {
 void TQ_SlideShow_Light::PrepareSlides() {
   playing = this;
   for (const auto& slide : slides) slide->Prepare();
+  // The project is still loading: the first slide is made ready whole.
+  if (!slides.empty()) slides[0]->PrepareAhead(std::chrono::steady_clock::time_point::max());
 }
 
 void TQ_SlideShow_Light::SetFitMode(int32_t mode) {

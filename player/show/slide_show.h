@@ -74,7 +74,7 @@ class TQ_SlideShow_Light : public TQ_IOF_Item, public ShowRoot {
  private:
   void SwitchTo(uint32_t index, float start);
   // From the second frame of a slide on, the slide to come makes what its
-  // first frame would otherwise make.
+  // first frame would otherwise make, a few milliseconds of it a frame.
   void PrepareNextSlide();
 
   TQ_SafePtr<TQ_SlideContainer> current_ = TQ_SafePtr<TQ_SlideContainer>::Null();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "platform/device/recording/recording_device.h"
 #include "platform/effects/effect_registry.h"
 
@@ -187,6 +190,66 @@ TEST_F(EffectTest, APassThatSamplesStage0LeavesTheCallersTextureThere) {
   effect.End();
   EXPECT_EQ(device.GetTexture(0), drawn);
   EXPECT_EQ(device.GetTexture(1), before);
+}
+
+// A device that keeps the programs it is asked to make ahead.
+class PreLoadingDevice : public gfx::RecordingDevice {
+ public:
+  using RecordingDevice::RecordingDevice;
+  void PreLoad(const gfx::ShaderProgram& program) override { made.push_back(&program); }
+  using RecordingDevice::PreLoad;
+  std::vector<const gfx::ShaderProgram*> made;
+};
+
+// Every pass of every technique gets its program ahead, once, and the variant
+// for the outside of hinted bounds where the pass reads zor_outside; the
+// passes then draw through those very programs when their vertices go through
+// the transforms and their textures are set.
+TEST(EffectAhead, EveryPassIsMadeOnceAndItsDrawsFindIt) {
+  PreLoadingDevice device(32, 32);
+  auto description = std::make_shared<EffectDescription>(*TwoPassEffect());
+  EffectPass edged;
+  edged.fragment = std::make_shared<const std::string>("void main() { o_color = vec4(zor_outside); }\n");
+  description->techniques.push_back({"Edged", {edged}});
+  Effect effect(device, description);
+  int calls = 0;
+  while (effect.PrepareProgram()) ASSERT_LE(++calls, 6);
+  // Main's two passes, Other's, OwnMatrix's and Edged's with its outside variant.
+  ASSERT_EQ(device.made.size(), 6u);
+  EXPECT_FALSE(effect.PrepareProgram());
+  EXPECT_EQ(device.made.size(), 6u);
+
+  auto picture = device.CreateTexture(4, 4, 1, 0, gfx::D3DFMT_A8R8G8B8, gfx::D3DPOOL_MANAGED);
+  effect.SetTexture("Picture", picture);
+  auto drawn = [&](const char* technique, uint32_t pass) {
+    effect.SetTechnique(technique);
+    effect.Begin();
+    effect.BeginPass(pass);
+    const std::pair<const gfx::ShaderProgram*, const gfx::ShaderProgram*> programs{
+        device.GetShaderProgram().get(), device.State().shader_outside.get()};
+    effect.End();
+    return programs;
+  };
+  device.SetFVF(gfx::D3DFVF_XYZ | gfx::D3DFVF_TEX1);
+  EXPECT_EQ(drawn("Main", 0).first, device.made[0]);
+  EXPECT_EQ(drawn("Main", 1).first, device.made[1]);
+  EXPECT_EQ(drawn("Other", 0).first, device.made[2]);
+  {
+    gfx::ScopedDrawBounds bounds(&device, gfx::D3DRECT{0, 0, 8, 8}, true);
+    EXPECT_EQ(drawn("Edged", 0), std::make_pair(device.made[4], device.made[5]));
+  }
+  // A pass with its own vertex stage ignores the vertex format.
+  device.SetFVF(gfx::D3DFVF_XYZRHW | gfx::D3DFVF_TEX1);
+  EXPECT_EQ(drawn("OwnMatrix", 0).first, device.made[3]);
+  // Pre-transformed vertices need a program of their own, made at the draw;
+  // so does a pass drawn without its textures.
+  auto made_ahead = [&](const gfx::ShaderProgram* p) {
+    return std::find(device.made.begin(), device.made.end(), p) != device.made.end();
+  };
+  EXPECT_FALSE(made_ahead(drawn("Main", 0).first));
+  device.SetFVF(gfx::D3DFVF_XYZ | gfx::D3DFVF_TEX1);
+  effect.SetTexture("Picture", nullptr);
+  EXPECT_FALSE(made_ahead(drawn("Main", 0).first));
 }
 
 // A description of one technique called `technique` over a texture parameter.

@@ -121,5 +121,28 @@ TEST_F(GlShaderProgramTest, ProgramThatDoesNotCompileDrawsNothing) {
   EXPECT_EQ(Pixel(10, 10), 0xFF000000u);
 }
 
+// A program made ahead of its first draw: the fixed-function draws between
+// keep their own program, and the program then draws as one made at its draw
+// (red at half alpha over white: 0.5 * red + 0.5 * white, alpha 0.5 * 0.5 + 1 * 0.5).
+TEST_F(GlShaderProgramTest, AProgramMadeAheadLeavesTheFixedFunctionDrawsAlone) {
+  device_->SetRenderState(D3DRS_LIGHTING, 0);
+  Draw();  // the fixed-function program of these states is chosen
+  constexpr const char* kFlat = "uniform vec4 Tint;\nout vec4 color;\nvoid main() { color = Tint; }\n";
+  auto program = device_->CreateShaderProgram(kVertex, kFlat);
+  const float red[4] = {1, 0, 0, 0.5f};
+  program->SetFloats("Tint", red, 4);
+  device_->PreLoad(*program);
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF0000FF, 1.0f, 0);
+  Draw();  // the same states: white vertices, no texture
+  EXPECT_EQ(Pixel(10, 10), 0xFFFFFFFFu) << std::hex << Pixel(10, 10);
+
+  device_->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+  device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+  device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  device_->SetShaderProgram(program);
+  Draw();
+  EXPECT_TRUE(testing::Near(Pixel(10, 10), 0xBFFF8080)) << std::hex << Pixel(10, 10);
+}
+
 }  // namespace
 }  // namespace zor::gfx

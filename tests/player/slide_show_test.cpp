@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "core/timing/manual_timeline.h"
+#include "platform/device/recording/recording_device.h"
+#include "platform/effects/effect_registry.h"
+#include "player/document/doc_res_manager.h"
 #include "player/render/render_context.h"
 #include "tests/player/render_fixture.h"
 #include "tests/player/show_fakes.h"
@@ -219,6 +224,105 @@ TEST_F(SlideTargetsAhead, TheNextSlideMakesItsTargetsWhileThisOnePlays) {
   // already of the size asked for are kept as they are.
   show.GoToSlide(1);
   EXPECT_EQ(TargetOf(show.slides[1]), ahead);
+}
+
+// A scene object whose render object takes the effect of a "common_res.dll"
+// id as it is made, as the families that draw with effects do.
+class EffectTaker final : public TQ_ABObj_Constructor {
+ public:
+  explicit EffectTaker(uint32_t id) : id_(id) {}
+  std::unique_ptr<TQ_ABObj> CreateRenderObject() const override {
+    auto object = std::make_unique<CountingObject>(std::make_unique<EffectTaker>(id_));
+    if (TQ_DocResManager* document = CurrentDocument()) document->GetEffect({u"common_res.dll", id_}, "");
+    return object;
+  }
+  bool Save(TQ_IOF_Archive&) const override { return true; }
+
+ private:
+  uint32_t id_;
+};
+
+// A recording device that counts the programs it is asked to make ahead.
+class PreLoadingDevice : public gfx::RecordingDevice {
+ public:
+  using RecordingDevice::RecordingDevice;
+  void PreLoad(const gfx::ShaderProgram&) override { ++programs; }
+  using RecordingDevice::PreLoad;
+  int programs = 0;
+};
+
+// An effect of `passes` passes, each its own program.
+std::shared_ptr<const EffectDescription> PassesEffect(int passes) {
+  auto d = std::make_shared<EffectDescription>();
+  EffectTechnique technique{"Main", {}};
+  for (int i = 0; i < passes; ++i) {
+    EffectPass pass;
+    pass.fragment = std::make_shared<const std::string>("void main() { o_color = vec4(" + std::to_string(i) + ".0); }\n");
+    technique.passes.push_back(pass);
+  }
+  d->techniques = {technique};
+  return d;
+}
+
+class SlideEffectsAhead : public test::RecordingRenderTest {
+ protected:
+  static constexpr uint32_t kTwoPasses = 61101, kThreePasses = 61102;
+  void SetUp() override {
+    RecordingRenderTest::SetUp();
+    device_ = std::make_unique<PreLoadingDevice>(64, 32);
+    CurrentDeviceRecord().device = device_.get();
+    ASSERT_TRUE(RegisterEffectFamily(kTwoPasses, "AheadTwoPasses", PassesEffect(2)));
+    ASSERT_TRUE(RegisterEffectFamily(kThreePasses, "AheadThreePasses", PassesEffect(3)));
+  }
+  int Made() const { return static_cast<const PreLoadingDevice&>(*device_).programs; }
+  static TQ_SafePtr<TQ_SlideContainer> Taking(uint32_t id, int32_t mode = TQ_SlideContainer::kTimed) {
+    TQ_SafePtr<TQ_SlideContainer> slide = MakeSlide(1, 10, 1, mode);
+    slide->renderer = TQ_SafePtr<TQ_2D_Light>(new TQ_2D_Light);
+    slide->firstObjects.push_back(std::make_unique<EffectTaker>(id));
+    return slide;
+  }
+};
+
+// The first slide has the programs of its objects' effects made while the
+// project loads; the next one from the second frame of the slide before,
+// within the frame's budget but at least one a frame; nothing is made twice.
+TEST_F(SlideEffectsAhead, ProgramsAreMadeAtLoadAndWhileTheSlideBeforePlays) {
+  TQ_SlideShow_Light show;
+  show.AdoptDocument(std::make_unique<TQ_DocResManager>());
+  show.slides = {Taking(kTwoPasses), Taking(kThreePasses), Taking(kTwoPasses, TQ_SlideContainer::kStay)};
+  show.PrepareSlides();
+  EXPECT_EQ(Made(), 2);
+  EXPECT_TRUE(show.slides[1]->renderer->targets.textures[0] == nullptr);
+
+  show.Update(0.0f);  // the entering frame makes nothing ahead
+  EXPECT_EQ(Made(), 2);
+  show.Update(0.1f);
+  EXPECT_GE(Made(), 3);
+  EXPECT_TRUE(show.slides[1]->renderer->targets.textures[0]);
+  show.Update(0.2f);
+  show.Update(0.3f);
+  EXPECT_EQ(Made(), 5);
+
+  // The third slide takes the first one's effect: its programs are made.
+  show.Update(12.5f);
+  show.Update(12.6f);
+  EXPECT_EQ(Made(), 5);
+}
+
+TEST_F(SlideEffectsAhead, AFrameWithNoTimeLeftStillMakesOneProgram) {
+  TQ_SlideShow_Light show;
+  show.AdoptDocument(std::make_unique<TQ_DocResManager>());
+  show.slides = {Taking(kThreePasses)};
+  show.slides[0]->Prepare();
+  const auto spent = std::chrono::steady_clock::time_point::min();
+  EXPECT_FALSE(show.slides[0]->PrepareAhead(spent));
+  EXPECT_EQ(Made(), 1);
+  EXPECT_FALSE(show.slides[0]->PrepareAhead(spent));
+  EXPECT_FALSE(show.slides[0]->PrepareAhead(spent));
+  EXPECT_EQ(Made(), 3);
+  EXPECT_TRUE(show.slides[0]->PrepareAhead(spent));  // it finds nothing left
+  EXPECT_TRUE(show.slides[0]->PrepareAhead(spent));
+  EXPECT_EQ(Made(), 3);
 }
 
 // Slide bodies by hand for each version a slide's Load tells apart.

@@ -581,6 +581,13 @@ void GlDevice::PreLoad(const Texture& texture) {
   textures_dirty_ = true;  // the texture is bound where the draws expect their own
 }
 
+void GlDevice::PreLoad(const ShaderProgram& program) {
+  ShaderProgramFor(program, life_);
+  // Making a program leaves it in use: the next draw chooses its own again.
+  program_ = nullptr;
+  key_dirty_ = true;
+}
+
 void GlDevice::UploadQueuedTextures() {
   const auto start = std::chrono::steady_clock::now();
   while (!upload_queue_.empty() && std::chrono::steady_clock::now() - start < kUploadBudget) {

@@ -38,6 +38,7 @@ class GlDevice : public Device {
   std::shared_ptr<Texture> CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
                                          D3DFORMAT format, D3DPOOL pool) override;
   void PreLoad(const Texture& texture) override;
+  void PreLoad(const ShaderProgram& program) override;
 
   // Programs generated so far (one per distinct fixed-function state).
   size_t ProgramCount() const { return programs_.size(); }
