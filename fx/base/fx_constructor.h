@@ -67,6 +67,9 @@ class TQ_FX_Constructor : public TQ_ABObj_Constructor {
   // The clock step to the object's local time.
   virtual void Update(float time);
   virtual void Render(TQ_2D_Light& renderer) = 0;
+  // Has the device take, before the first Render, the targets Render draws
+  // into (SlideDrawItem::PrepareAhead); most effects draw into none.
+  virtual void PrepareAhead() {}
   virtual bool UsesFullScreenTechnique() const { return mode.value > 0; }
   virtual bool WantsOwnPass() const { return mode.value == kOwnPass; }
   virtual bool ReadsComposedBackground() const { return mode.value == kRendererPass; }
@@ -207,6 +210,7 @@ class TQ_BrushObj final : public TQ_ABObj {
   void Render(TQ_2D_Light& renderer, int32_t& passCounter) override;
   // 1 for an active full-screen effect whose pass the brush or the renderer opens.
   int32_t NeedsPass() const override;
+  void PrepareAhead() override { effect_->PrepareAhead(); }
   bool ReadsComposedBackground() const override { return effect_->ReadsComposedBackground(); }
   bool RedrawsWholeFrame() const override { return effect_->RedrawsWholeFrame(); }
   void SetOriginOffset(float x, float y, float z) override { effect_->SetOriginOffset(x, y, z); }

@@ -41,6 +41,11 @@ void TQ_BackgroundCopy::CreateDeviceObjects(const TextureRef& mask) {
 
 void TQ_BackgroundCopy::OnResetDevice() { CreateBackBufferTargets(copyTarget, false); }
 
+void TQ_BackgroundCopy::PrepareAhead() {
+  if (effect && !sourceObject.value.IsNull() && (copyTarget.current || CreateBackBufferTargets(copyTarget, false)))
+    PreLoadTarget(copyTarget.current);
+}
+
 TextureRef TQ_BackgroundCopy::CopySource(TQ_2D_Light& renderer) {
   // Device loss reaches the copy but its reset may not: a lost target is made again here.
   if (!copyTarget.current && !CreateBackBufferTargets(copyTarget, false)) return nullptr;

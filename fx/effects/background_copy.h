@@ -34,6 +34,8 @@ class TQ_BackgroundCopy final : public FxKind<TQ_BackgroundCopy, TQ_FX_Construct
   // met again while its own source draws draws nothing there, so copies that
   // name themselves or each other end.
   void Render(TQ_2D_Light& renderer) override;
+  // The copy target, taken by the device when there is a source object to draw into it.
+  void PrepareAhead() override;
   bool FollowsOriginOffset() const override { return true; }
 
   // The edges are stored only; the anchor is the shift in picture pixels.

@@ -36,6 +36,10 @@ void TQ_BlureFX::CreateDeviceObjects(const TextureRef& mask) {
 
 void TQ_BlureFX::OnResetDevice() { CreateBackBufferTargets(blurTargets, false); }
 
+void TQ_BlureFX::PrepareAhead() {
+  if (effect && (blurTargets.current || CreateBackBufferTargets(blurTargets, false))) PreLoadTargets(blurTargets);
+}
+
 float TQ_BlureFX::Radius() const {
   const float r = float(double(radius.value)) * Visibility();
   return (Wave(radiusWave.value + 1) * 0.5f + 0.5f) * r;

@@ -31,6 +31,8 @@ class TQ_BlureFX final : public FxKind<TQ_BlureFX, TQ_FX_Constructor> {
   // the mask over the picture (mode 0), without it full screen. Targets lost
   // with the device are made again; without them nothing is drawn.
   void Render(TQ_2D_Light& renderer) override;
+  // The blur targets, taken by the device.
+  void PrepareAhead() override;
 
   // "Radius" = (wave x 0.5 + 0.5) x radius x visibility.
   float Radius() const;

@@ -47,6 +47,10 @@ int32_t ZOR_PtclSys_Node::ExtraPassCount() const {
   return passes;
 }
 
+void ZOR_PtclSys_Node::PrepareAhead() {
+  for (const auto& child : children.value) child->PrepareAhead();
+}
+
 bool ZOR_PtclSys_Node::UsesDepthSort() const { return parent_ && parent_->UsesDepthSort(); }
 
 uint64_t ZOR_PtclSys_Node::LiveParticles() const {

@@ -47,6 +47,9 @@ class ZOR_PtclSys_Node : public ZOR_IOF_Item {
   virtual void Render(ZOR_PtclSys_Obj& object, uint32_t& index, TQ_2D_Light& renderer, int32_t& passCounter);
   // Off-screen passes the subtree's drawing needs in a frame.
   virtual int32_t ExtraPassCount() const;
+  // Has the device take the targets the subtree's drawing draws into before
+  // its first draw (SlideDrawItem::PrepareAhead).
+  virtual void PrepareAhead();
   virtual bool UsesDepthSort() const;
   virtual PtclSysOptions* GetOptions() { return nullptr; }
   virtual ZOR_VGeom2D* GetOrigin() const { return nullptr; }

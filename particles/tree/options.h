@@ -114,6 +114,9 @@ class PtclSysOptions {
   uint32_t ExtraBuffers() const { return radialGlow.Enabled() ? 1 : 0; }
   // On, with the blur effect and both targets.
   bool GlowDrawable() const;
+  // Has the device take the blur targets of the glow and the shadow that
+  // draw, before their first draw.
+  void PrepareAhead() const;
   // Off-screen passes the glow announces: one for a drawable glow whose
   // blend mode is above 0 (the modes that read the picture composed so far).
   int32_t ExtraPasses() const;

@@ -81,6 +81,11 @@ void PtclSysOptions::LoadResources() {
 
 bool PtclSysOptions::GlowDrawable() const { return glow.Enabled() && BlurReady(glow.blur); }
 
+void PtclSysOptions::PrepareAhead() const {
+  if (GlowDrawable()) glow.blur.PreLoad();
+  if (shadow.Enabled() && BlurReady(shadow.blur)) shadow.blur.PreLoad();
+}
+
 int32_t PtclSysOptions::ExtraPasses() const { return GlowDrawable() && glow.blendMode.value > 0 ? 1 : 0; }
 
 void PtclSysOptions::BuildRadialGlow(ZOR_PtclSys_Obj& object, uint32_t& index, const ParticleList* particles,

@@ -97,6 +97,10 @@ int32_t ZOR_PtclSys_Obj::NeedsPass() const {
   return IsActive() && owner_->root ? owner_->root->ExtraPassCount() : 0;
 }
 
+void ZOR_PtclSys_Obj::PrepareAhead() {
+  if (owner_->root) owner_->root->PrepareAhead();
+}
+
 void ZOR_PtclSys_Obj::SetOriginOffset(float x, float y, float z) {
   if (owner_->root && owner_->root->physics) owner_->root->physics->originOffset = {x, y, z};
 }

@@ -77,6 +77,7 @@ class ZOR_PtclSys_Obj final : public TQ_ABObj {
   // The tree draws in the slide's walk; the nodes switch passes themselves.
   void Render(TQ_2D_Light& renderer, int32_t& passCounter) override;
   int32_t NeedsPass() const override;
+  void PrepareAhead() override;
   bool SetsPassFlag() const override { return true; }
   // The group's point becomes the origin offset of the root physics.
   void SetOriginOffset(float x, float y, float z) override;

@@ -248,8 +248,12 @@ void ZOR_PtclSysNode_Picture::Render(ZOR_PtclSys_Obj& object, uint32_t& index, T
 
 int32_t ZOR_PtclSysNode_Picture::ExtraPassCount() const {
   // Children left undrawn (any other order) switch nothing, so announce nothing.
-  const bool childrenDrawn = childrenOrder.value == 0 || childrenOrder.value == 1;
-  return (childrenDrawn ? ZOR_PtclSys_Node::ExtraPassCount() : 0) + OwnGlowPasses();
+  return (ChildrenDrawn() ? ZOR_PtclSys_Node::ExtraPassCount() : 0) + OwnGlowPasses();
+}
+
+void ZOR_PtclSysNode_Picture::PrepareAhead() {
+  if (ChildrenDrawn()) ZOR_PtclSys_Node::PrepareAhead();
+  if (effect) options.PrepareAhead();
 }
 
 int32_t ZOR_PtclSysNode_Picture::OwnGlowPasses() const { return effect ? options.ExtraPasses() : 0; }

@@ -48,6 +48,8 @@ class ZOR_PtclSysNode_Picture : public ZOR_PtclSysNode_Emitter {
   void BuildGeometry(ZOR_PtclSys_Obj& object, uint32_t& index) override;
   void Render(ZOR_PtclSys_Obj& object, uint32_t& index, TQ_2D_Light& renderer, int32_t& passCounter) override;
   int32_t ExtraPassCount() const override;
+  // The children drawn, then the targets of the looks drawn with the effect.
+  void PrepareAhead() override;
   PtclSysOptions* GetOptions() override { return &options; }
   // The emitter's transforms, then the parent's life, the particle's own
   // turn and the atlas cell; the particle becomes relative to its parent.
@@ -88,6 +90,8 @@ class ZOR_PtclSysNode_Picture : public ZOR_PtclSysNode_Emitter {
   // The texture of the current frame, or none.
   TextureRef FrameTexture() const;
   bool HasFrames() const;
+  // Under the node's own sprites (order 0) or on top (1); any other order leaves them undrawn.
+  bool ChildrenDrawn() const { return childrenOrder.value == 0 || childrenOrder.value == 1; }
 
  private:
   // Shared by all the node's particles, as the kinematics is.

@@ -50,6 +50,15 @@ void RenewRenderTarget(TextureRef& slot, uint32_t w, uint32_t h) {
   slot = MakeRenderTarget(w, h);
 }
 
+void PreLoadTarget(const TextureRef& texture) {
+  gfx::Device* device = CurrentDevice();
+  if (device && texture) device->PreLoad(*texture);
+}
+
+void PreLoadTargets(const RenderTargetPair& pair) {
+  for (const TextureRef& texture : {pair.textures[0], pair.textures[1], pair.spare}) PreLoadTarget(texture);
+}
+
 void RenderIntoTexture(const TextureRef& texture) {
   gfx::Device* device = CurrentDevice();
   if (!device || !texture) return;

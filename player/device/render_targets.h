@@ -58,6 +58,11 @@ TextureRef MakeRenderTarget(uint32_t width, uint32_t height);
 // switch, while the frame's small blocks settle in the freed ones, grew the
 // heap by a third of a long show's first pass on every pass after it.
 void RenewRenderTarget(TextureRef& slot, uint32_t width, uint32_t height);
+// Has the device take the target now (Device::PreLoad), not at its first
+// draw; nothing for null.
+void PreLoadTarget(const TextureRef& texture);
+// PreLoadTarget for both textures of the pair and its spare.
+void PreLoadTargets(const RenderTargetPair& pair);
 // The device renders into level 0 of the texture, without a depth buffer.
 void RenderIntoTexture(const TextureRef& texture);
 // Clears the device's current target (and depth) to colour.

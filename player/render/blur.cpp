@@ -123,10 +123,20 @@ bool ZOR_BlurEffect::IsReady() {
   return targetA && targetB;
 }
 
+void ZOR_BlurEffect::PreLoad() const {
+  PreLoadTarget(targetA);
+  PreLoadTarget(targetB);
+}
+
 bool ZOR_BlurEffect::ResizeToScreen() {
   if (!PictureSize(viewWidth, viewHeight)) return false;
   ResizeTargets();
   return true;
+}
+
+void ZOR_InnerGlowEffect::PreLoad() const {
+  ZOR_BlurEffect::PreLoad();
+  PreLoadTarget(glowTarget);
 }
 
 bool ZOR_InnerGlowEffect::ResizeToScreen() {

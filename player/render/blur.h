@@ -59,6 +59,8 @@ class ZOR_BlurEffect : public ZOR_PrerenderEffect {
   bool CreateTargets();
   // Makes the targets that are missing; true when both exist.
   bool IsReady();
+  // Has the device take the targets there are now, not at their first draw.
+  virtual void PreLoad() const;
   // Follows the render context's picture size; false while it has none.
   virtual bool ResizeToScreen();
   void OnAmountChanged();
@@ -108,6 +110,8 @@ class ZOR_InnerGlowEffect : public ZOR_BlurEffect {
   void OnScreenResize() override { ResizeToScreen(); }
   // Also the glow target, at the visible source size.
   bool ResizeToScreen() override;
+  // Also the glow target.
+  void PreLoad() const override;
 
   TextureRef glowTarget;
 };

@@ -26,6 +26,10 @@ class SlideDrawItem {
   // Depth percent of the stored object: 100 lies on the picture.
   virtual uint32_t DepthPercent() const = 0;
   virtual void Render(TQ_2D_Light& renderer, int32_t& passCount) = 0;
+  // Makes, while the slide before plays, the off-screen targets that the
+  // first Render would otherwise make (and has the device take them), through
+  // the code that Render makes them with, so that Render finds them made.
+  virtual void PrepareAhead() {}
 };
 
 }  // namespace zor

@@ -98,11 +98,9 @@ void TQ_2D_Light::AllocateTargets() {
 }
 
 void TQ_2D_Light::PrepareAhead() {
-  gfx::Device* device = Device();
-  if (!device) return;
   AllocateTargets();
-  for (const TextureRef& texture : {targets.textures[0], targets.textures[1], targets.spare, GetPictureTexture()})
-    if (texture) device->PreLoad(*texture);
+  PreLoadTargets(targets);
+  PreLoadTarget(GetPictureTexture());
 }
 
 void TQ_2D_Light::OnLostDevice() {

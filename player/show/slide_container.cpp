@@ -93,13 +93,18 @@ void TQ_SlideContainer::Prepare() {
 }
 
 bool TQ_SlideContainer::PrepareAhead(std::chrono::steady_clock::time_point deadline) {
-  const size_t done = 1 + effects_.size();
+  std::vector<SlideDrawItem*> items;
+  for (const auto& object : firstRender)
+    if (object && !object->ExpandIntoDrawList(items)) items.push_back(object.Get());
+  const size_t programs = 1 + effects_.size();
+  const size_t done = programs + items.size();
   if (ahead_ == 0 && renderer) renderer->PrepareAhead();
   ahead_ = std::max<size_t>(ahead_, 1);
   do {
-    while (ahead_ < done && !effects_[ahead_ - 1]->PrepareProgram()) ++ahead_;
+    while (ahead_ < programs && !effects_[ahead_ - 1]->PrepareProgram()) ++ahead_;
+    if (ahead_ >= programs && ahead_ < done) items[ahead_++ - programs]->PrepareAhead();
   } while (ahead_ < done && std::chrono::steady_clock::now() < deadline);
-  return ahead_ == done;
+  return ahead_ >= done;
 }
 
 void TQ_SlideContainer::Render(const RenderObjList& list) {

@@ -37,7 +37,8 @@ class TQ_SlideContainer : public TQ_IOF_Item {
   void Prepare();
   // Makes, before the slide's first frame is due, what that frame would
   // otherwise make: the renderer's off-screen targets and picture, then the
-  // programs of the effects its objects took, one after the other until
+  // programs of the effects its objects took, then the targets of the objects
+  // it draws (SlideDrawItem::PrepareAhead), one after the other until
   // `deadline` (at least one a call), so that a caller spreads them over the
   // frames of the slide before. True when it finds nothing left to make; a
   // lost device has the targets made again.
@@ -66,7 +67,8 @@ class TQ_SlideContainer : public TQ_IOF_Item {
  private:
   std::vector<std::shared_ptr<Effect>> effects_;  // taken by the render objects as they were made
   // What PrepareAhead has made: 0 nothing, then 1 + i once the renderer's
-  // targets and the programs of the effects before the i-th are made.
+  // targets and the programs of the effects before the i-th are made, then
+  // 1 + effects + j once the targets of the drawn objects before the j-th are.
   size_t ahead_ = 0;
 };
 

@@ -25,6 +25,7 @@ class TQ_FallingStars final : public TQ_ParticleRctRgnGenerator {
   void Update(float t, TQ_ParticlesObj& object) override;
   void BuildGeometry(TQ_ParticlesObj& object) override;
   bool NeedsBackground() const override { return CanComposite(); }
+  bool DrawsGlowLayers() const override { return true; }
   std::string_view EffectFamily() const override { return "GeneratorStars"; }
   std::unique_ptr<TQ_ParticleGenerator> Clone() const override;
 

@@ -17,6 +17,7 @@ class TQ_Firework : public TQ_ParticleOriginGenerator {
   void Update(float t, TQ_ParticlesObj& object) override;
   void BuildGeometry(TQ_ParticlesObj& object) override;
   bool NeedsBackground() const override { return CanComposite(); }
+  bool DrawsGlowLayers() const override { return true; }
   std::string_view EffectFamily() const override { return "GeneratorStars"; }
   // The processes of a star launched to fly `flightTime` seconds.
   virtual void SetupStar(Particle& star, float flightTime) = 0;

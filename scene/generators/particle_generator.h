@@ -40,6 +40,9 @@ class TQ_ParticleGenerator : public TQ_ABObj_Constructor {
   // True when the generator blends with the picture drawn so far: it then
   // draws the whole picture itself.
   virtual bool NeedsBackground() const { return false; }
+  // Has the device take, before the first Render, the targets Render draws
+  // into (SlideDrawItem::PrepareAhead); most generators draw into none.
+  virtual void PrepareAhead() {}
   // Gives a particle born at an emission point its processes: it fades out
   // over the lifetime, flying at a random speed up to `speed`.
   virtual void SetupParticle(Particle& born, const Particle& emitter);

@@ -34,6 +34,8 @@ void TQ_ParticlesObj::Draw(TQ_2D_Light& renderer) { generator_->Render(renderer,
 
 int32_t TQ_ParticlesObj::NeedsPass() const { return IsActive() && generator_->NeedsBackground() ? 1 : 0; }
 
+void TQ_ParticlesObj::PrepareAhead() { generator_->PrepareAhead(); }
+
 void TQ_ParticlesObj::Update(float localTime) { generator_->Update(localTime, *this); }
 
 void TQ_ParticlesObj::SetRowCount(uint32_t n) {

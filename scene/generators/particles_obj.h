@@ -30,6 +30,7 @@ class TQ_ParticlesObj final : public TQ_ABObj {
   void Draw(TQ_2D_Light& renderer) override;
   // One pass when the generator blends with the picture drawn so far.
   int32_t NeedsPass() const override;
+  void PrepareAhead() override;
   void Update(float localTime) override;
 
   TQ_ParticleGenerator& Generator() const { return *generator_; }

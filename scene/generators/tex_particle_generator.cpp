@@ -95,6 +95,12 @@ void TQ_TexParticleGenerator::CreateCanvas() {
   canvas->Create(int32_t(back.Width), int32_t(back.Height));
 }
 
+void TQ_TexParticleGenerator::PrepareAhead() {
+  if (!CanComposite()) return;
+  PreLoadTarget(canvas->current);
+  if (DrawsGlowLayers()) PreLoadTarget(canvas->textures[(canvas->index + 1) % 2]);
+}
+
 bool TQ_TexParticleGenerator::CanvasReady() const { return canvas && canvas->current; }
 
 TextureRef TQ_TexParticleGenerator::Frame(size_t i) const {

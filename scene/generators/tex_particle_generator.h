@@ -34,6 +34,12 @@ class TQ_TexParticleGenerator : public TQ_ParticleGenerator {
   // Screen and colour dodge read the picture drawn so far, when the canvas
   // and the effect they need are there.
   bool NeedsBackground() const override;
+  // The targets of the canvas (made when the geometry was built) that Render
+  // draws into, taken by the device: the current one, and the other too for
+  // glow layers.
+  void PrepareAhead() override;
+  // Whether Render draws through DrawGlowLayers.
+  virtual bool DrawsGlowLayers() const { return false; }
   // The effect family that stands in for a stored effect link.
   virtual std::string_view EffectFamily() const = 0;
 

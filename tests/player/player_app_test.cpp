@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <set>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "core/random.h"
+#include "core/zor_string.h"
 
 #include "platform/device/recording/software_recording_device.h"
 #include "platform/resources/resource_pack.h"
@@ -19,7 +22,9 @@
 #include "player/app/player_main.h"
 #include "player/app/project_loader.h"
 #include "player/device/device_record.h"
+#include "player/render/slide_renderer.h"
 #include "player/render/vertex_layouts.h"
+#include "player/show/slide_container.h"
 #include "player/show/slide_show.h"
 #include "tests/support/frame_log.h"
 #include "tests/support/sdl_window_fixture.h"
@@ -328,6 +333,72 @@ TEST_F(PlayerAppTest, DemoSlidesDrawTheSameInSoftwareSaveTheTargetSize) {
     EXPECT_EQ(software.multiples[n], std::set<uint32_t>{1});
   }
   EXPECT_GT(composed, 0);
+}
+
+// A device that notes the textures it was asked to take ahead and counts the
+// render targets made.
+class AheadDevice : public gfx::SoftwareRecordingDevice {
+ public:
+  using SoftwareRecordingDevice::SoftwareRecordingDevice;
+  void PreLoad(const gfx::Texture& texture) override { preloaded.insert(&texture); }
+  using SoftwareRecordingDevice::PreLoad;
+  std::shared_ptr<gfx::Texture> CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+                                              gfx::D3DFORMAT format, gfx::D3DPOOL pool) override {
+    targetsMade += (usage & gfx::D3DUSAGE_RENDERTARGET) != 0;
+    return SoftwareRecordingDevice::CreateTexture(width, height, levels, usage, format, pool);
+  }
+  std::set<const gfx::Texture*> preloaded;
+  int targetsMade = 0;
+};
+
+// The demo slides whose objects draw into targets of their own (canvases,
+// copies, blurs, glows): the slide made ahead, its first frames make no
+// target, and every target they draw into, the renderer's and the objects',
+// was taken by the device before the slide began.
+TEST_F(PlayerAppTest, DemoSlidesFindTheTargetsOfTheirFirstFrameMadeAhead) {
+  auto window = Window::Create({u"demo", {320, 180}});
+  ASSERT_TRUE(window);
+  PlayerApp app([](Window& w) { return std::make_unique<AheadDevice>(w.DrawableSize().width, w.DrawableSize().height); });
+  SRand(1);
+  ASSERT_TRUE(app.Start(window.get(), nullptr));
+  auto& show = dynamic_cast<TQ_SlideShow_Light&>(*app.Root());
+  auto& device = static_cast<AheadDevice&>(*app.GetFramework().GetDevice());
+  app.GetFramework().RunFrames(1, 0.75);
+  constexpr int kFrames = 6;
+  const char* const names[] = {"Bling",     "Aurora",         "Falling stars",          "Fireworks, continuous",
+                               "Fireworks, timed", "Lightning",      "Radial rays, swinging", "Radial rays, random",
+                               "Copy to pattern",  "Particle looks: glows", "Plants: a tree"};
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    const auto found = std::find_if(show.slides.begin(), show.slides.end(),
+                                    [&](const auto& slide) { return ToUtf8(slide->name.value) == name; });
+    ASSERT_NE(found, show.slides.end());
+    TQ_SlideContainer& slide = **found;
+    EXPECT_TRUE(slide.PrepareAhead(std::chrono::steady_clock::time_point::max()));
+    const std::set<const gfx::Texture*> ahead = device.preloaded;
+    device.targetsMade = 0;
+    show.GoToSlide(uint32_t(found - show.slides.begin()));
+    const TQ_2D_Light& renderer = *slide.Renderer();
+    std::set<const gfx::Texture*> drawnInto, objectsOwn;
+    // Emitted particles draw from a later frame on (when the next slide is
+    // made ahead, making its targets).
+    for (int frame = 0; frame < kFrames; ++frame) {
+      device.ClearLog();
+      app.GetFramework().Render3DEnvironment();
+      if (frame == 0) EXPECT_EQ(device.targetsMade, 0);
+      for (const gfx::RecordedDraw& draw : device.Draws()) {
+        const std::shared_ptr<gfx::Texture> target =
+            draw.state.render_target ? draw.state.render_target->OwnerTexture() : nullptr;
+        if (!target) continue;
+        drawnInto.insert(target.get());
+        if (target != renderer.targets.textures[0] && target != renderer.targets.textures[1] &&
+            target != renderer.targets.spare)
+          objectsOwn.insert(target.get());
+      }
+    }
+    EXPECT_FALSE(objectsOwn.empty());
+    for (const gfx::Texture* target : drawnInto) EXPECT_TRUE(ahead.contains(target));
+  }
 }
 
 TEST_F(PlayerAppTest, TheLoopRunsFramesUntilTheWindowCloses) {

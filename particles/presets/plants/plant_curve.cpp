@@ -247,12 +247,22 @@ uint32_t CeilRatio(uint32_t a, uint32_t b) { return (a + b - 1) / b; }
 
 }  // namespace
 
+bool ZOR_PSTree_Curve::InnerGlowReady() {
+  ZOR_InnerGlowEffect* glowing = innerGlow.get();
+  if (!glowing || !glowing->effect) return false;
+  if (glowing->glowTarget && glowing->IsReady()) return true;
+  return glowing->ResizeToScreen() && glowing->glowTarget && glowing->IsReady();
+}
+
+void ZOR_PSTree_Curve::PrepareAhead() {
+  ZOR_PSTree_Leaf::PrepareAhead();
+  if (innerGlowAmount.value > 0 && FrameTexture() && InnerGlowReady()) innerGlow->PreLoad();
+}
+
 void ZOR_PSTree_Curve::RenderInnerGlow(const PlantMeshBuffer& buffer, RenderEffect& treeEffect,
                                        TQ_2D_Light& renderer) {
+  if (!InnerGlowReady()) return;
   ZOR_InnerGlowEffect* glowing = innerGlow.get();
-  if (!glowing || !glowing->effect) return;
-  if (!glowing->glowTarget || !glowing->IsReady())
-    if (!glowing->ResizeToScreen() || !glowing->glowTarget || !glowing->IsReady()) return;
   RenderEffect& effect = *glowing->effect;
   const Vec2 target = renderer.Context().sourceSize;
   const int32_t targetWidth = int32_t(std::max(target.x, 0.0f)), targetHeight = int32_t(std::max(target.y, 0.0f));

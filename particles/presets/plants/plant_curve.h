@@ -40,6 +40,8 @@ class ZOR_PSTree_Curve final : public ZOR_PSTree_Leaf {
   void Render(ZOR_PtclSys_Mesh& mesh, uint32_t& index, const std::shared_ptr<RenderEffect>& effect,
               TQ_2D_Light& renderer, int32_t& passCounter) override;
   void LoadResources() override;
+  // The leaf's, then the inner glow's targets when it can be drawn.
+  void PrepareAhead() override;
   void Reset() override;
   void OnTextureChanged() override;
 
@@ -80,6 +82,9 @@ class ZOR_PSTree_Curve final : public ZOR_PSTree_Leaf {
   // The strip of one stripe appended to the buffer.
   void AppendStrip(const PtclSysParticle& owner, PlantMeshBuffer& buffer);
   void RenderInnerGlow(const PlantMeshBuffer& buffer, RenderEffect& treeEffect, TQ_2D_Light& renderer);
+  // The inner glow with its effect and its targets, made again when missing
+  // (after a loss); false without them.
+  bool InnerGlowReady();
 
   std::vector<OutlinePoint> outline_;  // reused from stripe to stripe
   std::vector<OutlinePoint> taken_;

@@ -187,6 +187,10 @@ std::string_view ZOR_PSTree_Leaf::BlendTechnique() const {
   return kBlendTechniques[2 * mode + (source && source->premultiplied ? 1 : 0)];
 }
 
+void ZOR_PSTree_Leaf::PrepareAhead() {
+  if (CanDrawGlow()) glow->PreLoad();
+}
+
 bool ZOR_PSTree_Leaf::CanDrawGlow() const {
   if (glowMode.value <= kNoGlow || !tree_effect_ || !glow || !glow->effect || !FrameTexture()) return false;
   if (glow->IsReady()) return true;

@@ -43,6 +43,8 @@ class ZOR_PSTree_Leaf : public ZOR_PSTree_Node {
               TQ_2D_Light& renderer, int32_t& passCounter) override;
   // Texture listener, pictures, glow targets and blur effect.
   void LoadResources() override;
+  // The glow's targets when the glow can be drawn; a leaf draws no children.
+  void PrepareAhead() override;
   // Pictures again, the atlas grid into the source, a new cell per particle.
   virtual void OnTextureChanged();
   void SetTreeEffect(const std::shared_ptr<RenderEffect>& effect) override { tree_effect_ = effect; }

@@ -60,6 +60,11 @@ int32_t ZOR_PtclSys_Mesh::NeedsPass() const {
   return passes;
 }
 
+void ZOR_PtclSys_Mesh::PrepareAhead() {
+  for (const auto& node : owner_->nodes.value)
+    if (node) node->PrepareAhead();
+}
+
 PlantMeshBuffer* ZOR_PtclSys_Mesh::Buffer(uint32_t index) {
   return index < buffers_.size() ? buffers_[index].get() : nullptr;
 }

@@ -48,6 +48,7 @@ class ZOR_PtclSys_Mesh final : public TQ_ABObj {
   void Update(float localTime) override;
   void Render(TQ_2D_Light& renderer, int32_t& passCounter) override;
   int32_t NeedsPass() const override;
+  void PrepareAhead() override;
   bool SetsPassFlag() const override { return true; }
 
   ZOR_PSTree_Root& Owner() const { return *owner_; }

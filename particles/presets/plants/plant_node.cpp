@@ -68,6 +68,11 @@ void ZOR_PSTree_Node::LoadResources() {
     if (child) child->LoadResources();
 }
 
+void ZOR_PSTree_Node::PrepareAhead() {
+  for (const auto& child : children.value)
+    if (child) child->PrepareAhead();
+}
+
 void ZOR_PSTree_Node::SetTreeEffect(const std::shared_ptr<RenderEffect>& effect) {
   for (const auto& child : children.value) child->SetTreeEffect(effect);
 }

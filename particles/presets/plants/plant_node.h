@@ -59,6 +59,9 @@ class ZOR_PSTree_Node : public ZOR_IOF_Item, public ZOR_PSTree_Node_Parent {
   virtual void Render(ZOR_PtclSys_Mesh& mesh, uint32_t& index, const std::shared_ptr<RenderEffect>& effect,
                       TQ_2D_Light& renderer, int32_t& passCounter) = 0;
   virtual void LoadResources();
+  // Has the device take the targets the subtree's drawing draws into before
+  // its first draw (SlideDrawItem::PrepareAhead); by default the children's.
+  virtual void PrepareAhead();
   // The effect the tree draws with, for the nodes that count passes by it.
   virtual void SetTreeEffect(const std::shared_ptr<RenderEffect>& effect);
   virtual void Reset();
