@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "core/math/transform.h"
 #include "platform/device/device.h"
+#include "player/render/draw_bounds.h"
 #include "player/render/render_context.h"
 #include "player/render/slide_renderer.h"
 
@@ -28,21 +28,17 @@ void CanvasCoverSide(float first, float last, float reach, uint32_t size, float*
 
 void CanvasCover::Add(std::span<const SpriteVertex> vertices, const Matrix& worldViewProj,
                       const gfx::D3DVIEWPORT9& viewport) {
-  const float left = float(viewport.X), top = float(viewport.Y);
-  const float right = left + float(viewport.Width), bottom = top + float(viewport.Height);
-  float x1 = kFar, y1 = kFar, x2 = -kFar, y2 = -kFar;
-  for (const SpriteVertex& v : vertices) {
-    const Vec4 clip = Vec4Transform({v.x, v.y, v.z, 1.0f}, worldViewProj);
-    const float x = left + (clip.x / clip.w + 1.0f) * 0.5f * float(viewport.Width);
-    const float y = top + (1.0f - clip.y / clip.w) * 0.5f * float(viewport.Height);
-    if (!(clip.w > 0) || !std::isfinite(x) || !std::isfinite(y)) {
+  PixelBox span;
+  for (const SpriteVertex& v : vertices)
+    if (!span.Add({v.x, v.y, v.z}, worldViewProj, viewport)) {
       unknown_ = true;
       return;
     }
-    x1 = std::min(x1, x), y1 = std::min(y1, y), x2 = std::max(x2, x), y2 = std::max(y2, y);
-  }
   // A quad's pixels lie within its corners' span, and no pixel outside the viewport is drawn.
-  x1 = std::max(x1, left), y1 = std::max(y1, top), x2 = std::min(x2, right), y2 = std::min(y2, bottom);
+  const float left = float(viewport.X), top = float(viewport.Y);
+  const float right = left + float(viewport.Width), bottom = top + float(viewport.Height);
+  const float x1 = std::max(span.x1, left), y1 = std::max(span.y1, top);
+  const float x2 = std::min(span.x2, right), y2 = std::min(span.y2, bottom);
   if (x1 > x2 || y1 > y2) return;
   if (x1_ > x2_) {
     x1_ = x1, y1_ = y1, x2_ = x2, y2_ = y2;

@@ -14,36 +14,23 @@
 #include "player/render/vertex_layouts.h"
 
 namespace zor {
-namespace {
+bool PixelBox::Add(const Vec3& p, const Matrix& worldViewProj, const gfx::D3DVIEWPORT9& viewport) {
+  const Vec4 clip = Vec4Transform(Vec4{p.x, p.y, p.z, 1.0f}, worldViewProj);
+  if (!(clip.w > 0) || !std::isfinite(clip.x / clip.w) || !std::isfinite(clip.y / clip.w)) return false;
+  const float px = float(viewport.X) + (clip.x / clip.w + 1.0f) * 0.5f * float(viewport.Width);
+  const float py = float(viewport.Y) + (1.0f - clip.y / clip.w) * 0.5f * float(viewport.Height);
+  x1 = std::min(x1, px), y1 = std::min(y1, py), x2 = std::max(x2, px), y2 = std::max(y2, py);
+  return true;
+}
 
-constexpr float kInfinity = std::numeric_limits<float>::infinity();
-
-// Projected points gathered into a box of target pixels.
-struct PixelBox {
-  float x1 = kInfinity, y1 = kInfinity, x2 = -kInfinity, y2 = -kInfinity;
-
-  // False where the point lies at or behind the eye or is no number.
-  bool Add(const Vec3& p, const Matrix& worldViewProj, const gfx::D3DVIEWPORT9& viewport) {
-    const Vec4 clip = Vec4Transform(Vec4{p.x, p.y, p.z, 1.0f}, worldViewProj);
-    if (!(clip.w > 0) || !std::isfinite(clip.x / clip.w) || !std::isfinite(clip.y / clip.w)) return false;
-    const float px = float(viewport.X) + (clip.x / clip.w + 1.0f) * 0.5f * float(viewport.Width);
-    const float py = float(viewport.Y) + (1.0f - clip.y / clip.w) * 0.5f * float(viewport.Height);
-    x1 = std::min(x1, px), y1 = std::min(y1, py), x2 = std::max(x2, px), y2 = std::max(y2, py);
-    return true;
-  }
-
-  // Grown by 2 pixels for the rasteriser's rounding, within the viewport.
-  gfx::D3DRECT Rect(const gfx::D3DVIEWPORT9& viewport) const {
-    if (x1 > x2) return {};
-    const float left = float(viewport.X), top = float(viewport.Y);
-    const float right = left + float(viewport.Width), bottom = top + float(viewport.Height);
-    const auto pixel = [](float p, float low, float high) { return int32_t(std::clamp(p, low, high)); };
-    return {pixel(std::floor(x1) - 2, left, right), pixel(std::floor(y1) - 2, top, bottom),
-            pixel(std::ceil(x2) + 2, left, right), pixel(std::ceil(y2) + 2, top, bottom)};
-  }
-};
-
-}  // namespace
+gfx::D3DRECT PixelBox::Rect(const gfx::D3DVIEWPORT9& viewport) const {
+  if (x1 > x2) return {};
+  const float left = float(viewport.X), top = float(viewport.Y);
+  const float right = left + float(viewport.Width), bottom = top + float(viewport.Height);
+  const auto pixel = [](float p, float low, float high) { return int32_t(std::clamp(p, low, high)); };
+  return {pixel(std::floor(x1) - 2, left, right), pixel(std::floor(y1) - 2, top, bottom),
+          pixel(std::ceil(x2) + 2, left, right), pixel(std::ceil(y2) + 2, top, bottom)};
+}
 
 std::optional<gfx::D3DRECT> PointsPixelRect(const uint8_t* first, size_t count, size_t stride,
                                             const Matrix& worldViewProj, const gfx::D3DVIEWPORT9& viewport) {

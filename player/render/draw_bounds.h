@@ -6,6 +6,7 @@
 // costs, so they are kept to those.
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "core/math/types.h"
@@ -15,6 +16,17 @@
 namespace zor {
 
 class TQ_2D_Light;
+
+// Projected points gathered into a box of target pixels.
+struct PixelBox {
+  float x1 = std::numeric_limits<float>::infinity(), y1 = std::numeric_limits<float>::infinity();
+  float x2 = -std::numeric_limits<float>::infinity(), y2 = -std::numeric_limits<float>::infinity();
+
+  // False where the point lies at or behind the eye or is no number.
+  bool Add(const Vec3& p, const Matrix& worldViewProj, const gfx::D3DVIEWPORT9& viewport);
+  // Grown by 2 pixels for the rasteriser's rounding, within the viewport.
+  gfx::D3DRECT Rect(const gfx::D3DVIEWPORT9& viewport) const;
+};
 
 // The target pixels that triangles over `count` points can reach, each point
 // the first three floats of a vertex `stride` bytes after the one before,
