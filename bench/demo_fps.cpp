@@ -16,10 +16,12 @@
 // showing), a few more at 1/60 s warm it, and kSteadyFrames are timed there.
 // It prints per slide the steady frame (the median), its ratio to that of the
 // plain picture slide (the first) and the first frame's ratio to the steady
-// one; the counters are the worst of each ratio over the show. The first
-// slide is played to its middle at the fixed step, as the show plays it, so
-// that the pictures made while the project loaded are uploaded as in play;
-// it is played once more at the end, as a check of the baseline.
+// one, with the part of the first frame that the switch itself takes
+// (enter_ms: GoToSlide, before the frame); the counters are the worst of each
+// ratio over the show. The first slide is played to its middle at the fixed
+// step, as the show plays it, so that the pictures made while the project
+// loaded are uploaded as in play; it is played once more at the end, as a
+// check of the baseline.
 // ZOR_BENCH_SLIDES="name;name" plays only the slides so named after the plain
 // one (a quicker look at a few); their first frames then come without the
 // preparation the slide before them makes, so only the full run's first-frame
@@ -104,7 +106,7 @@ double FramesMs(Framework& framework, int frames, double step) {
 }
 
 struct SlideTimes {
-  double first_ms = 0, steady_ms = 0, worst_ms = 0;
+  double enter_ms = 0, first_ms = 0, steady_ms = 0, worst_ms = 0;
 };
 
 // Slide `index` entered (unless the show is just starting with it) and played to its middle.
@@ -112,6 +114,7 @@ SlideTimes PlaySlide(Framework& framework, TQ_SlideShow_Light& show, uint32_t in
   SlideTimes times;
   const auto start = std::chrono::steady_clock::now();
   if (enter) show.GoToSlide(index);
+  times.enter_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   framework.ContinueFrames(1, kStep);
   glFinish();
   times.first_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -160,15 +163,16 @@ void BM_DemoSlides(benchmark::State& state) {
     std::printf("plain slide: %.2f ms; played again at the end: %.2f ms\n", plain,
                 PlaySlide(framework, *show, 0, true).steady_ms);
     double worst_ratio = 0, worst_first = 0;
-    std::printf("%4s %-40s %9s %6s %9s %6s %9s\n", "#", "slide", "steady_ms", "ratio", "first_ms", "first", "worst_ms");
+    std::printf("%4s %-40s %9s %6s %9s %6s %9s %9s\n", "#", "slide", "steady_ms", "ratio", "first_ms", "first", "enter_ms",
+                "worst_ms");
     for (uint32_t i = 0; i < times.size(); ++i) {
       const SlideTimes& t = times[i];
       const double ratio = t.steady_ms / plain, first = t.first_ms / t.steady_ms;
       worst_ratio = std::max(worst_ratio, ratio);
       worst_first = std::max(worst_first, first);
-      std::printf("%4u %-40.40s %9.2f %6.2f %9.2f %6.2f %9.2f\n", slides[i],
+      std::printf("%4u %-40.40s %9.2f %6.2f %9.2f %6.2f %9.2f %9.2f\n", slides[i],
                   ToUtf8(show->slides[slides[i]]->name.value).c_str(),
-                  t.steady_ms, ratio, t.first_ms, first, t.worst_ms);
+                  t.steady_ms, ratio, t.first_ms, first, t.enter_ms, t.worst_ms);
     }
     std::fflush(stdout);
     state.counters["plain_ms"] = plain;
