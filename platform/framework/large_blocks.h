@@ -28,10 +28,10 @@ void PrepareHeapForLargeBlocks(uint64_t bytes);
 
 // Gives the whole pages of the heap's free blocks back to the system; the
 // blocks stay the heap's, and a page is faulted in afresh when one is used
-// again. A slide switch calls it: the blocks the slide before it freed lie
-// between live ones, where the heap's own trimming (its top only, and only
-// beyond the threshold above) never reaches them, and a looping show's
-// resident size otherwise grew a little on every pass.
+// again. The show calls it after a slide switch: the blocks the slide before
+// it freed lie between live ones, where the heap's own trimming (its top
+// only, and only beyond the threshold above) never reaches them, and a
+// looping show's resident size otherwise grew a little on every pass.
 void ReturnFreePagesToSystem();
 
 }  // namespace zor

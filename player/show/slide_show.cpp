@@ -110,24 +110,30 @@ void TQ_SlideShow_Light::Update(float t) {
   if (slide.renderer) slide.renderer->UpdateCamera(e);
   for (const auto& object : slide.firstRender) object->AdvanceTime(e);
   for (const auto& object : slide.secondRender) object->AdvanceTime(e);
-  PrepareNextSlide();
+  // A slide's first frame is due at once; the work that can wait comes in
+  // the frames after it, one piece a frame.
+  if (std::exchange(entered_, false)) return;
+  if (std::exchange(trim_due_, false))
+    ReturnFreePagesToSystem();
+  else
+    PrepareNextSlide();
 }
 
 void TQ_SlideShow_Light::PrepareNextSlide() {
-  if (std::exchange(entered_, false) || slides.size() < 2 || current_->mode.value == TQ_SlideContainer::kStay) return;
+  if (slides.size() < 2 || current_->mode.value == TQ_SlideContainer::kStay) return;
   slides[static_cast<uint32_t>(next_index_)]->PrepareAhead(std::chrono::steady_clock::now() + kAheadBudget);
 }
 
 void TQ_SlideShow_Light::SwitchTo(uint32_t index, float start) {
   // The slide left behind freed its frame's blocks: their pages go back to the
   // system, at most once a second of the show (slides of no length switch on
-  // every frame, and a walk of a large heap takes milliseconds).
-  const bool trim = !(start - start_time_ < kTrimInterval);
+  // every frame), and in the frame after the new slide's first (a walk of a
+  // large heap takes milliseconds).
+  if (!(start - start_time_ < kTrimInterval)) trim_due_ = true;
   current_ = slides[index];
   start_time_ = start;
   next_index_ = index + 1 < slides.size() ? static_cast<int32_t>(index + 1) : 0;
   ActivateCurrentSlide();
-  if (trim) ReturnFreePagesToSystem();
 }
 
 void TQ_SlideShow_Light::ActivateCurrentSlide() {

@@ -73,8 +73,9 @@ class TQ_SlideShow_Light : public TQ_IOF_Item, public ShowRoot {
 
  private:
   void SwitchTo(uint32_t index, float start);
-  // From the second frame of a slide on, the slide to come makes what its
-  // first frame would otherwise make, a few milliseconds of it a frame.
+  // From the second frame of a slide on (the third after a trim), the slide
+  // to come makes what its first frame would otherwise make, a few
+  // milliseconds of it a frame.
   void PrepareNextSlide();
 
   TQ_SafePtr<TQ_SlideContainer> current_ = TQ_SafePtr<TQ_SlideContainer>::Null();
@@ -84,7 +85,8 @@ class TQ_SlideShow_Light : public TQ_IOF_Item, public ShowRoot {
   std::unique_ptr<QuadMesh> transition_;
   float fade_ = 0.0f;
   float clock_ = 0.0f;
-  bool entered_ = false;  // the current slide has not been drawn yet
+  bool entered_ = false;   // the current slide has not been drawn yet
+  bool trim_due_ = false;  // the free pages of the slide left behind are still the heap's
   std::unique_ptr<TQ_DocResManager> document_;
   TQ_SafePtr<RenderContext> context_;  // a holder of none until a context is attached
 };

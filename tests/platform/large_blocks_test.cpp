@@ -1,32 +1,20 @@
 #include "platform/framework/large_blocks.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <vector>
+
+#include "tests/support/resident_memory.h"
 
 namespace zor {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-
-uint64_t ResidentBytes() {
-  std::ifstream statm("/proc/self/statm");
-  uint64_t size = 0, resident = 0;
-  statm >> size >> resident;
-  return resident * uint64_t(sysconf(_SC_PAGESIZE));
-}
+using test::kAddressSanitizer;
+using test::ResidentBytes;
 
 // Preparing the heap is asked for with the size of a project, that is, of
 // outside input: whatever the size, the call must not make memory resident,

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "core/timing/manual_timeline.h"
 #include "platform/device/recording/recording_device.h"
@@ -10,6 +13,7 @@
 #include "tests/player/render_fixture.h"
 #include "tests/player/show_fakes.h"
 #include "tests/support/byte_fixture.h"
+#include "tests/support/resident_memory.h"
 
 namespace zor {
 namespace {
@@ -87,6 +91,45 @@ TEST(SlideTiming, StoredTimesOutsideTheirRangeKeepTheFadeWithinZeroAndOne) {
     EXPECT_GE(show.FadeAlpha(), 0.0f);
     EXPECT_LE(show.FadeAlpha(), 1.0f);
   }
+}
+
+// The pages of blocks freed while a slide played go back to the system in the
+// frame after the next slide's first, so that the first frame is not late; a
+// slide left within a second of its start gives nothing back.
+TEST(SlideMemory, FreedPagesGoBackInTheFrameAfterTheFirst) {
+  if (test::kAddressSanitizer) GTEST_SKIP() << "the sanitizer keeps freed blocks in quarantine";
+  constexpr size_t kBlock = size_t{96} << 10, kBlocks = 256;  // 24 MiB, below any mmap threshold
+  std::vector<void*> kept;
+  // Blocks freed between live ones, so that the heap's own trimming of its top does not reach them.
+  auto free_between_live_blocks = [&kept] {
+    std::vector<void*> freed;
+    for (size_t i = 0; i < kBlocks; ++i) {
+      freed.push_back(std::malloc(kBlock));
+      kept.push_back(std::malloc(64));
+      std::memset(freed.back(), 1, kBlock);
+    }
+    for (void* block : freed) std::free(block);
+    return test::ResidentBytes();
+  };
+  constexpr uint64_t kHalf = kBlock * kBlocks / 2;
+  TQ_SlideShow_Light show;
+  show.slides = {MakeSlide(1, 10, 1), MakeSlide(1, 10, 1)};
+  show.Update(0.0f);
+  show.Update(5.0f);
+  uint64_t resident = free_between_live_blocks();
+  show.GoToSlide(1);
+  show.Update(5.1f);  // the first frame of the slide entered
+  EXPECT_GT(test::ResidentBytes() + kHalf, resident);
+  show.Update(5.2f);
+  EXPECT_LT(test::ResidentBytes() + kHalf, resident);
+
+  resident = free_between_live_blocks();
+  show.GoToSlide(0);  // 0.1 s after the slide started
+  show.Update(5.3f);
+  show.Update(5.4f);
+  show.Update(5.5f);
+  EXPECT_GT(test::ResidentBytes() + kHalf, resident);
+  for (void* block : kept) std::free(block);
 }
 
 // A show of three slides, each with one counting object whose click jumps to
@@ -211,6 +254,8 @@ TEST_F(SlideTargetsAhead, TheNextSlideMakesItsTargetsWhileThisOnePlays) {
   EXPECT_EQ(TargetOf(show.slides[1]), ahead);
   EXPECT_FALSE(TargetOf(show.slides[2]));  // not in the entering frame
   show.Update(12.6f);
+  EXPECT_FALSE(TargetOf(show.slides[2]));  // nor in the next, which trims the heap
+  show.Update(12.7f);
   EXPECT_TRUE(TargetOf(show.slides[2]));
 
   show.Update(25.0f);
