@@ -17,11 +17,12 @@
 // It prints per slide the steady frame (the median), its ratio to that of the
 // plain picture slide (the first) and the first frame's ratio to the steady
 // one, with the part of the first frame that the switch itself takes
-// (enter_ms: GoToSlide, before the frame); the counters are the worst of each
-// ratio over the show. The first slide is played to its middle at the fixed
-// step, as the show plays it, so that the pictures made while the project
-// loaded are uploaded as in play; it is played once more at the end, as a
-// check of the baseline.
+// (enter_ms: GoToSlide, before the frame), and the slowest of the kEarlyFrames
+// frames after the first (early_ms), at 1/60 s, with its ratio to the steady
+// one; the counters are the worst of each ratio over the show. The first
+// slide is played to its middle at the fixed step, as the show plays it, so
+// that the pictures made while the project loaded are uploaded as in play; it
+// is played once more at the end, as a check of the baseline.
 // ZOR_BENCH_SLIDES="name;name" plays only the slides so named after the plain
 // one (a quicker look at a few); their first frames then come without the
 // preparation the slide before them makes, so only the full run's first-frame
@@ -95,7 +96,7 @@ void BM_DemoFrames(benchmark::State& state) {
 }
 BENCHMARK(BM_DemoFrames)->Iterations(kFrames)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-constexpr int kMidwayFrames = 8, kWarmFrames = 4, kSteadyFrames = 24;
+constexpr int kEarlyFrames = 8, kMidwayFrames = 8, kWarmFrames = 4, kSteadyFrames = 24;
 
 // Milliseconds of wall time that `frames` frames take, each finished.
 double FramesMs(Framework& framework, int frames, double step) {
@@ -106,7 +107,7 @@ double FramesMs(Framework& framework, int frames, double step) {
 }
 
 struct SlideTimes {
-  double enter_ms = 0, first_ms = 0, steady_ms = 0, worst_ms = 0;
+  double enter_ms = 0, first_ms = 0, early_ms = 0, steady_ms = 0, worst_ms = 0;
 };
 
 // Slide `index` entered (unless the show is just starting with it) and played to its middle.
@@ -118,9 +119,12 @@ SlideTimes PlaySlide(Framework& framework, TQ_SlideShow_Light& show, uint32_t in
   framework.ContinueFrames(1, kStep);
   glFinish();
   times.first_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  // The frames after the first, at the fixed step: those in which the slide
+  // gives back the heap's free pages and starts preparing the next one.
+  for (int i = 0; i < kEarlyFrames; ++i) times.early_ms = std::max(times.early_ms, FramesMs(framework, 1, kStep));
   const TQ_SlideContainer& slide = *show.slides[index];
   const double middle = slide.fadeIn.value + slide.show.value * 0.5;
-  const double midway = middle - double(1 + kWarmFrames) * kStep;
+  const double midway = middle - double(1 + kEarlyFrames + kWarmFrames) * kStep;
   // The opening slide goes to its middle at the fixed step, an entered one in a few long steps.
   if (midway > 0 && enter) framework.ContinueFrames(kMidwayFrames, midway / kMidwayFrames);
   else if (midway > 0) framework.ContinueFrames(int(midway / kStep), kStep);
@@ -162,22 +166,24 @@ void BM_DemoSlides(benchmark::State& state) {
     const double plain = times[0].steady_ms;
     std::printf("plain slide: %.2f ms; played again at the end: %.2f ms\n", plain,
                 PlaySlide(framework, *show, 0, true).steady_ms);
-    double worst_ratio = 0, worst_first = 0;
-    std::printf("%4s %-40s %9s %6s %9s %6s %9s %9s\n", "#", "slide", "steady_ms", "ratio", "first_ms", "first", "enter_ms",
-                "worst_ms");
+    double worst_ratio = 0, worst_first = 0, worst_early = 0;
+    std::printf("%4s %-40s %9s %6s %9s %6s %9s %9s %6s %9s\n", "#", "slide", "steady_ms", "ratio", "first_ms", "first",
+                "enter_ms", "early_ms", "early", "worst_ms");
     for (uint32_t i = 0; i < times.size(); ++i) {
       const SlideTimes& t = times[i];
-      const double ratio = t.steady_ms / plain, first = t.first_ms / t.steady_ms;
+      const double ratio = t.steady_ms / plain, first = t.first_ms / t.steady_ms, early = t.early_ms / t.steady_ms;
       worst_ratio = std::max(worst_ratio, ratio);
       worst_first = std::max(worst_first, first);
-      std::printf("%4u %-40.40s %9.2f %6.2f %9.2f %6.2f %9.2f %9.2f\n", slides[i],
-                  ToUtf8(show->slides[slides[i]]->name.value).c_str(),
-                  t.steady_ms, ratio, t.first_ms, first, t.enter_ms, t.worst_ms);
+      worst_early = std::max(worst_early, early);
+      std::printf("%4u %-40.40s %9.2f %6.2f %9.2f %6.2f %9.2f %9.2f %6.2f %9.2f\n", slides[i],
+                  ToUtf8(show->slides[slides[i]]->name.value).c_str(), t.steady_ms, ratio, t.first_ms, first,
+                  t.enter_ms, t.early_ms, early, t.worst_ms);
     }
     std::fflush(stdout);
     state.counters["plain_ms"] = plain;
     state.counters["worst_ratio"] = worst_ratio;
     state.counters["worst_first_ratio"] = worst_first;
+    state.counters["worst_early_ratio"] = worst_early;
   }
 }
 BENCHMARK(BM_DemoSlides)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);

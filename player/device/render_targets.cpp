@@ -100,6 +100,14 @@ void RenderTargetPair::Release() {
   spare.reset();
 }
 
+void RenderTargetPair::PassTo(RenderTargetPair& other) {
+  other.current.reset();
+  other.textures[0] = std::move(textures[0]);
+  other.textures[1] = std::move(textures[1]);
+  other.spare = std::move(spare);
+  Release();
+}
+
 bool RenderTargetPair::Create(int32_t w, int32_t h, bool withSpare) {
   width = w;
   height = h;

@@ -33,6 +33,9 @@ class RenderTargetPair {
   // Opens a layer (the scene so far moves to the spare) or closes it.
   TextureRef StartPass(bool open);
   void Release();
+  // Hands the textures over to `other` (which keeps those of the size it is
+  // then made at) and holds none itself.
+  void PassTo(RenderTargetPair& other);
 
   int32_t width = 0, height = 0;
   TextureRef current;

@@ -103,6 +103,14 @@ void TQ_2D_Light::PrepareAhead() {
   PreLoadTarget(GetPictureTexture());
 }
 
+void TQ_2D_Light::GiveTargetsTo(TQ_2D_Light* other) {
+  currentTarget.reset();
+  if (other && other != this && !other->targets.textures[0])
+    targets.PassTo(other->targets);
+  else
+    targets.Release();
+}
+
 void TQ_2D_Light::OnLostDevice() {
   targets.Release();
   currentTarget.reset();

@@ -96,6 +96,10 @@ class TQ_2D_Light : public TQ_IOF_Item {
   // frame finds them ready; the reset of its activation keeps targets that
   // already have the size it asks for (CreateBackBufferTargets).
   void PrepareAhead();
+  // A slide left behind no longer draws: its off-screen targets go to
+  // `other` when that holds none, so that the slide to come does not make
+  // its own; else they are let go.
+  void GiveTargetsTo(TQ_2D_Light* other);
   virtual void DrawBorders();
   virtual void DrawBackground(int32_t ignored);
   virtual void UpdateCamera(float time) { camera.Update(time); }

@@ -107,6 +107,11 @@ bool TQ_SlideContainer::PrepareAhead(std::chrono::steady_clock::time_point deadl
   return ahead_ >= done;
 }
 
+void TQ_SlideContainer::HandTargetsTo(TQ_SlideContainer& later) {
+  if (renderer) renderer->GiveTargetsTo(later.renderer.Get());
+  ahead_ = 0;
+}
+
 void TQ_SlideContainer::Render(const RenderObjList& list) {
   if (!renderer) return;
   int32_t passes = 0;

@@ -43,6 +43,11 @@ class TQ_SlideContainer : public TQ_IOF_Item {
   // frames of the slide before. True when it finds nothing left to make; a
   // lost device has the targets made again.
   bool PrepareAhead(std::chrono::steady_clock::time_point deadline);
+  // Left behind for another slide, this one hands its renderer's off-screen
+  // targets to `later` (the slide that comes after the one entered) or lets
+  // them go, and is prepared afresh before its next entry.
+  void HandTargetsTo(TQ_SlideContainer& later);
+  bool HoldsTargets() const { return renderer && renderer->targets.textures[0]; }
   void Render(const RenderObjList& list);
   void SetFitMode(int32_t mode);
   void SetObjectsActive(bool active);

@@ -130,9 +130,18 @@ void TQ_SlideShow_Light::SwitchTo(uint32_t index, float start) {
   // every frame), and in the frame after the new slide's first (a walk of a
   // large heap takes milliseconds).
   if (!(start - start_time_ < kTrimInterval)) trim_due_ = true;
+  TQ_SlideContainer* left = current_.Get();
   current_ = slides[index];
   start_time_ = start;
   next_index_ = index + 1 < slides.size() ? static_cast<int32_t>(index + 1) : 0;
+  // The slides' off-screen targets are all of one size and only the current
+  // slide draws: the slide left behind hands its own to the slide entered
+  // when that holds none (one entered out of turn), else to the slide after
+  // it, so that a show holds at most two slides' targets and, after its first
+  // two slides, makes none.
+  TQ_SlideContainer* later =
+      current_->HoldsTargets() ? slides[static_cast<uint32_t>(next_index_)].Get() : current_.Get();
+  if (left && left != current_.Get() && left != later) left->HandTargetsTo(*later);
   ActivateCurrentSlide();
 }
 

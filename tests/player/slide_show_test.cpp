@@ -233,42 +233,52 @@ class SlideTargetsAhead : public test::RecordingRenderTest {
 };
 
 // From the second frame of a slide, the next one makes its off-screen targets
-// and its entry keeps them; a slide entered out of turn makes them at entry,
-// and while a slide that stays plays nothing is made ahead.
+// and its entry keeps them. At a switch the slide left behind hands its own to
+// the slide after the one entered, or to a slide entered out of turn that
+// holds none, so that no targets are made after the first two slides'; while
+// a slide that stays plays nothing is made ahead.
 TEST_F(SlideTargetsAhead, TheNextSlideMakesItsTargetsWhileThisOnePlays) {
   Install(64, 32);
   TQ_SlideShow_Light show;
   show.slides = {PlainSlide(TQ_SlideContainer::kTimed), PlainSlide(TQ_SlideContainer::kTimed),
                  PlainSlide(TQ_SlideContainer::kStay)};
   show.Update(0.0f);
-  ASSERT_TRUE(TargetOf(show.slides[0]));  // the first slide's entry
+  const TextureRef first = TargetOf(show.slides[0]);  // the first slide's entry
+  ASSERT_TRUE(first);
   EXPECT_FALSE(TargetOf(show.slides[1]));
   show.Update(0.1f);
   const TextureRef ahead = TargetOf(show.slides[1]);
   ASSERT_TRUE(ahead);
+  EXPECT_NE(ahead, first);
   EXPECT_EQ(show.slides[1]->renderer->targets.width, 64 * 3);
   EXPECT_EQ(show.slides[1]->renderer->targets.height, 32 * 3);
 
   show.Update(12.5f);  // past the first slide's 12 seconds
   ASSERT_EQ(IndexOf(show), 1);
   EXPECT_EQ(TargetOf(show.slides[1]), ahead);
-  EXPECT_FALSE(TargetOf(show.slides[2]));  // not in the entering frame
-  show.Update(12.6f);
-  EXPECT_FALSE(TargetOf(show.slides[2]));  // nor in the next, which trims the heap
-  show.Update(12.7f);
-  EXPECT_TRUE(TargetOf(show.slides[2]));
+  EXPECT_FALSE(TargetOf(show.slides[0]));
+  EXPECT_EQ(TargetOf(show.slides[2]), first);  // handed over by the slide left behind
+  show.Update(12.6f);                          // the frame that trims the heap
+  show.Update(12.7f);                          // prepares the slide to come, which keeps them
+  EXPECT_EQ(TargetOf(show.slides[2]), first);
+  EXPECT_EQ(show.slides[2]->renderer->targets.width, 64 * 3);
 
   show.Update(25.0f);
   ASSERT_EQ(IndexOf(show), 2);
-  const TextureRef first = TargetOf(show.slides[0]);
+  EXPECT_EQ(TargetOf(show.slides[2]), first);
+  EXPECT_EQ(TargetOf(show.slides[0]), ahead);
+  EXPECT_FALSE(TargetOf(show.slides[1]));
   show.Update(25.1f);
   show.Update(40.0f);
-  EXPECT_EQ(TargetOf(show.slides[0]), first);
+  EXPECT_EQ(TargetOf(show.slides[0]), ahead);
+  EXPECT_FALSE(TargetOf(show.slides[1]));
 
-  // Entered out of turn, the slide makes its targets at entry: targets
-  // already of the size asked for are kept as they are.
+  // Entered out of turn with none of its own, the slide takes those of the
+  // slide it leaves.
   show.GoToSlide(1);
-  EXPECT_EQ(TargetOf(show.slides[1]), ahead);
+  EXPECT_EQ(TargetOf(show.slides[1]), first);
+  EXPECT_FALSE(TargetOf(show.slides[2]));
+  EXPECT_EQ(TargetOf(show.slides[0]), ahead);
 }
 
 // A scene object whose render object takes the effect of a "common_res.dll"
