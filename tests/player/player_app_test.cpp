@@ -352,7 +352,7 @@ class AheadDevice : public gfx::SoftwareRecordingDevice {
 };
 
 // The demo slides whose objects draw into targets of their own (canvases,
-// copies, blurs, glows): the slide made ahead, its first frames make no
+// copies, blurs, glows, multiplied ribbons): the slide made ahead, its first frames make no
 // target, and every target they draw into, the renderer's and the objects',
 // was taken by the device before the slide began.
 TEST_F(PlayerAppTest, DemoSlidesFindTheTargetsOfTheirFirstFrameMadeAhead) {
@@ -367,7 +367,8 @@ TEST_F(PlayerAppTest, DemoSlidesFindTheTargetsOfTheirFirstFrameMadeAhead) {
   constexpr int kFrames = 6;
   const char* const names[] = {"Bling",     "Aurora",         "Falling stars",          "Fireworks, continuous",
                                "Fireworks, timed", "Lightning",      "Radial rays, swinging", "Radial rays, random",
-                               "Copy to pattern",  "Particle looks: glows", "Plants: a tree"};
+                               "Copy to pattern",  "Particle looks: glows", "Plants: a tree",
+                               "Growing and sliding lines", "Shooting lines and tears", "Waving and multiplied lines"};
   for (const char* name : names) {
     SCOPED_TRACE(name);
     const auto found = std::find_if(show.slides.begin(), show.slides.end(),
@@ -377,6 +378,8 @@ TEST_F(PlayerAppTest, DemoSlidesFindTheTargetsOfTheirFirstFrameMadeAhead) {
     EXPECT_TRUE(slide.PrepareAhead(std::chrono::steady_clock::time_point::max()));
     const std::set<const gfx::Texture*> ahead = device.preloaded;
     device.targetsMade = 0;
+    // Each slide from the same seed, whatever the slides before it drew.
+    SRand(1);
     show.GoToSlide(uint32_t(found - show.slides.begin()));
     const TQ_2D_Light& renderer = *slide.Renderer();
     std::set<const gfx::Texture*> drawnInto, objectsOwn;

@@ -256,11 +256,12 @@ bool AddParticleKindSlides(DemoBuilder& demo) {
     made = made && AddSlide(demo, u"Particles: text", u"kinds-text.png", 0.2f, std::move(trees));
   }
   {  // A picture that bursts into spinning fragments and comes back together.
+    // The whole picture is one particle (the group's count stays 1): every
+    // further particle of the group would draw it again on the same spot.
     auto tree = Tree(kW / 2.0f, kH / 2.0f);
     auto& node = AddSprites(*tree->root, std::make_unique<ZOR_PtclSysPhys_ExplodingPic>(), medallion, 220,
                             0xFFFFFF, kNormal, std::make_unique<ZOR_PtclSysNodePic_Explode>());
     auto& burst = static_cast<ZOR_PtclSysPhys_ExplodingPic&>(*node.physics);
-    burst.count.value = 64;
     burst.fragmentSize.base.SetValue(40);
     burst.fragmentSpeed.base.SetValue(120);
     burst.fragmentLife.base.SetValue(150);

@@ -52,6 +52,8 @@ bool ZOR_LineCtrl::Save(TQ_IOF_Archive& archive) const {
 
 int32_t ZOR_LineCtrl::UsesScreenGlow() const { return line.Passes() + HeadPasses(settings, showHead.value); }
 
+void ZOR_LineCtrl::PrepareAhead() { PrepareLineAhead(settings, showHead.value, line); }
+
 void ZOR_LineCtrl::Attach(ZOR_ParticleSystemMech& mech) {
   ZOR_ParticleSystemCtrl::Attach(mech);
   SamplePath();

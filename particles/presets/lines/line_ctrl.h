@@ -35,6 +35,8 @@ class ZOR_LineCtrl : public ZOR_ParticleSystemCtrl {
   int32_t GetKind() const override { return kKind; }
   // Glow and multiply of the ribbon, and the head's screen glow.
   int32_t UsesScreenGlow() const override;
+  // The heads' glow, then the ribbon's targets.
+  void PrepareAhead() override;
   void Attach(ZOR_ParticleSystemMech& mech) override;
   // The ribbon (buffer 0), then the head (buffer 1).
   void Render(TQ_2D_Light& renderer, int32_t& passCounter) override;

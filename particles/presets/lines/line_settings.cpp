@@ -55,6 +55,11 @@ bool LineSettings::CanMultiply() const {
 
 int32_t LineSettings::Passes() const { return ScreenGlowPasses() + (CanMultiply() ? 1 : 0); }
 
+void LineSettings::PrepareAhead() const {
+  PtclSysSettings::PrepareAhead();
+  if (CanMultiply()) PreLoadTarget(surface.texture);
+}
+
 void LineSettings::RenderLines(ZOR_ParticleSystemMech& mech, size_t i, TQ_2D_Light& renderer, int32_t& passCounter) {
   if (ScreenGlowPasses() > 0) renderer.SwitchPass(passCounter, false);
   if (glowMode.value > kNoGlow) RenderGlowPass(mech, i, renderer);

@@ -53,6 +53,9 @@ class LineSettings : public PtclSysSettings {
   // Off-screen passes of the ribbon: a screen glow and a multiply that can
   // be drawn, one each.
   int32_t Passes() const;
+  // The glow's targets, then the surface a multiplied ribbon is drawn into,
+  // taken by the device before their first draw.
+  void PrepareAhead() const;
   // Buffer i as a ribbon: its glow, then normally or multiplied into the
   // picture so far.
   void RenderLines(ZOR_ParticleSystemMech& mech, size_t i, TQ_2D_Light& renderer, int32_t& passCounter);
@@ -66,6 +69,13 @@ class LineSettings : public PtclSysSettings {
 // Exchanges the contents of two settings blocks: the oldest lines stored
 // their two blocks the other way round.
 void ExchangeSettings(PtclSysSettings& a, PtclSysSettings& b);
+
+// The targets of a system that draws a ribbon with `line` and, when shown,
+// heads with `heads` (ZOR_ParticleSystemCtrl::PrepareAhead).
+inline void PrepareLineAhead(const PtclSysSettings& heads, int32_t shown, const LineSettings& line) {
+  if (shown != 0) heads.PrepareAhead();
+  line.PrepareAhead();
+}
 
 // The head's off-screen pass: a screen glow of the control's block that can
 // be drawn, when the head is shown.

@@ -78,6 +78,8 @@ bool ZOR_ShootingLine::Save(TQ_IOF_Archive& archive) const {
 
 int32_t ZOR_ShootingLine::UsesScreenGlow() const { return line.Passes() + HeadPasses(settings, showHeads.value); }
 
+void ZOR_ShootingLine::PrepareAhead() { PrepareLineAhead(settings, showHeads.value, line); }
+
 void ZOR_ShootingLine::Attach(ZOR_ParticleSystemMech& mech) {
   ZOR_ParticleSystemCtrl::Attach(mech);
   mech.SetBufferCount(2);

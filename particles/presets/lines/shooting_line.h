@@ -39,6 +39,8 @@ class ZOR_ShootingLine : public ZOR_ParticleSystemCtrl {
   bool Save(TQ_IOF_Archive& archive) const override;
 
   int32_t UsesScreenGlow() const override;
+  // The heads' glow, then the ribbon's targets.
+  void PrepareAhead() override;
   void Attach(ZOR_ParticleSystemMech& mech) override;
   // Heads into buffer 0, the streak ribbons into buffer 1.
   void Update(float t) override;

@@ -77,6 +77,8 @@ std::unique_ptr<ZOR_ParticleSystemCtrl> ZOR_WavingLine::Clone() const {
 
 int32_t ZOR_WavingLine::UsesScreenGlow() const { return line.Passes() + HeadPasses(settings, showHead.value); }
 
+void ZOR_WavingLine::PrepareAhead() { PrepareLineAhead(settings, showHead.value, line); }
+
 void ZOR_WavingLine::Attach(ZOR_ParticleSystemMech& mech) {
   ZOR_ParticleSystemCtrl::Attach(mech);
   mech.SetBufferCount(2);

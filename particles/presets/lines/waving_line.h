@@ -40,6 +40,8 @@ class ZOR_WavingLine : public TQ_StraightLine {
   bool Save(TQ_IOF_Archive& archive) const override;
 
   int32_t UsesScreenGlow() const override;
+  // The heads' glow, then the ribbon's targets.
+  void PrepareAhead() override;
   // Two buffers, the ribbon's look, the line's frame and the head at the end.
   void Attach(ZOR_ParticleSystemMech& mech) override;
   // The ribbon at the local time into buffer 0, the head into buffer 1.

@@ -28,14 +28,16 @@ using LinePixels = ControlPixelsTest;
 
 // Each stripe under a ribbon of colour c at coverage a becomes
 // picture x (1 - a + c a), channel by channel; away from it the picture is
-// untouched.
+// untouched. The same with the ribbon's surface made ahead of the frame.
 TEST_F(LinePixels, AMultipliedRibbonDarkensOnlyWhatLiesUnderItByItsCoverage) {
   const struct {
     uint32_t colour;  // COLORREF, grey
     int32_t transparency;
-  } cases[] = {{0x808080, 0}, {0x000000, 50}, {0x808080, 50}};
+    bool ahead;
+  } cases[] = {{0x808080, 0, false}, {0x000000, 50, false}, {0x808080, 50, false}, {0x808080, 50, true}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << std::hex << c.colour << std::dec << " at " << c.transparency << " %");
+    SCOPED_TRACE(testing::Message() << std::hex << c.colour << std::dec << " at " << c.transparency << " %"
+                                    << (c.ahead ? ", made ahead" : ""));
     ZOR_GrovingLine stored;
     Across(stored.path, 100);
     Look(stored.line);
@@ -46,6 +48,7 @@ TEST_F(LinePixels, AMultipliedRibbonDarkensOnlyWhatLiesUnderItByItsCoverage) {
     stored.widthParams.width.SetValue(20);
     Show(stored);
     ASSERT_EQ(mech_->NeedsPass(), 1) << "the multiply pass";
+    if (c.ahead) mech_->PrepareAhead();
     DrawFrame();
     const double a = (c.transparency == 0 ? 255 : 127) / 255.0, light = (c.colour & 255) / 255.0;
     const double keep = 1 - a + light * a;
