@@ -3,17 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "core/math/matrix.h"
 #include "core/timing/random_timeline.h"
 #include "player/document/doc_res_manager.h"
+#include "player/render/device_effect.h"
 #include "player/render/slide_renderer.h"
 #include "scene/texts/animated_font.h"
 #include "scene/texts/picture_text.h"
+#include "scene/texts/picture_text_effect.h"
 #include "scene/texts/text_3d.h"
 #include "tests/player/render_fixture.h"
 #include "tests/scene/texts/picture_text_fixtures.h"
+#include "tests/support/preloading_device.h"
 
 namespace zor::test {
 namespace {
@@ -170,6 +175,46 @@ TEST_F(TextDrawTest, PictureTextFillScaleZeroDrawsThePatternAtItsSize) {
     ASSERT_EQ(effect_->arrays.size(), 1u);
     const float k = percent == 0 ? 1.0f : 2.0f;
     EXPECT_EQ(effect_->arrays[0].second, (std::vector<float>{k / 32, k / 16}));
+  }
+}
+
+// The passes' programs differ by the textures set. A slide makes ahead each
+// pass's program with every texture set; texts sharing the effect, the first
+// with its fill pattern but not filled, the second filled, draw their first
+// frame through those very programs and make none of their own. A text
+// without a fill pattern draws its first frame as the frames after it.
+TEST_F(TextDrawTest, PictureTextsDrawTheirFirstFrameThroughTheProgramsMadeAhead) {
+  auto* device = new PreLoadingDevice(800, 600);
+  device_.reset(device);
+  CurrentDeviceRecord().device = device;
+  auto shared = std::make_shared<Effect>(*device, PictureTextEffect());
+  while (shared->PrepareProgram()) ASSERT_LE(device->made.size(), 4u);
+  ASSERT_EQ(device->made.size(), 4u) << "Background, Shadow and the two fills";
+
+  auto unfilled = PictureText(), filled = PictureText(), bare = PictureText();
+  filled->fillSwitch.value = 1;
+  for (ZOR_2DTex* text : {unfilled.get(), filled.get(), bare.get()}) {
+    if (text != bare.get()) {
+      text->fill.textures = {Picture()};
+      text->fill.width = 32;
+      text->fill.height = 16;
+    }
+    text->effect = std::make_shared<DeviceEffect>(shared);
+    text->shadow.enabled.value = 1;
+  }
+  for (int frame = 0; frame < 2; ++frame)
+    for (ZOR_2DTex* text : {unfilled.get(), filled.get(), bare.get()}) text->Render(renderer_);
+  // A draw keeps a copy of its program: programs are told apart by their source.
+  std::set<std::string> sources;
+  for (const gfx::ShaderProgram* program : device->made) sources.insert(program->FragmentMain());
+  const std::vector<RecordedDraw>& draws = Device().Draws();
+  ASSERT_EQ(draws.size(), 18u) << "two frames of three texts of three passes";
+  for (size_t i = 0; i < 9; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(draws[i].state.shader && draws[i + 9].state.shader);
+    if (i < 6) EXPECT_TRUE(sources.count(draws[i].state.shader->FragmentMain())) << "made ahead";
+    EXPECT_EQ(draws[i].state.shader->FragmentMain(), draws[i + 9].state.shader->FragmentMain())
+        << "the first frame draws as the second";
   }
 }
 
