@@ -9,6 +9,7 @@
 
 #include "core/math/matrix.h"
 #include "core/timing/random_timeline.h"
+#include "platform/media/device_mesh.h"
 #include "player/document/doc_res_manager.h"
 #include "player/render/device_effect.h"
 #include "player/render/slide_renderer.h"
@@ -268,6 +269,36 @@ TEST_F(Text3DDraw, StatesLightAndOneSubsetPerLetterWithItsMatrix) {
   EXPECT_EQ(Device().GetRenderState(gfx::D3DRS_LIGHTING), 0u);
   EXPECT_EQ(Device().GetRenderState(gfx::D3DRS_CULLMODE), uint32_t(gfx::D3DCULL_NONE));
   EXPECT_EQ(Device().GetRenderState(gfx::D3DRS_ZENABLE), uint32_t(gfx::D3DZB_FALSE));
+}
+
+// The mesh's device copy is made ahead, drawing nothing: the first Render
+// draws from that copy, makes none of its own, and draws what a text not
+// made ahead draws.
+TEST_F(Text3DDraw, PrepareAheadMakesTheMeshTheFirstRenderDrawsFrom) {
+  auto prepared = Text(3), plain = Text(3);
+  ASSERT_TRUE(prepared && plain);
+  prepared->PrepareAhead();
+  ASSERT_TRUE(prepared->mesh->uploaded);
+  EXPECT_EQ(prepared->mesh->uploadedTo, &Device());
+  EXPECT_TRUE(Device().Draws().empty());
+  const std::shared_ptr<const DeviceMesh> made = prepared->mesh->uploaded;
+  for (ZOR_3DTex* text : {prepared.get(), plain.get()}) {
+    text->Restart();
+    text->Update(0.5f);
+    text->Render(renderer_);
+  }
+  EXPECT_EQ(prepared->mesh->uploaded, made) << "not made again";
+  const std::vector<RecordedDraw>& draws = Device().Draws();
+  ASSERT_EQ(draws.size(), 6u) << "three letters each";
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(draws[i].call.index_buffer, made->indices.get());
+    EXPECT_EQ(draws[i].call.first_index, draws[i + 3].call.first_index);
+    EXPECT_EQ(draws[i].call.primitive_count, draws[i + 3].call.primitive_count);
+    EXPECT_EQ(draws[i].vertices, draws[i + 3].vertices);
+    EXPECT_EQ(draws[i].indices, draws[i + 3].indices);
+    EXPECT_EQ(draws[i].state.world, draws[i + 3].state.world);
+  }
 }
 
 TEST_F(Text3DDraw, WithoutAMeshOnlyTheStatesAreSet) {
