@@ -241,6 +241,7 @@ void ZOR_2DTex::Update(float t) {
 void ZOR_2DTex::Render(TQ_2D_Light& renderer) {
   // Every pass draws through the effect.
   if (!effect || !quadsReady) return;
+  SetPassTextures();
   const RenderContext& context = renderer.Context();
   if (const FrameTextureSet* background = Entry(2)) {
     effect->SetMatrix("wvpMatrix", context.WorldViewProj(backgroundQuad.node.world));
@@ -252,6 +253,12 @@ void ZOR_2DTex::Render(TQ_2D_Light& renderer) {
   const int32_t state = timeline ? timeline->GetState() : kStateVisible;
   if (state == kStateHidden) return;
   DrawTextPasses(renderer, TransitionAt(state, timeline ? timeline->GetValue() : 1.0f));
+}
+
+void ZOR_2DTex::SetPassTextures() {
+  const FrameTextureSet* look = Entry(1);
+  effect->SetTexture("TextEffect", look ? look->Current() : nullptr);
+  effect->SetTexture("Filling", fill.Current());
 }
 
 void ZOR_2DTex::DrawTextPasses(TQ_2D_Light& renderer, const TextTransitionState& look) {
@@ -267,8 +274,6 @@ void ZOR_2DTex::DrawTextPasses(TQ_2D_Light& renderer, const TextTransitionState&
   effect->SetFloat("Fade_Alpha", look.alpha);
   effect->SetMatrix("wvpMatrix", renderer.Context().WorldViewProj(textQuad.node.world));
   effect->SetTexture("TaxtImg", text->Current());
-  const FrameTextureSet* look1 = Entry(1);
-  effect->SetTexture("TextEffect", look1 ? look1->Current() : nullptr);
   effect->SetVector("fade_pos", {look.fade.x, look.fade.y, (c0.x + c3.x) / 2, (c0.y + c3.y) / 2});
   effect->SetVector("TextHalfSize", {(c3.x - c0.x) / 2, (c3.y - c0.y) / 2, 0, 0});
 
@@ -294,7 +299,6 @@ void ZOR_2DTex::DrawTextPasses(TQ_2D_Light& renderer, const TextTransitionState&
     if (draw) {
       const float scale[2] = {k / float(fill.width), k / float(fill.height)};
       effect->SetFloatArray("fill_tex_scale", scale, 2);
-      effect->SetTexture("Filling", pattern);
     }
     effect->SetTechnique("MainTexFill");
   } else {

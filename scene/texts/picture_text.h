@@ -112,6 +112,12 @@ class ZOR_2DTex final : public ZOR_Text {
   ZOR_2DTex(const ZOR_2DTex& source);
   // Texture entry i, or null when it is missing or holds no frame.
   const FrameTextureSet* Entry(size_t i) const;
+  // The letters' look and the fill pattern, each the text's own or none,
+  // set before the first pass. The passes' programs differ by the textures
+  // set: a pass that found those of the text drawn before would draw its
+  // first frame, which finds none, through a program of its own, made then
+  // and never drawn again, in place of the one the slide made ahead.
+  void SetPassTextures();
   void DrawTextPasses(TQ_2D_Light& renderer, const TextTransitionState& look);
 };
 

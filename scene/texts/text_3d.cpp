@@ -7,6 +7,7 @@
 #include "core/math/matrix.h"
 #include "core/math/transform.h"
 #include "platform/device/device.h"
+#include "player/device/device_record.h"
 #include "player/render/slide_renderer.h"
 #include "scene/texts/text_colour.h"
 
@@ -254,6 +255,10 @@ void ZOR_3DTex::Update(float t) {
 }
 
 // ---- drawing ----
+
+void ZOR_3DTex::PrepareAhead() {
+  if (gfx::Device* device = CurrentDeviceRecord().device; device && mesh) MakeDeviceMesh(*mesh, *device);
+}
 
 void ZOR_3DTex::Render(TQ_2D_Light& renderer) {
   gfx::Device* device = renderer.Device();

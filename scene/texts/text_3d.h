@@ -46,6 +46,8 @@ class ZOR_3DTex final : public ZOR_Text {
   void Restart() override;
   void Render(TQ_2D_Light& renderer) override;
   void Update(float t) override;
+  // The mesh's device copy, which the first Render would make.
+  void PrepareAhead() override;
   std::unique_ptr<ZOR_Text> Clone() const override;
 
   // The whole-text motion at time t, about the text centre.

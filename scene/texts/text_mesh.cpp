@@ -41,12 +41,15 @@ void WriteTextMesh(TQ_IOF_Archive& archive, const TextMesh* mesh) {
   out.WriteBytes(uint32_t(m.attributes.size() * sizeof(uint32_t)), m.attributes.data());
 }
 
+void MakeDeviceMesh(TextMesh& mesh, gfx::Device& device) {
+  if (mesh.uploadedTo == &device) return;
+  std::optional<DeviceMesh> made = UploadMesh(device, mesh.record);
+  mesh.uploaded = made ? std::make_shared<const DeviceMesh>(std::move(*made)) : nullptr;
+  mesh.uploadedTo = &device;
+}
+
 void DrawTextMeshSubset(TextMesh& mesh, gfx::Device& device, uint32_t attribute) {
-  if (mesh.uploadedTo != &device) {
-    std::optional<DeviceMesh> made = UploadMesh(device, mesh.record);
-    mesh.uploaded = made ? std::make_shared<const DeviceMesh>(std::move(*made)) : nullptr;
-    mesh.uploadedTo = &device;
-  }
+  MakeDeviceMesh(mesh, device);
   if (mesh.uploaded) mesh.uploaded->DrawSubset(device, attribute);
 }
 

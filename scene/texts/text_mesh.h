@@ -28,6 +28,8 @@ struct TextMesh {
 std::shared_ptr<TextMesh> ReadTextMesh(TQ_IOF_Archive& archive);
 // Null writes a record of no faces, no vertices and no format.
 void WriteTextMesh(TQ_IOF_Archive& archive, const TextMesh* mesh);
+// The device copy, made when this device has none (null when it refuses the mesh).
+void MakeDeviceMesh(TextMesh& mesh, gfx::Device& device);
 // Draws the faces of subset `attribute`, making the device copy first when
 // this device has none; nothing when the device refuses the mesh.
 void DrawTextMeshSubset(TextMesh& mesh, gfx::Device& device, uint32_t attribute);

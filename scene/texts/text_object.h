@@ -31,6 +31,9 @@ class ZOR_Text : public TQ_ABObj_Constructor {
   virtual void CreateDeviceObjects(TQ_DocResManager* document) = 0;
   virtual void Render(TQ_2D_Light& renderer) = 0;
   virtual void Update(float t) = 0;
+  // Makes, while the slide before plays, what the first Render would make
+  // (SlideDrawItem::PrepareAhead); most texts make nothing there.
+  virtual void PrepareAhead() {}
   virtual std::unique_ptr<ZOR_Text> Clone() const = 0;
 
   // Text, font, colour and alignment; the player typesets nothing, so only
@@ -48,6 +51,7 @@ class ZOR_TextObj final : public TQ_ABObj {
   explicit ZOR_TextObj(std::unique_ptr<ZOR_Text> text);
 
   void Draw(TQ_2D_Light& renderer) override;
+  void PrepareAhead() override { text_->PrepareAhead(); }
   void Update(float localTime) override;
 
   ZOR_Text& Text() const { return *text_; }

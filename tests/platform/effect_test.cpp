@@ -7,6 +7,7 @@
 
 #include "platform/device/recording/recording_device.h"
 #include "platform/effects/effect_registry.h"
+#include "tests/support/preloading_device.h"
 
 namespace zor {
 namespace {
@@ -192,21 +193,12 @@ TEST_F(EffectTest, APassThatSamplesStage0LeavesTheCallersTextureThere) {
   EXPECT_EQ(device.GetTexture(1), before);
 }
 
-// A device that keeps the programs it is asked to make ahead.
-class PreLoadingDevice : public gfx::RecordingDevice {
- public:
-  using RecordingDevice::RecordingDevice;
-  void PreLoad(const gfx::ShaderProgram& program) override { made.push_back(&program); }
-  using RecordingDevice::PreLoad;
-  std::vector<const gfx::ShaderProgram*> made;
-};
-
 // Every pass of every technique gets its program ahead, once, and the variant
 // for the outside of hinted bounds where the pass reads zor_outside; the
 // passes then draw through those very programs when their vertices go through
 // the transforms and their textures are set.
 TEST(EffectAhead, EveryPassIsMadeOnceAndItsDrawsFindIt) {
-  PreLoadingDevice device(32, 32);
+  test::PreLoadingDevice device(32, 32);
   auto description = std::make_shared<EffectDescription>(*TwoPassEffect());
   EffectPass edged;
   edged.fragment = std::make_shared<const std::string>("void main() { o_color = vec4(zor_outside); }\n");

@@ -3,17 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "core/math/matrix.h"
 #include "core/timing/random_timeline.h"
+#include "platform/media/device_mesh.h"
 #include "player/document/doc_res_manager.h"
+#include "player/render/device_effect.h"
 #include "player/render/slide_renderer.h"
 #include "scene/texts/animated_font.h"
 #include "scene/texts/picture_text.h"
+#include "scene/texts/picture_text_effect.h"
 #include "scene/texts/text_3d.h"
 #include "tests/player/render_fixture.h"
 #include "tests/scene/texts/picture_text_fixtures.h"
+#include "tests/support/preloading_device.h"
 
 namespace zor::test {
 namespace {
@@ -173,6 +179,46 @@ TEST_F(TextDrawTest, PictureTextFillScaleZeroDrawsThePatternAtItsSize) {
   }
 }
 
+// The passes' programs differ by the textures set. A slide makes ahead each
+// pass's program with every texture set; texts sharing the effect, the first
+// with its fill pattern but not filled, the second filled, draw their first
+// frame through those very programs and make none of their own. A text
+// without a fill pattern draws its first frame as the frames after it.
+TEST_F(TextDrawTest, PictureTextsDrawTheirFirstFrameThroughTheProgramsMadeAhead) {
+  auto* device = new PreLoadingDevice(800, 600);
+  device_.reset(device);
+  CurrentDeviceRecord().device = device;
+  auto shared = std::make_shared<Effect>(*device, PictureTextEffect());
+  while (shared->PrepareProgram()) ASSERT_LE(device->made.size(), 4u);
+  ASSERT_EQ(device->made.size(), 4u) << "Background, Shadow and the two fills";
+
+  auto unfilled = PictureText(), filled = PictureText(), bare = PictureText();
+  filled->fillSwitch.value = 1;
+  for (ZOR_2DTex* text : {unfilled.get(), filled.get(), bare.get()}) {
+    if (text != bare.get()) {
+      text->fill.textures = {Picture()};
+      text->fill.width = 32;
+      text->fill.height = 16;
+    }
+    text->effect = std::make_shared<DeviceEffect>(shared);
+    text->shadow.enabled.value = 1;
+  }
+  for (int frame = 0; frame < 2; ++frame)
+    for (ZOR_2DTex* text : {unfilled.get(), filled.get(), bare.get()}) text->Render(renderer_);
+  // A draw keeps a copy of its program: programs are told apart by their source.
+  std::set<std::string> sources;
+  for (const gfx::ShaderProgram* program : device->made) sources.insert(program->FragmentMain());
+  const std::vector<RecordedDraw>& draws = Device().Draws();
+  ASSERT_EQ(draws.size(), 18u) << "two frames of three texts of three passes";
+  for (size_t i = 0; i < 9; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(draws[i].state.shader && draws[i + 9].state.shader);
+    if (i < 6) EXPECT_TRUE(sources.count(draws[i].state.shader->FragmentMain())) << "made ahead";
+    EXPECT_EQ(draws[i].state.shader->FragmentMain(), draws[i + 9].state.shader->FragmentMain())
+        << "the first frame draws as the second";
+  }
+}
+
 // ---- 3D text ----
 
 class Text3DDraw : public TextDrawTest {
@@ -223,6 +269,36 @@ TEST_F(Text3DDraw, StatesLightAndOneSubsetPerLetterWithItsMatrix) {
   EXPECT_EQ(Device().GetRenderState(gfx::D3DRS_LIGHTING), 0u);
   EXPECT_EQ(Device().GetRenderState(gfx::D3DRS_CULLMODE), uint32_t(gfx::D3DCULL_NONE));
   EXPECT_EQ(Device().GetRenderState(gfx::D3DRS_ZENABLE), uint32_t(gfx::D3DZB_FALSE));
+}
+
+// The mesh's device copy is made ahead, drawing nothing: the first Render
+// draws from that copy, makes none of its own, and draws what a text not
+// made ahead draws.
+TEST_F(Text3DDraw, PrepareAheadMakesTheMeshTheFirstRenderDrawsFrom) {
+  auto prepared = Text(3), plain = Text(3);
+  ASSERT_TRUE(prepared && plain);
+  prepared->PrepareAhead();
+  ASSERT_TRUE(prepared->mesh->uploaded);
+  EXPECT_EQ(prepared->mesh->uploadedTo, &Device());
+  EXPECT_TRUE(Device().Draws().empty());
+  const std::shared_ptr<const DeviceMesh> made = prepared->mesh->uploaded;
+  for (ZOR_3DTex* text : {prepared.get(), plain.get()}) {
+    text->Restart();
+    text->Update(0.5f);
+    text->Render(renderer_);
+  }
+  EXPECT_EQ(prepared->mesh->uploaded, made) << "not made again";
+  const std::vector<RecordedDraw>& draws = Device().Draws();
+  ASSERT_EQ(draws.size(), 6u) << "three letters each";
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(draws[i].call.index_buffer, made->indices.get());
+    EXPECT_EQ(draws[i].call.first_index, draws[i + 3].call.first_index);
+    EXPECT_EQ(draws[i].call.primitive_count, draws[i + 3].call.primitive_count);
+    EXPECT_EQ(draws[i].vertices, draws[i + 3].vertices);
+    EXPECT_EQ(draws[i].indices, draws[i + 3].indices);
+    EXPECT_EQ(draws[i].state.world, draws[i + 3].state.world);
+  }
 }
 
 TEST_F(Text3DDraw, WithoutAMeshOnlyTheStatesAreSet) {
