@@ -113,6 +113,13 @@ class Device {
   // at its first draw, which then finds it made. Nothing on a back end that
   // keeps none.
   virtual void PreLoad(const ShaderProgram& program) {}
+  // Runs `draws` as a rehearsal: the back end makes everything they need
+  // (programs, textures, targets, and a software rasteriser's code for each
+  // draw state) so that the same draws later find it made, while no pixel of
+  // any target changes and every state stands afterwards as it stood before.
+  // A back end that makes nothing ahead (the recorder) does not run them, so
+  // nothing of theirs is recorded.
+  virtual void Rehearse(const std::function<void()>& draws) {}
 
   // ---- render targets ----
   std::shared_ptr<Surface> GetBackBuffer() const { return back_buffer_; }

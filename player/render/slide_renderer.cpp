@@ -71,6 +71,12 @@ void TQ_2D_Light::CreateDeviceObjects() {
 }
 
 void TQ_2D_Light::OnResetDevice() {
+  SetDrawStates();
+  if (TQ_DocResManager* document = Document()) document->OnResetDevice();
+  AllocateTargets();
+}
+
+void TQ_2D_Light::SetDrawStates() {
   if (gfx::Device* d = Device()) {
     d->SetRenderState(gfx::D3DRS_ZENABLE, 0);
     d->SetRenderState(gfx::D3DRS_ZWRITEENABLE, 0);
@@ -89,8 +95,6 @@ void TQ_2D_Light::OnResetDevice() {
     d->SetRenderState(gfx::D3DRS_SRCBLEND, gfx::D3DBLEND_SRCALPHA);
     d->SetRenderState(gfx::D3DRS_DESTBLEND, gfx::D3DBLEND_INVSRCALPHA);
   }
-  if (TQ_DocResManager* document = Document()) document->OnResetDevice();
-  AllocateTargets();
 }
 
 void TQ_2D_Light::AllocateTargets() {

@@ -90,6 +90,9 @@ class TQ_2D_Light : public TQ_IOF_Item {
   virtual uint32_t GetPictureHeight() { return screenQuad.pictureInfo.height; }
   virtual void CreateDeviceObjects();
   virtual void OnResetDevice();
+  // The device states the slide's frames start from, which its activation's
+  // reset sets.
+  void SetDrawStates();
   virtual void OnLostDevice();
   // Makes the off-screen targets while another slide plays and has the device
   // make their storage and upload the picture, so that this slide's first

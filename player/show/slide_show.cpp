@@ -28,6 +28,21 @@ constexpr float kTrimInterval = 1.0f;
 // a quarter of a 60 Hz frame, as the device's uploads after a frame.
 constexpr std::chrono::microseconds kAheadBudget{4000};
 
+// The screen-covering black quad of the fades.
+std::unique_ptr<QuadMesh> MakeFadeQuad() {
+  QuadRect screen;
+  screen.SetFullBackBuffer();
+  auto quad = std::make_unique<QuadMesh>();
+  quad->SetScreenColoredRect(screen, 0);
+  return quad;
+}
+
+// The show's own draws over a slide: the border bars, then the fade.
+void DrawBordersAndFade(TQ_2D_Light& renderer, const QuadMesh* fade) {
+  renderer.DrawBorders();
+  if (fade) renderer.DrawScreenColored(fade);
+}
+
 }  // namespace
 
 TQ_SlideShow_Light::TQ_SlideShow_Light() = default;
@@ -82,10 +97,7 @@ void TQ_SlideShow_Light::Update(float t) {
     current_ = slides[0];
     start_time_ = t - slides[0]->fadeIn.value;  // the first slide shows without a fade-in
     ActivateCurrentSlide();
-    QuadRect screen;
-    screen.SetFullBackBuffer();
-    transition_ = std::make_unique<QuadMesh>();
-    transition_->SetScreenColoredRect(screen, 0);
+    transition_ = MakeFadeQuad();
     fade_ = 0.0f;
   } else if (slides.size() >= 2) {
     TQ_SlideContainer* slide = current_.Get();
@@ -174,10 +186,7 @@ void TQ_SlideShow_Light::Render() {
   TQ_SlideContainer* slide = current_.Get();
   if (!slide) return;
   slide->Render(slide->firstRender);
-  if (TQ_2D_Light* renderer = slide->Renderer()) {
-    renderer->DrawBorders();
-    if (transition_) renderer->DrawScreenColored(transition_.get());
-  }
+  if (TQ_2D_Light* renderer = slide->Renderer()) DrawBordersAndFade(*renderer, transition_.get());
   if (gfx::Device* device = CurrentDeviceRecord().device) device->SetRenderState(gfx::D3DRS_ALPHABLENDENABLE, 0);
 }
 
@@ -194,6 +203,26 @@ void TQ_SlideShow_Light::PrepareSlides() {
   for (const auto& slide : slides) slide->Prepare();
   // The project is still loading: the first slide is made ready whole.
   if (!slides.empty()) slides[0]->PrepareAhead(std::chrono::steady_clock::time_point::max());
+  RehearseOpening();
+}
+
+// A software rasteriser builds its code for each new draw state at the first
+// draw in it: the first frame of the show met the picture's, the bars' and
+// the fade's states, and the device's copy to the window, at once. Rehearsed
+// here, in the states the first slide's activation sets, they are made while
+// the project loads; the rehearsal leaves every pixel, every device state and
+// the show as they were. The objects' draws are left to their own
+// PrepareAhead: drawing an object can move its own state on.
+void TQ_SlideShow_Light::RehearseOpening() {
+  gfx::Device* device = CurrentDeviceRecord().device;
+  TQ_2D_Light* renderer = slides.empty() ? nullptr : slides[0]->Renderer();
+  if (!device || !renderer) return;
+  device->Rehearse([&] {
+    const std::unique_ptr<QuadMesh> fade = MakeFadeQuad();
+    renderer->SetDrawStates();
+    renderer->DrawBackground(0);
+    DrawBordersAndFade(*renderer, fade.get());
+  });
 }
 
 void TQ_SlideShow_Light::SetFitMode(int32_t mode) {

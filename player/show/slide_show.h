@@ -77,6 +77,9 @@ class TQ_SlideShow_Light : public TQ_IOF_Item, public ShowRoot {
   // to come makes what its first frame would otherwise make, a few
   // milliseconds of it a frame.
   void PrepareNextSlide();
+  // Has the device make, while the project loads, what the show's first
+  // frame would make for the draws that every frame of a slide makes.
+  void RehearseOpening();
 
   TQ_SafePtr<TQ_SlideContainer> current_ = TQ_SafePtr<TQ_SlideContainer>::Null();
   float start_time_ = 0.0f;

@@ -448,5 +448,83 @@ TEST_F(GlPixelTest, IndexedDrawFromBuffersWithBaseVertex) {
   EXPECT_EQ(Pixel(1, 1), 0xFFFF0000u);
 }
 
+// A rehearsal makes what its draws need (their program, their textures and
+// targets) and leaves no pixel and no state of its own behind: the same
+// draws afterwards make nothing and draw what they would have drawn alone.
+TEST_F(GlPixelTest, ARehearsalMakesWhatItsDrawsNeedAndLeavesNoPixelNorState) {
+  auto* gl = dynamic_cast<GlDevice*>(device_.get());
+  ASSERT_NE(gl, nullptr);
+  constexpr uint32_t kBackdrop = 0xFF336699, kTargetBefore = 0xFF102030, kTexel = 0xFFC08040;
+  constexpr int kSide = 8;
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET, kBackdrop, 1.0f, 0);
+  const auto picture = MakeTexture(1, 1, {kTexel});
+  const auto target = device_->CreateTexture(kSide, kSide, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT);
+  ASSERT_TRUE(target);
+  ASSERT_TRUE(device_->WritePixels(*target->GetSurfaceLevel(0), std::vector<uint32_t>(kSide * kSide, kTargetBefore)));
+  // A half-transparent white quad over [0, 8) x [0, 8), textured with the
+  // texel, over the back buffer; then the target cleared red and the quad over it.
+  const auto draw = [&] {
+    device_->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+    device_->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+    device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    device_->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    device_->SetTexture(0, picture);
+    DrawQuad(Quad(-0.5f, -0.5f, 7.5f, 7.5f, 0x80FFFFFF));
+    device_->SetRenderTarget(0, target->GetSurfaceLevel(0));
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF0000, 1.0f, 0);
+    DrawQuad(Quad(-0.5f, -0.5f, 7.5f, 7.5f, 0x80FFFFFF));
+  };
+  const size_t programs = gl->ProgramCount();
+  ASSERT_EQ(picture->gpu, nullptr);  // a managed texture waits for its first draw or a Present
+
+  device_->Rehearse(draw);
+
+  // Made: the draws' program and the picture.
+  EXPECT_EQ(gl->ProgramCount(), programs + 1);
+  const GpuObject* made = picture->gpu.get();
+  EXPECT_NE(made, nullptr);
+  // Not drawn: every pixel of the back buffer and of the target as it was.
+  for (uint32_t p : Pixels()) ASSERT_EQ(p, kBackdrop);
+  for (uint32_t p : Pixels(target->GetSurfaceLevel(0).get())) ASSERT_EQ(p, kTargetBefore);
+  // Every state as it was before.
+  EXPECT_EQ(device_->GetRenderTarget(0), device_->GetBackBuffer());
+  EXPECT_EQ(device_->GetTexture(0), nullptr);
+  EXPECT_EQ(device_->GetRenderState(D3DRS_ZENABLE), uint32_t(D3DZB_TRUE));
+  EXPECT_EQ(device_->GetRenderState(D3DRS_ALPHABLENDENABLE), 0u);
+  EXPECT_EQ(device_->GetRenderState(D3DRS_DESTBLEND), uint32_t(D3DBLEND_ZERO));
+  EXPECT_EQ(device_->GetTextureStageState(0, D3DTSS_ALPHAOP), uint32_t(D3DTOP_SELECTARG1));
+  EXPECT_EQ(device_->GetFVF(), 0u);
+
+  // Drawn for real: nothing new is made, and the pixels are those of the
+  // draws alone, the quad blended at half alpha.
+  draw();
+  EXPECT_EQ(gl->ProgramCount(), programs + 1);
+  EXPECT_EQ(picture->gpu.get(), made);
+  const std::vector<uint32_t> inTarget = Pixels(target->GetSurfaceLevel(0).get());
+  device_->SetRenderTarget(0, device_->GetBackBuffer());
+  // Source over destination at alpha 128/255 (the texel's 255 times the
+  // vertex's 128), channel by channel: alpha too, as both keep theirs.
+  const auto halfOver = [](uint32_t src, uint32_t dst) {
+    const double a = 128.0 / 255.0;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+      const double s = shift == 24 ? 128.0 : double((src >> shift) & 255), d = double((dst >> shift) & 255);
+      out |= uint32_t(s * a + d * (1 - a) + 0.5) << shift;
+    }
+    return out;
+  };
+  const struct {
+    const char* what;
+    uint32_t pixel, want;
+  } cases[] = {
+      {"back buffer under the quad", Pixel(3, 3), halfOver(kTexel, kBackdrop)},
+      {"back buffer beside it", Pixel(12, 3), kBackdrop},
+      {"target under the quad", inTarget[3 * kSide + 3], halfOver(kTexel, 0xFFFF0000)},
+  };
+  for (const auto& c : cases)
+    EXPECT_TRUE(Near(c.pixel, c.want)) << c.what << ": " << std::hex << c.pixel << " not " << c.want;
+}
+
 }  // namespace
 }  // namespace zor::gfx

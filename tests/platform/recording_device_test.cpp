@@ -290,5 +290,20 @@ TEST_F(RecordingTest, ClearsAreRecordedWithTheViewport) {
   EXPECT_EQ(dev.Clears()[0].color, 0xFF000000u);
 }
 
+// The recorder makes nothing ahead: a rehearsal's draws are not even run, so
+// nothing of theirs is recorded.
+TEST_F(RecordingTest, RunsNoRehearsal) {
+  bool ran = false;
+  dev.Rehearse([&] {
+    ran = true;
+    dev.SetFVF(kFvf);
+    const RecordedVertex v[3] = {};
+    dev.DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, v, sizeof(RecordedVertex));
+  });
+  EXPECT_FALSE(ran);
+  EXPECT_TRUE(dev.Draws().empty());
+  EXPECT_EQ(dev.GetFVF(), 0u);
+}
+
 }  // namespace
 }  // namespace zor::gfx

@@ -174,9 +174,13 @@ bool GlDevice::BeginScene() {
 
 bool GlDevice::Reset(int backBufferWidth, int backBufferHeight) {
   if (!Device::Reset(backBufferWidth, backBufferHeight)) return false;
+  ForgetAppliedState();
+  return true;
+}
+
+void GlDevice::ForgetAppliedState() {
   key_dirty_ = raster_dirty_ = target_dirty_ = textures_dirty_ = true;
   ++transforms_gen_, ++lighting_gen_, ++stages_gen_, ++viewport_gen_;
-  return true;
 }
 
 void GlDevice::OnStateChange(const StateChange& c) {
@@ -449,8 +453,15 @@ void GlDevice::BindVertices(const DrawCall& call, int32_t* first) {
 }
 
 void GlDevice::Draw(const DrawCall& call) {
-  const std::optional<D3DRECT> bounds = DrawBoundsHint();
   const ShaderProgram* outside = OutsideVariantHinted() ? state_.shader_outside.get() : nullptr;
+  if (rehearsing_) {
+    // Rehearse's scissor box is set: every program the draw may take runs
+    // for no pixel.
+    DrawAll(call, state_.shader.get());
+    if (outside) DrawAll(call, outside);
+    return;
+  }
+  const std::optional<D3DRECT> bounds = DrawBoundsHint();
   // A promise of the outside variant is no use without one.
   if (!bounds || (OutsideVariantHinted() && !outside)) {
     DrawAll(call, state_.shader.get());
@@ -538,6 +549,13 @@ void GlDevice::Clear(uint32_t count, const D3DRECT* rects, uint32_t flags, uint3
     if (flags & D3DCLEAR_ZBUFFER) mask |= GL_DEPTH_BUFFER_BIT;
     if (flags & D3DCLEAR_STENCIL) mask |= GL_STENCIL_BUFFER_BIT;
   }
+  if (rehearsing_) {
+    // Under Rehearse's scissor box: a clear that the rasteriser draws as a
+    // quad (one under a colour mask) has its code made, and clears nothing.
+    if (mask) glClear(mask);
+    raster_dirty_ = true;
+    return;
+  }
   glEnable(GL_SCISSOR_TEST);
   for (uint32_t i = 0; i < std::max(count, 1u); ++i) {
     const D3DRECT r = WithinViewport(count ? rects[i] : kEverywhere, state_.viewport);
@@ -550,7 +568,14 @@ void GlDevice::Clear(uint32_t count, const D3DRECT* rects, uint32_t flags, uint3
 }
 
 void GlDevice::Present() {
-  if (IsLost() || Abandoned()) return;
+  if (IsLost() || Abandoned() || rehearsing_) return;
+  BlitBackBuffer();
+  SDL_GL_SwapWindow(window_);
+  UploadQueuedTextures();
+  CheckDrawableSize();
+}
+
+void GlDevice::BlitBackBuffer() {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
   AttachColor(read_fbo_, *back_buffer_);
@@ -559,11 +584,28 @@ void GlDevice::Present() {
   const bool same = w == BackBufferWidth() && h == BackBufferHeight();
   glBlitFramebuffer(0, 0, BackBufferWidth(), BackBufferHeight(), 0, h, w, 0, GL_COLOR_BUFFER_BIT,
                     same ? GL_NEAREST : GL_LINEAR);
-  SDL_GL_SwapWindow(window_);
   target_dirty_ = true;
   textures_dirty_ = true;
-  UploadQueuedTextures();
-  CheckDrawableSize();
+}
+
+// A software rasteriser builds its code for a draw state at the first draw
+// in that state, which can take tens of milliseconds per state: made here,
+// while the project loads, it is not made in the first frame of the show.
+void GlDevice::Rehearse(const std::function<void()>& draws) {
+  if (IsLost() || Abandoned() || rehearsing_) return;
+  const DeviceState before = state_;
+  rehearsing_ = true;
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 0, 0, 0);
+  draws();
+  glDisable(GL_SCISSOR_TEST);
+  rehearsing_ = false;
+  // The copy is clipped to the scissor box before the rasteriser sees it, so
+  // it is made whole: into the window's buffer, which nobody sees before the
+  // next Present copies a frame over all of it and shows it.
+  BlitBackBuffer();
+  state_ = before;
+  ForgetAppliedState();
 }
 
 std::shared_ptr<Texture> GlDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
@@ -612,7 +654,7 @@ bool GlDevice::ReadPixels(const Surface& surface, std::vector<uint32_t>* argb) {
 
 bool GlDevice::WritePixels(Surface& surface, const std::vector<uint32_t>& argb) {
   const D3DSURFACE_DESC d = surface.GetDesc();
-  if (!(surface.Usage() & D3DUSAGE_RENDERTARGET) || argb.size() != size_t(d.Width) * d.Height ||
+  if (rehearsing_ || !(surface.Usage() & D3DUSAGE_RENDERTARGET) || argb.size() != size_t(d.Width) * d.Height ||
       (d.Format != D3DFMT_A8R8G8B8 && d.Format != D3DFMT_X8R8G8B8))
     return false;
   const GLuint tex = SurfaceTextureName(surface, life_);

@@ -39,6 +39,10 @@ class GlDevice : public Device {
                                          D3DFORMAT format, D3DPOOL pool) override;
   void PreLoad(const Texture& texture) override;
   void PreLoad(const ShaderProgram& program) override;
+  // Draws and clears under a scissor box that holds no pixel, so that the
+  // rasteriser still builds its code for each state; then copies the back
+  // buffer to the window's buffer without showing it.
+  void Rehearse(const std::function<void()>& draws) override;
 
   // Programs generated so far (one per distinct fixed-function state).
   size_t ProgramCount() const { return programs_.size(); }
@@ -61,6 +65,10 @@ class GlDevice : public Device {
   GLuint Sampler(int stage);
   void BindVertices(const DrawCall& call, int32_t* first);
   void AttachColor(GLuint fbo, const Surface& surface);
+  // Every state is applied again at the next draw (after a reset or a rehearsal).
+  void ForgetAppliedState();
+  // Copies the back buffer to the window, flipped.
+  void BlitBackBuffer();
   // Uploads queued textures, oldest first, for a few milliseconds after a
   // frame is shown: a picture made while the project loads or while a slide
   // plays is then in place before the first frame that draws it, rather than
@@ -81,6 +89,7 @@ class GlDevice : public Device {
   std::string key_scratch_;  // the key of the draw at hand, its storage kept between draws
   bool key_dirty_ = true, raster_dirty_ = true, target_dirty_ = true, textures_dirty_ = true;
   bool has_depth_ = false;
+  bool rehearsing_ = false;
   uint64_t transforms_gen_ = 1, lighting_gen_ = 1, stages_gen_ = 1, viewport_gen_ = 1;
 
   struct VertexBinding {
