@@ -201,8 +201,11 @@ void TQ_SlideShow_Light::OnResetDevice() {
 void TQ_SlideShow_Light::PrepareSlides() {
   playing = this;
   for (const auto& slide : slides) slide->Prepare();
-  // The project is still loading: the first slide is made ready whole.
+  // The project is still loading: the first slide is made ready whole, and
+  // the second's off-screen targets are made, the largest thing a slide
+  // makes; slides after it take those of the slides left behind.
   if (!slides.empty()) slides[0]->PrepareAhead(std::chrono::steady_clock::time_point::max());
+  if (slides.size() >= 2 && slides[1]->renderer) slides[1]->renderer->PrepareAhead();
   RehearseOpening();
 }
 
