@@ -367,7 +367,9 @@ TEST_F(PlayerAppTest, DemoSlidesFindTheTargetsOfTheirFirstFrameMadeAhead) {
   constexpr int kFrames = 6;
   const char* const names[] = {"Bling",     "Aurora",         "Falling stars",          "Fireworks, continuous",
                                "Fireworks, timed", "Lightning",      "Radial rays, swinging", "Radial rays, random",
-                               "Copy to pattern",  "Particle looks: glows", "Plants: a tree"};
+                               "Copy to pattern",  "Particle looks: glows", "Plants: a tree",
+                               // a glow field's canvas, control systems' glow blurs (the firefly's two)
+                               "Discharge",        "Fountain",       "Fireflies"};
   for (const char* name : names) {
     SCOPED_TRACE(name);
     const auto found = std::find_if(show.slides.begin(), show.slides.end(),
@@ -398,6 +400,40 @@ TEST_F(PlayerAppTest, DemoSlidesFindTheTargetsOfTheirFirstFrameMadeAhead) {
     }
     EXPECT_FALSE(objectsOwn.empty());
     for (const gfx::Texture* target : drawnInto) EXPECT_TRUE(ahead.contains(target));
+  }
+}
+
+// The first frame of a slide on the OpenGL device, entered after the opening
+// slide's first frame, with the slide made ahead or not.
+std::vector<uint32_t> FirstFrameOf(const char* name, bool ahead) {
+  auto window = Window::Create({u"demo", {320, 180}});
+  PlayerApp app;
+  SRand(1);
+  if (!window || !app.Start(window.get(), nullptr)) return {};
+  auto& show = dynamic_cast<TQ_SlideShow_Light&>(*app.Root());
+  app.GetFramework().RunFrames(1, 0.75);
+  const auto found = std::find_if(show.slides.begin(), show.slides.end(),
+                                  [&](const auto& slide) { return ToUtf8(slide->name.value) == name; });
+  if (found == show.slides.end()) return {};
+  if (ahead) (*found)->PrepareAhead(std::chrono::steady_clock::time_point::max());
+  show.GoToSlide(uint32_t(found - show.slides.begin()));
+  app.GetFramework().Render3DEnvironment();
+  std::vector<uint32_t> pixels;
+  gfx::Device& device = *app.GetFramework().GetDevice();
+  EXPECT_TRUE(device.ReadPixels(*device.GetBackBuffer(), &pixels));
+  return pixels;
+}
+
+// Targets taken ahead hold nothing a first frame reads before it draws into
+// them: the frame is the one drawn without making anything ahead, pixel for
+// pixel (and a picture, not a cleared target).
+TEST_F(PlayerAppTest, DemoSlidesDrawTheSameFirstFrameWhetherMadeAheadOrNot) {
+  for (const char* name : {"Discharge", "Fountain", "Fireflies", "Particle looks: glows"}) {
+    SCOPED_TRACE(name);
+    const std::vector<uint32_t> ahead = FirstFrameOf(name, true), late = FirstFrameOf(name, false);
+    ASSERT_EQ(ahead.size(), 320u * 180u);
+    EXPECT_TRUE(ahead == late);
+    EXPECT_GT(std::count_if(ahead.begin(), ahead.end(), [&](uint32_t p) { return p != ahead.front(); }), 320 * 180 / 2);
   }
 }
 

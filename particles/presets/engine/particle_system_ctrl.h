@@ -81,6 +81,9 @@ class ZOR_ParticleSystemCtrl : public TQ_ABObj_Constructor {
   // The frame step to local time t.
   virtual void Update(float t);
   virtual void Render(TQ_2D_Light& renderer, int32_t& passCounter);
+  // Has the device take, before the first Render, the targets Render draws
+  // into (SlideDrawItem::PrepareAhead): the glow's.
+  virtual void PrepareAhead() const { settings.PrepareAhead(); }
   virtual std::unique_ptr<ZOR_ParticleSystemCtrl> Clone() const = 0;
   // The particles born during `step`, already put into the particle list.
   virtual CtrlParticleList Emit(float step) = 0;

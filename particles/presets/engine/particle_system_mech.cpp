@@ -61,6 +61,8 @@ void ZOR_ParticleSystemMech::Render(TQ_2D_Light& renderer, int32_t& passCounter)
 
 int32_t ZOR_ParticleSystemMech::NeedsPass() const { return IsActive() ? owner_->UsesScreenGlow() : 0; }
 
+void ZOR_ParticleSystemMech::PrepareAhead() { owner_->PrepareAhead(); }
+
 void ZOR_ParticleSystemMech::Update(float localTime) { owner_->Update(localTime); }
 
 void ZOR_ParticleSystemMech::SetBufferCount(size_t count) {

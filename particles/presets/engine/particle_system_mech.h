@@ -59,6 +59,7 @@ class ZOR_ParticleSystemMech final : public TQ_ABObj {
   void Render(TQ_2D_Light& renderer, int32_t& passCounter) override;
   // 0 while inactive, else the system's screen-glow passes.
   int32_t NeedsPass() const override;
+  void PrepareAhead() override;
   void Update(float localTime) override;
 
   ZOR_ParticleSystemCtrl& Owner() const { return *owner_; }

@@ -388,6 +388,10 @@ bool PtclSysSettings::CanDrawGlow() const {
 
 int32_t PtclSysSettings::ScreenGlowPasses() const { return glowMode.value == kScreenGlow && CanDrawGlow() ? 1 : 0; }
 
+void PtclSysSettings::PrepareAhead() const {
+  if (glowMode.value > kNoGlow && glow && glow->targetA && glow->targetB && CanDrawGlow()) glow->PreLoad();
+}
+
 void PtclSysSettings::RenderBlend(ZOR_ParticleSystemMech& mech, size_t i, TQ_2D_Light& renderer) {
   if (glowMode.value > kNoGlow && CanDrawGlow()) RenderGlowPass(mech, i, renderer);
   if (!effect || textures.empty()) return;

@@ -98,6 +98,10 @@ class PtclSysSettings {
   // technique. Nothing without an effect or a sprite texture.
   void RenderBlend(ZOR_ParticleSystemMech& mech, size_t i, TQ_2D_Light& renderer);
   void RenderGlowPass(ZOR_ParticleSystemMech& mech, size_t i, TQ_2D_Light& renderer);
+  // Has the device take the glow's blur targets before the first draw
+  // (SlideDrawItem::PrepareAhead): only targets already made, since their
+  // size follows the picture of the slide that draws them.
+  void PrepareAhead() const;
 
   // ---- parameters ----
   MediaParamT<zor_string> spriteName;
