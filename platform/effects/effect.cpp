@@ -162,9 +162,24 @@ uint64_t Effect::BoundTextures(bool all) const {
   return bound;
 }
 
+uint64_t Effect::TexturesRead(const EffectPass& pass) {
+  const auto [entry, added] = textures_read_.try_emplace(&pass, 0);
+  if (!added) return entry->second;
+  const auto& params = description_->parameters;
+  uint64_t bit = 1;
+  for (size_t i = 0; i < params.size() && bit; ++i) {
+    if (!params[i].IsTexture()) continue;
+    for (const auto& stage : {pass.vertex, pass.fragment})
+      if (stage && stage->find(params[i].name) != std::string::npos) entry->second |= bit;
+    bit <<= 1;
+  }
+  return entry->second;
+}
+
 std::shared_ptr<gfx::ShaderProgram> Effect::ProgramFor(const EffectPass& pass, bool pretransformed, uint64_t bound,
                                                        bool outside) {
   const auto& params = description_->parameters;
+  bound &= TexturesRead(pass);
   auto& slot = programs_[{&pass, pretransformed, bound, outside}];
   if (!slot) {
     std::string constants = outside ? "const float zor_outside = 1.0;\n" : "const float zor_outside = 0.0;\n";

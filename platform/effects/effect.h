@@ -63,8 +63,9 @@ class Effect {
   // Makes one program that a pass of one of its techniques draws through and
   // that is not made yet, and has the device compile it (Device::PreLoad), so
   // that the first draw through it finds it ready: for vertices placed by the
-  // device's transforms and every texture parameter set (the drawing code
-  // sets the textures its passes read, mostly just before it draws), and the
+  // device's transforms and every texture parameter it reads set (the
+  // drawing code sets the textures its passes read, mostly just before it
+  // draws; those a pass does not read do not tell its programs apart), and the
   // variant for the outside of hinted bounds of a pass that reads
   // zor_outside. False when every one is made: a caller spreads the making
   // over frames by calling again.
@@ -105,6 +106,10 @@ class Effect {
   // Bit i set for the i-th texture parameter when it holds a texture, or for
   // every one with `all`.
   uint64_t BoundTextures(bool all) const;
+  // The texture parameters (bits as in BoundTextures) whose names the pass's
+  // stages mention: whether another one is set cannot change what the pass
+  // draws, so its programs are told apart by these alone.
+  uint64_t TexturesRead(const EffectPass& pass);
   std::shared_ptr<gfx::ShaderProgram> ProgramFor(const EffectPass& pass, bool pretransformed, uint64_t bound,
                                                  bool outside);
 
@@ -119,6 +124,7 @@ class Effect {
   std::vector<SavedSampler> saved_sampler_;
   std::vector<SavedTexture> saved_textures_;
   std::map<ProgramKey, std::shared_ptr<gfx::ShaderProgram>> programs_;
+  std::map<const EffectPass*, uint64_t> textures_read_;
 };
 
 }  // namespace zor
