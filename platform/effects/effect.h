@@ -70,6 +70,11 @@ class Effect {
   // zor_outside. False when every one is made: a caller spreads the making
   // over frames by calling again.
   bool PrepareProgram();
+  // Notes that some draws leave the texture parameter so named unset (an
+  // effect shared by objects with and without that texture): PrepareProgram
+  // then also makes the programs of the passes that read it for those draws.
+  // Nothing for a name that is not a texture parameter.
+  void ExpectDrawsWithout(std::string_view texture);
 
   // Device loss and reset: the effect holds nothing the device loses.
   void OnLostDevice() {}
@@ -125,6 +130,7 @@ class Effect {
   std::vector<SavedTexture> saved_textures_;
   std::map<ProgramKey, std::shared_ptr<gfx::ShaderProgram>> programs_;
   std::map<const EffectPass*, uint64_t> textures_read_;
+  std::vector<uint64_t> drawn_without_;  // texture bits some draws leave unset (ExpectDrawsWithout)
 };
 
 }  // namespace zor

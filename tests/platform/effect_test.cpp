@@ -257,6 +257,28 @@ TEST(EffectAhead, EveryPassIsMadeOnceAndItsDrawsFindIt) {
   EXPECT_EQ(drawn("Main", 1).first, device.made[1]);
 }
 
+// Draws noted to leave a texture unset find their programs made ahead too:
+// those of the passes that read it, the others' serving them already.
+TEST(EffectAhead, DrawsNotedToLeaveATextureUnsetFindTheirProgramsMadeAhead) {
+  PreLoadingDevice device(32, 32);
+  Effect effect(device, TwoPassEffect());
+  effect.ExpectDrawsWithout("Amount");  // not a texture: nothing
+  effect.ExpectDrawsWithout("Picture");
+  effect.ExpectDrawsWithout("Picture");
+  while (effect.PrepareProgram()) ASSERT_LE(device.made.size(), 5u);
+  // Main's two passes, Other's and OwnMatrix's, and Main's first without the picture.
+  ASSERT_EQ(device.made.size(), 5u);
+  device.SetFVF(gfx::D3DFVF_XYZ | gfx::D3DFVF_TEX1);
+  auto picture = device.CreateTexture(4, 4, 1, 0, gfx::D3DFMT_A8R8G8B8, gfx::D3DPOOL_MANAGED);
+  for (const auto& texture : {picture, std::shared_ptr<gfx::Texture>()}) {
+    effect.SetTexture("Picture", texture);
+    effect.Begin();
+    effect.BeginPass(0);
+    EXPECT_NE(std::find(device.made.begin(), device.made.end(), device.GetShaderProgram().get()), device.made.end());
+    effect.End();
+  }
+}
+
 // A description of one technique called `technique` over a texture parameter.
 std::shared_ptr<EffectDescription> OneTechnique(const char* technique) {
   auto d = std::make_shared<EffectDescription>();
