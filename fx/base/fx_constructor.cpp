@@ -111,6 +111,9 @@ std::unique_ptr<TQ_ABObj> TQ_FX_Constructor::CreateRenderObject() const {
 void TQ_FX_Constructor::CreateDeviceObjects(const TextureRef& mask) {
   std::shared_ptr<Effect> loaded;
   if (TQ_DocResManager* document = CurrentDocument()) loaded = document->GetEffect(effectFile.Key(), EffectFamilyName());
+  // Every draw binds the mask the effect holds as "Mask": without one its
+  // programs made ahead are those for an unset mask too.
+  if (loaded && !mask) loaded->ExpectDrawsWithout("Mask");
   effect = loaded ? std::make_shared<DeviceEffect>(std::move(loaded)) : nullptr;
   SetMaskTexture(mask);
 }

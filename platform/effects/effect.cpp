@@ -162,9 +162,24 @@ uint64_t Effect::BoundTextures(bool all) const {
   return bound;
 }
 
+uint64_t Effect::TexturesRead(const EffectPass& pass) {
+  const auto [entry, added] = textures_read_.try_emplace(&pass, 0);
+  if (!added) return entry->second;
+  const auto& params = description_->parameters;
+  uint64_t bit = 1;
+  for (size_t i = 0; i < params.size() && bit; ++i) {
+    if (!params[i].IsTexture()) continue;
+    for (const auto& stage : {pass.vertex, pass.fragment})
+      if (stage && stage->find(params[i].name) != std::string::npos) entry->second |= bit;
+    bit <<= 1;
+  }
+  return entry->second;
+}
+
 std::shared_ptr<gfx::ShaderProgram> Effect::ProgramFor(const EffectPass& pass, bool pretransformed, uint64_t bound,
                                                        bool outside) {
   const auto& params = description_->parameters;
+  bound &= TexturesRead(pass);
   auto& slot = programs_[{&pass, pretransformed, bound, outside}];
   if (!slot) {
     std::string constants = outside ? "const float zor_outside = 1.0;\n" : "const float zor_outside = 0.0;\n";
@@ -182,20 +197,33 @@ std::shared_ptr<gfx::ShaderProgram> Effect::ProgramFor(const EffectPass& pass, b
 }
 
 bool Effect::PrepareProgram() {
-  const uint64_t bound = BoundTextures(true);
-  for (const EffectTechnique& technique : description_->techniques)
-    for (const EffectPass& pass : technique.passes)
-      for (const bool outside : {false, true}) {
-        // Only a pass that tells the outside of hinted bounds apart draws it
-        // through a variant of its own.
-        if (outside && (!pass.fragment || pass.fragment->find("zor_outside") == std::string::npos)) continue;
-        const size_t made = programs_.size();
-        const auto program = ProgramFor(pass, false, bound, outside);
-        if (programs_.size() == made) continue;
-        if (program) device_.PreLoad(*program);
-        return true;
-      }
+  std::vector<uint64_t> drawn{BoundTextures(true)};
+  for (const uint64_t without : drawn_without_) drawn.push_back(drawn.front() & ~without);
+  for (const uint64_t bound : drawn)
+    for (const EffectTechnique& technique : description_->techniques)
+      for (const EffectPass& pass : technique.passes)
+        for (const bool outside : {false, true}) {
+          // Only a pass that tells the outside of hinted bounds apart draws it
+          // through a variant of its own.
+          if (outside && (!pass.fragment || pass.fragment->find("zor_outside") == std::string::npos)) continue;
+          const size_t made = programs_.size();
+          const auto program = ProgramFor(pass, false, bound, outside);
+          if (programs_.size() == made) continue;
+          if (program) device_.PreLoad(*program);
+          return true;
+        }
   return false;
+}
+
+void Effect::ExpectDrawsWithout(std::string_view texture) {
+  const auto& params = description_->parameters;
+  uint64_t bit = 1;
+  for (size_t i = 0; i < params.size() && bit; ++i) {
+    if (!params[i].IsTexture()) continue;
+    if (params[i].name == texture && std::find(drawn_without_.begin(), drawn_without_.end(), bit) == drawn_without_.end())
+      drawn_without_.push_back(bit);
+    bit <<= 1;
+  }
 }
 
 void Effect::SubmitPass() {

@@ -63,12 +63,18 @@ class Effect {
   // Makes one program that a pass of one of its techniques draws through and
   // that is not made yet, and has the device compile it (Device::PreLoad), so
   // that the first draw through it finds it ready: for vertices placed by the
-  // device's transforms and every texture parameter set (the drawing code
-  // sets the textures its passes read, mostly just before it draws), and the
+  // device's transforms and every texture parameter it reads set (the
+  // drawing code sets the textures its passes read, mostly just before it
+  // draws; those a pass does not read do not tell its programs apart), and the
   // variant for the outside of hinted bounds of a pass that reads
   // zor_outside. False when every one is made: a caller spreads the making
   // over frames by calling again.
   bool PrepareProgram();
+  // Notes that some draws leave the texture parameter so named unset (an
+  // effect shared by objects with and without that texture): PrepareProgram
+  // then also makes the programs of the passes that read it for those draws.
+  // Nothing for a name that is not a texture parameter.
+  void ExpectDrawsWithout(std::string_view texture);
 
   // Device loss and reset: the effect holds nothing the device loses.
   void OnLostDevice() {}
@@ -105,6 +111,10 @@ class Effect {
   // Bit i set for the i-th texture parameter when it holds a texture, or for
   // every one with `all`.
   uint64_t BoundTextures(bool all) const;
+  // The texture parameters (bits as in BoundTextures) whose names the pass's
+  // stages mention: whether another one is set cannot change what the pass
+  // draws, so its programs are told apart by these alone.
+  uint64_t TexturesRead(const EffectPass& pass);
   std::shared_ptr<gfx::ShaderProgram> ProgramFor(const EffectPass& pass, bool pretransformed, uint64_t bound,
                                                  bool outside);
 
@@ -119,6 +129,8 @@ class Effect {
   std::vector<SavedSampler> saved_sampler_;
   std::vector<SavedTexture> saved_textures_;
   std::map<ProgramKey, std::shared_ptr<gfx::ShaderProgram>> programs_;
+  std::map<const EffectPass*, uint64_t> textures_read_;
+  std::vector<uint64_t> drawn_without_;  // texture bits some draws leave unset (ExpectDrawsWithout)
 };
 
 }  // namespace zor

@@ -62,6 +62,10 @@ void TQ_GlowingObj::Update(float localTime) {
   geometry_.FillVertices();
 }
 
+void TQ_GlowingObj::PrepareAhead() {
+  if (field_.CurrentEffect() && canvas_) PreLoadTarget(canvas_->current);
+}
+
 void TQ_GlowingObj::Draw(TQ_2D_Light& renderer) {
   RenderEffect* effect = field_.CurrentEffect();
   if (!effect) return;

@@ -60,6 +60,8 @@ class TQ_GlowingObj final : public TQ_ABObj {
 
   void Update(float localTime) override;
   void Draw(TQ_2D_Light& renderer) override;
+  // Has the device take the canvas Draw draws the sprites into.
+  void PrepareAhead() override;
   // While active, and only with an effect: without one it could not lay the
   // picture drawn so far back over the screen.
   int32_t NeedsPass() const override { return IsActive() && field_.CurrentEffect() ? 1 : 0; }

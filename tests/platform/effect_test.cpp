@@ -18,10 +18,11 @@ using gfx::D3DRS_SRCBLEND;
 std::shared_ptr<const EffectDescription> TwoPassEffect() {
   auto d = std::make_shared<EffectDescription>();
   d->parameters = {{"Scale", 4, {1, 2, 3, 4}}, {"Amount", 1, {}}, {"Picture", 0, {}}, {"World", 16, {}}};
-  EffectPass first{std::make_shared<const std::string>("void main() { o_color = vec4(1.0); }\n"), nullptr,
+  EffectPass first{std::make_shared<const std::string>("void main() { o_color = texture(Picture, v_tex0.xy); }\n"), nullptr,
                    {{D3DRS_ALPHABLENDENABLE, 1}, {D3DRS_SRCBLEND, gfx::D3DBLEND_ONE}},
                    {{0, gfx::D3DSAMP_ADDRESSU, gfx::D3DTADDRESS_CLAMP}}};
-  EffectPass second{first.fragment, nullptr, {{D3DRS_ALPHABLENDENABLE, 0}}, {}};
+  EffectPass second{std::make_shared<const std::string>("void main() { o_color = vec4(1.0); }\n"), nullptr,
+                    {{D3DRS_ALPHABLENDENABLE, 0}}, {}};
   EffectPass own = second;
   own.vertex = std::make_shared<const std::string>("uniform mat4 World;\nvoid main() { gl_Position = World * a_position; }\n");
   d->techniques = {{"Main", {first, second}}, {"Other", {second}}, {"OwnMatrix", {own}}};
@@ -196,7 +197,8 @@ TEST_F(EffectTest, APassThatSamplesStage0LeavesTheCallersTextureThere) {
 // Every pass of every technique gets its program ahead, once, and the variant
 // for the outside of hinted bounds where the pass reads zor_outside; the
 // passes then draw through those very programs when their vertices go through
-// the transforms and their textures are set.
+// the transforms and the textures they read are set, whether the textures
+// they do not read are set or not.
 TEST(EffectAhead, EveryPassIsMadeOnceAndItsDrawsFindIt) {
   test::PreLoadingDevice device(32, 32);
   auto description = std::make_shared<EffectDescription>(*TwoPassEffect());
@@ -234,7 +236,7 @@ TEST(EffectAhead, EveryPassIsMadeOnceAndItsDrawsFindIt) {
   device.SetFVF(gfx::D3DFVF_XYZRHW | gfx::D3DFVF_TEX1);
   EXPECT_EQ(drawn("OwnMatrix", 0).first, device.made[3]);
   // Pre-transformed vertices need a program of their own, made at the draw;
-  // so does a pass drawn without its textures.
+  // so does a pass drawn without a texture it reads.
   auto made_ahead = [&](const gfx::ShaderProgram* p) {
     return std::find(device.made.begin(), device.made.end(), p) != device.made.end();
   };
@@ -242,6 +244,31 @@ TEST(EffectAhead, EveryPassIsMadeOnceAndItsDrawsFindIt) {
   device.SetFVF(gfx::D3DFVF_XYZ | gfx::D3DFVF_TEX1);
   effect.SetTexture("Picture", nullptr);
   EXPECT_FALSE(made_ahead(drawn("Main", 0).first));
+  // Main's second pass does not read the picture: it draws without it
+  // through the program made ahead.
+  EXPECT_EQ(drawn("Main", 1).first, device.made[1]);
+}
+
+// Draws noted to leave a texture unset find their programs made ahead too:
+// those of the passes that read it, the others' serving them already.
+TEST(EffectAhead, DrawsNotedToLeaveATextureUnsetFindTheirProgramsMadeAhead) {
+  test::PreLoadingDevice device(32, 32);
+  Effect effect(device, TwoPassEffect());
+  effect.ExpectDrawsWithout("Amount");  // not a texture: nothing
+  effect.ExpectDrawsWithout("Picture");
+  effect.ExpectDrawsWithout("Picture");
+  while (effect.PrepareProgram()) ASSERT_LE(device.made.size(), 5u);
+  // Main's two passes, Other's and OwnMatrix's, and Main's first without the picture.
+  ASSERT_EQ(device.made.size(), 5u);
+  device.SetFVF(gfx::D3DFVF_XYZ | gfx::D3DFVF_TEX1);
+  auto picture = device.CreateTexture(4, 4, 1, 0, gfx::D3DFMT_A8R8G8B8, gfx::D3DPOOL_MANAGED);
+  for (const auto& texture : {picture, std::shared_ptr<gfx::Texture>()}) {
+    effect.SetTexture("Picture", texture);
+    effect.Begin();
+    effect.BeginPass(0);
+    EXPECT_NE(std::find(device.made.begin(), device.made.end(), device.GetShaderProgram().get()), device.made.end());
+    effect.End();
+  }
 }
 
 // A description of one technique called `technique` over a texture parameter.

@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/random.h"
@@ -341,53 +342,80 @@ class AheadDevice : public gfx::SoftwareRecordingDevice {
  public:
   using SoftwareRecordingDevice::SoftwareRecordingDevice;
   void PreLoad(const gfx::Texture& texture) override { preloaded.insert(&texture); }
-  using SoftwareRecordingDevice::PreLoad;
+  void PreLoad(const gfx::ShaderProgram& program) override { programs.insert(&program); }
   std::shared_ptr<gfx::Texture> CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
                                               gfx::D3DFORMAT format, gfx::D3DPOOL pool) override {
     targetsMade += (usage & gfx::D3DUSAGE_RENDERTARGET) != 0;
     return SoftwareRecordingDevice::CreateTexture(width, height, levels, usage, format, pool);
   }
   std::set<const gfx::Texture*> preloaded;
+  std::set<const gfx::ShaderProgram*> programs;
   int targetsMade = 0;
 };
 
+// The index of the show's first slide so named, or the number of slides.
+uint32_t SlideNamed(const TQ_SlideShow_Light& show, std::string_view name) {
+  return uint32_t(std::find_if(show.slides.begin(), show.slides.end(),
+                               [&](const auto& slide) { return ToUtf8(slide->name.value) == name; }) -
+                  show.slides.begin());
+}
+
+// The demo on an AheadDevice, past the opening slide's first frame.
+class AheadDemoTest : public PlayerAppTest {
+ protected:
+  void SetUp() override {
+    PlayerAppTest::SetUp();
+    window_ = Window::Create({u"demo", {320, 180}});
+    ASSERT_TRUE(window_);
+    demo_ = std::make_unique<PlayerApp>(
+        [](Window& w) { return std::make_unique<AheadDevice>(w.DrawableSize().width, w.DrawableSize().height); });
+    SRand(1);
+    ASSERT_TRUE(demo_->Start(window_.get(), nullptr));
+    demo_->GetFramework().RunFrames(1, 0.75);
+  }
+  void TearDown() override {
+    demo_.reset();
+    window_.reset();
+    PlayerAppTest::TearDown();
+  }
+  TQ_SlideShow_Light& Show() { return dynamic_cast<TQ_SlideShow_Light&>(*demo_->Root()); }
+  AheadDevice& Ahead() { return static_cast<AheadDevice&>(*demo_->GetFramework().GetDevice()); }
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<PlayerApp> demo_;
+};
+
 // The demo slides whose objects draw into targets of their own (canvases,
-// copies, blurs, glows, multiplied ribbons): the slide made ahead, its first frames make no
-// target, and every target they draw into, the renderer's and the objects',
-// was taken by the device before the slide began.
-TEST_F(PlayerAppTest, DemoSlidesFindTheTargetsOfTheirFirstFrameMadeAhead) {
-  auto window = Window::Create({u"demo", {320, 180}});
-  ASSERT_TRUE(window);
-  PlayerApp app([](Window& w) { return std::make_unique<AheadDevice>(w.DrawableSize().width, w.DrawableSize().height); });
-  SRand(1);
-  ASSERT_TRUE(app.Start(window.get(), nullptr));
-  auto& show = dynamic_cast<TQ_SlideShow_Light&>(*app.Root());
-  auto& device = static_cast<AheadDevice&>(*app.GetFramework().GetDevice());
-  app.GetFramework().RunFrames(1, 0.75);
+// copies, blurs, glows, multiplied ribbons): the slide made ahead, its first
+// frames make no target, and every target they draw into, the renderer's and
+// the objects', was taken by the device before the slide began.
+TEST_F(AheadDemoTest, DemoSlidesFindTheTargetsOfTheirFirstFrameMadeAhead) {
+  TQ_SlideShow_Light& show = Show();
+  AheadDevice& device = Ahead();
   constexpr int kFrames = 6;
   const char* const names[] = {"Bling",     "Aurora",         "Falling stars",          "Fireworks, continuous",
                                "Fireworks, timed", "Lightning",      "Radial rays, swinging", "Radial rays, random",
                                "Copy to pattern",  "Particle looks: glows", "Plants: a tree",
-                               "Growing and sliding lines", "Shooting lines and tears", "Waving and multiplied lines"};
+                               "Growing and sliding lines", "Shooting lines and tears", "Waving and multiplied lines",
+                               // a glow field's canvas, control systems' glow blurs (the firefly's two)
+                               "Discharge",        "Fountain",       "Fireflies"};
   for (const char* name : names) {
     SCOPED_TRACE(name);
-    const auto found = std::find_if(show.slides.begin(), show.slides.end(),
-                                    [&](const auto& slide) { return ToUtf8(slide->name.value) == name; });
-    ASSERT_NE(found, show.slides.end());
-    TQ_SlideContainer& slide = **found;
+    const uint32_t index = SlideNamed(show, name);
+    ASSERT_LT(index, show.slides.size());
+    TQ_SlideContainer& slide = *show.slides[index];
     EXPECT_TRUE(slide.PrepareAhead(std::chrono::steady_clock::time_point::max()));
     const std::set<const gfx::Texture*> ahead = device.preloaded;
     device.targetsMade = 0;
     // Each slide from the same seed, whatever the slides before it drew.
     SRand(1);
-    show.GoToSlide(uint32_t(found - show.slides.begin()));
+    show.GoToSlide(index);
     const TQ_2D_Light& renderer = *slide.Renderer();
     std::set<const gfx::Texture*> drawnInto, objectsOwn;
     // Emitted particles draw from a later frame on (when the next slide is
     // made ahead, making its targets).
     for (int frame = 0; frame < kFrames; ++frame) {
       device.ClearLog();
-      app.GetFramework().Render3DEnvironment();
+      demo_->GetFramework().Render3DEnvironment();
       if (frame == 0) EXPECT_EQ(device.targetsMade, 0);
       for (const gfx::RecordedDraw& draw : device.Draws()) {
         const std::shared_ptr<gfx::Texture> target =
@@ -401,6 +429,64 @@ TEST_F(PlayerAppTest, DemoSlidesFindTheTargetsOfTheirFirstFrameMadeAhead) {
     }
     EXPECT_FALSE(objectsOwn.empty());
     for (const gfx::Texture* target : drawnInto) EXPECT_TRUE(ahead.contains(target));
+  }
+}
+
+// The first frame of a slide on the OpenGL device, entered after the opening
+// slide's first frame, with the slide made ahead or not.
+std::vector<uint32_t> FirstFrameOf(const char* name, bool ahead) {
+  auto window = Window::Create({u"demo", {320, 180}});
+  PlayerApp app;
+  SRand(1);
+  if (!window || !app.Start(window.get(), nullptr)) return {};
+  auto& show = dynamic_cast<TQ_SlideShow_Light&>(*app.Root());
+  app.GetFramework().RunFrames(1, 0.75);
+  const uint32_t index = SlideNamed(show, name);
+  if (index >= show.slides.size()) return {};
+  if (ahead) show.slides[index]->PrepareAhead(std::chrono::steady_clock::time_point::max());
+  show.GoToSlide(index);
+  app.GetFramework().Render3DEnvironment();
+  std::vector<uint32_t> pixels;
+  gfx::Device& device = *app.GetFramework().GetDevice();
+  EXPECT_TRUE(device.ReadPixels(*device.GetBackBuffer(), &pixels));
+  return pixels;
+}
+
+// Effect slides whose effects are drawn without a mask, or their passes
+// without textures they do not read: made ahead, every program their first
+// frame draws through was made before the slide began.
+TEST_F(AheadDemoTest, DemoSlidesFindTheProgramsOfTheirFirstFrameMadeAhead) {
+  TQ_SlideShow_Light& show = Show();
+  AheadDevice& device = Ahead();
+  for (const char* name : {"Light", "Colour", "Fountain", "Wandering sprites"}) {
+    SCOPED_TRACE(name);
+    const uint32_t index = SlideNamed(show, name);
+    ASSERT_LT(index, show.slides.size());
+    EXPECT_TRUE(show.slides[index]->PrepareAhead(std::chrono::steady_clock::time_point::max()));
+    show.GoToSlide(index);
+    device.ClearLog();
+    demo_->GetFramework().Render3DEnvironment();
+    int drawnThrough = 0;
+    for (const gfx::RecordedDraw& draw : device.Draws())
+      for (const auto& program : {draw.state.shader, draw.state.shader_outside})
+        if (program) {
+          ++drawnThrough;
+          EXPECT_TRUE(device.programs.contains(program.get()));
+        }
+    EXPECT_GT(drawnThrough, 0);
+  }
+}
+
+// Targets taken ahead hold nothing a first frame reads before it draws into
+// them: the frame is the one drawn without making anything ahead, pixel for
+// pixel (and a picture, not a cleared target).
+TEST_F(PlayerAppTest, DemoSlidesDrawTheSameFirstFrameWhetherMadeAheadOrNot) {
+  for (const char* name : {"Discharge", "Fountain", "Fireflies", "Light", "Colour"}) {
+    SCOPED_TRACE(name);
+    const std::vector<uint32_t> ahead = FirstFrameOf(name, true), late = FirstFrameOf(name, false);
+    ASSERT_EQ(ahead.size(), 320u * 180u);
+    EXPECT_TRUE(ahead == late);
+    EXPECT_GT(std::count_if(ahead.begin(), ahead.end(), [&](uint32_t p) { return p != ahead.front(); }), 320 * 180 / 2);
   }
 }
 

@@ -389,7 +389,7 @@ bool PtclSysSettings::CanDrawGlow() const {
 int32_t PtclSysSettings::ScreenGlowPasses() const { return glowMode.value == kScreenGlow && CanDrawGlow() ? 1 : 0; }
 
 void PtclSysSettings::PrepareAhead() const {
-  if (glowMode.value > kNoGlow && CanDrawGlow()) glow->PreLoad();
+  if (glowMode.value > kNoGlow && glow && glow->targetA && glow->targetB && CanDrawGlow()) glow->PreLoad();
 }
 
 void PtclSysSettings::RenderBlend(ZOR_ParticleSystemMech& mech, size_t i, TQ_2D_Light& renderer) {

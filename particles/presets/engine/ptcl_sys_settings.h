@@ -94,13 +94,14 @@ class PtclSysSettings {
   bool CanDrawGlow() const;
   // 1 for a screen glow that can be drawn, else 0.
   int32_t ScreenGlowPasses() const;
-  // Has the device take the glow's blur targets before their first draw
-  // (SlideDrawItem::PrepareAhead).
-  void PrepareAhead() const;
   // The glow (when it can be drawn), then buffer i's particles with the blend
   // technique. Nothing without an effect or a sprite texture.
   void RenderBlend(ZOR_ParticleSystemMech& mech, size_t i, TQ_2D_Light& renderer);
   void RenderGlowPass(ZOR_ParticleSystemMech& mech, size_t i, TQ_2D_Light& renderer);
+  // Has the device take the glow's blur targets before the first draw
+  // (SlideDrawItem::PrepareAhead): only targets already made, since their
+  // size follows the picture of the slide that draws them.
+  void PrepareAhead() const;
 
   // ---- parameters ----
   MediaParamT<zor_string> spriteName;

@@ -129,6 +129,11 @@ bool ZOR_Firefly::Save(TQ_IOF_Archive& archive) const {
 
 int32_t ZOR_Firefly::UsesScreenGlow() const { return tracer.settings.ScreenGlowPasses() + settings.ScreenGlowPasses(); }
 
+void ZOR_Firefly::PrepareAhead() {
+  tracer.settings.PrepareAhead();
+  settings.PrepareAhead();
+}
+
 void ZOR_Firefly::Attach(ZOR_ParticleSystemMech& mech) {
   ZOR_ParticleSystemCtrl::Attach(mech);
   tracer.settings.ResolveTextures();

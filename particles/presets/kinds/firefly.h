@@ -61,6 +61,8 @@ class ZOR_Firefly final : public ZOR_BrownAnimation {
 
   // A screen-glow pass for each of the two settings that asks for one.
   int32_t UsesScreenGlow() const override;
+  // The tracer's glow too.
+  void PrepareAhead() override;
   // Buffer 0 the traces, buffer 1 the fireflies.
   void Attach(ZOR_ParticleSystemMech& mech) override;
   std::unique_ptr<ZOR_ParticleSystemCtrl> Clone() const override;
