@@ -346,8 +346,9 @@ TEST_F(SlideEffectsAhead, ProgramsAreMadeAtLoadAndWhileTheSlideBeforePlays) {
   show.AdoptDocument(std::make_unique<TQ_DocResManager>());
   show.slides = {Taking(kTwoPasses), Taking(kThreePasses), Taking(kTwoPasses, TQ_SlideContainer::kStay)};
   show.PrepareSlides();
-  EXPECT_EQ(Made(), 2);
-  EXPECT_TRUE(show.slides[1]->renderer->targets.textures[0] == nullptr);
+  EXPECT_EQ(Made(), 2);  // the second slide's targets are made at load, its programs while the first plays
+  EXPECT_TRUE(show.slides[1]->renderer->targets.textures[0]);
+  EXPECT_FALSE(show.slides[2]->renderer->targets.textures[0]);
 
   show.Update(0.0f);  // the entering frame makes nothing ahead
   EXPECT_EQ(Made(), 2);
