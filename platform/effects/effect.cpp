@@ -151,27 +151,30 @@ void Effect::CommitChanges() {
   if (active_pass_) SubmitPass();
 }
 
-uint64_t Effect::BoundTextures(bool all) const {
+template <class Chosen>
+uint64_t Effect::TextureBits(Chosen chosen) const {
   const auto& params = description_->parameters;
-  uint64_t bound = 0, bit = 1;
+  uint64_t bits = 0, bit = 1;
   for (size_t i = 0; i < params.size() && bit; ++i) {
     if (!params[i].IsTexture()) continue;
-    if (all || values_[i].texture) bound |= bit;
+    if (chosen(i)) bits |= bit;
     bit <<= 1;
   }
-  return bound;
+  return bits;
+}
+
+uint64_t Effect::BoundTextures(bool all) const {
+  return TextureBits([&](size_t i) { return all || values_[i].texture; });
 }
 
 uint64_t Effect::TexturesRead(const EffectPass& pass) {
   const auto [entry, added] = textures_read_.try_emplace(&pass, 0);
-  if (!added) return entry->second;
-  const auto& params = description_->parameters;
-  uint64_t bit = 1;
-  for (size_t i = 0; i < params.size() && bit; ++i) {
-    if (!params[i].IsTexture()) continue;
-    for (const auto& stage : {pass.vertex, pass.fragment})
-      if (stage && stage->find(params[i].name) != std::string::npos) entry->second |= bit;
-    bit <<= 1;
+  if (added) {
+    const auto& params = description_->parameters;
+    entry->second = TextureBits([&](size_t i) {
+      return (pass.vertex && pass.vertex->find(params[i].name) != std::string::npos) ||
+             (pass.fragment && pass.fragment->find(params[i].name) != std::string::npos);
+    });
   }
   return entry->second;
 }
@@ -217,13 +220,9 @@ bool Effect::PrepareProgram() {
 
 void Effect::ExpectDrawsWithout(std::string_view texture) {
   const auto& params = description_->parameters;
-  uint64_t bit = 1;
-  for (size_t i = 0; i < params.size() && bit; ++i) {
-    if (!params[i].IsTexture()) continue;
-    if (params[i].name == texture && std::find(drawn_without_.begin(), drawn_without_.end(), bit) == drawn_without_.end())
-      drawn_without_.push_back(bit);
-    bit <<= 1;
-  }
+  const uint64_t bits = TextureBits([&](size_t i) { return params[i].name == texture; });
+  if (bits && std::find(drawn_without_.begin(), drawn_without_.end(), bits) == drawn_without_.end())
+    drawn_without_.push_back(bits);
 }
 
 void Effect::SubmitPass() {

@@ -111,6 +111,10 @@ class Effect {
   // Bit i set for the i-th texture parameter when it holds a texture, or for
   // every one with `all`.
   uint64_t BoundTextures(bool all) const;
+  // Bit i set for the i-th texture parameter when `chosen` answers true for
+  // its index among all parameters.
+  template <class Chosen>
+  uint64_t TextureBits(Chosen chosen) const;
   // The texture parameters (bits as in BoundTextures) whose names the pass's
   // stages mention: whether another one is set cannot change what the pass
   // draws, so its programs are told apart by these alone.

@@ -109,7 +109,7 @@ void TQ_2D_Light::PrepareAhead() {
 
 void TQ_2D_Light::GiveTargetsTo(TQ_2D_Light* other) {
   currentTarget.reset();
-  if (other && other != this && !other->targets.textures[0])
+  if (other && other != this && !other->HoldsTargets())
     targets.PassTo(other->targets);
   else
     targets.Release();

@@ -103,6 +103,7 @@ class TQ_2D_Light : public TQ_IOF_Item {
   // `other` when that holds none, so that the slide to come does not make
   // its own; else they are let go.
   void GiveTargetsTo(TQ_2D_Light* other);
+  bool HoldsTargets() const { return targets.textures[0] != nullptr; }
   virtual void DrawBorders();
   virtual void DrawBackground(int32_t ignored);
   virtual void UpdateCamera(float time) { camera.Update(time); }

@@ -47,7 +47,7 @@ class TQ_SlideContainer : public TQ_IOF_Item {
   // targets to `later` (the slide that comes after the one entered) or lets
   // them go, and is prepared afresh before its next entry.
   void HandTargetsTo(TQ_SlideContainer& later);
-  bool HoldsTargets() const { return renderer && renderer->targets.textures[0]; }
+  bool HoldsTargets() const { return renderer && renderer->HoldsTargets(); }
   void Render(const RenderObjList& list);
   void SetFitMode(int32_t mode);
   void SetObjectsActive(bool active);
