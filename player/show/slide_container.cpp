@@ -122,7 +122,11 @@ void TQ_SlideContainer::RehearseDraw(const std::vector<SlideDrawItem*>& items, s
   device->Rehearse([&] {
     slide.DrawAlone(*items[i]);
     // The frame walks its list from the back: the first object is drawn last.
-    if (i == 0 && frameEnd) frameEnd(slide);
+    if (i == 0 && frameEnd) {
+      frameEnd(slide);
+      // The next frame's picture meets the states this frame leaves.
+      slide.DrawBackground(0);
+    }
   });
 }
 

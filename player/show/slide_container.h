@@ -46,7 +46,8 @@ class TQ_SlideContainer : public TQ_IOF_Item {
   // rehearsed (SlideDrawItem::CanRehearse) is, in its step, drawn under the
   // device's rehearsal as the slide's first frame draws it, so that the
   // device builds what that draw needs; the last object the frame draws is
-  // followed by `frameEnd`, what the show draws over every slide.
+  // followed by `frameEnd`, what the show draws over every slide, and by the
+  // next frame's picture.
   using FrameEnd = std::function<void(TQ_2D_Light&)>;
   bool PrepareAhead(std::chrono::steady_clock::time_point deadline, const FrameEnd& frameEnd = {});
   // Left behind for another slide, this one hands its renderer's off-screen
@@ -77,8 +78,8 @@ class TQ_SlideContainer : public TQ_IOF_Item {
 
  private:
   // Rehearses the draw of items[i] (the list in the order the slide holds
-  // it) and, for the frame's last, `frameEnd`, where the frame draws every
-  // object straight into the back buffer.
+  // it) and, for the frame's last, `frameEnd` and the next picture, where
+  // the frame draws every object straight into the back buffer.
   void RehearseDraw(const std::vector<SlideDrawItem*>& items, size_t i, const FrameEnd& frameEnd);
 
   std::vector<std::shared_ptr<Effect>> effects_;  // taken by the render objects as they were made
