@@ -30,6 +30,11 @@ class SlideDrawItem {
   // first Render would otherwise make (and has the device take them), through
   // the code that Render makes them with, so that Render finds them made.
   virtual void PrepareAhead() {}
+  // Whether Render may run ahead under the device's rehearsal (which writes
+  // no pixel), so that the device builds what the first real draw needs:
+  // only where drawing moves nothing on that a later frame reads (no random
+  // numbers drawn, no counters, times, flags, canvases or buffers changed).
+  virtual bool CanRehearse() const { return false; }
 };
 
 }  // namespace zor

@@ -15,6 +15,12 @@ namespace {
 
 constexpr int32_t kDefaultPictureId = 5;
 
+// The camera's offset scaled by the parallax factor of an object at `depth`.
+Matrix ParallaxShift(const RenderContext& context, uint32_t depth) {
+  const float f = ParallaxFactor(depth);
+  return MatrixTranslation(f * context.cameraOffset.x, f * context.cameraOffset.y, f * context.cameraOffset.z);
+}
+
 }  // namespace
 
 gfx::Device* TQ_2D_Light::Device() const { return CurrentDevice(); }
@@ -248,9 +254,7 @@ void TQ_2D_Light::RenderObjects(const std::vector<SlideDrawItem*>& list, int32_t
       layerOpen = false;
     }
     if (item.IsActive()) {
-      const float f = ParallaxFactor(item.DepthPercent());
-      const Matrix parallax = MatrixTranslation(f * context.cameraOffset.x, f * context.cameraOffset.y,
-                                                f * context.cameraOffset.z);
+      const Matrix parallax = ParallaxShift(context, item.DepthPercent());
       if (curReads) {
         // The reader's quad lies where the composed frame would only when
         // both take the same parallax shift.
@@ -266,12 +270,28 @@ void TQ_2D_Light::RenderObjects(const std::vector<SlideDrawItem*>& list, int32_t
       passState &= ~uint32_t(PassFreshTarget | PassReadsChained);
     }
     if (!nextReads) currentTarget = GetPictureTexture();
-    if (gfx::Device* d = Device()) {
-      d->SetRenderState(gfx::D3DRS_DESTBLEND, gfx::D3DBLEND_INVSRCALPHA);
-      d->SetRenderState(gfx::D3DRS_SRCBLEND, gfx::D3DBLEND_SRCALPHA);
-    }
+    RestoreObjectBlend();
   }
   passState = 0;
+}
+
+void TQ_2D_Light::RestoreObjectBlend() {
+  if (gfx::Device* d = Device()) {
+    d->SetRenderState(gfx::D3DRS_DESTBLEND, gfx::D3DBLEND_INVSRCALPHA);
+    d->SetRenderState(gfx::D3DRS_SRCBLEND, gfx::D3DBLEND_SRCALPHA);
+  }
+}
+
+void TQ_2D_Light::DrawAlone(SlideDrawItem& item) {
+  RenderContext& context = Context();
+  const Matrix parallax = context.parallax;
+  SetDrawStates();
+  DrawBackground(0);
+  context.parallax = ParallaxShift(context, item.DepthPercent());
+  int32_t passes = 0;
+  item.Render(*this, passes);
+  RestoreObjectBlend();
+  context.parallax = parallax;
 }
 
 void TQ_2D_Light::SwitchPass(int32_t& passCount, bool clear) {

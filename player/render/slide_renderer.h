@@ -113,6 +113,11 @@ class TQ_2D_Light : public TQ_IOF_Item {
   virtual void DrawScreenColored(const QuadMesh* quad);
   virtual void DrawScreenTextured(const TexturedQuad& quad);
   virtual void RenderObjects(const std::vector<SlideDrawItem*>& list, int32_t passCount);
+  // Draws `item` alone as a frame without off-screen passes draws it: the
+  // states the slide starts from, the picture, the object through its
+  // parallax, then the blending the walk restores after every object. For
+  // a rehearsal: the render context is left as it was.
+  void DrawAlone(SlideDrawItem& item);
   virtual bool CollectBoundRects(std::vector<RectF>& rects) { return false; }
   virtual void BeginFrame();
   virtual TextureRef NextTarget(bool clear);
@@ -158,6 +163,8 @@ class TQ_2D_Light : public TQ_IOF_Item {
   void SetScreenQuadTransforms();
   void DrawScreenQuadStrip(const TextureRef& texture, bool draw = true);
   void AllocateTargets();
+  // The blending every object of the walk finds, set again after each.
+  void RestoreObjectBlend();
   // A coloured quad of layout V with diffuse colour and alpha.
   template <class V>
   void DrawWorldColoredAs(const QuadMesh& quad);

@@ -92,7 +92,7 @@ void TQ_SlideContainer::Prepare() {
   secondObjects.clear();
 }
 
-bool TQ_SlideContainer::PrepareAhead(std::chrono::steady_clock::time_point deadline) {
+bool TQ_SlideContainer::PrepareAhead(std::chrono::steady_clock::time_point deadline, const FrameEnd& frameEnd) {
   std::vector<SlideDrawItem*> items;
   for (const auto& object : firstRender)
     if (object && !object->ExpandIntoDrawList(items)) items.push_back(object.Get());
@@ -102,9 +102,32 @@ bool TQ_SlideContainer::PrepareAhead(std::chrono::steady_clock::time_point deadl
   ahead_ = std::max<size_t>(ahead_, 1);
   do {
     while (ahead_ < programs && !effects_[ahead_ - 1]->PrepareProgram()) ++ahead_;
-    if (ahead_ >= programs && ahead_ < done) items[ahead_++ - programs]->PrepareAhead();
+    if (ahead_ >= programs && ahead_ < done) {
+      const size_t i = ahead_++ - programs;
+      items[i]->PrepareAhead();
+      if (items[i]->CanRehearse()) RehearseDraw(items, i, frameEnd);
+    }
   } while (ahead_ < done && std::chrono::steady_clock::now() < deadline);
   return ahead_ >= done;
+}
+
+void TQ_SlideContainer::RehearseDraw(const std::vector<SlideDrawItem*>& items, size_t i, const FrameEnd& frameEnd) {
+  gfx::Device* device = CurrentDeviceRecord().device;
+  if (!device || !renderer || renderer->NeedsPass()) return;
+  // With a pass, or a reader of the composed picture, objects draw into
+  // off-screen targets whose states are not the back buffer's.
+  for (SlideDrawItem* item : items)
+    if (item->NeedsPass() || item->ReadsComposedBackground()) return;
+  TQ_2D_Light& slide = *renderer;
+  device->Rehearse([&] {
+    slide.DrawAlone(*items[i]);
+    // The frame walks its list from the back: the first object is drawn last.
+    if (i == 0 && frameEnd) {
+      frameEnd(slide);
+      // The next frame's picture meets the states this frame leaves.
+      slide.DrawBackground(0);
+    }
+  });
 }
 
 void TQ_SlideContainer::HandTargetsTo(TQ_SlideContainer& later) {

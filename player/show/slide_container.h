@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <memory>
 #include <vector>
@@ -41,8 +42,14 @@ class TQ_SlideContainer : public TQ_IOF_Item {
   // it draws (SlideDrawItem::PrepareAhead), one after the other until
   // `deadline` (at least one a call), so that a caller spreads them over the
   // frames of the slide before. True when it finds nothing left to make; a
-  // lost device has the targets made again.
-  bool PrepareAhead(std::chrono::steady_clock::time_point deadline);
+  // lost device has the targets made again. An object that can be
+  // rehearsed (SlideDrawItem::CanRehearse) is, in its step, drawn under the
+  // device's rehearsal as the slide's first frame draws it, so that the
+  // device builds what that draw needs; the last object the frame draws is
+  // followed by `frameEnd`, what the show draws over every slide, and by the
+  // next frame's picture.
+  using FrameEnd = std::function<void(TQ_2D_Light&)>;
+  bool PrepareAhead(std::chrono::steady_clock::time_point deadline, const FrameEnd& frameEnd = {});
   // Left behind for another slide, this one hands its renderer's off-screen
   // targets to `later` (the slide that comes after the one entered) or lets
   // them go, and is prepared afresh before its next entry.
@@ -70,6 +77,11 @@ class TQ_SlideContainer : public TQ_IOF_Item {
   std::vector<std::unique_ptr<TQ_ABObj_Constructor>> secondObjects;
 
  private:
+  // Rehearses the draw of items[i] (the list in the order the slide holds
+  // it) and, for the frame's last, `frameEnd` and the next picture, where
+  // the frame draws every object straight into the back buffer.
+  void RehearseDraw(const std::vector<SlideDrawItem*>& items, size_t i, const FrameEnd& frameEnd);
+
   std::vector<std::shared_ptr<Effect>> effects_;  // taken by the render objects as they were made
   // What PrepareAhead has made: 0 nothing, then 1 + i once the renderer's
   // targets and the programs of the effects before the i-th are made, then

@@ -133,7 +133,8 @@ void TQ_SlideShow_Light::Update(float t) {
 
 void TQ_SlideShow_Light::PrepareNextSlide() {
   if (slides.size() < 2 || current_->mode.value == TQ_SlideContainer::kStay) return;
-  slides[static_cast<uint32_t>(next_index_)]->PrepareAhead(std::chrono::steady_clock::now() + kAheadBudget);
+  slides[static_cast<uint32_t>(next_index_)]->PrepareAhead(std::chrono::steady_clock::now() + kAheadBudget,
+                                                            [this](TQ_2D_Light& renderer) { EndFrame(&renderer); });
 }
 
 void TQ_SlideShow_Light::SwitchTo(uint32_t index, float start) {
@@ -186,7 +187,11 @@ void TQ_SlideShow_Light::Render() {
   TQ_SlideContainer* slide = current_.Get();
   if (!slide) return;
   slide->Render(slide->firstRender);
-  if (TQ_2D_Light* renderer = slide->Renderer()) DrawBordersAndFade(*renderer, transition_.get());
+  EndFrame(slide->Renderer());
+}
+
+void TQ_SlideShow_Light::EndFrame(TQ_2D_Light* renderer) {
+  if (renderer) DrawBordersAndFade(*renderer, transition_.get());
   if (gfx::Device* device = CurrentDeviceRecord().device) device->SetRenderState(gfx::D3DRS_ALPHABLENDENABLE, 0);
 }
 

@@ -80,6 +80,9 @@ class TQ_SlideShow_Light : public TQ_IOF_Item, public ShowRoot {
   // Has the device make, while the project loads, what the show's first
   // frame would make for the draws that every frame of a slide makes.
   void RehearseOpening();
+  // What every frame draws over its slide (none without a renderer): the
+  // bars and the fade, then the blending left off for the next frame.
+  void EndFrame(TQ_2D_Light* renderer);
 
   TQ_SafePtr<TQ_SlideContainer> current_ = TQ_SafePtr<TQ_SlideContainer>::Null();
   float start_time_ = 0.0f;

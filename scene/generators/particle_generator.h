@@ -43,6 +43,8 @@ class TQ_ParticleGenerator : public TQ_ABObj_Constructor {
   // Has the device take, before the first Render, the targets Render draws
   // into (SlideDrawItem::PrepareAhead); most generators draw into none.
   virtual void PrepareAhead() {}
+  // Whether Render moves nothing on (SlideDrawItem::CanRehearse).
+  virtual bool CanRehearse() const { return false; }
   // Gives a particle born at an emission point its processes: it fades out
   // over the lifetime, flying at a random speed up to `speed`.
   virtual void SetupParticle(Particle& born, const Particle& emitter);

@@ -31,6 +31,7 @@ class TQ_ParticlesObj final : public TQ_ABObj {
   // One pass when the generator blends with the picture drawn so far.
   int32_t NeedsPass() const override;
   void PrepareAhead() override;
+  bool CanRehearse() const override { return generator_->CanRehearse(); }
   void Update(float localTime) override;
 
   TQ_ParticleGenerator& Generator() const { return *generator_; }

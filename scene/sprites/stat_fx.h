@@ -21,6 +21,9 @@ class TQ_BaseFXCtrl : public TQ_FXParticleSystemCtrl {
   // Sets the effect's parameters for the sprites of `geometry`; false draws
   // nothing this frame.
   virtual bool SetEffectParams(TQ_2D_Light& renderer, ParticleGeomArray& geometry) = 0;
+  // Whether SetEffectParams and the draws after it move nothing on
+  // (SlideDrawItem::CanRehearse).
+  virtual bool CanRehearse() const { return false; }
 
  protected:
   TQ_BaseFXCtrl() = default;
@@ -60,6 +63,7 @@ class TQ_FXObj final : public TQ_ABObj {
 
   void Update(float localTime) override;
   void Draw(TQ_2D_Light& renderer) override;
+  bool CanRehearse() const override { return field_.CanRehearse(); }
 
   TQ_StatBaseFXCtrl& Field() const { return field_; }
   ParticleGeomArray& Geometry() { return geometry_; }

@@ -50,6 +50,9 @@ class TQ_AnimatedFont final : public TQ_StaticGenerator {
   void Update(float t, TQ_ParticlesObj& object) override;
   // One draw per placed glyph with its current frame on stage 0.
   void Render(TQ_2D_Light& renderer, TQ_ParticlesObj& object) override;
+  // Render binds each glyph's current frame (Update steps them) and draws
+  // its quad; an effect's passes are left to their real frames.
+  bool CanRehearse() const override { return !effect; }
   std::string_view EffectFamily() const override { return "GeneratorSprite"; }
   std::unique_ptr<TQ_ParticleGenerator> Clone() const override;
 

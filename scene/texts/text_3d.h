@@ -48,6 +48,8 @@ class ZOR_3DTex final : public ZOR_Text {
   void Update(float t) override;
   // The mesh's device copy, which the first Render would make.
   void PrepareAhead() override;
+  // Render sets device states and draws the mesh; the motion is Update's.
+  bool CanRehearse() const override { return true; }
   std::unique_ptr<ZOR_Text> Clone() const override;
 
   // The whole-text motion at time t, about the text centre.

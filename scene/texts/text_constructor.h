@@ -37,6 +37,9 @@ class TQ_StaticTextConstructor : public TQ_StatBaseFXCtrl {
   void UpdateSprite(SpriteRecord& sprite) override;
   // Draws the sprite itself: the picture times the vertex colour.
   bool SetEffectParams(TQ_2D_Light& renderer, ParticleGeomArray& geometry) override;
+  // The draw sets device states and the effect's technique and parameters
+  // from values Update worked out, for this and every derived text.
+  bool CanRehearse() const override { return true; }
 
   // Width and height parameters (the text values of the effect sprite).
   uint32_t WidthParam() const { return textValue2.value; }

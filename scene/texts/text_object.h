@@ -34,6 +34,8 @@ class ZOR_Text : public TQ_ABObj_Constructor {
   // Makes, while the slide before plays, what the first Render would make
   // (SlideDrawItem::PrepareAhead); most texts make nothing there.
   virtual void PrepareAhead() {}
+  // Whether Render moves nothing on (SlideDrawItem::CanRehearse).
+  virtual bool CanRehearse() const { return false; }
   virtual std::unique_ptr<ZOR_Text> Clone() const = 0;
 
   // Text, font, colour and alignment; the player typesets nothing, so only
@@ -52,6 +54,7 @@ class ZOR_TextObj final : public TQ_ABObj {
 
   void Draw(TQ_2D_Light& renderer) override;
   void PrepareAhead() override { text_->PrepareAhead(); }
+  bool CanRehearse() const override { return text_->CanRehearse(); }
   void Update(float localTime) override;
 
   ZOR_Text& Text() const { return *text_; }

@@ -5,46 +5,24 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
 
 #include "core/random.h"
 #include "platform/device/gl/gl_device.h"
-#include "platform/window/window.h"
 #include "player/app/player_app.h"
 #include "player/render/slide_renderer.h"
 #include "player/show/slide_container.h"
 #include "player/show/slide_show.h"
 #include "tests/support/sdl_window_fixture.h"
+#include "tests/support/unrehearsed_gl_device.h"
 
 namespace zor {
 void InstallPlayerResources();
 namespace {
 
 constexpr double kOpeningStep = 1.0 / 60.0;
-
-// The OpenGL device without its rehearsals: the first frame makes what it
-// draws with itself.
-class UnrehearsedGlDevice : public gfx::GlDevice {
- public:
-  using GlDevice::GlDevice;
-  void Rehearse(const std::function<void()>&) override {}
-};
-
-// As the player makes its device, but unrehearsed.
-std::unique_ptr<gfx::Device> MakeUnrehearsedDevice(Window& window) {
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GLContext context = SDL_GL_CreateContext(window.Handle());
-  if (!context) return nullptr;
-  SDL_GL_MakeCurrent(window.Handle(), context);
-  int width = 0, height = 0;
-  SDL_GL_GetDrawableSize(window.Handle(), &width, &height);
-  return std::make_unique<UnrehearsedGlDevice>(window.Handle(), context, width, height);
-}
 
 class ShowOpeningTest : public testing_support::OffscreenWindowTest {
  protected:
@@ -103,7 +81,7 @@ TEST_F(ShowOpeningTest, TheFirstFrameIsTheSameWithAndWithoutTheRehearsal) {
     rehearsed = FirstFrame(app);
   }
   {
-    PlayerApp app(MakeUnrehearsedDevice);
+    PlayerApp app(test::MakeUnrehearsedDevice);
     ASSERT_TRUE(Start(app));
     unrehearsed = FirstFrame(app);
   }

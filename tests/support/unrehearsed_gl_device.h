@@ -1,0 +1,32 @@
+#pragma once
+// The OpenGL device without its rehearsals, made as the player makes its
+// device: a first frame makes what it draws with itself.
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+
+#include "platform/device/gl/gl_device.h"
+#include "platform/window/window.h"
+
+namespace zor::test {
+
+class UnrehearsedGlDevice : public gfx::GlDevice {
+ public:
+  using GlDevice::GlDevice;
+  void Rehearse(const std::function<void()>&) override {}
+};
+
+inline std::unique_ptr<gfx::Device> MakeUnrehearsedDevice(Window& window) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GLContext context = SDL_GL_CreateContext(window.Handle());
+  if (!context) return nullptr;
+  SDL_GL_MakeCurrent(window.Handle(), context);
+  int width = 0, height = 0;
+  SDL_GL_GetDrawableSize(window.Handle(), &width, &height);
+  return std::make_unique<UnrehearsedGlDevice>(window.Handle(), context, width, height);
+}
+
+}  // namespace zor::test
