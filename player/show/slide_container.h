@@ -70,7 +70,7 @@ class TQ_SlideContainer : public TQ_IOF_Item {
   std::vector<std::unique_ptr<TQ_ABObj_Constructor>> secondObjects;
 
  private:
-  std::vector<std::shared_ptr<Effect>> effects_;  // taken by the render objects as they were made
+  std::vector<std::shared_ptr<Effect>> effects_;  // taken by the renderer and the render objects as they were made
   // What PrepareAhead has made: 0 nothing, then 1 + i once the renderer's
   // targets and the programs of the effects before the i-th are made, then
   // 1 + effects + j once the targets of the drawn objects before the j-th are.
