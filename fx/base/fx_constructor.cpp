@@ -111,11 +111,26 @@ std::unique_ptr<TQ_ABObj> TQ_FX_Constructor::CreateRenderObject() const {
 void TQ_FX_Constructor::CreateDeviceObjects(const TextureRef& mask) {
   std::shared_ptr<Effect> loaded;
   if (TQ_DocResManager* document = CurrentDocument()) loaded = document->GetEffect(effectFile.Key(), EffectFamilyName());
-  // Every draw binds the mask the effect holds as "Mask": without one its
-  // programs made ahead are those for an unset mask too.
-  if (loaded && !mask) loaded->ExpectDrawsWithout("Mask");
   effect = loaded ? std::make_shared<DeviceEffect>(std::move(loaded)) : nullptr;
   SetMaskTexture(mask);
+  // Every draw binds the mask the effect holds as "Mask": without one its
+  // programs made ahead are those for an unset mask too.
+  ExpectDrawsWithout(MissingPictures());
+}
+
+void TQ_FX_Constructor::ExpectDrawsWithout(std::vector<std::string_view> textures) const {
+  auto* loaded = dynamic_cast<DeviceEffect*>(effect.get());
+  if (!loaded) return;
+  if (!mask_texture_) textures.push_back("Mask");
+  loaded->Get().ExpectDrawsWithout(textures);
+}
+
+std::vector<std::string_view> TQ_FX_Constructor::Missing(
+    std::initializer_list<std::pair<std::string_view, TextureRef>> pictures) {
+  std::vector<std::string_view> missing;
+  for (const auto& [name, picture] : pictures)
+    if (!picture) missing.push_back(name);
+  return missing;
 }
 
 void TQ_FX_Constructor::SetMaskTexture(const TextureRef& texture) {

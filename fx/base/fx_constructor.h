@@ -8,6 +8,8 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/composite/media_quad.h"
 #include "core/composite/media_speed_param.h"
@@ -62,8 +64,21 @@ class TQ_FX_Constructor : public TQ_ABObj_Constructor {
   std::unique_ptr<TQ_ABObj> CreateRenderObject() const override;
 
   // Loads the effect for the link from the current document (none without
-  // one) and takes `mask`.
+  // one) and takes `mask`; notes on the effect the textures its draws leave
+  // unset (the mask, MissingPictures).
   virtual void CreateDeviceObjects(const TextureRef& mask);
+  // The texture parameters Render sets from pictures of the object's own
+  // that are missing (Missing); read by CreateDeviceObjects, so the pictures
+  // are found before it.
+  virtual std::vector<std::string_view> MissingPictures() const { return {}; }
+  // Notes on the loaded effect that some draws leave unset, all at once, the
+  // texture parameters so named, with the mask when the object has none, so
+  // that their programs are made ahead (Effect::ExpectDrawsWithout).
+  void ExpectDrawsWithout(std::vector<std::string_view> textures) const;
+  // The names in `pictures` (a texture parameter and the picture the object
+  // sets it to) whose picture is missing.
+  static std::vector<std::string_view> Missing(
+      std::initializer_list<std::pair<std::string_view, TextureRef>> pictures);
   // The clock step to the object's local time.
   virtual void Update(float time);
   virtual void Render(TQ_2D_Light& renderer) = 0;

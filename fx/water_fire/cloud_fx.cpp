@@ -73,6 +73,7 @@ void TQ_CloudFX::CreateDeviceObjects(const TextureRef& mask) {
   if (document && !cloudPicture.path.empty())
     cloudTextures = document->GetTextures(cloudPicture.Key());
   TQ_FX_Constructor::CreateDeviceObjects(mask);
+  ExpectComposedFirst(*this);
   grid.Create(2, 2);
   UpdateMaskQuad();
 }

@@ -71,11 +71,16 @@ bool TQ_FireFX::Save(TQ_IOF_Archive& archive) const {
 }
 
 void TQ_FireFX::CreateDeviceObjects(const TextureRef& mask) {
-  TQ_FX_Constructor::CreateDeviceObjects(mask);
   patternTexture = CurrentLinkTexture(patternPicture);
   noiseTexture = CurrentLinkTexture(noisePicture);
+  TQ_FX_Constructor::CreateDeviceObjects(mask);
+  ExpectComposedFirst(*this);
   grid.Create(kGridCells, kGridCells);
   UpdateMaskQuad();
+}
+
+std::vector<std::string_view> TQ_FireFX::MissingPictures() const {
+  return Missing({{"Noise", noiseTexture}, {"Pattern", patternTexture}});
 }
 
 void TQ_FireFX::UpdateMaskQuad() {

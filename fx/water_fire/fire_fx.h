@@ -37,9 +37,10 @@ class TQ_FireFX : public FxKind<TQ_FireFX, TQ_FX_Constructor> {
   // (each telling its listeners) and the shared textures; the fire option
   // and texture length stay this fire's.
   void AssignFrom(const TQ_FireFX& other);
-  // The base set-up, the current pattern and noise textures, and an 8 x 8
+  // The current pattern and noise textures, the base set-up, and an 8 x 8
   // grid over the effect quad.
   void CreateDeviceObjects(const TextureRef& mask) override;
+  std::vector<std::string_view> MissingPictures() const override;
   // The grid from the quad's corners, the pattern coordinates running to
   // 1 / texture length across.
   void UpdateMaskQuad() override;

@@ -26,9 +26,9 @@ bool TQ_HeatDistortion::Save(TQ_IOF_Archive& archive) const {
 }
 
 void TQ_HeatDistortion::CreateDeviceObjects(const TextureRef& mask) {
+  bumpTexture = CurrentLinkTexture(TQ_FileLink3(LinkKey{u"common_res.dll", kBumpPictureId}));
   TQ_FX_Constructor::CreateDeviceObjects(mask);
   MakeGrid();
-  bumpTexture = CurrentLinkTexture(TQ_FileLink3(LinkKey{u"common_res.dll", kBumpPictureId}));
 }
 
 void TQ_HeatDistortion::Update(float time) {

@@ -22,8 +22,9 @@ class TQ_HeatDistortion final : public FxKind<TQ_HeatDistortion, TQ_FX_Construct
 
   bool Save(TQ_IOF_Archive& archive) const override;
   void Load(TQ_IOF_Archive& archive, uint32_t version);
-  // The base set-up, a 2 x 2 grid and the fixed bump picture's texture.
+  // The fixed bump picture's texture, the base set-up and a 2 x 2 grid.
   void CreateDeviceObjects(const TextureRef& mask) override;
+  std::vector<std::string_view> MissingPictures() const override { return Missing({{"Bumpmap", bumpTexture}}); }
   // The clock step, then the shimmer clock's by the same rule.
   void Update(float time) override;
   // SetCommonParams, "stenght", "Offset" = (T, -T) of the shimmer clock,

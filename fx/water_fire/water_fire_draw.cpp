@@ -30,6 +30,10 @@ void DrawComposedFirst(TQ_FX_Constructor& fx, TQ_2D_Light& renderer) {
   renderer.passState &= ~uint32_t(TQ_2D_Light::PassFreshTarget);
 }
 
+void ExpectComposedFirst(const TQ_FX_Constructor& fx) {
+  if (fx.mode.value != TQ_FX_Constructor::kOverPicture) fx.ExpectDrawsWithout({"Mask"});
+}
+
 EffectTechnique CopyTechnique() {
   return {"Copy", {FxPass("void main() { vec3 p = Picture(v_tex0.xy); Emit(p, p, 1.0); }", FxDraw::kFullScreen)}};
 }

@@ -31,6 +31,10 @@ TextureRef CurrentLinkTexture(const TQ_FileLink3& link);
 // renderer's current target is first copied into that pass, full screen,
 // through technique "Copy", so that the layer lands over the slide.
 void DrawComposedFirst(TQ_FX_Constructor& fx, TQ_2D_Light& renderer);
+// For an effect whose Render sets the mask only after DrawComposedFirst: its
+// first copy may be the shared effect's first draw, before any mask is set,
+// so the copy's program for an unset mask is made ahead too.
+void ExpectComposedFirst(const TQ_FX_Constructor& fx);
 
 // Technique "Copy": the picture as it is, replacing the target.
 EffectTechnique CopyTechnique();

@@ -29,6 +29,7 @@ class TQ_WaterFX final : public FxKind<TQ_WaterFX, TQ_FX_Constructor> {
   void Load(TQ_IOF_Archive& archive, uint32_t version);
   // The bump picture's current texture, then the base set-up (no grid).
   void CreateDeviceObjects(const TextureRef& mask) override;
+  std::vector<std::string_view> MissingPictures() const override { return Missing({{"BumpMap", bumpTexture}}); }
   // The clock step, then the bump transform turned with the time.
   void Update(float time) override;
   // "BumpMap", "BampTrans", "P1", "P2", "Time", "Direction1", "Direction2",

@@ -35,6 +35,7 @@ class TQ_WaterfallFX final : public FxKind<TQ_WaterfallFX, TQ_DirectionBased> {
   // Layers sized to the count (at most kMaxLayers; records kept from the
   // front), the noise texture, the base set-up and a 2 x 2 grid.
   void CreateDeviceObjects(const TextureRef& mask) override;
+  std::vector<std::string_view> MissingPictures() const override { return Missing({{"NoiseMap", noiseTexture}}); }
   // The clock step, then every layer's shift and translucency, staggered
   // evenly over one unit of effect time, and the noise scroll.
   void Update(float time) override;

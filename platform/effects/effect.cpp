@@ -218,9 +218,10 @@ bool Effect::PrepareProgram() {
   return false;
 }
 
-void Effect::ExpectDrawsWithout(std::string_view texture) {
+void Effect::ExpectDrawsWithout(const std::vector<std::string_view>& textures) {
   const auto& params = description_->parameters;
-  const uint64_t bits = TextureBits([&](size_t i) { return params[i].name == texture; });
+  const uint64_t bits = TextureBits(
+      [&](size_t i) { return std::find(textures.begin(), textures.end(), params[i].name) != textures.end(); });
   if (bits && std::find(drawn_without_.begin(), drawn_without_.end(), bits) == drawn_without_.end())
     drawn_without_.push_back(bits);
 }

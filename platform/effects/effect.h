@@ -70,11 +70,13 @@ class Effect {
   // zor_outside. False when every one is made: a caller spreads the making
   // over frames by calling again.
   bool PrepareProgram();
-  // Notes that some draws leave the texture parameter so named unset (an
-  // effect shared by objects with and without that texture): PrepareProgram
-  // then also makes the programs of the passes that read it for those draws.
-  // Nothing for a name that is not a texture parameter.
-  void ExpectDrawsWithout(std::string_view texture);
+  // Notes that some draws leave the texture parameters so named unset, all
+  // of them at once (an effect shared by objects with and without those
+  // textures, or drawn before they are set): PrepareProgram then also makes
+  // the programs of the passes that read any of them for those draws. Each
+  // call notes one such set; names that are not texture parameters count
+  // for nothing.
+  void ExpectDrawsWithout(const std::vector<std::string_view>& textures);
 
   // Device loss and reset: the effect holds nothing the device loses.
   void OnLostDevice() {}
@@ -134,7 +136,7 @@ class Effect {
   std::vector<SavedTexture> saved_textures_;
   std::map<ProgramKey, std::shared_ptr<gfx::ShaderProgram>> programs_;
   std::map<const EffectPass*, uint64_t> textures_read_;
-  std::vector<uint64_t> drawn_without_;  // texture bits some draws leave unset (ExpectDrawsWithout)
+  std::vector<uint64_t> drawn_without_;  // texture bits some draws leave unset together (ExpectDrawsWithout)
 };
 
 }  // namespace zor

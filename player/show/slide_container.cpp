@@ -74,13 +74,15 @@ bool TQ_SlideContainer::Save(TQ_IOF_Archive& archive) const {
 }
 
 void TQ_SlideContainer::Prepare() {
+  // The effects the renderer and the objects take, whose programs
+  // PrepareAhead makes.
+  TQ_DocResManager* document = CurrentDocument();
+  if (document) document->NoteEffectsTaken(&effects_);
   if (renderer) {
     renderer->CreateDeviceObjects();
     renderer->MapPicture(QuadRect::FromSize(1.0f, 1.0f));
   }
   SetCurrentTimingDirectory(&GuidMap::Instance());
-  TQ_DocResManager* document = CurrentDocument();
-  if (document) document->NoteEffectsTaken(&effects_);
   GuidSharingMap sharing;
   for (const auto& object : firstObjects)
     if (object) object->GetOrCreateRenderObject(firstRender, sharing);

@@ -39,6 +39,8 @@ class TQ_FXParticleSystemCtrl : public TQ_ParticleSystemCtrl {
   TQ_FXParticleSystemCtrl() = default;
   // Shares the effect held.
   TQ_FXParticleSystemCtrl(const TQ_FXParticleSystemCtrl& source) = default;
+  // The effect loaded from the document; null when there is none.
+  Effect* LoadedEffect() const { return held_.get(); }
 
  private:
   std::shared_ptr<Effect> held_;

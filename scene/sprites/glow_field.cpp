@@ -40,6 +40,13 @@ void TQ_GlowEffectCtrl::LoadGlowTextures() {
   if (!document) return;
   glowTexture = document->GetTextures(secondImage.Key()).Current();
   spriteTexture = document->GetTextures(image.Key()).Current();
+  Effect* effect = LoadedEffect();
+  if (!effect) return;
+  // The first glow is drawn before the effect holds any glow as "Texture2";
+  // a missing picture leaves "Texture1" unset where it goes.
+  effect->ExpectDrawsWithout(glowTexture ? std::vector<std::string_view>{"Texture2"}
+                                         : std::vector<std::string_view>{"Texture1", "Texture2"});
+  if (!spriteTexture) effect->ExpectDrawsWithout({"Texture1"});
 }
 
 TQ_GlowingObj::TQ_GlowingObj(std::unique_ptr<TQ_GlowEffectCtrl> field)

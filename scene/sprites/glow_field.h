@@ -43,7 +43,8 @@ class TQ_GlowEffectCtrl : public TQ_FXParticleSystemCtrl {
  protected:
   TQ_GlowEffectCtrl() = default;
   TQ_GlowEffectCtrl(const TQ_GlowEffectCtrl& source) = default;
-  // The current frames of the two pictures, replacing those held.
+  // The current frames of the two pictures, replacing those held; notes on
+  // the effect the textures its draws leave unset (Effect::ExpectDrawsWithout).
   void LoadGlowTextures();
 };
 

@@ -254,9 +254,9 @@ TEST(EffectAhead, EveryPassIsMadeOnceAndItsDrawsFindIt) {
 TEST(EffectAhead, DrawsNotedToLeaveATextureUnsetFindTheirProgramsMadeAhead) {
   test::PreLoadingDevice device(32, 32);
   Effect effect(device, TwoPassEffect());
-  effect.ExpectDrawsWithout("Amount");  // not a texture: nothing
-  effect.ExpectDrawsWithout("Picture");
-  effect.ExpectDrawsWithout("Picture");
+  effect.ExpectDrawsWithout({"Amount"});  // not a texture: nothing
+  effect.ExpectDrawsWithout({"Picture"});
+  effect.ExpectDrawsWithout({"Picture"});
   while (effect.PrepareProgram()) ASSERT_LE(device.made.size(), 5u);
   // Main's two passes, Other's and OwnMatrix's, and Main's first without the picture.
   ASSERT_EQ(device.made.size(), 5u);
@@ -267,6 +267,50 @@ TEST(EffectAhead, DrawsNotedToLeaveATextureUnsetFindTheirProgramsMadeAhead) {
     effect.Begin();
     effect.BeginPass(0);
     EXPECT_NE(std::find(device.made.begin(), device.made.end(), device.GetShaderProgram().get()), device.made.end());
+    effect.End();
+  }
+}
+
+// Draws noted to leave several textures unset at once find their programs
+// made ahead: one program per pass for each set noted, told apart by the
+// textures the pass reads; a texture left unset alone, not noted, does not.
+TEST(EffectAhead, DrawsNotedToLeaveSeveralTexturesUnsetFindTheirProgramsMadeAhead) {
+  test::PreLoadingDevice device(32, 32);
+  auto d = std::make_shared<EffectDescription>();
+  d->parameters = {{"Picture", 0, {}}, {"Scale", 1, {}}, {"Mask", 0, {}}, {"Noise", 0, {}}};
+  const auto pass = [](const char* body) { return EffectPass{std::make_shared<const std::string>(body), nullptr, {}, {}}; };
+  d->techniques = {
+      {"Main", {pass("void main() { o_color = texture(Picture, v_tex0.xy) * texture(Mask, v_tex0.xy)"
+                     " + texture(Noise, v_tex0.xy); }\n")}},
+      {"Copy", {pass("void main() { o_color = texture(Picture, v_tex0.xy) * texture(Mask, v_tex0.xy); }\n")}}};
+  Effect effect(device, d);
+  effect.ExpectDrawsWithout({"Mask", "Noise"});
+  effect.ExpectDrawsWithout({"Noise"});
+  effect.ExpectDrawsWithout({"Scale", "Noise"});  // the same set: a number counts for nothing
+  while (effect.PrepareProgram()) ASSERT_LE(device.made.size(), 5u);
+  // Both passes with everything set and without mask and noise; Main without
+  // the noise (Copy's program for that is the one with everything set).
+  ASSERT_EQ(device.made.size(), 5u);
+
+  device.SetFVF(gfx::D3DFVF_XYZ | gfx::D3DFVF_TEX1);
+  auto texture = [&] { return device.CreateTexture(4, 4, 1, 0, gfx::D3DFMT_A8R8G8B8, gfx::D3DPOOL_MANAGED); };
+  const auto picture = texture(), mask = texture(), noise = texture();
+  struct Case {
+    const char* technique;
+    bool mask, noise, ahead;
+  };
+  for (const Case& c : {Case{"Main", true, true, true}, Case{"Main", false, false, true}, Case{"Main", true, false, true},
+                        Case{"Main", false, true, false}, Case{"Copy", false, false, true},
+                        Case{"Copy", false, true, true}, Case{"Copy", true, false, true}}) {
+    SCOPED_TRACE(std::string(c.technique) + (c.mask ? " mask" : "") + (c.noise ? " noise" : ""));
+    effect.SetTexture("Picture", picture);
+    effect.SetTexture("Mask", c.mask ? mask : nullptr);
+    effect.SetTexture("Noise", c.noise ? noise : nullptr);
+    effect.SetTechnique(c.technique);
+    effect.Begin();
+    effect.BeginPass(0);
+    const gfx::ShaderProgram* drawn = device.GetShaderProgram().get();
+    EXPECT_EQ(std::find(device.made.begin(), device.made.end(), drawn) != device.made.end(), c.ahead);
     effect.End();
   }
 }

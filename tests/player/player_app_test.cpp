@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <functional>
 #include <set>
@@ -380,8 +381,25 @@ class AheadDemoTest : public PlayerAppTest {
   }
   TQ_SlideShow_Light& Show() { return dynamic_cast<TQ_SlideShow_Light&>(*demo_->Root()); }
   AheadDevice& Ahead() { return static_cast<AheadDevice&>(*demo_->GetFramework().GetDevice()); }
+  // Each slide so named, made ahead, draws its first frame through programs
+  // made before the slide began, and through one at least.
+  void ExpectFirstFramesFindTheirProgramsMadeAhead(std::initializer_list<const char*> names);
   std::unique_ptr<Window> window_;
   std::unique_ptr<PlayerApp> demo_;
+};
+
+// The demo as the player beside its resource module plays it: the pictures
+// that objects take from the module by number are found.
+class AheadModuleDemoTest : public AheadDemoTest {
+ protected:
+  void SetUp() override {
+    SetModulePackFolder(std::filesystem::path(ZOR_PLAYER_EXE).parent_path().string());
+    AheadDemoTest::SetUp();
+  }
+  void TearDown() override {
+    AheadDemoTest::TearDown();
+    SetModulePackFolder("");
+  }
 };
 
 // The demo slides whose objects draw into targets of their own (canvases,
@@ -452,13 +470,10 @@ std::vector<uint32_t> FirstFrameOf(const char* name, bool ahead) {
   return pixels;
 }
 
-// Effect slides whose effects are drawn without a mask, or their passes
-// without textures they do not read: made ahead, every program their first
-// frame draws through was made before the slide began.
-TEST_F(AheadDemoTest, DemoSlidesFindTheProgramsOfTheirFirstFrameMadeAhead) {
+void AheadDemoTest::ExpectFirstFramesFindTheirProgramsMadeAhead(std::initializer_list<const char*> names) {
   TQ_SlideShow_Light& show = Show();
   AheadDevice& device = Ahead();
-  for (const char* name : {"Light", "Colour", "Fountain", "Wandering sprites"}) {
+  for (const char* name : names) {
     SCOPED_TRACE(name);
     const uint32_t index = SlideNamed(show, name);
     ASSERT_LT(index, show.slides.size());
@@ -477,11 +492,26 @@ TEST_F(AheadDemoTest, DemoSlidesFindTheProgramsOfTheirFirstFrameMadeAhead) {
   }
 }
 
+// Effect slides whose effects are drawn without a mask, or their passes
+// without textures they do not read, or several textures unset at once (a
+// glow drawn before any glow is set, a copy before the mask, the module's
+// pictures missing here): made ahead, every program their first frame draws
+// through was made before the slide began.
+TEST_F(AheadDemoTest, DemoSlidesFindTheProgramsOfTheirFirstFrameMadeAhead) {
+  ExpectFirstFramesFindTheirProgramsMadeAhead(
+      {"Light", "Colour", "Fountain", "Wandering sprites", "Fire", "Hearth", "Discharge", "Water"});
+}
+
+// The same with the module's pictures found, as the player plays them.
+TEST_F(AheadModuleDemoTest, DemoSlidesFindTheProgramsOfTheirFirstFrameMadeAhead) {
+  ExpectFirstFramesFindTheirProgramsMadeAhead({"Fire", "Hearth", "Discharge", "Water"});
+}
+
 // Targets taken ahead hold nothing a first frame reads before it draws into
 // them: the frame is the one drawn without making anything ahead, pixel for
 // pixel (and a picture, not a cleared target).
 TEST_F(PlayerAppTest, DemoSlidesDrawTheSameFirstFrameWhetherMadeAheadOrNot) {
-  for (const char* name : {"Discharge", "Fountain", "Fireflies", "Light", "Colour"}) {
+  for (const char* name : {"Discharge", "Fountain", "Fireflies", "Light", "Colour", "Fire", "Hearth", "Water"}) {
     SCOPED_TRACE(name);
     const std::vector<uint32_t> ahead = FirstFrameOf(name, true), late = FirstFrameOf(name, false);
     ASSERT_EQ(ahead.size(), 320u * 180u);
