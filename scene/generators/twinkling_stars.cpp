@@ -2,8 +2,6 @@
 
 #include "core/io/archive.h"
 #include "core/random.h"
-#include "platform/device/device.h"
-#include "player/render/slide_renderer.h"
 #include "scene/generators/particles_obj.h"
 
 namespace zor {
@@ -50,25 +48,9 @@ void TQ_TwinklingStars::Update(float t, TQ_ParticlesObj&) {
   RefillStrokeParticles();
 }
 
-// Drawn without a canvas, the stars are one draw that moves nothing on: no
-// random number, clock, counter or canvas is touched, and every Update writes
-// all the row's quads before a real draw reads them. A software rasteriser
-// builds its code for the draw's state at the first draw in it; rehearsed
-// here (no pixel written, every device state restored), that code is made
-// while the slide before plays, and the row's buffer with it.
 void TQ_TwinklingStars::PrepareAhead() {
   TQ_AirBrush::PrepareAhead();
-  TQ_2D_Light* renderer = PreparingRenderer();
-  gfx::Device* device = renderer ? renderer->Device() : nullptr;
-  if (!device || !renderObject || CanComposite()) return;
-  TQ_ParticlesObj& object = *renderObject;
-  const uint32_t held = object.QuadCount(0);
-  object.EnsureRowCapacity(0, uint32_t(strokes.size()));
-  device->Rehearse([&] {
-    renderer->SetDrawStates();
-    Render(*renderer, object);
-  });
-  object.EnsureRowCapacity(0, held);
+  RehearseDraws();
 }
 
 void TQ_TwinklingStars::Render(TQ_2D_Light& renderer, TQ_ParticlesObj& object) {

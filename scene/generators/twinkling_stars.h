@@ -17,9 +17,7 @@ class TQ_TwinklingStars final : public TQ_AirBrush {
 
   // Picture 0 through the mask.
   void Render(TQ_2D_Light& renderer, TQ_ParticlesObj& object) override;
-  // The targets, then, for stars drawn straight onto the target, their row
-  // sized for the strokes as the first Update sizes it and their draw
-  // rehearsed through the slide's renderer.
+  // Drawing moves nothing on (RehearseDraws): the draws are rehearsed.
   void PrepareAhead() override;
   // Every point's processes stepped (they never die), then the quads rewritten.
   void Update(float t, TQ_ParticlesObj& object) override;

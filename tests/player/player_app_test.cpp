@@ -27,8 +27,8 @@
 #include "player/render/vertex_layouts.h"
 #include "player/show/slide_container.h"
 #include "player/show/slide_show.h"
+#include "scene/generators/airbrush.h"
 #include "scene/generators/particles_obj.h"
-#include "scene/generators/twinkling_stars.h"
 #include "tests/support/frame_log.h"
 #include "tests/support/sdl_window_fixture.h"
 
@@ -488,31 +488,40 @@ TEST_F(AheadDemoTest, DemoSlidesFindTheProgramsOfTheirFirstFrameMadeAhead) {
   }
 }
 
-// Stars drawn without a canvas are rehearsed when made ahead: their row is
-// sized for every stroke then, the rehearsal records no draw, and the first
-// frame fills that row (no new buffer) with all the stars.
-TEST_F(AheadDemoTest, StarsFindTheRowOfTheirFirstFrameMadeAhead) {
+// Painted generators whose draws move nothing on rehearse them when made
+// ahead: their rows are sized for every stroke then, the rehearsal records no
+// draw, and the first frame fills those rows (no new buffer), one quad per
+// stroke.
+TEST_F(AheadDemoTest, PaintedGeneratorsFindTheRowsOfTheirFirstFrameMadeAhead) {
   TQ_SlideShow_Light& show = Show();
   AheadDevice& device = Ahead();
-  const uint32_t index = SlideNamed(show, "Twinkling stars");
-  ASSERT_LT(index, show.slides.size());
-  TQ_SlideContainer& slide = *show.slides[index];
-  ASSERT_FALSE(slide.firstRender.empty());
-  auto* stars = dynamic_cast<TQ_ParticlesObj*>(slide.firstRender.front().Get());
-  ASSERT_NE(stars, nullptr);
-  const size_t strokes = dynamic_cast<TQ_TwinklingStars&>(stars->Generator()).strokes.size();
-  ASSERT_GT(strokes, 0u);
-  EXPECT_EQ(stars->RowBuffer(0).vertices.buffer, nullptr);
-  device.ClearLog();
-  EXPECT_TRUE(slide.PrepareAhead(std::chrono::steady_clock::time_point::max()));
-  EXPECT_TRUE(device.Draws().empty());
-  const gfx::VertexBuffer* made = stars->RowBuffer(0).vertices.buffer.get();
-  ASSERT_NE(made, nullptr);
-  EXPECT_EQ(stars->QuadCount(0), 0u);
-  show.GoToSlide(index);
-  demo_->GetFramework().Render3DEnvironment();
-  EXPECT_EQ(stars->RowBuffer(0).vertices.buffer.get(), made);
-  EXPECT_EQ(stars->QuadCount(0), strokes);
+  for (const char* name : {"Twinkling stars", "Bling"}) {
+    SCOPED_TRACE(name);
+    const uint32_t index = SlideNamed(show, name);
+    ASSERT_LT(index, show.slides.size());
+    TQ_SlideContainer& slide = *show.slides[index];
+    ASSERT_FALSE(slide.firstRender.empty());
+    auto* object = dynamic_cast<TQ_ParticlesObj*>(slide.firstRender.front().Get());
+    ASSERT_NE(object, nullptr);
+    const size_t strokes = dynamic_cast<TQ_AirBrush&>(object->Generator()).strokes.size();
+    ASSERT_GT(strokes, 0u);
+    ASSERT_GT(object->RowCount(), 0u);
+    device.ClearLog();
+    EXPECT_TRUE(slide.PrepareAhead(std::chrono::steady_clock::time_point::max()));
+    EXPECT_TRUE(device.Draws().empty());
+    std::vector<const gfx::VertexBuffer*> made;
+    for (uint32_t row = 0; row < object->RowCount(); ++row) {
+      made.push_back(object->RowBuffer(row).vertices.buffer.get());
+      EXPECT_NE(made.back(), nullptr);
+      EXPECT_EQ(object->QuadCount(row), 0u);
+    }
+    show.GoToSlide(index);
+    demo_->GetFramework().Render3DEnvironment();
+    for (uint32_t row = 0; row < object->RowCount(); ++row) {
+      EXPECT_EQ(object->RowBuffer(row).vertices.buffer.get(), made[row]);
+      EXPECT_EQ(object->QuadCount(row), strokes);
+    }
+  }
 }
 
 // Targets taken ahead hold nothing a first frame reads before it draws into
