@@ -10,6 +10,7 @@
 
 #include "core/io/stored_item.h"
 #include "core/params/listeners.h"
+#include "core/thread_slot.h"
 #include "player/device/render_targets.h"
 #include "player/document/file_link.h"
 #include "player/render/camera.h"
@@ -183,5 +184,11 @@ float ParallaxFactor(uint32_t depth);
 
 // Registers the readers of the slide-renderer registry.
 void RegisterRenderClasses();
+
+// The renderer of the slide whose objects are being made ahead
+// (TQ_SlideContainer::PrepareAhead), or null at any other time: an object
+// that rehearses its draws there draws through it.
+inline TQ_2D_Light* PreparingRenderer() { return ThreadSlot<TQ_2D_Light>::Get(); }
+inline void SetPreparingRenderer(TQ_2D_Light* renderer) { ThreadSlot<TQ_2D_Light>::Set(renderer); }
 
 }  // namespace zor

@@ -102,6 +102,8 @@ bool TQ_SlideContainer::PrepareAhead(std::chrono::steady_clock::time_point deadl
   const size_t done = programs + items.size();
   if (ahead_ == 0 && renderer) renderer->PrepareAhead();
   ahead_ = std::max<size_t>(ahead_, 1);
+  TQ_2D_Light* const outer = PreparingRenderer();
+  SetPreparingRenderer(renderer.Get());
   do {
     while (ahead_ < programs && !effects_[ahead_ - 1]->PrepareProgram()) ++ahead_;
     if (ahead_ >= programs && ahead_ < done) {
@@ -110,6 +112,7 @@ bool TQ_SlideContainer::PrepareAhead(std::chrono::steady_clock::time_point deadl
       if (items[i]->CanRehearse()) RehearseDraw(items, i, frameEnd);
     }
   } while (ahead_ < done && std::chrono::steady_clock::now() < deadline);
+  SetPreparingRenderer(outer);
   return ahead_ >= done;
 }
 

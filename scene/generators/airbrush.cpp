@@ -1,7 +1,11 @@
 #include "scene/generators/airbrush.h"
 
+#include <vector>
+
 #include "core/io/archive.h"
+#include "platform/device/device.h"
 #include "player/device/render_targets.h"
+#include "player/render/render_context.h"
 #include "player/render/render_effect.h"
 #include "player/render/slide_renderer.h"
 #include "scene/generators/particles_obj.h"
@@ -92,6 +96,29 @@ void TQ_AirBrush::DrawBlended(uint32_t lastRow, TQ_2D_Light& renderer, TQ_Partic
   }
   canvas->End(false);
   renderer.PopView();
+}
+
+void TQ_AirBrush::RehearseDraws() {
+  TQ_2D_Light* renderer = PreparingRenderer();
+  gfx::Device* device = renderer ? renderer->Device() : nullptr;
+  if (!device || !renderObject) return;
+  TQ_ParticlesObj& object = *renderObject;
+  std::vector<uint32_t> held;
+  for (uint32_t row = 0; row < object.RowCount(); ++row) {
+    held.push_back(object.QuadCount(row));
+    object.EnsureRowCapacity(row, uint32_t(strokes.size()));
+  }
+  // The show's one context maps the slide playing now; the views that
+  // Render pushes and pops map this one instead.
+  RenderContext offStage;
+  RenderContext* const stage = CurrentRenderContext();
+  SetCurrentRenderContext(&offStage);
+  device->Rehearse([&] {
+    renderer->SetDrawStates();
+    Render(*renderer, object);
+  });
+  SetCurrentRenderContext(stage);
+  for (uint32_t row = 0; row < held.size(); ++row) object.EnsureRowCapacity(row, held[row]);
 }
 
 }  // namespace zor

@@ -33,6 +33,15 @@ class TQ_AirBrush : public TQ_TexParticleGenerator {
   // Rows 0 to lastRow, each with the texture set of its number, into the
   // canvas cleared to transparent white; a row without its picture is left out.
   void DrawBlended(uint32_t lastRow, TQ_2D_Light& renderer, TQ_ParticlesObj& object);
+  // For kinds whose Render moves nothing on (no random number, clock,
+  // counter or canvas the next frame reads; every Update writes each row
+  // whole, one quad per stroke, before a real draw): while the slide is made
+  // ahead, every row is sized for the strokes, as the first Update sizes it,
+  // and Render is rehearsed through the slide's renderer (PreparingRenderer),
+  // its views mapped into a context of its own. A software rasteriser builds
+  // its code for a draw state at the first draw in it: so the first frame
+  // finds it made.
+  void RehearseDraws();
 
   MediaParamT<uint32_t> brushSize;  // sprite width in pixels at size 1
   float heightFactor = 1.0f;        // sprite height over width

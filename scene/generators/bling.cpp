@@ -114,6 +114,11 @@ void TQ_Bling::Update(float t, TQ_ParticlesObj& object) {
   object.UnlockRow(1);
 }
 
+void TQ_Bling::PrepareAhead() {
+  TQ_AirBrush::PrepareAhead();
+  RehearseDraws();
+}
+
 void TQ_Bling::Render(TQ_2D_Light& renderer, TQ_ParticlesObj& object) {
   if (!CanComposite()) return;
   DrawBlended(1, renderer, object);

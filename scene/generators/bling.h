@@ -20,6 +20,9 @@ class TQ_Bling final : public TQ_AirBrush {
   void Render(TQ_2D_Light& renderer, TQ_ParticlesObj& object) override;
   // Glints run and restart; both rows are rewritten.
   void Update(float t, TQ_ParticlesObj& object) override;
+  // The canvas's targets; drawing moves nothing on (RehearseDraws): the
+  // draws are rehearsed.
+  void PrepareAhead() override;
   // Two rows and a canvas; every point gets a glint at a random phase.
   void BuildGeometry(TQ_ParticlesObj& object) override;
   // a: the size factor (channel 6); c: the start angle in turns (channel 9).

@@ -48,6 +48,11 @@ void TQ_TwinklingStars::Update(float t, TQ_ParticlesObj&) {
   RefillStrokeParticles();
 }
 
+void TQ_TwinklingStars::PrepareAhead() {
+  TQ_AirBrush::PrepareAhead();
+  RehearseDraws();
+}
+
 void TQ_TwinklingStars::Render(TQ_2D_Light& renderer, TQ_ParticlesObj& object) {
   BlendThroughMask(renderer, object, Frame(0));
 }

@@ -17,6 +17,8 @@ class TQ_TwinklingStars final : public TQ_AirBrush {
 
   // Picture 0 through the mask.
   void Render(TQ_2D_Light& renderer, TQ_ParticlesObj& object) override;
+  // Drawing moves nothing on (RehearseDraws): the draws are rehearsed.
+  void PrepareAhead() override;
   // Every point's processes stepped (they never die), then the quads rewritten.
   void Update(float t, TQ_ParticlesObj& object) override;
   // Each point gets one more twinkle every time the geometry is built.

@@ -28,6 +28,8 @@
 #include "player/render/vertex_layouts.h"
 #include "player/show/slide_container.h"
 #include "player/show/slide_show.h"
+#include "scene/generators/airbrush.h"
+#include "scene/generators/particles_obj.h"
 #include "tests/support/frame_log.h"
 #include "tests/support/sdl_window_fixture.h"
 
@@ -450,9 +452,10 @@ TEST_F(AheadDemoTest, DemoSlidesFindTheTargetsOfTheirFirstFrameMadeAhead) {
   }
 }
 
-// The first frame of a slide on the OpenGL device, entered after the opening
-// slide's first frame, with the slide made ahead or not.
-std::vector<uint32_t> FirstFrameOf(const char* name, bool ahead) {
+// The first `count` frames of a slide on the OpenGL device, one after the
+// other, entered after the opening slide's first frame, with the slide made
+// ahead or not; the frames after the first at 1/60 s.
+std::vector<std::vector<uint32_t>> FramesOf(const char* name, bool ahead, int count) {
   auto window = Window::Create({u"demo", {320, 180}});
   PlayerApp app;
   SRand(1);
@@ -464,10 +467,18 @@ std::vector<uint32_t> FirstFrameOf(const char* name, bool ahead) {
   if (ahead) show.slides[index]->PrepareAhead(std::chrono::steady_clock::time_point::max());
   show.GoToSlide(index);
   app.GetFramework().Render3DEnvironment();
-  std::vector<uint32_t> pixels;
+  std::vector<std::vector<uint32_t>> frames;
   gfx::Device& device = *app.GetFramework().GetDevice();
-  EXPECT_TRUE(device.ReadPixels(*device.GetBackBuffer(), &pixels));
-  return pixels;
+  for (int frame = 0; frame < count; ++frame) {
+    if (frame > 0) app.GetFramework().ContinueFrames(1, 1.0 / 60.0);
+    EXPECT_TRUE(device.ReadPixels(*device.GetBackBuffer(), &frames.emplace_back()));
+  }
+  return frames;
+}
+
+std::vector<uint32_t> FirstFrameOf(const char* name, bool ahead) {
+  std::vector<std::vector<uint32_t>> frames = FramesOf(name, ahead, 1);
+  return frames.empty() ? std::vector<uint32_t>() : std::move(frames.front());
 }
 
 void AheadDemoTest::ExpectFirstFramesFindTheirProgramsMadeAhead(std::initializer_list<const char*> names) {
@@ -507,6 +518,42 @@ TEST_F(AheadModuleDemoTest, DemoSlidesFindTheProgramsOfTheirFirstFrameMadeAhead)
   ExpectFirstFramesFindTheirProgramsMadeAhead({"Fire", "Hearth", "Discharge", "Water"});
 }
 
+// Painted generators whose draws move nothing on rehearse them when made
+// ahead: their rows are sized for every stroke then, the rehearsal records no
+// draw, and the first frame fills those rows (no new buffer), one quad per
+// stroke.
+TEST_F(AheadDemoTest, PaintedGeneratorsFindTheRowsOfTheirFirstFrameMadeAhead) {
+  TQ_SlideShow_Light& show = Show();
+  AheadDevice& device = Ahead();
+  for (const char* name : {"Twinkling stars", "Bling"}) {
+    SCOPED_TRACE(name);
+    const uint32_t index = SlideNamed(show, name);
+    ASSERT_LT(index, show.slides.size());
+    TQ_SlideContainer& slide = *show.slides[index];
+    ASSERT_FALSE(slide.firstRender.empty());
+    auto* object = dynamic_cast<TQ_ParticlesObj*>(slide.firstRender.front().Get());
+    ASSERT_NE(object, nullptr);
+    const size_t strokes = dynamic_cast<TQ_AirBrush&>(object->Generator()).strokes.size();
+    ASSERT_GT(strokes, 0u);
+    ASSERT_GT(object->RowCount(), 0u);
+    device.ClearLog();
+    EXPECT_TRUE(slide.PrepareAhead(std::chrono::steady_clock::time_point::max()));
+    EXPECT_TRUE(device.Draws().empty());
+    std::vector<const gfx::VertexBuffer*> made;
+    for (uint32_t row = 0; row < object->RowCount(); ++row) {
+      made.push_back(object->RowBuffer(row).vertices.buffer.get());
+      EXPECT_NE(made.back(), nullptr);
+      EXPECT_EQ(object->QuadCount(row), 0u);
+    }
+    show.GoToSlide(index);
+    demo_->GetFramework().Render3DEnvironment();
+    for (uint32_t row = 0; row < object->RowCount(); ++row) {
+      EXPECT_EQ(object->RowBuffer(row).vertices.buffer.get(), made[row]);
+      EXPECT_EQ(object->QuadCount(row), strokes);
+    }
+  }
+}
+
 // Targets taken ahead hold nothing a first frame reads before it draws into
 // them: the frame is the one drawn without making anything ahead, pixel for
 // pixel (and a picture, not a cleared target).
@@ -517,6 +564,28 @@ TEST_F(PlayerAppTest, DemoSlidesDrawTheSameFirstFrameWhetherMadeAheadOrNot) {
     ASSERT_EQ(ahead.size(), 320u * 180u);
     EXPECT_TRUE(ahead == late);
     EXPECT_GT(std::count_if(ahead.begin(), ahead.end(), [&](uint32_t p) { return p != ahead.front(); }), 320 * 180 / 2);
+  }
+}
+
+// Generators rehearse their draws when made ahead (the rasteriser makes its
+// code for their draw states then): the rehearsal moves nothing on, so the
+// slide's first frames are the ones drawn without making anything ahead,
+// pixel for pixel. Their sprites are drawn at partial alpha (the stars at 0.5
+// to 1 of their colour, the glints' second colour half transparent).
+TEST_F(PlayerAppTest, GeneratorSlidesDrawTheSameFramesWhetherRehearsedOrNot) {
+  constexpr int kFrames = 12;
+  for (const char* name : {"Twinkling stars", "Bling"}) {
+    SCOPED_TRACE(name);
+    const auto ahead = FramesOf(name, true, kFrames), late = FramesOf(name, false, kFrames);
+    ASSERT_EQ(ahead.size(), size_t{kFrames});
+    ASSERT_EQ(late.size(), size_t{kFrames});
+    for (int frame = 0; frame < kFrames; ++frame) {
+      SCOPED_TRACE(frame);
+      ASSERT_EQ(ahead[frame].size(), 320u * 180u);
+      EXPECT_TRUE(ahead[frame] == late[frame]);
+    }
+    // The sprites move from frame to frame: the frames compared are not one still picture.
+    EXPECT_FALSE(ahead.front() == ahead.back());
   }
 }
 
