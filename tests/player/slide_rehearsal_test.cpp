@@ -78,21 +78,20 @@ class SlideRehearsal : public testing_support::OffscreenWindowTest {
     return index;
   }
 
-  // The slide `name` entered after the slide before it has played (and
-  // prepared it): its first frames, a quarter of a second apart, so that the
-  // fade over them stands at 3/4, 1/2 and 1/4.
+  // The frames of the slide before `name`, which prepare it, then those of
+  // `name` entered after them, a quarter of a second apart, so that the fade
+  // over them stands at 3/4, 1/2 and 1/4 (the last three).
   std::vector<std::vector<uint32_t>> FramesOf(std::string_view name, const Framework::DeviceFactory& maker) {
     PlayerApp app(maker);
     const uint32_t index = PlayUpTo(app, name);
     auto& show = dynamic_cast<TQ_SlideShow_Light&>(*app.Root());
     EXPECT_LT(index, show.slides.size());
-    app.GetFramework().ContinueFrames(kFramesBefore, kFrameStep);
-    show.GoToSlide(index);
-    std::vector<std::vector<uint32_t>> frames(3);
     gfx::Device& device = *app.GetFramework().GetDevice();
-    for (std::vector<uint32_t>& pixels : frames) {
-      app.GetFramework().ContinueFrames(1, 0.25);
-      EXPECT_TRUE(device.ReadPixels(*device.GetBackBuffer(), &pixels));
+    std::vector<std::vector<uint32_t>> frames(kFramesBefore + 3);
+    for (size_t f = 0; f < frames.size(); ++f) {
+      if (f == kFramesBefore) show.GoToSlide(index);
+      app.GetFramework().ContinueFrames(1, f < kFramesBefore ? kFrameStep : 0.25);
+      EXPECT_TRUE(device.ReadPixels(*device.GetBackBuffer(), &frames[f]));
     }
     return frames;
   }
@@ -154,9 +153,10 @@ TEST_F(SlideRehearsal, ARehearsalRecordsNothing) {
   }
 }
 
-// The rehearsals leave nothing a later frame sees: the first frames of each
-// text slide, under the fade at 3/4, 1/2 and 1/4, are those of a device that
-// rehearses nothing, pixel for pixel, and show more than the fade's colour.
+// The rehearsals leave nothing a frame sees: the frames of the slide playing
+// while they run, then the first frames of each text slide, under the fade at
+// 3/4, 1/2 and 1/4, are those of a device that rehearses nothing, pixel for
+// pixel, and show more than the fade's colour.
 TEST_F(SlideRehearsal, TheFramesAfterARehearsalAreTheFramesWithout) {
   for (const RehearsedSlide& slide : kTextSlides) {
     SCOPED_TRACE(slide.name);
@@ -168,6 +168,7 @@ TEST_F(SlideRehearsal, TheFramesAfterARehearsalAreTheFramesWithout) {
       SCOPED_TRACE(f);
       ASSERT_EQ(rehearsed[f].size(), 320u * 180u);
       EXPECT_TRUE(rehearsed[f] == unrehearsed[f]);
+      if (f < kFramesBefore) continue;  // the slide before is still fading in
       const std::vector<uint32_t>& pixels = rehearsed[f];
       EXPECT_GT(std::count_if(pixels.begin(), pixels.end(), [&](uint32_t p) { return p != pixels.front(); }),
                 320 * 180 / 4);
