@@ -17,6 +17,7 @@
 #include "core/random.h"
 #include "core/zor_string.h"
 
+#include "platform/device/gl/gl_device.h"
 #include "platform/device/recording/software_recording_device.h"
 #include "platform/resources/resource_pack.h"
 #include "platform/window/cursor.h"
@@ -433,23 +434,30 @@ TEST_F(AheadDemoTest, DemoSlidesFindTheTargetsOfTheirFirstFrameMadeAhead) {
 }
 
 // The first frame of a slide on the OpenGL device, entered after the opening
-// slide's first frame, with the slide made ahead or not.
-std::vector<uint32_t> FirstFrameOf(const char* name, bool ahead) {
+// slide's first frame, with the slide made ahead or not: its pixels, and the
+// fixed-function programs the frame made.
+struct FirstFrame {
+  std::vector<uint32_t> pixels;
+  size_t programsMade = 0;
+};
+FirstFrame FirstFrameOf(const char* name, bool ahead) {
   auto window = Window::Create({u"demo", {320, 180}});
   PlayerApp app;
   SRand(1);
   if (!window || !app.Start(window.get(), nullptr)) return {};
   auto& show = dynamic_cast<TQ_SlideShow_Light&>(*app.Root());
+  auto* gl = dynamic_cast<gfx::GlDevice*>(app.GetFramework().GetDevice());
   app.GetFramework().RunFrames(1, 0.75);
   const uint32_t index = SlideNamed(show, name);
-  if (index >= show.slides.size()) return {};
+  if (!gl || index >= show.slides.size()) return {};
   if (ahead) show.slides[index]->PrepareAhead(std::chrono::steady_clock::time_point::max());
+  const size_t programs = gl->ProgramCount();
   show.GoToSlide(index);
   app.GetFramework().Render3DEnvironment();
-  std::vector<uint32_t> pixels;
-  gfx::Device& device = *app.GetFramework().GetDevice();
-  EXPECT_TRUE(device.ReadPixels(*device.GetBackBuffer(), &pixels));
-  return pixels;
+  FirstFrame frame;
+  frame.programsMade = gl->ProgramCount() - programs;
+  EXPECT_TRUE(gl->ReadPixels(*gl->GetBackBuffer(), &frame.pixels));
+  return frame;
 }
 
 // Effect slides whose effects are drawn without a mask, or their passes
@@ -481,13 +489,24 @@ TEST_F(AheadDemoTest, DemoSlidesFindTheProgramsOfTheirFirstFrameMadeAhead) {
 // them: the frame is the one drawn without making anything ahead, pixel for
 // pixel (and a picture, not a cleared target).
 TEST_F(PlayerAppTest, DemoSlidesDrawTheSameFirstFrameWhetherMadeAheadOrNot) {
-  for (const char* name : {"Discharge", "Fountain", "Fireflies", "Light", "Colour"}) {
+  // The lake rehearses its renderer's draws while made ahead.
+  for (const char* name : {"Discharge", "Fountain", "Fireflies", "Light", "Colour", "Lake"}) {
     SCOPED_TRACE(name);
-    const std::vector<uint32_t> ahead = FirstFrameOf(name, true), late = FirstFrameOf(name, false);
+    const std::vector<uint32_t> ahead = FirstFrameOf(name, true).pixels, late = FirstFrameOf(name, false).pixels;
     ASSERT_EQ(ahead.size(), 320u * 180u);
     EXPECT_TRUE(ahead == late);
     EXPECT_GT(std::count_if(ahead.begin(), ahead.end(), [&](uint32_t p) { return p != ahead.front(); }), 320 * 180 / 2);
   }
+}
+
+// The lake's draws meet fixed-function states no slide before it meets:
+// made ahead, its first frame makes no program; entered without that, it
+// makes some.
+TEST_F(PlayerAppTest, TheLakeFindsTheProgramsOfItsFirstFrameMadeAhead) {
+  const FirstFrame ahead = FirstFrameOf("Lake", true);
+  ASSERT_EQ(ahead.pixels.size(), 320u * 180u);
+  EXPECT_EQ(ahead.programsMade, 0u);
+  EXPECT_GT(FirstFrameOf("Lake", false).programsMade, 0u);
 }
 
 TEST_F(PlayerAppTest, TheLoopRunsFramesUntilTheWindowCloses) {
