@@ -167,6 +167,12 @@ void FakeLake2D::ReloadPicture() {
 }
 
 void FakeLake2D::OnResetDevice() {
+  SetDrawStates();
+  if (TQ_DocResManager* document = Document()) document->OnResetDevice();
+  AllocateTargets();
+}
+
+void FakeLake2D::SetDrawStates() {
   if (gfx::Device* d = this->Device()) {
     d->SetRenderState(gfx::D3DRS_ZENABLE, 0);
     d->SetRenderState(gfx::D3DRS_ZWRITEENABLE, 0);
@@ -191,8 +197,20 @@ void FakeLake2D::OnResetDevice() {
     d->SetTextureStageState(1, gfx::D3DTSS_COLOROP, gfx::D3DTOP_DISABLE);
     d->SetTextureStageState(1, gfx::D3DTSS_TEXTURETRANSFORMFLAGS, gfx::D3DTTFF_DISABLE);
   }
-  if (TQ_DocResManager* document = Document()) document->OnResetDevice();
-  AllocateTargets();
+}
+
+// The draws rehearsed move nothing on: they read the picture, the maps, the
+// band's mesh and the bump matrix, and set device states alone, which the
+// rehearsal gives back. The clears are left out: their code is the opening's.
+void FakeLake2D::PrepareAhead() {
+  TQ_2D_Light::PrepareAhead();
+  if (gfx::Device* d = this->Device())
+    d->Rehearse([this] {
+      SetDrawStates();
+      SetScreenQuadTransforms();
+      DrawScreenQuadStrip(screenQuad.texture);
+      DrawLake();
+    });
 }
 
 void FakeLake2D::SetReflectionStates() {
@@ -256,6 +274,11 @@ void FakeLake2D::DrawBackground(int32_t argument) {
   gfx::Device* d = this->Device();
   if (d) d->Clear(0, nullptr, gfx::D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
   TQ_2D_Light::DrawBackground(argument);
+  DrawLake();
+}
+
+void FakeLake2D::DrawLake() {
+  gfx::Device* d = this->Device();
   if (!d) return;
   RenderContext& context = Context();
   context.SetCameraTransforms();

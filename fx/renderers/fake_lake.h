@@ -36,8 +36,14 @@ class FakeLake2D : public TQ_2D_Light {
   void DrawTexturedIndexed(PreparedIndexedItem& item, int32_t argument) override;
   void CreateDeviceObjects() override;
   void OnResetDevice() override;
-  // The picture, the mirrored water over its band, the tint and the shore.
+  void SetDrawStates() override;
+  // Also rehearses the picture and the lake in the states of the slide's
+  // first frame, so that the rasteriser's code for them is made.
+  void PrepareAhead() override;
+  // The picture, then the lake over it.
   void DrawBackground(int32_t argument) override;
+  // The mirrored water over its band, the tint and the shore.
+  void DrawLake();
   // Turns the ripples by the clamped time step.
   void UpdateCamera(float time) override;
   bool CollectBoundRects(std::vector<RectF>& rects) override;

@@ -93,13 +93,15 @@ class TQ_2D_Light : public TQ_IOF_Item {
   virtual void OnResetDevice();
   // The device states the slide's frames start from, which its activation's
   // reset sets.
-  void SetDrawStates();
+  virtual void SetDrawStates();
   virtual void OnLostDevice();
   // Makes the off-screen targets while another slide plays and has the device
   // make their storage and upload the picture, so that this slide's first
   // frame finds them ready; the reset of its activation keeps targets that
-  // already have the size it asks for (CreateBackBufferTargets).
-  void PrepareAhead();
+  // already have the size it asks for (CreateBackBufferTargets). A family
+  // whose own draws meet draw states no other slide meets rehearses them
+  // here too (Device::Rehearse).
+  virtual void PrepareAhead();
   // A slide left behind no longer draws: its off-screen targets go to
   // `other` when that holds none, so that the slide to come does not make
   // its own; else they are let go.

@@ -199,5 +199,27 @@ TEST(FfpKey, CascadeEndsAtDisableOrATextureArgumentWithoutTexture) {
   EXPECT_EQ(MakeFfpKey(t).clip_planes, 0);
 }
 
+// A bump stage offsets the next stage's lookup and nothing else: its colour
+// arguments, alpha and result register are not read, and states that differ
+// only there have one key. Its texture coordinates are read.
+TEST(FfpKey, ABumpStageKeysOnlyWhatItReads) {
+  DeviceState s;
+  s.fvf = D3DFVF_XYZ | D3DFVF_TEX2;
+  s.textures[0] = std::make_shared<Texture>(1, 1, 1, 0, D3DFMT_V8U8, D3DPOOL_MANAGED);
+  s.textures[1] = std::make_shared<Texture>(1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED);
+  s.stage[0][D3DTSS_COLOROP] = D3DTOP_BUMPENVMAP;
+  s.stage[1][D3DTSS_COLOROP] = D3DTOP_SELECTARG1;
+  s.stage[1][D3DTSS_COLORARG1] = D3DTA_TEXTURE;
+  DeviceState t = s;
+  t.stage[0][D3DTSS_COLORARG1] = D3DTA_TFACTOR;
+  t.stage[0][D3DTSS_COLORARG2] = D3DTA_SPECULAR;
+  t.stage[0][D3DTSS_ALPHAOP] = D3DTOP_MODULATE;
+  t.stage[0][D3DTSS_RESULTARG] = D3DTA_TEMP;
+  EXPECT_EQ(MakeFfpKey(t).stage_count, 2);
+  EXPECT_EQ(MakeFfpKey(s).Bytes(), MakeFfpKey(t).Bytes());
+  t.stage[0][D3DTSS_TEXCOORDINDEX] = 1;
+  EXPECT_NE(MakeFfpKey(s).Bytes(), MakeFfpKey(t).Bytes());
+}
+
 }  // namespace
 }  // namespace zor::gfx

@@ -1,6 +1,7 @@
 // Pixel tests of the OpenGL device, headless: each draws through the device and
 // reads the target back, checking Direct3D 9's results.
 #include <bit>
+#include <functional>
 
 #include "platform/device/gl/gl_device.h"
 #include "platform/device/software_rasteriser.h"
@@ -29,6 +30,18 @@ constexpr uint32_t kXyzFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE;
 std::vector<RhwTexVertex> Quad(float x1, float y1, float x2, float y2, uint32_t color) {
   return {{x1, y1, 0.5f, 1, color, 0, 0}, {x2, y1, 0.5f, 1, color, 1, 0},
           {x1, y2, 0.5f, 1, color, 0, 1}, {x2, y2, 0.5f, 1, color, 1, 1}};
+}
+
+// The colour of `src` at alpha 128/255 blended over `dst` (SRCALPHA,
+// INVSRCALPHA), channel by channel: alpha too, as both keep theirs.
+uint32_t HalfOver(uint32_t src, uint32_t dst) {
+  const double a = 128.0 / 255.0;
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const double s = shift == 24 ? 128.0 : double((src >> shift) & 255), d = double((dst >> shift) & 255);
+    out |= uint32_t(s * a + d * (1 - a) + 0.5) << shift;
+  }
+  return out;
 }
 
 // GridTexel (i, j) of a 4x4 test picture.
@@ -423,6 +436,106 @@ TEST_F(GlPixelTest, ProgramsAreCachedByTheStatesThatShapeThem) {
   EXPECT_EQ(gl->ProgramCount(), first + 2);
 }
 
+// States that differ only where the generated program reads nothing share
+// one program, and it draws what each state asks for, at half alpha: the
+// diffuse colour, or the texel times it. A state the program reads still
+// makes a program of its own.
+TEST_F(GlPixelTest, StatesThatDifferOnlyInWhatTheProgramDoesNotReadShareOneProgram) {
+  auto* gl = dynamic_cast<GlDevice*>(device_.get());
+  ASSERT_NE(gl, nullptr);
+  constexpr uint32_t kBackdrop = 0xFF336699, kDiffuse = 0x80C08040, kTexel = 0xFF4080C0;
+  const auto texture = MakeTexture(1, 1, {kTexel});
+  const auto stage = [&](uint32_t i, D3DTEXTURESTAGESTATETYPE type, uint32_t value) {
+    device_->SetTextureStageState(i, type, value);
+  };
+  // Stage 0 selects the diffuse colour and alpha; stage 1 is off.
+  const auto plain = [&] {
+    device_->SetTexture(0, nullptr);
+    device_->SetRenderState(D3DRS_SPECULARENABLE, 0);
+    for (D3DTEXTURESTAGESTATETYPE op : {D3DTSS_COLOROP, D3DTSS_ALPHAOP}) stage(0, op, D3DTOP_SELECTARG1);
+    for (D3DTEXTURESTAGESTATETYPE arg : {D3DTSS_COLORARG1, D3DTSS_COLORARG2, D3DTSS_ALPHAARG1, D3DTSS_ALPHAARG2})
+      stage(0, arg, D3DTA_DIFFUSE);
+    stage(0, D3DTSS_TEXCOORDINDEX, 0);
+    stage(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+  };
+  const auto modulate = [&] {
+    device_->SetTexture(0, texture);
+    stage(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    stage(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+  };
+  // The texel times the diffuse colour, channel by channel, with the diffuse alpha.
+  const uint32_t modulated = 0x80000000u | uint32_t(0x40 * 0xC0 / 255.0 + 0.5) << 16 |
+                             uint32_t(0x80 * 0x80 / 255.0 + 0.5) << 8 | uint32_t(0xC0 * 0x40 / 255.0 + 0.5);
+  const struct {
+    const char* what;
+    std::function<void()> first, second;
+    uint32_t colour;
+  } cases[] = {
+      {"an argument the operation leaves unread", [] {},
+       [&] {
+         stage(0, D3DTSS_COLORARG2, D3DTA_TFACTOR);
+         stage(0, D3DTSS_ALPHAARG2, D3DTA_TEXTURE);  // no texture bound, and none needed
+       },
+       kDiffuse},
+      {"the arguments of a stage's disabled alpha",
+       [&] {
+         stage(1, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+         stage(1, D3DTSS_COLORARG1, D3DTA_CURRENT);
+         stage(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+       },
+       [&] {
+         stage(1, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+         stage(1, D3DTSS_COLORARG1, D3DTA_CURRENT);
+         stage(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+         stage(1, D3DTSS_ALPHAARG1, D3DTA_TFACTOR);
+         stage(1, D3DTSS_ALPHAARG2, D3DTA_SPECULAR);
+       },
+       kDiffuse},
+      {"CURRENT in the first stage, which is the diffuse colour", modulate,
+       [&] {
+         modulate();
+         stage(0, D3DTSS_COLORARG2, D3DTA_CURRENT);
+       },
+       modulated},
+      {"a texture bound that nothing looks up", [] {},
+       [&] {
+         device_->SetTexture(0, texture);
+         stage(0, D3DTSS_TEXCOORDINDEX, 1);
+       },
+       kDiffuse},
+      {"specular on for unlit vertices without a specular colour", [] {},
+       [&] { device_->SetRenderState(D3DRS_SPECULARENABLE, 1); }, kDiffuse},
+  };
+  device_->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+  device_->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+  device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+  device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  device_->SetRenderState(D3DRS_TEXTUREFACTOR, 0xFF00FF00);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, kBackdrop, 1.0f, 0);
+    plain();
+    c.first();
+    DrawQuad(Quad(0, 0, 4, 4, kDiffuse));
+    const size_t programs = gl->ProgramCount();
+    plain();
+    c.second();
+    DrawQuad(Quad(8, 0, 12, 4, kDiffuse));
+    EXPECT_EQ(gl->ProgramCount(), programs);
+    const uint32_t want = HalfOver(c.colour, kBackdrop);
+    EXPECT_TRUE(Near(Pixel(2, 2), want)) << std::hex << Pixel(2, 2) << " not " << want;
+    EXPECT_TRUE(Near(Pixel(10, 2), want)) << std::hex << Pixel(10, 2) << " not " << want;
+  }
+  // Read: the second argument selected, the texture factor's green.
+  plain();
+  const size_t programs = gl->ProgramCount();
+  stage(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+  stage(0, D3DTSS_COLORARG2, D3DTA_TFACTOR);
+  DrawQuad(Quad(16, 0, 20, 4, kDiffuse));
+  EXPECT_EQ(gl->ProgramCount(), programs + 1);
+  EXPECT_TRUE(Near(Pixel(18, 2), HalfOver(0x8000FF00, kBackdrop)));
+}
+
 TEST_F(GlPixelTest, IndexedDrawFromBuffersWithBaseVertex) {
   device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
   auto vb = device_->CreateVertexBuffer(8 * sizeof(RhwTexVertex), D3DUSAGE_WRITEONLY, kRhwTexFvf, D3DPOOL_MANAGED);
@@ -504,16 +617,8 @@ TEST_F(GlPixelTest, ARehearsalMakesWhatItsDrawsNeedAndLeavesNoPixelNorState) {
   const std::vector<uint32_t> inTarget = Pixels(target->GetSurfaceLevel(0).get());
   device_->SetRenderTarget(0, device_->GetBackBuffer());
   // Source over destination at alpha 128/255 (the texel's 255 times the
-  // vertex's 128), channel by channel: alpha too, as both keep theirs.
-  const auto halfOver = [](uint32_t src, uint32_t dst) {
-    const double a = 128.0 / 255.0;
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-      const double s = shift == 24 ? 128.0 : double((src >> shift) & 255), d = double((dst >> shift) & 255);
-      out |= uint32_t(s * a + d * (1 - a) + 0.5) << shift;
-    }
-    return out;
-  };
+  // vertex's 128).
+  const auto halfOver = HalfOver;
   const struct {
     const char* what;
     uint32_t pixel, want;

@@ -18,6 +18,7 @@
 #include "core/random.h"
 #include "core/zor_string.h"
 
+#include "platform/device/gl/gl_device.h"
 #include "platform/device/recording/software_recording_device.h"
 #include "platform/resources/resource_pack.h"
 #include "platform/window/cursor.h"
@@ -454,31 +455,44 @@ TEST_F(AheadDemoTest, DemoSlidesFindTheTargetsOfTheirFirstFrameMadeAhead) {
 
 // The first `count` frames of a slide on the OpenGL device, one after the
 // other, entered after the opening slide's first frame, with the slide made
-// ahead or not; the frames after the first at 1/60 s.
-std::vector<std::vector<uint32_t>> FramesOf(const char* name, bool ahead, int count) {
+// ahead or not (the frames after the first at 1/60 s), and the fixed-function
+// programs the first frame made.
+struct SlideFrames {
+  std::vector<std::vector<uint32_t>> pixels;
+  size_t programsMade = 0;
+};
+SlideFrames FramesOf(const char* name, bool ahead, int count) {
   auto window = Window::Create({u"demo", {320, 180}});
   PlayerApp app;
   SRand(1);
   if (!window || !app.Start(window.get(), nullptr)) return {};
   auto& show = dynamic_cast<TQ_SlideShow_Light&>(*app.Root());
+  auto* gl = dynamic_cast<gfx::GlDevice*>(app.GetFramework().GetDevice());
   app.GetFramework().RunFrames(1, 0.75);
   const uint32_t index = SlideNamed(show, name);
-  if (index >= show.slides.size()) return {};
+  if (!gl || index >= show.slides.size()) return {};
   if (ahead) show.slides[index]->PrepareAhead(std::chrono::steady_clock::time_point::max());
+  const size_t programs = gl->ProgramCount();
   show.GoToSlide(index);
   app.GetFramework().Render3DEnvironment();
-  std::vector<std::vector<uint32_t>> frames;
-  gfx::Device& device = *app.GetFramework().GetDevice();
+  SlideFrames frames;
+  frames.programsMade = gl->ProgramCount() - programs;
   for (int frame = 0; frame < count; ++frame) {
     if (frame > 0) app.GetFramework().ContinueFrames(1, 1.0 / 60.0);
-    EXPECT_TRUE(device.ReadPixels(*device.GetBackBuffer(), &frames.emplace_back()));
+    EXPECT_TRUE(gl->ReadPixels(*gl->GetBackBuffer(), &frames.pixels.emplace_back()));
   }
   return frames;
 }
 
-std::vector<uint32_t> FirstFrameOf(const char* name, bool ahead) {
-  std::vector<std::vector<uint32_t>> frames = FramesOf(name, ahead, 1);
-  return frames.empty() ? std::vector<uint32_t>() : std::move(frames.front());
+// The first frame alone: its pixels, and the programs it made.
+struct FirstFrame {
+  std::vector<uint32_t> pixels;
+  size_t programsMade = 0;
+};
+FirstFrame FirstFrameOf(const char* name, bool ahead) {
+  SlideFrames frames = FramesOf(name, ahead, 1);
+  if (frames.pixels.empty()) return {};
+  return {std::move(frames.pixels.front()), frames.programsMade};
 }
 
 void AheadDemoTest::ExpectFirstFramesFindTheirProgramsMadeAhead(std::initializer_list<const char*> names) {
@@ -558,9 +572,10 @@ TEST_F(AheadDemoTest, PaintedGeneratorsFindTheRowsOfTheirFirstFrameMadeAhead) {
 // them: the frame is the one drawn without making anything ahead, pixel for
 // pixel (and a picture, not a cleared target).
 TEST_F(PlayerAppTest, DemoSlidesDrawTheSameFirstFrameWhetherMadeAheadOrNot) {
-  for (const char* name : {"Discharge", "Fountain", "Fireflies", "Light", "Colour", "Fire", "Hearth", "Water"}) {
+  // The lake rehearses its renderer's draws while made ahead.
+  for (const char* name : {"Discharge", "Fountain", "Fireflies", "Light", "Colour", "Fire", "Hearth", "Water", "Lake"}) {
     SCOPED_TRACE(name);
-    const std::vector<uint32_t> ahead = FirstFrameOf(name, true), late = FirstFrameOf(name, false);
+    const std::vector<uint32_t> ahead = FirstFrameOf(name, true).pixels, late = FirstFrameOf(name, false).pixels;
     ASSERT_EQ(ahead.size(), 320u * 180u);
     EXPECT_TRUE(ahead == late);
     EXPECT_GT(std::count_if(ahead.begin(), ahead.end(), [&](uint32_t p) { return p != ahead.front(); }), 320 * 180 / 2);
@@ -576,7 +591,7 @@ TEST_F(PlayerAppTest, GeneratorSlidesDrawTheSameFramesWhetherRehearsedOrNot) {
   constexpr int kFrames = 12;
   for (const char* name : {"Twinkling stars", "Bling"}) {
     SCOPED_TRACE(name);
-    const auto ahead = FramesOf(name, true, kFrames), late = FramesOf(name, false, kFrames);
+    const auto ahead = FramesOf(name, true, kFrames).pixels, late = FramesOf(name, false, kFrames).pixels;
     ASSERT_EQ(ahead.size(), size_t{kFrames});
     ASSERT_EQ(late.size(), size_t{kFrames});
     for (int frame = 0; frame < kFrames; ++frame) {
@@ -587,6 +602,16 @@ TEST_F(PlayerAppTest, GeneratorSlidesDrawTheSameFramesWhetherRehearsedOrNot) {
     // The sprites move from frame to frame: the frames compared are not one still picture.
     EXPECT_FALSE(ahead.front() == ahead.back());
   }
+}
+
+// The lake's draws meet fixed-function states no slide before it meets:
+// made ahead, its first frame makes no program; entered without that, it
+// makes some.
+TEST_F(PlayerAppTest, TheLakeFindsTheProgramsOfItsFirstFrameMadeAhead) {
+  const FirstFrame ahead = FirstFrameOf("Lake", true);
+  ASSERT_EQ(ahead.pixels.size(), 320u * 180u);
+  EXPECT_EQ(ahead.programsMade, 0u);
+  EXPECT_GT(FirstFrameOf("Lake", false).programsMade, 0u);
 }
 
 TEST_F(PlayerAppTest, TheLoopRunsFramesUntilTheWindowCloses) {

@@ -32,6 +32,52 @@ bool ReadsTexture(uint32_t op, const uint32_t (&args)[3]) {
   return false;
 }
 
+// Whether the generated code looks up a stage's texture: an argument that
+// selects it, or an operation that blends by its alpha. Operations the code
+// does not know keep their texture, so that no two states they tell apart share.
+bool LooksUpTexture(uint32_t cop, const uint32_t (&cargs)[3], uint32_t aop, const uint32_t (&aargs)[3]) {
+  auto known = [](uint32_t op) {
+    switch (op) {
+      case D3DTOP_DISABLE: case D3DTOP_SELECTARG1: case D3DTOP_SELECTARG2: case D3DTOP_MODULATE:
+      case D3DTOP_MODULATE2X: case D3DTOP_MODULATE4X: case D3DTOP_ADD: case D3DTOP_ADDSIGNED:
+      case D3DTOP_ADDSIGNED2X: case D3DTOP_SUBTRACT: case D3DTOP_ADDSMOOTH: case D3DTOP_BLENDDIFFUSEALPHA:
+      case D3DTOP_BLENDTEXTUREALPHA: case D3DTOP_BLENDFACTORALPHA: case D3DTOP_BLENDCURRENTALPHA:
+      case D3DTOP_DOTPRODUCT3: case D3DTOP_MULTIPLYADD: case D3DTOP_LERP: return true;
+      default: return false;
+    }
+  };
+  return !known(cop) || !known(aop) || cop == D3DTOP_BLENDTEXTUREALPHA || aop == D3DTOP_BLENDTEXTUREALPHA ||
+         ReadsTexture(cop, cargs) || ReadsTexture(aop, aargs);
+}
+
+// Clears what the code written for a stage does not read, so that states that
+// differ only there share one program: the arguments its operations leave
+// unread, a bump stage's colour arguments and alpha, the texture and its
+// coordinates when nothing looks the texture up. Up to the first stage that
+// writes `current`, a CURRENT argument reads the diffuse colour: it is one.
+void KeepOnlyWhatIsRead(StageKey& sk, bool currentIsDiffuse, bool looksUp) {
+  auto keep = [currentIsDiffuse](uint8_t op, uint8_t (&args)[3]) {
+    for (int a = 0; a < 3; ++a) {
+      if (!ReadsArg(op, a)) args[a] = 0;
+      else if (currentIsDiffuse && (args[a] & D3DTA_SELECTMASK) == D3DTA_CURRENT)
+        args[a] = uint8_t((args[a] & ~D3DTA_SELECTMASK) | D3DTA_DIFFUSE);
+    }
+  };
+  if (sk.color_op == D3DTOP_BUMPENVMAP || sk.color_op == D3DTOP_BUMPENVMAPLUMINANCE) {
+    sk.color_arg[0] = sk.color_arg[1] = sk.color_arg[2] = 0;
+    sk.alpha_op = D3DTOP_DISABLE;
+    sk.alpha_arg[0] = sk.alpha_arg[1] = sk.alpha_arg[2] = 0;
+    sk.result_to_temp = 0;
+    return;
+  }
+  keep(sk.color_op, sk.color_arg);
+  keep(sk.alpha_op, sk.alpha_arg);
+  if (!looksUp) {
+    sk.no_texture = 1;
+    sk.coord_set = sk.coord_source = sk.transform = sk.projected = 0;
+  }
+}
+
 uint8_t MaterialSource(const DeviceState& s, D3DRENDERSTATETYPE rs, const FvfLayout& l) {
   if (!s.render[D3DRS_COLORVERTEX]) return D3DMCS_MATERIAL;
   const uint32_t src = s.render[rs];
@@ -46,11 +92,12 @@ FfpKey MakeFfpKey(const DeviceState& s) {
   FfpKey k;
   const FvfLayout layout = LayoutOfFvf(s.fvf);
   k.fvf = s.fvf;
-  k.specular = s.render[D3DRS_SPECULARENABLE] != 0;
   if (!layout.pretransformed) {
     k.lighting = s.render[D3DRS_LIGHTING] != 0;
     k.clip_planes = uint8_t(s.render[D3DRS_CLIPPLANEENABLE] & 0x3F);
   }
+  // Unlit vertices without a specular colour add a specular of zero.
+  k.specular = s.render[D3DRS_SPECULARENABLE] != 0 && (k.lighting || layout.specular >= 0);
   if (k.lighting) {
     k.light_enabled = s.light_enabled && s.light.Type == D3DLIGHT_DIRECTIONAL;
     k.local_viewer = s.render[D3DRS_LOCALVIEWER] != 0;
@@ -62,6 +109,7 @@ FfpKey MakeFfpKey(const DeviceState& s) {
   }
   if (s.render[D3DRS_ALPHATESTENABLE]) k.alpha_func = uint8_t(s.render[D3DRS_ALPHAFUNC]);
 
+  bool currentIsDiffuse = true;
   for (int i = 0; i < kMaxTextureStages; ++i) {
     const auto& st = s.stage[i];
     const uint32_t cargs[3] = {st[D3DTSS_COLORARG0], st[D3DTSS_COLORARG1], st[D3DTSS_COLORARG2]};
@@ -90,6 +138,8 @@ FfpKey MakeFfpKey(const DeviceState& s) {
       sk.transform = uint8_t(std::min(ttff & 7u, 4u));
       sk.projected = (ttff & D3DTTFF_PROJECTED) != 0;
     }
+    KeepOnlyWhatIsRead(sk, currentIsDiffuse, bump || LooksUpTexture(cop, cargs, aop, aargs));
+    currentIsDiffuse = currentIsDiffuse && (bump || sk.result_to_temp);
     k.stage_count = uint8_t(i + 1);
   }
   return k;
