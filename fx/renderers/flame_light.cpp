@@ -125,13 +125,7 @@ bool TQ_FlameLight::RestoreHeatPart() {
   TQ_DocResManager* document = Document();
   std::shared_ptr<Effect> loaded =
       document ? document->GetEffect(heat.heatEffect.Key(), FlameHeatDistortion::kEffectFamily) : nullptr;
-  if (loaded) {
-    // The heat draws set no mask, nor the bump picture when it is missing.
-    std::vector<std::string_view> unset = TQ_FX_Constructor::Missing({{"Bumpmap", heat.bumpTexture}});
-    unset.push_back("Mask");
-    loaded->ExpectDrawsWithout(unset);
-    heat.effect = std::make_shared<DeviceEffect>(std::move(loaded));
-  }
+  if (loaded) heat.effect = std::make_shared<DeviceEffect>(std::move(loaded));
   return heat.effect != nullptr;
 }
 

@@ -82,7 +82,7 @@ class TQ_SlideContainer : public TQ_IOF_Item {
   // the frame draws every object straight into the back buffer.
   void RehearseDraw(const std::vector<SlideDrawItem*>& items, size_t i, const FrameEnd& frameEnd);
 
-  std::vector<std::shared_ptr<Effect>> effects_;  // taken by the renderer and the render objects as they were made
+  std::vector<std::shared_ptr<Effect>> effects_;  // taken by the render objects as they were made
   // What PrepareAhead has made: 0 nothing, then 1 + i once the renderer's
   // targets and the programs of the effects before the i-th are made, then
   // 1 + effects + j once the targets of the drawn objects before the j-th are.

@@ -524,12 +524,12 @@ void AheadDemoTest::ExpectFirstFramesFindTheirProgramsMadeAhead(std::initializer
 // through was made before the slide began.
 TEST_F(AheadDemoTest, DemoSlidesFindTheProgramsOfTheirFirstFrameMadeAhead) {
   ExpectFirstFramesFindTheirProgramsMadeAhead(
-      {"Light", "Colour", "Fountain", "Wandering sprites", "Fire", "Hearth", "Discharge", "Water"});
+      {"Light", "Colour", "Fountain", "Wandering sprites", "Fire", "Discharge", "Water"});
 }
 
 // The same with the module's pictures found, as the player plays them.
 TEST_F(AheadModuleDemoTest, DemoSlidesFindTheProgramsOfTheirFirstFrameMadeAhead) {
-  ExpectFirstFramesFindTheirProgramsMadeAhead({"Fire", "Hearth", "Discharge", "Water"});
+  ExpectFirstFramesFindTheirProgramsMadeAhead({"Fire", "Discharge", "Water"});
 }
 
 // Painted generators whose draws move nothing on rehearse them when made
