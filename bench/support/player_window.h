@@ -1,8 +1,8 @@
 #pragma once
 // What a benchmark playing a project as the player does starts with: SDL's
 // offscreen video and silent audio (unless the caller's environment names
-// others), every stored class and the player's resources, and a window of
-// the given size.
+// others), every stored class, the player's resources and the resource
+// module the player finds beside it, and a window of the given size.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/composition/register_all_classes.h"
+#include "platform/resources/resource_pack.h"
 #include "platform/window/video.h"
 #include "platform/window/window.h"
 
@@ -29,6 +30,7 @@ inline std::unique_ptr<Window> StartPlayerWindow(benchmark::State& state, int wi
   }
   RegisterAllClasses();
   InstallPlayerResources();
+  SetModulePackFolder(ZOR_MODULE_FOLDER);
   std::unique_ptr<Window> window = Window::Create({u"bench", {width, height}});
   // The window fits itself into the (offscreen) display; the frame is to be width x height.
   if (window)
