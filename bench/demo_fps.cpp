@@ -19,7 +19,10 @@
 // one, with the part of the first frame that the switch itself takes
 // (enter_ms: GoToSlide, before the frame), and the slowest of the kEarlyFrames
 // frames after the first (early_ms), at 1/60 s, with its ratio to the steady
-// one; the counters are the worst of each ratio over the show. The first
+// one; the counters are the worst of each ratio over the show. It also
+// prints how long the player took to start (load_ms: the project loaded and
+// its opening prepared), so that work moved out of a first frame into the
+// load is seen where a viewer waits for it. The first
 // slide is played to its middle at the fixed step, as the show plays it, so
 // that the pictures made while the project loaded are uploaded as in play; it
 // is played once more at the end, as a check of the baseline.
@@ -61,12 +64,17 @@ struct DemoPlayer {
   std::unique_ptr<PlayerApp> app;
 };
 
-// False, with the benchmark skipped, when the demo cannot be started.
-bool StartDemo(benchmark::State& state, DemoPlayer& player) {
+// False, with the benchmark skipped, when the demo cannot be started. The
+// start (loading and preparing the project) is timed into `load_ms`.
+bool StartDemo(benchmark::State& state, DemoPlayer& player, double* load_ms = nullptr) {
   player.window = bench::StartPlayerWindow(state, kWidth, kHeight);
   if (!player.window) return false;
   player.app = std::make_unique<PlayerApp>();
-  if (player.app->Start(player.window.get(), nullptr)) return true;
+  const auto start = std::chrono::steady_clock::now();
+  const bool started = player.app->Start(player.window.get(), nullptr);
+  glFinish();
+  if (load_ms) *load_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  if (started) return true;
   state.SkipWithError("no OpenGL device on the offscreen window");
   return false;
 }
@@ -150,7 +158,8 @@ std::vector<uint32_t> SlidesToPlay(const TQ_SlideShow_Light& show) {
 
 void BM_DemoSlides(benchmark::State& state) {
   DemoPlayer player;
-  if (!StartDemo(state, player)) return;
+  double load_ms = 0;
+  if (!StartDemo(state, player, &load_ms)) return;
   auto* show = dynamic_cast<TQ_SlideShow_Light*>(player.app->Root());
   Framework& framework = player.app->GetFramework();
   if (!show || show->slides.empty() || framework.GetDevice()->BackBufferWidth() != kWidth ||
@@ -164,6 +173,7 @@ void BM_DemoSlides(benchmark::State& state) {
     std::vector<SlideTimes> times;
     for (uint32_t i : slides) times.push_back(PlaySlide(framework, *show, i, i > 0));
     const double plain = times[0].steady_ms;
+    std::printf("project loaded in %.2f ms; first frame %.2f ms\n", load_ms, times[0].first_ms);
     std::printf("plain slide: %.2f ms; played again at the end: %.2f ms\n", plain,
                 PlaySlide(framework, *show, 0, true).steady_ms);
     double worst_ratio = 0, worst_first = 0, worst_early = 0;
@@ -181,6 +191,7 @@ void BM_DemoSlides(benchmark::State& state) {
     }
     std::fflush(stdout);
     state.counters["plain_ms"] = plain;
+    state.counters["load_ms"] = load_ms;
     state.counters["worst_ratio"] = worst_ratio;
     state.counters["worst_first_ratio"] = worst_first;
     state.counters["worst_early_ratio"] = worst_early;
