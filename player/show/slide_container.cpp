@@ -124,6 +124,10 @@ void TQ_SlideContainer::RehearseDraw(const std::vector<SlideDrawItem*>& items, s
   for (SlideDrawItem* item : items)
     if (item->NeedsPass() || item->ReadsComposedBackground()) return;
   TQ_2D_Light& slide = *renderer;
+  // The effects are shared with other objects, and with other slides: their
+  // next real draws meet the parameters those draws left, not the rehearsal's.
+  std::vector<Effect::Settings> kept;
+  for (const auto& effect : effects_) kept.push_back(effect->Keep());
   device->Rehearse([&] {
     slide.DrawAlone(*items[i]);
     // The frame walks its list from the back: the first object is drawn last.
@@ -133,6 +137,7 @@ void TQ_SlideContainer::RehearseDraw(const std::vector<SlideDrawItem*>& items, s
       slide.DrawBackground(0);
     }
   });
+  for (size_t k = 0; k < kept.size(); ++k) effects_[k]->Restore(kept[k]);
 }
 
 void TQ_SlideContainer::HandTargetsTo(TQ_SlideContainer& later) {

@@ -1,4 +1,5 @@
-// The text slides' objects rehearsed while the slide before plays: the device
+// The objects of text and image-effect slides rehearsed while the slide before
+// plays: the device
 // builds what their first frame draws with, the recording device records
 // nothing of it, and the frames after it are those drawn without it.
 #include <SDL.h>
@@ -32,7 +33,8 @@ struct RehearsedSlide {
   const char* name;
   int objects;
 };
-constexpr RehearsedSlide kTextSlides[] = {{"3D text", 2}, {"Animated font", 1}, {"Text constructors", 3}};
+constexpr RehearsedSlide kRehearsedSlides[] = {
+    {"3D text", 2}, {"Animated font", 1}, {"Text constructors", 3}, {"Move to bend", 5}};
 // Frames of the slide before, enough to prepare the slide whole.
 constexpr int kFramesBefore = 40;
 constexpr double kFrameStep = 1.0 / 60.0;
@@ -97,12 +99,12 @@ class SlideRehearsal : public testing_support::OffscreenWindowTest {
   }
 };
 
-// Prepared while the slide before plays, the first frame of a text slide
+// Prepared while the slide before plays, the first frame of such a slide
 // makes no program; without the rehearsals the same frames make some.
-TEST_F(SlideRehearsal, TheFirstFrameOfATextSlideMakesNoProgram) {
+TEST_F(SlideRehearsal, TheFirstFrameOfARehearsedSlideMakesNoProgram) {
   size_t madeUnrehearsed = 0;
   for (const bool rehearsed : {true, false}) {
-    for (const RehearsedSlide& slide : kTextSlides) {
+    for (const RehearsedSlide& slide : kRehearsedSlides) {
       SCOPED_TRACE(std::string(slide.name) + (rehearsed ? " rehearsed" : " unrehearsed"));
       PlayerApp app(rehearsed ? MakeGlDevice : test::MakeUnrehearsedDevice);
       const uint32_t index = PlayUpTo(app, slide.name);
@@ -124,7 +126,7 @@ TEST_F(SlideRehearsal, TheFirstFrameOfATextSlideMakesNoProgram) {
   EXPECT_GT(madeUnrehearsed, 0u);
 }
 
-// Preparing a text slide asks one rehearsal per object, and the recording
+// Preparing such a slide asks one rehearsal per object, and the recording
 // device records nothing of them: no state change, draw or clear. A slide
 // whose objects cannot be rehearsed asks none.
 TEST_F(SlideRehearsal, ARehearsalRecordsNothing) {
@@ -136,7 +138,7 @@ TEST_F(SlideRehearsal, ARehearsalRecordsNothing) {
   app.GetFramework().RunFrames(1, kFrameStep);
   auto& device = static_cast<RehearsalCountingDevice&>(*app.GetFramework().GetDevice());
   auto& show = dynamic_cast<TQ_SlideShow_Light&>(*app.Root());
-  std::vector<RehearsedSlide> slides(std::begin(kTextSlides), std::end(kTextSlides));
+  std::vector<RehearsedSlide> slides(std::begin(kRehearsedSlides), std::end(kRehearsedSlides));
   slides.push_back({"Picture text", 0});
   for (const RehearsedSlide& slide : slides) {
     SCOPED_TRACE(slide.name);
@@ -154,11 +156,11 @@ TEST_F(SlideRehearsal, ARehearsalRecordsNothing) {
 }
 
 // The rehearsals leave nothing a frame sees: the frames of the slide playing
-// while they run, then the first frames of each text slide, under the fade at
+// while they run, then the first frames of each such slide, under the fade at
 // 3/4, 1/2 and 1/4, are those of a device that rehearses nothing, pixel for
 // pixel, and show more than the fade's colour.
 TEST_F(SlideRehearsal, TheFramesAfterARehearsalAreTheFramesWithout) {
-  for (const RehearsedSlide& slide : kTextSlides) {
+  for (const RehearsedSlide& slide : kRehearsedSlides) {
     SCOPED_TRACE(slide.name);
     const auto rehearsed = FramesOf(slide.name, MakeGlDevice);
     if (HasFailure()) return;
