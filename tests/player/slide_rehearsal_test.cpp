@@ -27,14 +27,15 @@ namespace zor {
 void InstallPlayerResources();
 namespace {
 
-// The demo's slides whose every object is drawn straight into the back buffer
-// and can be rehearsed, with how many objects each draws.
+// The demo's slides whose every object can be rehearsed, with how many
+// rehearsals preparing each asks: one per object drawn straight into the
+// back buffer, one for a whole frame drawn through off-screen passes.
 struct RehearsedSlide {
   const char* name;
-  int objects;
+  int rehearsals;
 };
-constexpr RehearsedSlide kRehearsedSlides[] = {
-    {"3D text", 2}, {"Animated font", 1}, {"Text constructors", 3}, {"Move to bend", 5}};
+constexpr RehearsedSlide kRehearsedSlides[] = {{"3D text", 2},      {"Animated font", 1}, {"Text constructors", 3},
+                                               {"Move to bend", 5}, {"Colour", 1},        {"Water", 1}};
 // Frames of the slide before, enough to prepare the slide whole.
 constexpr int kFramesBefore = 40;
 constexpr double kFrameStep = 1.0 / 60.0;
@@ -126,7 +127,7 @@ TEST_F(SlideRehearsal, TheFirstFrameOfARehearsedSlideMakesNoProgram) {
   EXPECT_GT(madeUnrehearsed, 0u);
 }
 
-// Preparing such a slide asks one rehearsal per object, and the recording
+// Preparing such a slide asks its rehearsals, and the recording
 // device records nothing of them: no state change, draw or clear. A slide
 // whose objects cannot be rehearsed asks none.
 TEST_F(SlideRehearsal, ARehearsalRecordsNothing) {
@@ -148,7 +149,7 @@ TEST_F(SlideRehearsal, ARehearsalRecordsNothing) {
     device.rehearsals = 0;
     EXPECT_TRUE(show.slides[index]->PrepareAhead(std::chrono::steady_clock::time_point::max(),
                                                  [](TQ_2D_Light& renderer) { renderer.DrawBorders(); }));
-    EXPECT_EQ(device.rehearsals, slide.objects);
+    EXPECT_EQ(device.rehearsals, slide.rehearsals);
     EXPECT_TRUE(device.Changes().empty());
     EXPECT_TRUE(device.Draws().empty());
     EXPECT_TRUE(device.Clears().empty());
