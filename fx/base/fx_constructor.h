@@ -85,6 +85,9 @@ class TQ_FX_Constructor : public TQ_ABObj_Constructor {
   // Has the device take, before the first Render, the targets Render draws
   // into (SlideDrawItem::PrepareAhead); most effects draw into none.
   virtual void PrepareAhead() {}
+  // Whether Render moves nothing on (SlideDrawItem::CanRehearse): it sets
+  // the effect's parameters from what Update left and draws, no more.
+  virtual bool CanRehearse() const { return false; }
   virtual bool UsesFullScreenTechnique() const { return mode.value > 0; }
   virtual bool WantsOwnPass() const { return mode.value == kOwnPass; }
   virtual bool ReadsComposedBackground() const { return mode.value == kRendererPass; }
@@ -226,6 +229,7 @@ class TQ_BrushObj final : public TQ_ABObj {
   // 1 for an active full-screen effect whose pass the brush or the renderer opens.
   int32_t NeedsPass() const override;
   void PrepareAhead() override { effect_->PrepareAhead(); }
+  bool CanRehearse() const override { return effect_->CanRehearse(); }
   bool ReadsComposedBackground() const override { return effect_->ReadsComposedBackground(); }
   bool RedrawsWholeFrame() const override { return effect_->RedrawsWholeFrame(); }
   void SetOriginOffset(float x, float y, float z) override { effect_->SetOriginOffset(x, y, z); }

@@ -27,6 +27,7 @@ class TQ_BendFX final : public FxKind<TQ_BendFX, TQ_CentralBased> {
   void Update(float time) override;
   // "Center", "Angle" = bend angle x visibility, "Bend", then DrawMainOrFX.
   void Render(TQ_2D_Light& renderer) override;
+  bool CanRehearse() const override { return true; }
   bool RedrawsWholeFrame() const override { return MainFxRedrawsWholeFrame(); }
   bool FollowsOriginOffset() const override { return true; }
 

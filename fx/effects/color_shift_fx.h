@@ -24,6 +24,7 @@ class TQ_ColorShiftFX final : public FxKind<TQ_ColorShiftFX, TQ_FX_Constructor> 
   void Update(float time) override;
   // "color_shift", "val_shift", "sat_shift", then the default draw.
   void Render(TQ_2D_Light& renderer) override;
+  bool CanRehearse() const override { return true; }
   bool RedrawsWholeFrame() const override { return MainFxRedrawsWholeFrame(); }
 
   // 0 none, 1 on and off by whole units of effect time, 5 steady hue

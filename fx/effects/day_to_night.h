@@ -27,6 +27,7 @@ class TQ_DayToNight final : public FxKind<TQ_DayToNight, TQ_FX_Constructor> {
   void CreateDeviceObjects(const TextureRef& mask) override;
   // SetCommonParams, "mul_color", "soft_light_color", "Fade", "Disaturate", DrawMainOrFX.
   void Render(TQ_2D_Light& renderer) override;
+  bool CanRehearse() const override { return true; }
   bool RedrawsWholeFrame() const override { return MainFxRedrawsWholeFrame(); }
 
   SmartCOLORREF multiplyColour{0};

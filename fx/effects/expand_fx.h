@@ -25,6 +25,7 @@ class TQ_ExpandFX final : public FxKind<TQ_ExpandFX, TQ_CentralBased> {
   void Update(float time) override;
   // "Center", "amplitude" ((A, 0) outward, (0, |A|) inward), the default draw.
   void Render(TQ_2D_Light& renderer) override;
+  bool CanRehearse() const override { return true; }
   bool RedrawsWholeFrame() const override { return MainFxRedrawsWholeFrame(); }
   bool FollowsOriginOffset() const override { return true; }
 

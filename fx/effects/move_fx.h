@@ -27,6 +27,7 @@ class TQ_MoveFX final : public FxKind<TQ_MoveFX, TQ_DirectionBased> {
   void Update(float time) override;
   // "Direction" = the shift, then the default draw.
   void Render(TQ_2D_Light& renderer) override;
+  bool CanRehearse() const override { return true; }
   bool RedrawsWholeFrame() const override { return MainFxRedrawsWholeFrame(); }
   bool FollowsOriginOffset() const override { return true; }
 

@@ -25,6 +25,7 @@ class TQ_RadialWaveFX final : public FxKind<TQ_RadialWaveFX, TQ_CentralBased> {
   // "bg_scale_factor", "center" (over the document's view), "frequency",
   // "amplitude", "time", then the default draw.
   void Render(TQ_2D_Light& renderer) override;
+  bool CanRehearse() const override { return true; }
   bool RedrawsWholeFrame() const override { return MainFxRedrawsWholeFrame(); }
   bool FollowsOriginOffset() const override { return true; }
 

@@ -29,6 +29,7 @@ class TQ_RotationFX final : public FxKind<TQ_RotationFX, TQ_CentralBased> {
   void Update(float time) override;
   // "coord_transf", "offset", "mix_color", then the default draw.
   void Render(TQ_2D_Light& renderer) override;
+  bool CanRehearse() const override { return true; }
   bool RedrawsWholeFrame() const override { return MainFxRedrawsWholeFrame(); }
   bool FollowsOriginOffset() const override { return true; }
 

@@ -28,6 +28,7 @@ class TQ_SaturationWaveFX : public FxKind<TQ_SaturationWaveFX, TQ_FX_Constructor
   // "BgSize", "WaveDir", "WavePos", "WaveFreq", "SatMax" or "SatMin", "Mask",
   // "Background", then DrawMainOrFX.
   void Render(TQ_2D_Light& renderer) override;
+  bool CanRehearse() const override { return true; }
   bool RedrawsWholeFrame() const override { return MainFxRedrawsWholeFrame(); }
 
   // 0 band at its far end; 1 sweep restarting, 2 there and back, every unit

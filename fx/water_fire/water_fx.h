@@ -35,6 +35,7 @@ class TQ_WaterFX final : public FxKind<TQ_WaterFX, TQ_FX_Constructor> {
   // "BumpMap", "BampTrans", "P1", "P2", "Time", "Direction1", "Direction2",
   // "Shadows", "Vhalf", "Color", then the default draw.
   void Render(TQ_2D_Light& renderer) override;
+  bool CanRehearse() const override { return true; }
 
   // (cos a, sin a) of the direction angle.
   void UpdateDirection();

@@ -43,6 +43,7 @@ class TQ_WaterfallFX final : public FxKind<TQ_WaterfallFX, TQ_DirectionBased> {
   // "Noise" pass when its stored amplitude is not 0, then one "ColorWaves"
   // draw per layer; nothing when suppressed.
   void Render(TQ_2D_Light& renderer) override;
+  bool CanRehearse() const override { return true; }
 
   UINTSclaleTo<float> translucency{0, -0.01f, 1.0f};
   MediaParamT<uint32_t> layerCount{0};

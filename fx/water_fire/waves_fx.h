@@ -27,6 +27,7 @@ class TQ_WavesFX final : public FxKind<TQ_WavesFX, TQ_FX_Constructor> {
   // "direction", "direction_n", "frequency", "amplitude" (x visibility),
   // "time", then the default draw.
   void Render(TQ_2D_Light& renderer) override;
+  bool CanRehearse() const override { return true; }
   bool FollowsOriginOffset() const override { return true; }
 
   // Direction of travel and the normal the picture moves along (the

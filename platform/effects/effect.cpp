@@ -58,6 +58,24 @@ void Effect::SetTechnique(std::string_view name) {
   }
 }
 
+Effect::Settings Effect::Keep() const {
+  Settings kept;
+  kept.technique_ = technique_;
+  for (const Value& v : values_) {
+    kept.textures_.push_back(v.texture);
+    kept.floats_.push_back(v.floats);
+  }
+  return kept;
+}
+
+void Effect::Restore(const Settings& settings) {
+  technique_ = settings.technique_;
+  for (size_t i = 0; i < values_.size() && i < settings.textures_.size(); ++i) {
+    values_[i].texture = settings.textures_[i];
+    values_[i].floats = settings.floats_[i];
+  }
+}
+
 bool Effect::Replaces(std::string_view technique) const {
   const EffectTechnique* named = nullptr;
   for (const EffectTechnique& t : description_->techniques)

@@ -78,6 +78,19 @@ class Effect {
   // for nothing.
   void ExpectDrawsWithout(const std::vector<std::string_view>& textures);
 
+  // Every parameter's value and the current technique, for draws that must
+  // leave the effect as they found it (a rehearsal ahead of a slide: the
+  // next real draw would otherwise meet the textures it set, and could take
+  // another program).
+  class Settings {
+    friend class Effect;
+    std::vector<std::shared_ptr<gfx::Texture>> textures_;
+    std::vector<std::vector<float>> floats_;
+    size_t technique_ = 0;
+  };
+  Settings Keep() const;
+  void Restore(const Settings& settings);
+
   // Device loss and reset: the effect holds nothing the device loses.
   void OnLostDevice() {}
   void OnResetDevice() {}

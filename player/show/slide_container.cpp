@@ -120,13 +120,18 @@ bool TQ_SlideContainer::PrepareAhead(std::chrono::steady_clock::time_point deadl
 
 void TQ_SlideContainer::RehearseDraw(const std::vector<SlideDrawItem*>& items, size_t i, const FrameEnd& frameEnd) {
   gfx::Device* device = CurrentDeviceRecord().device;
-  if (!device || !renderer || renderer->NeedsPass()) return;
+  if (!device || !renderer) return;
   // With a pass, or a reader of the composed picture, objects draw into
   // off-screen targets whose states are not the back buffer's.
-  for (SlideDrawItem* item : items)
-    if (item->NeedsPass() || item->ReadsComposedBackground()) return;
+  bool passes = renderer->NeedsPass();
+  for (SlideDrawItem* item : items) passes = passes || item->NeedsPass() || item->ReadsComposedBackground();
+  if (passes) {
+    const bool all = std::all_of(items.begin(), items.end(), [](SlideDrawItem* item) { return item->CanRehearse(); });
+    if (all && i + 1 == items.size()) RehearseFrame(frameEnd);
+    return;
+  }
   TQ_2D_Light& slide = *renderer;
-  device->Rehearse([&] {
+  Rehearse(*device, [&] {
     slide.DrawAlone(*items[i]);
     // The frame walks its list from the back: the first object is drawn last.
     if (i == 0 && frameEnd) {
@@ -135,6 +140,44 @@ void TQ_SlideContainer::RehearseDraw(const std::vector<SlideDrawItem*>& items, s
       slide.DrawBackground(0);
     }
   });
+}
+
+void TQ_SlideContainer::RehearseFrame(const FrameEnd& frameEnd) {
+  TQ_2D_Light& slide = *renderer;
+  // The walk moves the renderer's targets, views and pass state on, and maps
+  // the views into the render context: the show's one context maps the slide
+  // playing now, so the walk maps a context of its own, and the renderer's
+  // state is put back after.
+  RenderTargetPair& targets = slide.targets;
+  const TextureRef held[] = {targets.current, targets.textures[0], targets.textures[1], targets.spare};
+  const int32_t index = targets.index;
+  const FitMode fitMode = slide.fitMode;
+  const TextureRef currentTarget = slide.currentTarget;
+  const QuadRect viewQuad = slide.viewQuad;
+  const auto viewStack = slide.viewStack;
+  RenderContext offStage;
+  RenderContext* const stage = CurrentRenderContext();
+  SetCurrentRenderContext(&offStage);
+  Rehearse(*CurrentDeviceRecord().device, [&] {
+    slide.SetDrawStates();
+    Render(firstRender);
+    if (frameEnd) frameEnd(slide);
+    slide.DrawBackground(0);
+  });
+  SetCurrentRenderContext(stage);
+  slide.viewStack = viewStack;
+  slide.viewQuad = viewQuad;
+  slide.currentTarget = currentTarget;
+  slide.fitMode = fitMode;
+  targets.index = index;
+  targets.current = held[0], targets.textures[0] = held[1], targets.textures[1] = held[2], targets.spare = held[3];
+}
+
+void TQ_SlideContainer::Rehearse(gfx::Device& device, const std::function<void()>& draws) {
+  std::vector<Effect::Settings> kept;
+  for (const auto& effect : effects_) kept.push_back(effect->Keep());
+  device.Rehearse(draws);
+  for (size_t k = 0; k < kept.size(); ++k) effects_[k]->Restore(kept[k]);
 }
 
 void TQ_SlideContainer::HandTargetsTo(TQ_SlideContainer& later) {

@@ -80,7 +80,16 @@ class TQ_SlideContainer : public TQ_IOF_Item {
   // Rehearses the draw of items[i] (the list in the order the slide holds
   // it) and, for the frame's last, `frameEnd` and the next picture, where
   // the frame draws every object straight into the back buffer.
+  // Where the frame draws through off-screen passes, the object alone would
+  // not meet the targets, backgrounds and blending the passes give it: once
+  // the last object is made ahead, and every object can be rehearsed, the
+  // whole frame is, then `frameEnd` and the next picture.
   void RehearseDraw(const std::vector<SlideDrawItem*>& items, size_t i, const FrameEnd& frameEnd);
+  void RehearseFrame(const FrameEnd& frameEnd);
+  // Runs `draws` under the device's rehearsal, the effects' parameters put
+  // back after (shared with other objects and slides, their next real draws
+  // meet what those draws left, not what the rehearsal left).
+  void Rehearse(gfx::Device& device, const std::function<void()>& draws);
 
   std::vector<std::shared_ptr<Effect>> effects_;  // taken by the render objects as they were made
   // What PrepareAhead has made: 0 nothing, then 1 + i once the renderer's

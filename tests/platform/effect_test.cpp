@@ -54,6 +54,39 @@ TEST_F(EffectTest, UnknownNamesChangeNothingAndShortArraysWriteTheLeadingCompone
   EXPECT_EQ((*effect.GetFloats("World"))[12], 12.0f);
 }
 
+// What a draw sets after Keep is undone by Restore: every parameter's
+// floats, the texture a pass binds (set, replaced or cleared) and the
+// technique; a texture left unset stays unset.
+TEST_F(EffectTest, RestorePutsBackWhatKeepHeld) {
+  const auto picture = device.CreateTexture(4, 4, 1, 0, gfx::D3DFMT_A8R8G8B8, gfx::D3DPOOL_MANAGED);
+  const auto other = device.CreateTexture(4, 4, 1, 0, gfx::D3DFMT_A8R8G8B8, gfx::D3DPOOL_MANAGED);
+  const auto textureDrawn = [&](Effect& e) {
+    e.Begin();
+    e.BeginPass(0);
+    const auto bound = device.GetTexture(0);
+    e.EndPass();
+    e.End();
+    return bound;
+  };
+  for (const bool set : {true, false}) {
+    SCOPED_TRACE(set);
+    Effect e{device, TwoPassEffect()};
+    if (set) e.SetTexture("Picture", picture);
+    e.SetFloat("Amount", 0.5f);
+    const Effect::Settings kept = e.Keep();
+    const float scale[4] = {5, 6, 7, 8};
+    e.SetFloatArray("Scale", scale, 4);
+    e.SetFloat("Amount", 2);
+    e.SetTexture("Picture", set ? nullptr : other);
+    e.SetTechnique("Other");
+    e.Restore(kept);
+    EXPECT_EQ(e.Technique(), "Main");
+    EXPECT_EQ(*e.GetFloats("Scale"), (std::vector<float>{1, 2, 3, 4}));
+    EXPECT_EQ(*e.GetFloats("Amount"), (std::vector<float>{0.5f}));
+    EXPECT_EQ(textureDrawn(e), set ? picture : nullptr);
+  }
+}
+
 // A technique replaces what it covers only in one pass that writes its
 // pixels whole: blending and alpha test off, no channel masked, nothing
 // discarded. Of two techniques of one name, the one SetTechnique takes counts.

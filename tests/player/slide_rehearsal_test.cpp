@@ -1,4 +1,5 @@
-// The text slides' objects rehearsed while the slide before plays: the device
+// The objects of text and image-effect slides rehearsed while the slide before
+// plays: the device
 // builds what their first frame draws with, the recording device records
 // nothing of it, and the frames after it are those drawn without it.
 #include <SDL.h>
@@ -26,13 +27,15 @@ namespace zor {
 void InstallPlayerResources();
 namespace {
 
-// The demo's slides whose every object is drawn straight into the back buffer
-// and can be rehearsed, with how many objects each draws.
+// The demo's slides whose every object can be rehearsed, with how many
+// rehearsals preparing each asks: one per object drawn straight into the
+// back buffer, one for a whole frame drawn through off-screen passes.
 struct RehearsedSlide {
   const char* name;
-  int objects;
+  int rehearsals;
 };
-constexpr RehearsedSlide kTextSlides[] = {{"3D text", 2}, {"Animated font", 1}, {"Text constructors", 3}};
+constexpr RehearsedSlide kRehearsedSlides[] = {{"3D text", 2},      {"Animated font", 1}, {"Text constructors", 3},
+                                               {"Move to bend", 5}, {"Colour", 1},        {"Water", 1}};
 // Frames of the slide before, enough to prepare the slide whole.
 constexpr int kFramesBefore = 40;
 constexpr double kFrameStep = 1.0 / 60.0;
@@ -97,12 +100,12 @@ class SlideRehearsal : public testing_support::OffscreenWindowTest {
   }
 };
 
-// Prepared while the slide before plays, the first frame of a text slide
+// Prepared while the slide before plays, the first frame of such a slide
 // makes no program; without the rehearsals the same frames make some.
-TEST_F(SlideRehearsal, TheFirstFrameOfATextSlideMakesNoProgram) {
+TEST_F(SlideRehearsal, TheFirstFrameOfARehearsedSlideMakesNoProgram) {
   size_t madeUnrehearsed = 0;
   for (const bool rehearsed : {true, false}) {
-    for (const RehearsedSlide& slide : kTextSlides) {
+    for (const RehearsedSlide& slide : kRehearsedSlides) {
       SCOPED_TRACE(std::string(slide.name) + (rehearsed ? " rehearsed" : " unrehearsed"));
       PlayerApp app(rehearsed ? MakeGlDevice : test::MakeUnrehearsedDevice);
       const uint32_t index = PlayUpTo(app, slide.name);
@@ -124,7 +127,7 @@ TEST_F(SlideRehearsal, TheFirstFrameOfATextSlideMakesNoProgram) {
   EXPECT_GT(madeUnrehearsed, 0u);
 }
 
-// Preparing a text slide asks one rehearsal per object, and the recording
+// Preparing such a slide asks its rehearsals, and the recording
 // device records nothing of them: no state change, draw or clear. A slide
 // whose objects cannot be rehearsed asks none.
 TEST_F(SlideRehearsal, ARehearsalRecordsNothing) {
@@ -136,7 +139,7 @@ TEST_F(SlideRehearsal, ARehearsalRecordsNothing) {
   app.GetFramework().RunFrames(1, kFrameStep);
   auto& device = static_cast<RehearsalCountingDevice&>(*app.GetFramework().GetDevice());
   auto& show = dynamic_cast<TQ_SlideShow_Light&>(*app.Root());
-  std::vector<RehearsedSlide> slides(std::begin(kTextSlides), std::end(kTextSlides));
+  std::vector<RehearsedSlide> slides(std::begin(kRehearsedSlides), std::end(kRehearsedSlides));
   slides.push_back({"Picture text", 0});
   for (const RehearsedSlide& slide : slides) {
     SCOPED_TRACE(slide.name);
@@ -146,7 +149,7 @@ TEST_F(SlideRehearsal, ARehearsalRecordsNothing) {
     device.rehearsals = 0;
     EXPECT_TRUE(show.slides[index]->PrepareAhead(std::chrono::steady_clock::time_point::max(),
                                                  [](TQ_2D_Light& renderer) { renderer.DrawBorders(); }));
-    EXPECT_EQ(device.rehearsals, slide.objects);
+    EXPECT_EQ(device.rehearsals, slide.rehearsals);
     EXPECT_TRUE(device.Changes().empty());
     EXPECT_TRUE(device.Draws().empty());
     EXPECT_TRUE(device.Clears().empty());
@@ -154,11 +157,11 @@ TEST_F(SlideRehearsal, ARehearsalRecordsNothing) {
 }
 
 // The rehearsals leave nothing a frame sees: the frames of the slide playing
-// while they run, then the first frames of each text slide, under the fade at
+// while they run, then the first frames of each such slide, under the fade at
 // 3/4, 1/2 and 1/4, are those of a device that rehearses nothing, pixel for
 // pixel, and show more than the fade's colour.
 TEST_F(SlideRehearsal, TheFramesAfterARehearsalAreTheFramesWithout) {
-  for (const RehearsedSlide& slide : kTextSlides) {
+  for (const RehearsedSlide& slide : kRehearsedSlides) {
     SCOPED_TRACE(slide.name);
     const auto rehearsed = FramesOf(slide.name, MakeGlDevice);
     if (HasFailure()) return;
