@@ -575,15 +575,20 @@ void GlDevice::Present() {
   CheckDrawableSize();
 }
 
+bool GlDevice::CopyScales() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  return w != int(BackBufferWidth()) || h != int(BackBufferHeight());
+}
+
 void GlDevice::BlitBackBuffer() {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
   AttachColor(read_fbo_, *back_buffer_);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, read_fbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  const bool same = w == BackBufferWidth() && h == BackBufferHeight();
   glBlitFramebuffer(0, 0, BackBufferWidth(), BackBufferHeight(), 0, h, w, 0, GL_COLOR_BUFFER_BIT,
-                    same ? GL_NEAREST : GL_LINEAR);
+                    CopyScales() ? GL_LINEAR : GL_NEAREST);
   target_dirty_ = true;
   textures_dirty_ = true;
 }
@@ -602,8 +607,11 @@ void GlDevice::Rehearse(const std::function<void()>& draws) {
   rehearsing_ = false;
   // The copy is clipped to the scissor box before the rasteriser sees it, so
   // it is made whole: into the window's buffer, which nobody sees before the
-  // next Present copies a frame over all of it and shows it.
-  BlitBackBuffer();
+  // next Present copies a frame over all of it and shows it. Its code
+  // depends only on its filter, so each filter's copy is rehearsed once.
+  bool& copied = copy_rehearsed_[CopyScales()];
+  if (!copied) BlitBackBuffer();
+  copied = true;
   state_ = before;
   ForgetAppliedState();
 }

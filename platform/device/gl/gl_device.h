@@ -69,6 +69,9 @@ class GlDevice : public Device {
   void ForgetAppliedState();
   // Copies the back buffer to the window, flipped.
   void BlitBackBuffer();
+  // Whether the copy to the window scales (the window's drawable differs
+  // from the back buffer): it is filtered then.
+  bool CopyScales() const;
   // Uploads queued textures, oldest first, for a few milliseconds after a
   // frame is shown: a picture made while the project loads or while a slide
   // plays is then in place before the first frame that draws it, rather than
@@ -90,6 +93,7 @@ class GlDevice : public Device {
   bool key_dirty_ = true, raster_dirty_ = true, target_dirty_ = true, textures_dirty_ = true;
   bool has_depth_ = false;
   bool rehearsing_ = false;
+  bool copy_rehearsed_[2] = {false, false};  // by CopyScales
   uint64_t transforms_gen_ = 1, lighting_gen_ = 1, stages_gen_ = 1, viewport_gen_ = 1;
 
   struct VertexBinding {
