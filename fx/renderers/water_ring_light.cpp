@@ -32,12 +32,6 @@ void SelectTexture(gfx::Device& d, uint32_t stage, gfx::D3DTEXTURESTAGESTATETYPE
   d.SetTextureStageState(stage, arg2, gfx::D3DTA_CURRENT);
 }
 
-// Stage 0 passes the texture's colour and alpha as they are.
-void PassTexture(gfx::Device& d) {
-  SelectTexture(d, 0, gfx::D3DTSS_COLOROP, gfx::D3DTSS_COLORARG1, gfx::D3DTSS_COLORARG2, gfx::D3DTOP_SELECTARG1);
-  SelectTexture(d, 0, gfx::D3DTSS_ALPHAOP, gfx::D3DTSS_ALPHAARG1, gfx::D3DTSS_ALPHAARG2, gfx::D3DTOP_SELECTARG1);
-}
-
 }  // namespace
 
 // ---- stored form ----
@@ -148,14 +142,6 @@ void TQ_WaterRingLight::CreateDeviceObjects() {
 }
 
 void TQ_WaterRingLight::OnResetDevice() {
-  SetDrawStates();
-  SizeGrid();
-  MapPicture(viewQuad);
-  if (TQ_DocResManager* document = Document()) document->OnResetDevice();
-  AllocateTargets();
-}
-
-void TQ_WaterRingLight::SetDrawStates() {
   if (gfx::Device* d = Device()) {
     d->SetRenderState(gfx::D3DRS_SRCBLEND, gfx::D3DBLEND_SRCALPHA);
     d->SetRenderState(gfx::D3DRS_DESTBLEND, gfx::D3DBLEND_INVSRCALPHA);
@@ -188,30 +174,10 @@ void TQ_WaterRingLight::SetDrawStates() {
     d->SetSamplerState(0, gfx::D3DSAMP_ADDRESSU, gfx::D3DTADDRESS_MIRROR);
     d->SetSamplerState(0, gfx::D3DSAMP_ADDRESSV, gfx::D3DTADDRESS_MIRROR);
   }
-}
-
-// The draws rehearsed move nothing on: the picture, the surface and the bars
-// read the grid's buffers, the picture and the targets, and set device states
-// alone, which the rehearsal gives back. The mapping is left to the frame: it
-// writes the document's view, which the slide playing now reads.
-void TQ_WaterRingLight::PrepareAhead() {
-  TQ_2D_Light::PrepareAhead();
-  gfx::Device* d = Device();
-  if (!d) return;
-  d->Rehearse([this, d] {
-    SetDrawStates();
-    TextureRef water = GetPictureTexture();
-    if (sceneMode.value == 1) {
-      PassTexture(*d);
-      SetScreenQuadTransforms();
-      DrawScreenQuadStrip(screenQuad.texture);
-      water = targets.textures[0];
-    }
-    SetLit(d, true);
-    DrawSurface(water);
-    Context().DrawBorderBars();
-    SetLit(d, false);
-  });
+  SizeGrid();
+  MapPicture(viewQuad);
+  if (TQ_DocResManager* document = Document()) document->OnResetDevice();
+  AllocateTargets();
 }
 
 void TQ_WaterRingLight::OnLostDevice() {
@@ -239,7 +205,10 @@ void TQ_WaterRingLight::DrawBackground(int32_t argument) {
   SetLit(d, true);
   if (sceneMode.value == 1) {
     SetLighting(d, false);
-    if (d) PassTexture(*d);
+    if (d) {
+      SelectTexture(*d, 0, gfx::D3DTSS_COLOROP, gfx::D3DTSS_COLORARG1, gfx::D3DTSS_COLORARG2, gfx::D3DTOP_SELECTARG1);
+      SelectTexture(*d, 0, gfx::D3DTSS_ALPHAOP, gfx::D3DTSS_ALPHAARG1, gfx::D3DTSS_ALPHAARG2, gfx::D3DTOP_SELECTARG1);
+    }
     TQ_2D_Light::DrawBackground(argument);
   } else {
     DrawWater(GetPictureTexture());
@@ -255,17 +224,13 @@ void TQ_WaterRingLight::DrawBorders() {
 }
 
 void TQ_WaterRingLight::DrawWater(const TextureRef& texture) {
-  if (!Device()) return;
-  MapPicture(viewQuad);
-  DrawSurface(texture);
-}
-
-void TQ_WaterRingLight::DrawSurface(const TextureRef& texture) {
   gfx::Device* d = Device();
   if (!d) return;
   const uint32_t clipPlanes = d->GetRenderState(gfx::D3DRS_CLIPPLANEENABLE);
   d->SetRenderState(gfx::D3DRS_CLIPPLANEENABLE, 0);
-  PassTexture(*d);
+  MapPicture(viewQuad);
+  SelectTexture(*d, 0, gfx::D3DTSS_COLOROP, gfx::D3DTSS_COLORARG1, gfx::D3DTSS_COLORARG2, gfx::D3DTOP_SELECTARG1);
+  SelectTexture(*d, 0, gfx::D3DTSS_ALPHAOP, gfx::D3DTSS_ALPHAARG1, gfx::D3DTSS_ALPHAARG2, gfx::D3DTOP_SELECTARG1);
   // The plane's corner (-extentX / 2, -extentZ / 2) at the origin, then seen
   // from the camera above it: x stays, the plane's depth runs down the view
   // and the heights towards the eye. The projection maps that view onto the

@@ -36,10 +36,6 @@ class TQ_WaterRingLight : public TQ_2D_Light {
 
   void CreateDeviceObjects() override;
   void OnResetDevice() override;
-  void SetDrawStates() override;
-  // Rehearses the picture, the lit surface and the lit bars in the states
-  // this slide's activation sets (Device::Rehearse).
-  void PrepareAhead() override;
   void OnLostDevice() override;
   void DrawBackground(int32_t argument) override;
   void DrawBorders() override;
@@ -54,10 +50,8 @@ class TQ_WaterRingLight : public TQ_2D_Light {
 
   // Sizes the grid to the picture and rebuilds its buffers.
   void SizeGrid();
-  // The surface textured with `texture`, mapped as the frame maps the picture.
+  // The surface textured with `texture`.
   void DrawWater(const TextureRef& texture);
-  // The surface textured with `texture` under the mapping last made.
-  void DrawSurface(const TextureRef& texture);
   // The grid's rates from the stored parameters.
   void ApplyGridParameters();
   // The eye the refraction looks from: the camera's translation.

@@ -582,15 +582,14 @@ TEST_F(PlayerAppTest, DemoSlidesDrawTheSameFirstFrameWhetherMadeAheadOrNot) {
   }
 }
 
-// Generators, and renderers with draw states of their own, rehearse their
-// draws when made ahead (the rasteriser makes its code for their draw states
-// then): the rehearsal moves nothing on, so the slide's first frames are the
-// ones drawn without making anything ahead, pixel for pixel. The stars are
-// drawn at 0.5 to 1 of their colour, the glints' second colour half
-// transparent, and the water's rings spread over the picture in its fade-in.
-TEST_F(PlayerAppTest, RehearsedSlidesDrawTheSameFramesAsSlidesNotRehearsed) {
+// Generators rehearse their draws when made ahead (the rasteriser makes its
+// code for their draw states then): the rehearsal moves nothing on, so the
+// slide's first frames are the ones drawn without making anything ahead,
+// pixel for pixel. Their sprites are drawn at partial alpha (the stars at 0.5
+// to 1 of their colour, the glints' second colour half transparent).
+TEST_F(PlayerAppTest, GeneratorSlidesDrawTheSameFramesWhetherRehearsedOrNot) {
   constexpr int kFrames = 12;
-  for (const char* name : {"Twinkling stars", "Bling", "Pond"}) {
+  for (const char* name : {"Twinkling stars", "Bling"}) {
     SCOPED_TRACE(name);
     const auto ahead = FramesOf(name, true, kFrames).pixels, late = FramesOf(name, false, kFrames).pixels;
     ASSERT_EQ(ahead.size(), size_t{kFrames});
@@ -605,17 +604,14 @@ TEST_F(PlayerAppTest, RehearsedSlidesDrawTheSameFramesAsSlidesNotRehearsed) {
   }
 }
 
-// The lake's and the water rings' draws meet fixed-function states no slide
-// before them meets: made ahead, the first frame makes no program; entered
-// without that, it makes some.
-TEST_F(PlayerAppTest, RehearsingRenderersFindTheProgramsOfTheirFirstFrameMadeAhead) {
-  for (const char* name : {"Lake", "Pond"}) {
-    SCOPED_TRACE(name);
-    const FirstFrame ahead = FirstFrameOf(name, true);
-    ASSERT_EQ(ahead.pixels.size(), 320u * 180u);
-    EXPECT_EQ(ahead.programsMade, 0u);
-    EXPECT_GT(FirstFrameOf(name, false).programsMade, 0u);
-  }
+// The lake's draws meet fixed-function states no slide before it meets:
+// made ahead, its first frame makes no program; entered without that, it
+// makes some.
+TEST_F(PlayerAppTest, TheLakeFindsTheProgramsOfItsFirstFrameMadeAhead) {
+  const FirstFrame ahead = FirstFrameOf("Lake", true);
+  ASSERT_EQ(ahead.pixels.size(), 320u * 180u);
+  EXPECT_EQ(ahead.programsMade, 0u);
+  EXPECT_GT(FirstFrameOf("Lake", false).programsMade, 0u);
 }
 
 TEST_F(PlayerAppTest, TheLoopRunsFramesUntilTheWindowCloses) {
