@@ -91,6 +91,21 @@ class RenderContext : public RenderView {
 inline RenderContext* CurrentRenderContext() { return ThreadSlot<RenderContext>::Get(); }
 inline void SetCurrentRenderContext(RenderContext* context) { ThreadSlot<RenderContext>::Set(context); }
 
+// A render context of its own, current while it lives, for draws made ahead
+// of a slide (a rehearsal): the show's one context maps the slide playing now,
+// and the views those draws push and pop map this one instead.
+class OffStageRenderContext {
+ public:
+  OffStageRenderContext() : stage_(CurrentRenderContext()) { SetCurrentRenderContext(&own_); }
+  ~OffStageRenderContext() { SetCurrentRenderContext(stage_); }
+  OffStageRenderContext(const OffStageRenderContext&) = delete;
+  OffStageRenderContext& operator=(const OffStageRenderContext&) = delete;
+
+ private:
+  RenderContext own_;
+  RenderContext* stage_;
+};
+
 // A back-buffer point in picture coordinates. Without a fitted area (or a
 // render context) the point lies far outside every picture.
 Vec3 ScreenToScenePoint(const DocViewSettings& settings, float x, float y, float z);

@@ -82,7 +82,7 @@ void TQ_SlideContainer::Prepare() {
   // The effects the render objects take, whose programs PrepareAhead makes.
   // A renderer's own effects are left to its first frame: the flame's heat
   // programs, made while the slide before it played, left every later frame
-  // of that slide's lit water half as fast again on the software rasteriser.
+  // of that slide's lit water slower (40 -> 70 ms) on the software rasteriser.
   TQ_DocResManager* document = CurrentDocument();
   if (document) document->NoteEffectsTaken(&effects_);
   GuidSharingMap sharing;
@@ -155,16 +155,15 @@ void TQ_SlideContainer::RehearseFrame(const FrameEnd& frameEnd) {
   const TextureRef currentTarget = slide.currentTarget;
   const QuadRect viewQuad = slide.viewQuad;
   const auto viewStack = slide.viewStack;
-  RenderContext offStage;
-  RenderContext* const stage = CurrentRenderContext();
-  SetCurrentRenderContext(&offStage);
-  Rehearse(*CurrentDeviceRecord().device, [&] {
-    slide.SetDrawStates();
-    Render(firstRender);
-    if (frameEnd) frameEnd(slide);
-    slide.DrawBackground(0);
-  });
-  SetCurrentRenderContext(stage);
+  {
+    const OffStageRenderContext offStage;
+    Rehearse(*CurrentDeviceRecord().device, [&] {
+      slide.SetDrawStates();
+      Render(firstRender);
+      if (frameEnd) frameEnd(slide);
+      slide.DrawBackground(0);
+    });
+  }
   slide.viewStack = viewStack;
   slide.viewQuad = viewQuad;
   slide.currentTarget = currentTarget;

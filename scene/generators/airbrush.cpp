@@ -108,16 +108,13 @@ void TQ_AirBrush::RehearseDraws() {
     held.push_back(object.QuadCount(row));
     object.EnsureRowCapacity(row, uint32_t(strokes.size()));
   }
-  // The show's one context maps the slide playing now; the views that
-  // Render pushes and pops map this one instead.
-  RenderContext offStage;
-  RenderContext* const stage = CurrentRenderContext();
-  SetCurrentRenderContext(&offStage);
-  device->Rehearse([&] {
-    renderer->SetDrawStates();
-    Render(*renderer, object);
-  });
-  SetCurrentRenderContext(stage);
+  {
+    const OffStageRenderContext offStage;
+    device->Rehearse([&] {
+      renderer->SetDrawStates();
+      Render(*renderer, object);
+    });
+  }
   for (uint32_t row = 0; row < held.size(); ++row) object.EnsureRowCapacity(row, held[row]);
 }
 
