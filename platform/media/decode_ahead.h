@@ -38,7 +38,7 @@ class DecodeAhead {
     // When given, the bytes come from here instead, called on the worker, so
     // that the copy out of a file or a block is made on every core; what it
     // returns is handed back by TakeNext, and what it throws is thrown there.
-    std::function<std::vector<uint8_t>()> fetch;
+    std::function<std::vector<uint8_t>()> fetch = {};
   };
 
   // Contents taken become the textures' levels as they are, without a copy,

@@ -437,7 +437,9 @@ TEST_F(AheadDemoTest, DemoSlidesFindTheTargetsOfTheirFirstFrameMadeAhead) {
     for (int frame = 0; frame < kFrames; ++frame) {
       device.ClearLog();
       demo_->GetFramework().Render3DEnvironment();
-      if (frame == 0) EXPECT_EQ(device.targetsMade, 0);
+      if (frame == 0) {
+        EXPECT_EQ(device.targetsMade, 0);
+      }
       for (const gfx::RecordedDraw& draw : device.Draws()) {
         const std::shared_ptr<gfx::Texture> target =
             draw.state.render_target ? draw.state.render_target->OwnerTexture() : nullptr;

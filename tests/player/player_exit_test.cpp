@@ -323,7 +323,9 @@ TEST_F(PlayerExit, WithoutAnAudioDeviceOneLineSaysTheShowPlaysSilently) {
     kill(player->Pid(), SIGTERM);
     EXPECT_EQ(player->Wait(), 128 + SIGTERM) << c.what;
     const std::string err = player->Err();
-    if (!(err.empty() && c.may_open)) EXPECT_EQ(err, kSilent) << c.what;
+    if (!(err.empty() && c.may_open)) {
+      EXPECT_EQ(err, kSilent) << c.what;
+    }
   }
 }
 
