@@ -1,7 +1,7 @@
-// The objects of text and image-effect slides rehearsed while the slide before
-// plays: the device
-// builds what their first frame draws with, the recording device records
-// nothing of it, and the frames after it are those drawn without it.
+// The objects of text, image-effect and 3D-object slides rehearsed while the
+// slide before plays: the device builds what their first frame draws with,
+// the recording device records nothing of it, and the frames after it are
+// those drawn without it.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -35,7 +35,8 @@ struct RehearsedSlide {
   int rehearsals;
 };
 constexpr RehearsedSlide kRehearsedSlides[] = {{"3D text", 2},      {"Animated font", 1}, {"Text constructors", 3},
-                                               {"Move to bend", 5}, {"Colour", 1},        {"Water", 1}};
+                                               {"Move to bend", 5}, {"Colour", 1},        {"Water", 1},
+                                               {"Butterflies", 1}};
 // Frames of the slide before, enough to prepare the slide whole.
 constexpr int kFramesBefore = 40;
 constexpr double kFrameStep = 1.0 / 60.0;
