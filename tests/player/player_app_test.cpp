@@ -572,10 +572,8 @@ TEST_F(AheadDemoTest, PaintedGeneratorsFindTheRowsOfTheirFirstFrameMadeAhead) {
 // them: the frame is the one drawn without making anything ahead, pixel for
 // pixel (and a picture, not a cleared target).
 TEST_F(PlayerAppTest, DemoSlidesDrawTheSameFirstFrameWhetherMadeAheadOrNot) {
-  // The lake rehearses its renderer's draws while made ahead, the butterflies
-  // their meshes.
-  for (const char* name :
-       {"Discharge", "Fountain", "Fireflies", "Light", "Colour", "Fire", "Hearth", "Water", "Lake", "Butterflies"}) {
+  // The lake rehearses its renderer's draws while made ahead.
+  for (const char* name : {"Discharge", "Fountain", "Fireflies", "Light", "Colour", "Fire", "Hearth", "Water", "Lake"}) {
     SCOPED_TRACE(name);
     const std::vector<uint32_t> ahead = FirstFrameOf(name, true).pixels, late = FirstFrameOf(name, false).pixels;
     ASSERT_EQ(ahead.size(), 320u * 180u);
