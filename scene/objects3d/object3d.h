@@ -71,6 +71,10 @@ class TQ_3DObjArray final : public TQ_ABObj {
   void Draw(TQ_2D_Light& renderer) override;
   bool HitTest(int32_t x, int32_t y) const override { return control_.HitTest(float(x), float(y)); }
   void OnViewSizeChanged() override { control_.SyncPixelParams(); }
+  // Draw binds each part's picture and mesh and draws every instance at the
+  // world matrix and winding its last Update left; the instances, their
+  // animators and the view clock move only in Update.
+  bool CanRehearse() const override { return true; }
 
   TQ_3D_Obj_Ctrl& Control() const { return control_; }
   const InstanceList& Instances() const { return instances_; }

@@ -1,12 +1,13 @@
-// The objects of text and image-effect slides rehearsed while the slide before
-// plays: the device
-// builds what their first frame draws with, the recording device records
-// nothing of it, and the frames after it are those drawn without it.
+// The objects of text, image-effect and 3D-object slides rehearsed while the
+// slide before plays: the device builds what their first frame draws with,
+// the recording device records nothing of it, and the frames after it are
+// those drawn without it.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -17,6 +18,7 @@
 #include "platform/device/device.h"
 #include "platform/device/gl/gl_device.h"
 #include "platform/device/recording/software_recording_device.h"
+#include "platform/resources/resource_pack.h"
 #include "player/app/player_app.h"
 #include "player/show/slide_container.h"
 #include "player/show/slide_show.h"
@@ -35,7 +37,8 @@ struct RehearsedSlide {
   int rehearsals;
 };
 constexpr RehearsedSlide kRehearsedSlides[] = {{"3D text", 2},      {"Animated font", 1}, {"Text constructors", 3},
-                                               {"Move to bend", 5}, {"Colour", 1},        {"Water", 1}};
+                                               {"Move to bend", 5}, {"Colour", 1},        {"Water", 1},
+                                               {"Butterflies", 1}};
 // Frames of the slide before, enough to prepare the slide whole.
 constexpr int kFramesBefore = 40;
 constexpr double kFrameStep = 1.0 / 60.0;
@@ -61,42 +64,61 @@ uint32_t IndexOfSlide(const TQ_SlideShow_Light& show, std::string_view name) {
 
 class SlideRehearsal : public testing_support::OffscreenWindowTest {
  protected:
+  // The demo as the player beside its resource module plays it: the meshes
+  // and pictures that objects take from the module by number are found.
   void SetUp() override {
     OffscreenWindowTest::SetUp();
     InstallPlayerResources();
+    SetModulePackFolder(std::filesystem::path(ZOR_PLAYER_EXE).parent_path().string());
     window_ = Window::Create({u"demo", {320, 180}});
     ASSERT_TRUE(window_);
   }
+  void TearDown() override {
+    SetModulePackFolder("");
+    OffscreenWindowTest::TearDown();
+  }
 
-  // The demo started on `app` and playing the slide before `name`; the
-  // index of `name`, or the number of slides.
-  uint32_t PlayUpTo(PlayerApp& app, std::string_view name) {
+  // The demo started on `app` (one player plays every slide of the table in
+  // turn), or null.
+  TQ_SlideShow_Light* Start(PlayerApp& app) {
     SRand(1);
-    if (!app.Start(window_.get(), nullptr)) return 0;
-    auto& show = dynamic_cast<TQ_SlideShow_Light&>(*app.Root());
+    if (!app.Start(window_.get(), nullptr)) return nullptr;
     app.GetFramework().RunFrames(1, kFrameStep);
+    return dynamic_cast<TQ_SlideShow_Light*>(app.Root());
+  }
+
+  // The show playing the slide before `name`; the index of `name`, or the
+  // number of slides.
+  static uint32_t PlayBefore(TQ_SlideShow_Light& show, std::string_view name) {
     const uint32_t index = IndexOfSlide(show, name);
     if (index == 0 || index >= show.slides.size()) return uint32_t(show.slides.size());
     show.GoToSlide(index - 1);
     return index;
   }
 
-  // The frames of the slide before `name`, which prepare it, then those of
-  // `name` entered after them, a quarter of a second apart, so that the fade
-  // over them stands at 3/4, 1/2 and 1/4 (the last three).
-  std::vector<std::vector<uint32_t>> FramesOf(std::string_view name, const Framework::DeviceFactory& maker) {
+  // Per slide of the table, played in turn on one player: the frames of the
+  // slide before it, which prepare it, then those of the slide entered after
+  // them, a quarter of a second apart, so that the fade over them stands at
+  // 3/4, 1/2 and 1/4 (the last three).
+  std::vector<std::vector<std::vector<uint32_t>>> FramesOfTable(const Framework::DeviceFactory& maker) {
     PlayerApp app(maker);
-    const uint32_t index = PlayUpTo(app, name);
-    auto& show = dynamic_cast<TQ_SlideShow_Light&>(*app.Root());
-    EXPECT_LT(index, show.slides.size());
+    std::vector<std::vector<std::vector<uint32_t>>> slides;
+    TQ_SlideShow_Light* show = Start(app);
+    EXPECT_NE(show, nullptr);
+    if (!show) return slides;
     gfx::Device& device = *app.GetFramework().GetDevice();
-    std::vector<std::vector<uint32_t>> frames(kFramesBefore + 3);
-    for (size_t f = 0; f < frames.size(); ++f) {
-      if (f == kFramesBefore) show.GoToSlide(index);
-      app.GetFramework().ContinueFrames(1, f < kFramesBefore ? kFrameStep : 0.25);
-      EXPECT_TRUE(device.ReadPixels(*device.GetBackBuffer(), &frames[f]));
+    for (const RehearsedSlide& slide : kRehearsedSlides) {
+      const uint32_t index = PlayBefore(*show, slide.name);
+      EXPECT_LT(index, show->slides.size()) << slide.name;
+      if (index >= show->slides.size()) return slides;
+      std::vector<std::vector<uint32_t>>& frames = slides.emplace_back(kFramesBefore + 3);
+      for (size_t f = 0; f < frames.size(); ++f) {
+        if (f == kFramesBefore) show->GoToSlide(index);
+        app.GetFramework().ContinueFrames(1, f < kFramesBefore ? kFrameStep : 0.25);
+        EXPECT_TRUE(device.ReadPixels(*device.GetBackBuffer(), &frames[f]));
+      }
     }
-    return frames;
+    return slides;
   }
 };
 
@@ -107,15 +129,18 @@ TEST_F(SlideRehearsal, TheFirstFrameOfARehearsedSlideMakesNoProgram) {
   for (const bool rehearsed : {true, false}) {
     for (const RehearsedSlide& slide : kRehearsedSlides) {
       SCOPED_TRACE(std::string(slide.name) + (rehearsed ? " rehearsed" : " unrehearsed"));
+      // A player of its own: programs an earlier slide made would hide those
+      // this slide's first frame makes.
       PlayerApp app(rehearsed ? MakeGlDevice : test::MakeUnrehearsedDevice);
-      const uint32_t index = PlayUpTo(app, slide.name);
+      TQ_SlideShow_Light* show = Start(app);
       auto* gl = dynamic_cast<gfx::GlDevice*>(app.GetFramework().GetDevice());
       if (!gl) GTEST_SKIP() << "no OpenGL device can be made here";
-      auto& show = dynamic_cast<TQ_SlideShow_Light&>(*app.Root());
-      ASSERT_LT(index, show.slides.size());
+      ASSERT_NE(show, nullptr);
+      const uint32_t index = PlayBefore(*show, slide.name);
+      ASSERT_LT(index, show->slides.size());
       app.GetFramework().ContinueFrames(kFramesBefore, kFrameStep);
-      ASSERT_TRUE(show.slides[index]->PrepareAhead(std::chrono::steady_clock::now()));
-      show.GoToSlide(index);
+      ASSERT_TRUE(show->slides[index]->PrepareAhead(std::chrono::steady_clock::now()));
+      show->GoToSlide(index);
       const size_t before = gl->ProgramCount();
       app.GetFramework().ContinueFrames(1, kFrameStep);
       if (rehearsed)
@@ -156,23 +181,26 @@ TEST_F(SlideRehearsal, ARehearsalRecordsNothing) {
   }
 }
 
-// The rehearsals leave nothing a frame sees: the frames of the slide playing
-// while they run, then the first frames of each such slide, under the fade at
-// 3/4, 1/2 and 1/4, are those of a device that rehearses nothing, pixel for
-// pixel, and show more than the fade's colour.
+// The rehearsals leave nothing a frame sees: with the table's slides played in
+// turn on one player, the frames of the slide playing while they run, then
+// the first frames of each such slide, under the fade at 3/4, 1/2 and 1/4,
+// are those of a device that rehearses nothing, pixel for pixel, and show
+// more than the fade's colour.
 TEST_F(SlideRehearsal, TheFramesAfterARehearsalAreTheFramesWithout) {
-  for (const RehearsedSlide& slide : kRehearsedSlides) {
-    SCOPED_TRACE(slide.name);
-    const auto rehearsed = FramesOf(slide.name, MakeGlDevice);
-    if (HasFailure()) return;
-    const auto unrehearsed = FramesOf(slide.name, test::MakeUnrehearsedDevice);
-    ASSERT_EQ(rehearsed.size(), unrehearsed.size());
-    for (size_t f = 0; f < rehearsed.size(); ++f) {
+  const auto rehearsed = FramesOfTable(MakeGlDevice);
+  if (HasFailure()) return;
+  const auto unrehearsed = FramesOfTable(test::MakeUnrehearsedDevice);
+  ASSERT_EQ(rehearsed.size(), std::size(kRehearsedSlides));
+  ASSERT_EQ(unrehearsed.size(), rehearsed.size());
+  for (size_t s = 0; s < rehearsed.size(); ++s) {
+    SCOPED_TRACE(kRehearsedSlides[s].name);
+    ASSERT_EQ(rehearsed[s].size(), unrehearsed[s].size());
+    for (size_t f = 0; f < rehearsed[s].size(); ++f) {
       SCOPED_TRACE(f);
-      ASSERT_EQ(rehearsed[f].size(), 320u * 180u);
-      EXPECT_TRUE(rehearsed[f] == unrehearsed[f]);
+      ASSERT_EQ(rehearsed[s][f].size(), 320u * 180u);
+      EXPECT_TRUE(rehearsed[s][f] == unrehearsed[s][f]);
       if (f < kFramesBefore) continue;  // the slide before is still fading in
-      const std::vector<uint32_t>& pixels = rehearsed[f];
+      const std::vector<uint32_t>& pixels = rehearsed[s][f];
       EXPECT_GT(std::count_if(pixels.begin(), pixels.end(), [&](uint32_t p) { return p != pixels.front(); }),
                 320 * 180 / 4);
     }
