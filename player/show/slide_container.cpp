@@ -6,6 +6,7 @@
 #include "platform/device/device.h"
 #include "player/device/device_record.h"
 #include "player/document/doc_res_manager.h"
+#include "player/document/view_settings.h"
 #include "player/show/guid_map.h"
 #include "player/show/render_object.h"
 
@@ -175,7 +176,9 @@ void TQ_SlideContainer::RehearseFrame(const FrameEnd& frameEnd) {
 void TQ_SlideContainer::Rehearse(gfx::Device& device, const std::function<void()>& draws) {
   std::vector<Effect::Settings> kept;
   for (const auto& effect : effects_) kept.push_back(effect->Keep());
+  const DocViewSettings view = CurrentViewSettings();
   device.Rehearse(draws);
+  CurrentViewSettings() = view;
   for (size_t k = 0; k < kept.size(); ++k) effects_[k]->Restore(kept[k]);
 }
 

@@ -88,7 +88,9 @@ class TQ_SlideContainer : public TQ_IOF_Item {
   void RehearseFrame(const FrameEnd& frameEnd);
   // Runs `draws` under the device's rehearsal, the effects' parameters put
   // back after (shared with other objects and slides, their next real draws
-  // meet what those draws left, not what the rehearsal left).
+  // meet what those draws left, not what the rehearsal left), and the
+  // document's view too: a renderer that maps its picture as it draws would
+  // leave its own view to the slide playing meanwhile.
   void Rehearse(gfx::Device& device, const std::function<void()>& draws);
 
   std::vector<std::shared_ptr<Effect>> effects_;  // taken by the render objects as they were made

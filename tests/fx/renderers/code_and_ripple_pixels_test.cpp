@@ -11,6 +11,9 @@
 #include "fx/renderers/water_ring_light.h"
 #include "player/device/device_record.h"
 #include "player/document/doc_res_manager.h"
+#include "player/document/view_settings.h"
+#include "player/show/slide_container.h"
+#include "tests/player/show_fakes.h"
 #include "tests/support/player_gl_fixture.h"
 
 namespace zor::test {
@@ -138,6 +141,39 @@ TEST_F(MatrixCodeWaterRingPixelsTest, ADropChangesOnlyPixelsNearItsCell) {
       ++changedNear;
     }
   EXPECT_GT(changedNear, 0);
+}
+
+// An object that can be rehearsed and draws nothing of its own.
+class RehearsedObject final : public TQ_ABObj {
+ public:
+  RehearsedObject() : TQ_ABObj(std::make_unique<CountingConstructor>()) {}
+  void Update(float) override {}
+  bool CanRehearse() const override { return true; }
+};
+
+// An object over the water rehearsed while another slide plays: the water
+// drawn under it maps its picture into the document's view, and the slide
+// playing meanwhile finds the view it mapped, not the water's.
+TEST_F(MatrixCodeWaterRingPixelsTest, AnObjectRehearsedOverTheWaterLeavesTheViewOfTheSlidePlaying) {
+  File({u"common_res.dll", 5}, kW, kH, Stripes());
+  TQ_SlideContainer slide;
+  auto* water = new TQ_WaterRingLight;
+  slide.renderer = TQ_SafePtr<TQ_2D_Light>(water);
+  Prepare(*water);
+  ASSERT_EQ(water->sceneMode.value, 0);  // the water drawn as the slide's picture
+  slide.firstRender.emplace_back(new RehearsedObject);
+  DocViewSettings& view = CurrentViewSettings();
+  ASSERT_EQ(view.pictureWidth, uint32_t(kW));  // the water maps into this view
+  DocViewSettings playing;
+  playing.scaleX = 0.5f, playing.scaleY = 0.25f;
+  playing.pictureWidth = 640, playing.pictureHeight = 480;
+  view = playing;
+  EXPECT_TRUE(slide.PrepareAhead(std::chrono::steady_clock::now() + std::chrono::seconds(10)));
+  EXPECT_EQ(view.scaleX, playing.scaleX);
+  EXPECT_EQ(view.scaleY, playing.scaleY);
+  EXPECT_EQ(view.pictureWidth, playing.pictureWidth);
+  EXPECT_EQ(view.pictureHeight, playing.pictureHeight);
+  EXPECT_EQ(view.fitted.Rect().width, playing.fitted.Rect().width);
 }
 
 }  // namespace
