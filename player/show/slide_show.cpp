@@ -212,6 +212,12 @@ void TQ_SlideShow_Light::PrepareSlides() {
   if (!slides.empty()) slides[0]->PrepareAhead(std::chrono::steady_clock::time_point::max());
   if (slides.size() >= 2 && slides[1]->renderer) slides[1]->renderer->PrepareAhead();
   RehearseOpening();
+  // The project's pictures go up now rather than after the first frames: a
+  // software device spends most of an upload making the texture's storage
+  // (several milliseconds for a large picture, more than a frame can spare,
+  // and not to be split), and the show would start with one late frame after
+  // another until the last picture was up.
+  if (gfx::Device* device = CurrentDeviceRecord().device) device->PreLoadHeldBack();
 }
 
 // A software rasteriser builds its code for each new draw state at the first
