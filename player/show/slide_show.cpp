@@ -227,15 +227,21 @@ void TQ_SlideShow_Light::PrepareSlides() {
 // the project loads; the rehearsal leaves every pixel, every device state and
 // the show as they were. The objects' draws are left to their own
 // PrepareAhead: drawing an object can move its own state on.
+// The draws run twice. A frame's picture follows the fade of the frame before,
+// and the rasteriser builds the picture's code again there (tens of
+// milliseconds where its disk cache is cold) although the device sets the
+// same states as after a fresh start; the second run follows the first's fade.
 void TQ_SlideShow_Light::RehearseOpening() {
   gfx::Device* device = CurrentDeviceRecord().device;
   TQ_2D_Light* renderer = slides.empty() ? nullptr : slides[0]->Renderer();
   if (!device || !renderer) return;
   device->Rehearse([&] {
     const std::unique_ptr<QuadMesh> fade = MakeFadeQuad();
-    renderer->SetDrawStates();
-    renderer->DrawBackground(0);
-    DrawBordersAndFade(*renderer, fade.get());
+    for (int run = 0; run < 2; ++run) {
+      renderer->SetDrawStates();
+      renderer->DrawBackground(0);
+      DrawBordersAndFade(*renderer, fade.get());
+    }
   });
 }
 
