@@ -113,6 +113,9 @@ class Device {
   // at its first draw, which then finds it made. Nothing on a back end that
   // keeps none.
   virtual void PreLoad(const ShaderProgram& program) {}
+  // PreLoads now every texture the back end holds back for its uploads after
+  // a shown frame: for a caller that is loading, where no frame waits for it.
+  virtual void PreLoadHeldBack() {}
   // Runs `draws` as a rehearsal: the back end makes everything they need
   // (programs, textures, targets, and a software rasteriser's code for each
   // draw state) so that the same draws later find it made, while no pixel of

@@ -212,6 +212,12 @@ void TQ_SlideShow_Light::PrepareSlides() {
   if (!slides.empty()) slides[0]->PrepareAhead(std::chrono::steady_clock::time_point::max());
   if (slides.size() >= 2 && slides[1]->renderer) slides[1]->renderer->PrepareAhead();
   RehearseOpening();
+  // The project's pictures go up now rather than after the first frames: a
+  // software device spends most of an upload making the texture's storage
+  // (several milliseconds for a large picture, more than a frame can spare,
+  // and not to be split), and the show would start with one late frame after
+  // another until the last picture was up.
+  if (gfx::Device* device = CurrentDeviceRecord().device) device->PreLoadHeldBack();
 }
 
 // A software rasteriser builds its code for each new draw state at the first
@@ -221,15 +227,21 @@ void TQ_SlideShow_Light::PrepareSlides() {
 // the project loads; the rehearsal leaves every pixel, every device state and
 // the show as they were. The objects' draws are left to their own
 // PrepareAhead: drawing an object can move its own state on.
+// The draws run twice. A frame's picture follows the fade of the frame before,
+// and the rasteriser builds the picture's code again there (tens of
+// milliseconds where its disk cache is cold) although the device sets the
+// same states as after a fresh start; the second run follows the first's fade.
 void TQ_SlideShow_Light::RehearseOpening() {
   gfx::Device* device = CurrentDeviceRecord().device;
   TQ_2D_Light* renderer = slides.empty() ? nullptr : slides[0]->Renderer();
   if (!device || !renderer) return;
   device->Rehearse([&] {
     const std::unique_ptr<QuadMesh> fade = MakeFadeQuad();
-    renderer->SetDrawStates();
-    renderer->DrawBackground(0);
-    DrawBordersAndFade(*renderer, fade.get());
+    for (int run = 0; run < 2; ++run) {
+      renderer->SetDrawStates();
+      renderer->DrawBackground(0);
+      DrawBordersAndFade(*renderer, fade.get());
+    }
   });
 }
 

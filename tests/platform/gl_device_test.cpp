@@ -195,6 +195,39 @@ TEST_F(GlPixelTest, TexturesMadeBetweenFramesAreUploadedAfterTheFrameAndLaterLoc
   EXPECT_EQ(Pixel(4, 4), 0xFFFF0000u) << std::hex << Pixel(4, 4);
 }
 
+// While a project loads, every picture held back for the uploads after the
+// frames goes up at once: none is left for the first frame's Present, a draw
+// finds each made (the same GL object, nothing uploaded again) and it shows
+// the picture's own texels. Render targets are still left to their first use.
+TEST_F(GlPixelTest, PreLoadingWhatIsHeldBackUploadsEveryPictureAndLeavesNoneForTheFrames) {
+  auto& gl = static_cast<GlDevice&>(*device_);
+  const auto grid = Picture4x4();
+  const auto dot = MakeTexture(1, 1, {0xFF204080});
+  const auto wide = MakeTexture(64, 2, std::vector<uint32_t>(128, 0xFF102030));
+  const auto target = device_->CreateTexture(8, 8, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT);
+  ASSERT_TRUE(target);
+  EXPECT_EQ(gl.HeldBackCount(), 3u);
+
+  device_->PreLoadHeldBack();
+  EXPECT_EQ(gl.HeldBackCount(), 0u);
+  std::vector<const GpuObject*> made;
+  for (const auto& picture : {grid, dot, wide}) {
+    EXPECT_TRUE(picture->gpu);
+    EXPECT_FALSE(picture->dirty);
+    made.push_back(picture->gpu.get());
+  }
+  EXPECT_FALSE(target->gpu);
+
+  device_->Present();
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+  device_->SetTexture(0, grid);
+  DrawQuad(Quad(9.5f, 9.5f, 13.5f, 13.5f, 0xFFFFFFFF));
+  EXPECT_EQ(grid->gpu.get(), made[0]);
+  EXPECT_FALSE(grid->dirty);
+  for (int y = 10; y < 14; ++y)
+    for (int x = 10; x < 14; ++x) EXPECT_EQ(Pixel(x, y), GridTexel(x - 10, y - 10)) << x << "," << y;
+}
+
 TEST_F(GlPixelTest, StageWithTextureArgumentAndNoTextureGivesDiffuse) {
   device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
   device_->SetTexture(0, nullptr);  // stage 0 still MODULATEs TEXTURE and CURRENT

@@ -7,9 +7,11 @@
 
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "core/random.h"
+#include "core/zor_string.h"
 #include "platform/device/gl/gl_device.h"
 #include "player/app/player_app.h"
 #include "player/render/slide_renderer.h"
@@ -47,26 +49,38 @@ class ShowOpeningTest : public testing_support::OffscreenWindowTest {
   }
 };
 
-// After the load the opening slide's picture and the back buffer have their
-// GL objects, and the fixed-function programs of the first frame's draws
-// are made: the first frame makes no program and makes none of them again.
+// After the load the back buffer and every slide's picture have their GL
+// objects, with nothing held back for the uploads after the frames, and the
+// fixed-function programs of the first frame's draws are made: the first
+// frame makes no program, uploads no picture and makes none of them again.
 TEST_F(ShowOpeningTest, TheFirstFrameFindsItsProgramsTexturesAndTargetMade) {
   PlayerApp app;
   if (!Start(app)) GTEST_SKIP() << "no OpenGL device can be made here";
   auto& gl = static_cast<gfx::GlDevice&>(*app.GetFramework().GetDevice());
   auto& show = dynamic_cast<TQ_SlideShow_Light&>(*app.Root());
-  const std::shared_ptr<gfx::Texture> picture = show.slides[0]->Renderer()->GetScreenQuad().texture;
-  ASSERT_TRUE(picture);
-  const gfx::GpuObject* pictureMade = picture->gpu.get();
+  ASSERT_TRUE(show.slides[0]->Renderer()->GetScreenQuad().texture);
+  EXPECT_EQ(gl.HeldBackCount(), 0u);
+  std::vector<std::pair<std::shared_ptr<gfx::Texture>, const gfx::GpuObject*>> pictures;
+  for (const auto& slide : show.slides) {
+    const std::shared_ptr<gfx::Texture> picture = slide->Renderer() ? slide->Renderer()->GetScreenQuad().texture : nullptr;
+    if (!picture) continue;
+    EXPECT_TRUE(picture->gpu) << ToUtf8(slide->name.value);
+    EXPECT_FALSE(picture->dirty) << ToUtf8(slide->name.value);
+    pictures.emplace_back(picture, picture->gpu.get());
+  }
+  EXPECT_GE(pictures.size(), show.slides.size() / 2);
   const gfx::GpuObject* backBufferMade = gl.GetBackBuffer()->gpu.get();
-  EXPECT_NE(pictureMade, nullptr);
   EXPECT_NE(backBufferMade, nullptr);
   const size_t programs = gl.ProgramCount();
   EXPECT_GE(programs, 3u);  // the picture's, the bars' and the fade's
 
   FirstFrame(app);
   EXPECT_EQ(gl.ProgramCount(), programs);
-  EXPECT_EQ(picture->gpu.get(), pictureMade);
+  EXPECT_EQ(gl.HeldBackCount(), 0u);
+  for (const auto& [picture, made] : pictures) {
+    EXPECT_EQ(picture->gpu.get(), made);
+    EXPECT_FALSE(picture->dirty);
+  }
   EXPECT_EQ(gl.GetBackBuffer()->gpu.get(), backBufferMade);
 }
 

@@ -638,13 +638,23 @@ void GlDevice::PreLoad(const ShaderProgram& program) {
   key_dirty_ = true;
 }
 
+void GlDevice::PreLoadHeldBack() {
+  while (UploadNextQueued()) {
+  }
+}
+
 void GlDevice::UploadQueuedTextures() {
   const auto start = std::chrono::steady_clock::now();
-  while (!upload_queue_.empty() && std::chrono::steady_clock::now() - start < kUploadBudget) {
-    const std::shared_ptr<const Texture> texture = upload_queue_.front().lock();
-    upload_queue_.pop_front();
-    if (texture) PreLoad(*texture);
+  while (std::chrono::steady_clock::now() - start < kUploadBudget && UploadNextQueued()) {
   }
+}
+
+bool GlDevice::UploadNextQueued() {
+  if (upload_queue_.empty()) return false;
+  const std::shared_ptr<const Texture> texture = upload_queue_.front().lock();
+  upload_queue_.pop_front();
+  if (texture) PreLoad(*texture);
+  return true;
 }
 
 bool GlDevice::ReadPixels(const Surface& surface, std::vector<uint32_t>* argb) {

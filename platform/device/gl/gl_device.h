@@ -39,6 +39,7 @@ class GlDevice : public Device {
                                          D3DFORMAT format, D3DPOOL pool) override;
   void PreLoad(const Texture& texture) override;
   void PreLoad(const ShaderProgram& program) override;
+  void PreLoadHeldBack() override;
   // Draws and clears under a scissor box that holds no pixel, so that the
   // rasteriser still builds its code for each state; then copies the back
   // buffer to the window's buffer without showing it.
@@ -46,6 +47,8 @@ class GlDevice : public Device {
 
   // Programs generated so far (one per distinct fixed-function state).
   size_t ProgramCount() const { return programs_.size(); }
+  // Textures waiting for the uploads after a shown frame.
+  size_t HeldBackCount() const { return upload_queue_.size(); }
 
  protected:
   void OnStateChange(const StateChange& change) override;
@@ -73,10 +76,11 @@ class GlDevice : public Device {
   // from the back buffer): it is filtered then.
   bool CopyScales() const;
   // Uploads queued textures, oldest first, for a few milliseconds after a
-  // frame is shown: a picture made while the project loads or while a slide
-  // plays is then in place before the first frame that draws it, rather than
-  // making that frame late.
+  // frame is shown: a picture made while a slide plays is then in place
+  // before the first frame that draws it, rather than making that frame late.
   void UploadQueuedTextures();
+  // Uploads the oldest queued texture; false when none was queued.
+  bool UploadNextQueued();
 
   SDL_Window* window_;
   SDL_GLContext context_;
