@@ -72,9 +72,10 @@ class TQ_2D_Light : public TQ_IOF_Item {
   virtual void SwitchPass(int32_t& passCount, bool clear);
   // SwitchPass for an object whose next draw onto the target it switches to
   // is the screen quad through the object's parallax, writing every pixel of
-  // it (Effect::Replaces): at the last pass the composed frame it would lay
-  // on the screen first is never seen, so its states are set and its draw
-  // left out, as for a reader that redraws the whole frame.
+  // it (Effect::Replaces). At the last pass the composed frame that the
+  // switch lays on the screen would never be seen under that draw: its
+  // states are set and its draw left out, as for a reader that redraws the
+  // whole frame.
   void SwitchPassUnderWholeRedraw(int32_t& passCount, bool clear);
   virtual void DrawMeshWithTechnique(const IndexedQuadMesh& mesh, RenderEffect& effect, std::string_view technique,
                                      uint32_t triangleCount);
