@@ -140,11 +140,18 @@ void PtclSysOptions::RenderShadow(TQ_2D_Light& renderer, const PtclSysRenderBuff
 
 void PtclSysOptions::RenderGlow(TQ_2D_Light& renderer, int32_t& passCounter, int32_t announced,
                                 const PtclSysRenderBuffer* buffer, RenderEffect* effect, bool wrap) {
-  for (int32_t i = 0; i < announced; ++i) renderer.SwitchPass(passCounter, false);
   const int32_t mode = glow.blendMode.value;
   const bool readsPicture = mode >= 1 && mode <= 3;
-  if (!buffer || !effect || !GlowDrawable() || (readsPicture && announced == 0)) return;
+  const bool composites = buffer && effect && GlowDrawable() && !(readsPicture && announced == 0);
   ZOR_BlurSurface& blur = glow.blur;
+  // A composite that reads the picture writes the whole screen quad: the
+  // composed frame the last pass would lay under it is never seen.
+  const bool redrawsFrame = composites && readsPicture && blur.effect->TechniqueReplaces(GlowTechnique(mode));
+  for (int32_t i = 0; i < announced; ++i) {
+    if (redrawsFrame) renderer.SwitchPassUnderWholeRedraw(passCounter, false);
+    else renderer.SwitchPass(passCounter, false);
+  }
+  if (!composites) return;
   blur.Begin(renderer);
   buffer->DrawOffSlide(renderer, *effect, kIntoTarget, wrap, nullptr);
   const std::optional<gfx::D3DRECT> blurred = blur.Apply(

@@ -319,6 +319,12 @@ void TQ_2D_Light::SwitchPass(int32_t& passCount, bool clear) {
     passState &= ~uint32_t(PassLayerOpen);
 }
 
+void TQ_2D_Light::SwitchPassUnderWholeRedraw(int32_t& passCount, bool clear) {
+  readerHidesFrame_ = true;
+  SwitchPass(passCount, clear);
+  readerHidesFrame_ = false;
+}
+
 TextureRef TQ_2D_Light::NextTarget(bool clear) {
   const int32_t next = (targets.index + 1) & 1;
   targets.Select(next);

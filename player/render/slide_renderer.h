@@ -70,6 +70,13 @@ class TQ_2D_Light : public TQ_IOF_Item {
   virtual void DrawMeshTwoSided(const MeshData& item);
   virtual void DrawTexturedIndexed(PreparedIndexedItem& item, int32_t argument);
   virtual void SwitchPass(int32_t& passCount, bool clear);
+  // SwitchPass for an object whose next draw onto the target it switches to
+  // is the screen quad through the object's parallax, writing every pixel of
+  // it (Effect::Replaces). At the last pass the composed frame that the
+  // switch lays on the screen would never be seen under that draw: its
+  // states are set and its draw left out, as for a reader that redraws the
+  // whole frame.
+  void SwitchPassUnderWholeRedraw(int32_t& passCount, bool clear);
   virtual void DrawMeshWithTechnique(const IndexedQuadMesh& mesh, RenderEffect& effect, std::string_view technique,
                                      uint32_t triangleCount);
   // As DrawMeshWithTechnique, with the blending the technique's passes set
@@ -175,7 +182,8 @@ class TQ_2D_Light : public TQ_IOF_Item {
  private:
   SplitBatch split_;  // DrawLargeBatch's, kept for its memory
   // Set while RenderObjects switches the pass for a reader that redraws the
-  // whole frame where the composed frame would lie (RedrawsWholeFrame).
+  // whole frame where the composed frame would lie (RedrawsWholeFrame), and
+  // by SwitchPassUnderWholeRedraw.
   bool readerHidesFrame_ = false;
   SmartCalbackCtrl<TQ_2D_Light> on_picture_changed_{&TQ_2D_Light::ReloadPicture, this, &pictureLink};
 };

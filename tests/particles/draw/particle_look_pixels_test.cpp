@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "particles/physics/root_point.h"
@@ -90,9 +91,12 @@ class ParticleLookPixels : public test::PlayerGlTest {
 // A red glow around the white sprite, per blend mode: the sprite stays on
 // top, the picture far away stays grey, and next to the sprite the red rises
 // while green and blue keep the picture's (the modes that read it) or are
-// covered by the glow (normal).
+// covered by the glow (normal, over the picture or, mode 4, in a pass of its
+// own). With its pass the frame's last, the glow lands on the screen: the
+// modes that read the picture draw all of it there, to its corners, mode 4
+// over the frame.
 TEST_F(ParticleLookPixels, GlowPerBlendMode) {
-  for (int32_t mode : {0, 1, 2, 3}) {
+  for (int32_t mode : {0, 1, 2, 3, 4}) {
     SCOPED_TRACE(mode);
     constructor_.root = TQ_SafePtr<ZOR_PtclSysNode_Root>(new ZOR_PtclSysNode_Root);
     ZOR_PtclSysNode_Picture& node = Build();
@@ -102,10 +106,11 @@ TEST_F(ParticleLookPixels, GlowPerBlendMode) {
     node.options.glow.colour.value = 0x0000FF;
     DrawFrame();
     EXPECT_TRUE(gfx::testing::Near(At(200, 100), kWhite, 3)) << std::hex << At(200, 100);
-    EXPECT_TRUE(gfx::testing::Near(At(20, 20), kGrey, 3)) << std::hex << At(20, 20);
+    for (const auto& [x, y] : {std::pair{20, 20}, {0, 0}, {kW - 1, 0}, {0, kH - 1}, {kW - 1, kH - 1}})
+      EXPECT_TRUE(gfx::testing::Near(At(x, y), kGrey, 3)) << x << " " << y << " " << std::hex << At(x, y);
     const uint32_t near = At(200 + 10, 100);  // two pixels beyond the sprite's edge
     EXPECT_GT(Channel(near, 16), 0x80 + 20) << std::hex << near;
-    if (mode == 0) {
+    if (mode == 0 || mode == 4) {
       EXPECT_LT(Channel(near, 8), 0x80 - 20) << std::hex << near;
     } else {
       EXPECT_NEAR(Channel(near, 8), 0x80, 3) << std::hex << near;

@@ -19,7 +19,12 @@
 #include "particles/tree/stripe_line_node.h"
 #include "particles/tree/trace_node.h"
 #include "particles/tree/track_node.h"
+#include "platform/effects/blur_effect.h"
+#include "platform/effects/effect.h"
+#include "platform/effects/effect_registry.h"
+#include "player/device/quad_rect.h"
 #include "player/document/doc_res_manager.h"
+#include "player/render/device_effect.h"
 #include "player/render/slide_renderer.h"
 #include "tests/player/render_fixture.h"
 
@@ -288,6 +293,57 @@ TEST_F(ParticleOptions, EveryNodeKindAnnouncesThePassesItSwitches) {
     EXPECT_EQ(renderer_.switches, c.passes);
     renderer_.switches = 0;
   }
+}
+
+// A glow in a pass of its own that is the frame's last lands on the screen.
+// One that reads the picture composed so far writes its whole screen quad
+// there (blending off), so the composed frame is not laid on the screen
+// under it; a glow blended over the frame (mode 4) has the frame laid first.
+TEST_F(ParticleOptions, TheLastPassLaysTheComposedFrameOnlyUnderAGlowThatBlends) {
+  const EffectFamily* family = FindEffectFamily(kBlurEffectFamily);
+  ASSERT_TRUE(family);
+  TQ_2D_Light renderer;
+  const TextureRef picture = Device().CreateTexture(400, 300, 1, 0, gfx::D3DFMT_A8R8G8B8, gfx::D3DPOOL_MANAGED);
+  renderer.screenQuad.CreateBuffer();
+  renderer.screenQuad.SetPictureTexture({picture, 400, 300, 0.75f});
+  renderer.OnResetDevice();
+  renderer.MapPicture(QuadRect::FromSize(800, 600));
+  const struct {
+    int32_t mode;
+    bool frameLaid;
+  } cases[] = {{1, false}, {2, false}, {3, false}, {4, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    constructor_.root = TQ_SafePtr<ZOR_PtclSysNode_Root>(new ZOR_PtclSysNode_Root);
+    auto& node = Add(Root());
+    Build({&node});
+    node.options.glow.blur.effect =
+        std::make_shared<DeviceEffect>(std::make_shared<Effect>(Device(), family->description));
+    node.options.glow.enabled.value = 1;
+    node.options.glow.blendMode.value = c.mode;
+    object_->Update(0);
+    int32_t passes = object_->NeedsPass();
+    ASSERT_EQ(passes, 1);
+    Device().ClearLog();
+    renderer.BeginFrame();
+    renderer.DrawBackground(0);
+    renderer.RenderObjects({object_.get()}, passes);
+    // Onto the screen: the frame (no program), then the glow's composite,
+    // then the sprites.
+    std::vector<const gfx::RecordedDraw*> onScreen;
+    for (const gfx::RecordedDraw& d : Device().Draws())
+      if (d.state.render_target == Device().GetBackBuffer()) onScreen.push_back(&d);
+    ASSERT_EQ(onScreen.size(), c.frameLaid ? 3u : 2u);
+    if (c.frameLaid) {
+      EXPECT_FALSE(onScreen[0]->state.shader);
+      const TextureRef& laid = onScreen[0]->state.textures[0];
+      EXPECT_TRUE(laid == picture || laid == renderer.targets.textures[0] || laid == renderer.targets.textures[1]);
+    }
+    const gfx::RecordedDraw& composite = *onScreen[c.frameLaid ? 1 : 0];
+    EXPECT_TRUE(composite.state.shader);
+    EXPECT_EQ(composite.state.render[gfx::D3DRS_ALPHABLENDENABLE], c.frameLaid ? 1u : 0u);
+  }
+  renderer.OnLostDevice();
 }
 
 TEST_F(ParticleOptions, RadialGlowSpritesTakeTheirSizeAndRoundedColour) {
