@@ -110,7 +110,9 @@ TEST(PlantSeedProjects, LoadAndPlay) {
     size_t triangles = 0;
     for (const gfx::RecordedDraw& d : device.Draws())
       if (d.state.fvf == SpriteVertex::kFvf) triangles += d.call.primitive_count;
-    if (name != "plant_curve") EXPECT_GT(triangles, 0u) << "the tree drew";
+    if (name != "plant_curve") {
+      EXPECT_GT(triangles, 0u) << "the tree drew";
+    }
     root.reset();
   }
   CurrentDeviceRecord() = DeviceRecord{};

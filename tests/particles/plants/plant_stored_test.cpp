@@ -143,7 +143,9 @@ TEST(PlantStoredForm, LeafEveryVersion) {
     EXPECT_EQ(leaf->direction.value, version >= 3 ? 45u : 0u);
     EXPECT_FLOAT_EQ(leaf->pivotX.result, version >= 5 ? -0.5f : 0.0f);
     EXPECT_FLOAT_EQ(leaf->pivotY.result, version >= 5 ? 0.5f : 0.0f);
-    if (version == 5) EXPECT_EQ(Saved(*leaf), f.Str());
+    if (version == 5) {
+      EXPECT_EQ(Saved(*leaf), f.Str());
+    }
     // Written back and read again, the newest form keeps every value.
     const auto again = LoadWhole<ZOR_IOF_Item>(Saved(*leaf));
     EXPECT_EQ(Saved(*again), Saved(*leaf));
@@ -205,7 +207,9 @@ TEST(PlantStoredForm, CurveEveryVersion) {
     EXPECT_EQ(curve->stretch.value, version >= 3 ? 0 : 1);
     EXPECT_EQ(curve->innerGlowAmount.value, version >= 4 ? 40u : 0u);
     EXPECT_EQ(curve->innerGlowColour.transparency.Alpha(), version >= 4 ? 127 : 255);
-    if (version == 4) EXPECT_EQ(Saved(*curve), Curve(4, fractal).Str());
+    if (version == 4) {
+      EXPECT_EQ(Saved(*curve), Curve(4, fractal).Str());
+    }
   }
 }
 

@@ -116,9 +116,10 @@ class GeneratorPixels : public gfx::testing::GlDeviceTest {
         Frame(0.0f);
         const uint32_t expected = Composed(mode, light, transparency == 0 ? 255 : 127);
         EXPECT_TRUE(Near(Pixel(lit, kHeight / 2), expected, 3)) << std::hex << Pixel(lit, kHeight / 2) << " for " << expected;
-        if (bare >= 0)
+        if (bare >= 0) {
           EXPECT_TRUE(Near(Pixel(bare, kHeight / 2), kPictureColour, 2))
               << std::hex << Pixel(bare, kHeight / 2) << " for the picture";
+        }
       }
     }
   }

@@ -213,7 +213,9 @@ TEST_F(TextDrawTest, PictureTextsDrawTheirFirstFrameThroughTheProgramsMadeAhead)
   for (size_t i = 0; i < 9; ++i) {
     SCOPED_TRACE(i);
     ASSERT_TRUE(draws[i].state.shader && draws[i + 9].state.shader);
-    if (i < 6) EXPECT_TRUE(sources.count(draws[i].state.shader->FragmentMain())) << "made ahead";
+    if (i < 6) {
+      EXPECT_TRUE(sources.count(draws[i].state.shader->FragmentMain())) << "made ahead";
+    }
     EXPECT_EQ(draws[i].state.shader->FragmentMain(), draws[i + 9].state.shader->FragmentMain())
         << "the first frame draws as the second";
   }
