@@ -35,7 +35,8 @@ struct RehearsedSlide {
   int rehearsals;
 };
 constexpr RehearsedSlide kRehearsedSlides[] = {{"3D text", 2},      {"Animated font", 1}, {"Text constructors", 3},
-                                               {"Move to bend", 5}, {"Colour", 1},        {"Water", 1}};
+                                               {"Move to bend", 5}, {"Colour", 1},        {"Water", 1},
+                                               {"Shapes", 1},       {"Fire", 1}};
 // Frames of the slide before, enough to prepare the slide whole.
 constexpr int kFramesBefore = 40;
 constexpr double kFrameStep = 1.0 / 60.0;
