@@ -36,7 +36,8 @@ struct RehearsedSlide {
 };
 constexpr RehearsedSlide kRehearsedSlides[] = {{"3D text", 2},      {"Animated font", 1}, {"Text constructors", 3},
                                                {"Move to bend", 5}, {"Colour", 1},        {"Water", 1},
-                                               {"Shapes", 1},       {"Fire", 1}};
+                                               {"Light", 1},        {"Shapes", 1},        {"Fire", 1},
+                                               {"Reef", 1}};
 // Frames of the slide before, enough to prepare the slide whole.
 constexpr int kFramesBefore = 40;
 constexpr double kFrameStep = 1.0 / 60.0;
@@ -69,36 +70,48 @@ class SlideRehearsal : public testing_support::OffscreenWindowTest {
     ASSERT_TRUE(window_);
   }
 
-  // The demo started on `app` and playing the slide before `name`; the
-  // index of `name`, or the number of slides.
-  uint32_t PlayUpTo(PlayerApp& app, std::string_view name) {
+  // The demo started on `app`, past its first frame.
+  bool Start(PlayerApp& app) {
     SRand(1);
-    if (!app.Start(window_.get(), nullptr)) return 0;
-    auto& show = dynamic_cast<TQ_SlideShow_Light&>(*app.Root());
+    if (!app.Start(window_.get(), nullptr)) return false;
     app.GetFramework().RunFrames(1, kFrameStep);
+    return true;
+  }
+
+  // `show` playing the slide before `name`; the index of `name`, or the
+  // number of slides.
+  static uint32_t PlayBefore(TQ_SlideShow_Light& show, std::string_view name) {
     const uint32_t index = IndexOfSlide(show, name);
     if (index == 0 || index >= show.slides.size()) return uint32_t(show.slides.size());
     show.GoToSlide(index - 1);
     return index;
   }
 
-  // The frames of the slide before `name`, which prepare it, then those of
-  // `name` entered after them, a quarter of a second apart, so that the fade
-  // over them stands at 3/4, 1/2 and 1/4 (the last three).
-  std::vector<std::vector<uint32_t>> FramesOf(std::string_view name, const Framework::DeviceFactory& maker) {
+  // One player on a device `maker` makes plays, for each slide of the table
+  // in turn, the frames of the slide before it, which prepare it, then those
+  // of the slide entered after them, a quarter of a second apart, so that
+  // the fade over them stands at 3/4, 1/2 and 1/4 (the last three); each
+  // frame goes to `frame` with the slide's place in the table.
+  using FrameSink = std::function<void(size_t slide, size_t frame, const std::vector<uint32_t>& pixels)>;
+  void PlayTable(const Framework::DeviceFactory& maker, const FrameSink& frame) {
     PlayerApp app(maker);
-    const uint32_t index = PlayUpTo(app, name);
+    ASSERT_TRUE(Start(app));
     auto& show = dynamic_cast<TQ_SlideShow_Light&>(*app.Root());
-    EXPECT_LT(index, show.slides.size());
     gfx::Device& device = *app.GetFramework().GetDevice();
-    std::vector<std::vector<uint32_t>> frames(kFramesBefore + 3);
-    for (size_t f = 0; f < frames.size(); ++f) {
-      if (f == kFramesBefore) show.GoToSlide(index);
-      app.GetFramework().ContinueFrames(1, f < kFramesBefore ? kFrameStep : 0.25);
-      EXPECT_TRUE(device.ReadPixels(*device.GetBackBuffer(), &frames[f]));
+    for (size_t s = 0; s < std::size(kRehearsedSlides); ++s) {
+      SCOPED_TRACE(kRehearsedSlides[s].name);
+      const uint32_t index = PlayBefore(show, kRehearsedSlides[s].name);
+      ASSERT_LT(index, show.slides.size());
+      std::vector<uint32_t> pixels;
+      for (size_t f = 0; f < kFramesPerSlide; ++f) {
+        if (f == size_t(kFramesBefore)) show.GoToSlide(index);
+        app.GetFramework().ContinueFrames(1, f < size_t(kFramesBefore) ? kFrameStep : 0.25);
+        ASSERT_TRUE(device.ReadPixels(*device.GetBackBuffer(), &pixels));
+        frame(s, f, pixels);
+      }
     }
-    return frames;
   }
+  static constexpr size_t kFramesPerSlide = size_t(kFramesBefore) + 3;
 };
 
 // Prepared while the slide before plays, the first frame of such a slide
@@ -106,13 +119,15 @@ class SlideRehearsal : public testing_support::OffscreenWindowTest {
 TEST_F(SlideRehearsal, TheFirstFrameOfARehearsedSlideMakesNoProgram) {
   size_t madeUnrehearsed = 0;
   for (const bool rehearsed : {true, false}) {
+    SCOPED_TRACE(rehearsed ? "rehearsed" : "unrehearsed");
+    PlayerApp app(rehearsed ? MakeGlDevice : test::MakeUnrehearsedDevice);
+    ASSERT_TRUE(Start(app));
+    auto* gl = dynamic_cast<gfx::GlDevice*>(app.GetFramework().GetDevice());
+    if (!gl) GTEST_SKIP() << "no OpenGL device can be made here";
+    auto& show = dynamic_cast<TQ_SlideShow_Light&>(*app.Root());
     for (const RehearsedSlide& slide : kRehearsedSlides) {
-      SCOPED_TRACE(std::string(slide.name) + (rehearsed ? " rehearsed" : " unrehearsed"));
-      PlayerApp app(rehearsed ? MakeGlDevice : test::MakeUnrehearsedDevice);
-      const uint32_t index = PlayUpTo(app, slide.name);
-      auto* gl = dynamic_cast<gfx::GlDevice*>(app.GetFramework().GetDevice());
-      if (!gl) GTEST_SKIP() << "no OpenGL device can be made here";
-      auto& show = dynamic_cast<TQ_SlideShow_Light&>(*app.Root());
+      SCOPED_TRACE(slide.name);
+      const uint32_t index = PlayBefore(show, slide.name);
       ASSERT_LT(index, show.slides.size());
       app.GetFramework().ContinueFrames(kFramesBefore, kFrameStep);
       ASSERT_TRUE(show.slides[index]->PrepareAhead(std::chrono::steady_clock::now()));
@@ -162,22 +177,19 @@ TEST_F(SlideRehearsal, ARehearsalRecordsNothing) {
 // 3/4, 1/2 and 1/4, are those of a device that rehearses nothing, pixel for
 // pixel, and show more than the fade's colour.
 TEST_F(SlideRehearsal, TheFramesAfterARehearsalAreTheFramesWithout) {
-  for (const RehearsedSlide& slide : kRehearsedSlides) {
-    SCOPED_TRACE(slide.name);
-    const auto rehearsed = FramesOf(slide.name, MakeGlDevice);
-    if (HasFailure()) return;
-    const auto unrehearsed = FramesOf(slide.name, test::MakeUnrehearsedDevice);
-    ASSERT_EQ(rehearsed.size(), unrehearsed.size());
-    for (size_t f = 0; f < rehearsed.size(); ++f) {
-      SCOPED_TRACE(f);
-      ASSERT_EQ(rehearsed[f].size(), 320u * 180u);
-      EXPECT_TRUE(rehearsed[f] == unrehearsed[f]);
-      if (f < kFramesBefore) continue;  // the slide before is still fading in
-      const std::vector<uint32_t>& pixels = rehearsed[f];
-      EXPECT_GT(std::count_if(pixels.begin(), pixels.end(), [&](uint32_t p) { return p != pixels.front(); }),
-                320 * 180 / 4);
-    }
-  }
+  std::vector<std::vector<std::vector<uint32_t>>> unrehearsed(std::size(kRehearsedSlides));
+  PlayTable(test::MakeUnrehearsedDevice,
+            [&](size_t slide, size_t, const std::vector<uint32_t>& pixels) { unrehearsed[slide].push_back(pixels); });
+  if (HasFailure()) return;
+  PlayTable(MakeGlDevice, [&](size_t slide, size_t f, const std::vector<uint32_t>& pixels) {
+    SCOPED_TRACE(f);
+    ASSERT_EQ(pixels.size(), 320u * 180u);
+    ASSERT_LT(f, unrehearsed[slide].size());
+    EXPECT_TRUE(pixels == unrehearsed[slide][f]);
+    if (f < size_t(kFramesBefore)) return;  // the slide before is still fading in
+    EXPECT_GT(std::count_if(pixels.begin(), pixels.end(), [&](uint32_t p) { return p != pixels.front(); }),
+              320 * 180 / 4);
+  });
 }
 
 }  // namespace
