@@ -14,6 +14,7 @@
 
 #include "core/random.h"
 #include "core/zor_string.h"
+#include "fx/renderers/glass_ball_view.h"
 #include "platform/device/device.h"
 #include "platform/device/gl/gl_device.h"
 #include "platform/device/recording/software_recording_device.h"
@@ -29,7 +30,8 @@ namespace {
 
 // The demo's slides whose every object can be rehearsed, with how many
 // rehearsals preparing each asks: one per object drawn straight into the
-// back buffer, one for a whole frame drawn through off-screen passes.
+// back buffer, one for a whole frame drawn through off-screen passes (the
+// glass balls' frames, which hold no object, through their renderer's).
 struct RehearsedSlide {
   const char* name;
   int rehearsals;
@@ -37,7 +39,7 @@ struct RehearsedSlide {
 constexpr RehearsedSlide kRehearsedSlides[] = {{"3D text", 2},      {"Animated font", 1}, {"Text constructors", 3},
                                                {"Move to bend", 5}, {"Colour", 1},        {"Water", 1},
                                                {"Light", 1},        {"Shapes", 1},        {"Fire", 1},
-                                               {"Reef", 1}};
+                                               {"Reef", 1},         {"Glass ball", 1},    {"Rolling ball", 1}};
 // Frames of the slide before, enough to prepare the slide whole.
 constexpr int kFramesBefore = 40;
 constexpr double kFrameStep = 1.0 / 60.0;
@@ -94,6 +96,8 @@ class SlideRehearsal : public testing_support::OffscreenWindowTest {
   // frame goes to `frame` with the slide's place in the table.
   using FrameSink = std::function<void(size_t slide, size_t frame, const std::vector<uint32_t>& pixels)>;
   void PlayTable(const Framework::DeviceFactory& maker, const FrameSink& frame) {
+    // The glass balls turn by one spin the process keeps: each player starts it afresh.
+    SharedGlassBallSpin() = {};
     PlayerApp app(maker);
     ASSERT_TRUE(Start(app));
     auto& show = dynamic_cast<TQ_SlideShow_Light&>(*app.Root());
