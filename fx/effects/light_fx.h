@@ -24,6 +24,7 @@ class TQ_LightFX final : public FxKind<TQ_LightFX, TQ_FX_Constructor> {
   void Load(TQ_IOF_Archive& archive, uint32_t version);
   // "multiplier" = intensity x pulse x visibility.
   void Render(TQ_2D_Light& renderer) override;
+  bool CanRehearse() const override { return true; }
   bool RedrawsWholeFrame() const override { return MainFxRedrawsWholeFrame(); }
 
   // The pulse 0..1 at the effect's time.

@@ -30,6 +30,7 @@ class TQ_LightFX_II : public FxKind<TQ_LightFX_II, TQ_FX_Constructor> {
   void CreateDeviceObjects(const TextureRef& mask) override;
   // "BlendColor", "Mask", "Background", the blend's technique, the screen quad.
   void Render(TQ_2D_Light& renderer) override;
+  bool CanRehearse() const override { return true; }
   bool UsesFullScreenTechnique() const override { return true; }
   bool WantsOwnPass() const override { return passChoice.value == 0; }
   bool ReadsComposedBackground() const override { return passChoice.value == 1; }

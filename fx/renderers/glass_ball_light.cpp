@@ -170,8 +170,11 @@ void TQ_GlassBallLight::CreateDeviceObjects() {
   MapPicture(viewQuad);
 }
 
-void TQ_GlassBallLight::OnResetDevice() {
-  TQ_2D_Light::OnResetDevice();
+// Set with the slide's draw states, so that a rehearsal of the frame
+// (TQ_SlideContainer::RehearseFrame) draws in the states the slide's
+// activation sets.
+void TQ_GlassBallLight::SetDrawStates() {
+  TQ_2D_Light::SetDrawStates();
   gfx::Device* d = this->Device();
   if (!d) return;
   d->SetSamplerState(1, gfx::D3DSAMP_ADDRESSU, gfx::D3DTADDRESS_WRAP);

@@ -39,7 +39,8 @@ class TQ_GlassBallLight : public TQ_2D_Light {
   void PushView(int32_t width, int32_t height, FitMode mode) override;
   void PopView() override;
   void CreateDeviceObjects() override;
-  void OnResetDevice() override;
+  // The ball pass's samplers, bump matrix and second stage with the slide's states.
+  void SetDrawStates() override;
   void OnLostDevice() override;
   // The ball pass: the composed slide finished and shown in the ball.
   void DrawBorders() override;
@@ -50,6 +51,10 @@ class TQ_GlassBallLight : public TQ_2D_Light {
   void SetFitMode(FitMode mode) override;
   bool CollectBoundRects(std::vector<RectF>& rects) override;
   bool NeedsPass() override { return disabled.value == 0; }
+  // The ball pass draws from what the camera's update left (the mapping, the
+  // spin) and moves nothing on: its transforms are worked out afresh, and
+  // the scrolled copies take the frame's target before they are drawn.
+  bool CanRehearse() const override { return true; }
 
   // The transforms the ball pass sets for the ball itself or the layers over it.
   BallCamera BallProjection(bool ballItself) const;

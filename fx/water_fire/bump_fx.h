@@ -37,6 +37,7 @@ class TQ_BumpFX final : public FxKind<TQ_BumpFX, TQ_FX_Constructor> {
   // "Animator", "Bumpmap1" (none for an empty set, which leaves the picture
   // as it is); "Main" on the grid in mode 0, else "MainFX" on the screen quad.
   void Render(TQ_2D_Light& renderer) override;
+  bool CanRehearse() const override { return true; }
 
   // 0: the relief's strength follows k; 1: the relief fades in and out by k.
   MediaParamT<int32_t> animationMode{1};

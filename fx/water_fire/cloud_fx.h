@@ -58,6 +58,7 @@ class TQ_CloudFX final : public FxKind<TQ_CloudFX, TQ_DirectionBased> {
   // the colours, "Velocity", "mask_tex_shift", the scroll, DrawMainOrFX
   // (over the composed picture in a pass).
   void Render(TQ_2D_Light& renderer) override;
+  bool CanRehearse() const override { return true; }
 
   SmartCOLORREF firstColour{0};
   SmartCOLORREF secondColour{0};

@@ -52,6 +52,7 @@ class TQ_FireFX : public FxKind<TQ_FireFX, TQ_FX_Constructor> {
   // and "Density" by visibility, then "Main" on the grid in every mode (over
   // the composed picture in a pass).
   void Render(TQ_2D_Light& renderer) override;
+  bool CanRehearse() const override { return true; }
 
   SmartCOLORREF firstColour{0x0000FFFF};
   SmartCOLORREF secondColour{0x000000FF};

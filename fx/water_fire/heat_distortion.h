@@ -30,6 +30,7 @@ class TQ_HeatDistortion final : public FxKind<TQ_HeatDistortion, TQ_FX_Construct
   // SetCommonParams, "stenght", "Offset" = (T, -T) of the shimmer clock,
   // "bump_scale", "Bumpmap", DrawMainOrFX.
   void Render(TQ_2D_Light& renderer) override;
+  bool CanRehearse() const override { return true; }
   bool RedrawsWholeFrame() const override { return MainFxRedrawsWholeFrame(); }
 
   MediaSpeedParam shimmer;

@@ -30,6 +30,7 @@ class TQ_OstrelLinear final : public FxKind<TQ_OstrelLinear, TQ_DirectionBased> 
   void CreateDeviceObjects(const TextureRef& mask) override;
   // SetCommonParams, "Direction" = direction x amount, "Shift", DrawMainOrFX.
   void Render(TQ_2D_Light& renderer) override;
+  bool CanRehearse() const override { return true; }
   bool RedrawsWholeFrame() const override { return MainFxRedrawsWholeFrame(); }
   bool FollowsOriginOffset() const override { return true; }
 
@@ -54,6 +55,7 @@ class TQ_OstrelRadial final : public FxKind<TQ_OstrelRadial, TQ_CentralBased> {
   // "Center", "Amplitude" = (0, amplitude), or (amplitude, 0) with the axis
   // flag, "Shift", DrawMainOrFX.
   void Render(TQ_2D_Light& renderer) override;
+  bool CanRehearse() const override { return true; }
   bool RedrawsWholeFrame() const override { return MainFxRedrawsWholeFrame(); }
   bool FollowsOriginOffset() const override { return true; }
 
@@ -81,6 +83,7 @@ class TQ_OstrelVortical final : public FxKind<TQ_OstrelVortical, TQ_CentralBased
   // ellipse turned and turned back), "ElipsDeform", "Amplitude" (negated
   // when the reverse flag is exactly 1), "Shift", DrawMainOrFX.
   void Render(TQ_2D_Light& renderer) override;
+  bool CanRehearse() const override { return true; }
   bool RedrawsWholeFrame() const override { return MainFxRedrawsWholeFrame(); }
 
   UINTSclaleTo<float> ellipseDeformation{0, 0.001f};

@@ -30,6 +30,7 @@ class TQ_PerspectiveFX final : public FxKind<TQ_PerspectiveFX, TQ_LineBased> {
   // The line's parameters, "amplitude" and "p_amplitude" from the sway
   // angle, then DrawMainOrFX.
   void Render(TQ_2D_Light& renderer) override;
+  bool CanRehearse() const override { return true; }
   bool FollowsOriginOffset() const override { return true; }
 
   UINTSclaleTo<float> maximum{0, 0.002f};
@@ -61,6 +62,7 @@ class TQ_StretchFX final : public FxKind<TQ_StretchFX, TQ_LineBased> {
   void Update(float time) override;
   // The line's parameters, "amplitude" = stretch, then DrawMainOrFX.
   void Render(TQ_2D_Light& renderer) override;
+  bool CanRehearse() const override { return true; }
   bool FollowsOriginOffset() const override { return true; }
 
   // 0 -minimum, 1 (and others below 2) +maximum, else a swing of that wave.

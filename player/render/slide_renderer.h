@@ -109,6 +109,10 @@ class TQ_2D_Light : public TQ_IOF_Item {
   // whose own draws meet draw states no other slide meets rehearses them
   // here too (Device::Rehearse).
   virtual void PrepareAhead();
+  // Whether the frame of a slide that holds no object, this renderer's draws
+  // alone, moves nothing on that a later frame reads (SlideDrawItem::
+  // CanRehearse): the slide then rehearses that frame whole.
+  virtual bool CanRehearse() const { return false; }
   // A slide left behind no longer draws: its off-screen targets go to
   // `other` when that holds none, so that the slide to come does not make
   // its own; else they are let go.

@@ -102,7 +102,9 @@ bool TQ_SlideContainer::PrepareAhead(std::chrono::steady_clock::time_point deadl
   for (const auto& object : firstRender)
     if (object && !object->ExpandIntoDrawList(items)) items.push_back(object.Get());
   const size_t programs = 1 + effects_.size();
-  const size_t done = programs + items.size();
+  // A slide of its renderer alone takes one step after the programs: its frame's rehearsal.
+  const bool alone = items.empty() && renderer && renderer->CanRehearse();
+  const size_t done = programs + (alone ? 1 : items.size());
   if (ahead_ == 0 && renderer) renderer->PrepareAhead();
   ahead_ = std::max<size_t>(ahead_, 1);
   TQ_2D_Light* const outer = PreparingRenderer();
@@ -111,8 +113,12 @@ bool TQ_SlideContainer::PrepareAhead(std::chrono::steady_clock::time_point deadl
     while (ahead_ < programs && !effects_[ahead_ - 1]->PrepareProgram()) ++ahead_;
     if (ahead_ >= programs && ahead_ < done) {
       const size_t i = ahead_++ - programs;
-      items[i]->PrepareAhead();
-      if (items[i]->CanRehearse()) RehearseDraw(items, i, frameEnd);
+      if (alone) {
+        RehearseFrame(frameEnd);
+      } else {
+        items[i]->PrepareAhead();
+        if (items[i]->CanRehearse()) RehearseDraw(items, i, frameEnd);
+      }
     }
   } while (ahead_ < done && std::chrono::steady_clock::now() < deadline);
   SetPreparingRenderer(outer);
@@ -144,6 +150,8 @@ void TQ_SlideContainer::RehearseDraw(const std::vector<SlideDrawItem*>& items, s
 }
 
 void TQ_SlideContainer::RehearseFrame(const FrameEnd& frameEnd) {
+  gfx::Device* device = CurrentDeviceRecord().device;
+  if (!device || !renderer) return;
   TQ_2D_Light& slide = *renderer;
   // The walk moves the renderer's targets, views and pass state on, and maps
   // the views into the render context: the show's one context maps the slide
@@ -158,7 +166,7 @@ void TQ_SlideContainer::RehearseFrame(const FrameEnd& frameEnd) {
   const auto viewStack = slide.viewStack;
   {
     const OffStageRenderContext offStage;
-    Rehearse(*CurrentDeviceRecord().device, [&] {
+    Rehearse(*device, [&] {
       slide.SetDrawStates();
       Render(firstRender);
       if (frameEnd) frameEnd(slide);

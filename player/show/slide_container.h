@@ -47,7 +47,8 @@ class TQ_SlideContainer : public TQ_IOF_Item {
   // device's rehearsal as the slide's first frame draws it, so that the
   // device builds what that draw needs; the last object the frame draws is
   // followed by `frameEnd`, what the show draws over every slide, and by the
-  // next frame's picture.
+  // next frame's picture. A slide that holds no object rehearses its frame
+  // whole when its renderer can be rehearsed (TQ_2D_Light::CanRehearse).
   using FrameEnd = std::function<void(TQ_2D_Light&)>;
   bool PrepareAhead(std::chrono::steady_clock::time_point deadline, const FrameEnd& frameEnd = {});
   // Left behind for another slide, this one hands its renderer's off-screen

@@ -526,12 +526,12 @@ void AheadDemoTest::ExpectFirstFramesFindTheirProgramsMadeAhead(std::initializer
 // through was made before the slide began.
 TEST_F(AheadDemoTest, DemoSlidesFindTheProgramsOfTheirFirstFrameMadeAhead) {
   ExpectFirstFramesFindTheirProgramsMadeAhead(
-      {"Light", "Colour", "Fountain", "Wandering sprites", "Fire", "Discharge", "Water"});
+      {"Light", "Colour", "Fountain", "Wandering sprites", "Fire", "Discharge", "Water", "Shapes"});
 }
 
 // The same with the module's pictures found, as the player plays them.
 TEST_F(AheadModuleDemoTest, DemoSlidesFindTheProgramsOfTheirFirstFrameMadeAhead) {
-  ExpectFirstFramesFindTheirProgramsMadeAhead({"Fire", "Discharge", "Water"});
+  ExpectFirstFramesFindTheirProgramsMadeAhead({"Fire", "Discharge", "Water", "Shapes"});
 }
 
 // Painted generators whose draws move nothing on rehearse them when made
@@ -575,7 +575,7 @@ TEST_F(AheadDemoTest, PaintedGeneratorsFindTheRowsOfTheirFirstFrameMadeAhead) {
 // pixel (and a picture, not a cleared target).
 TEST_F(PlayerAppTest, DemoSlidesDrawTheSameFirstFrameWhetherMadeAheadOrNot) {
   // The lake rehearses its renderer's draws while made ahead.
-  for (const char* name : {"Discharge", "Fountain", "Fireflies", "Light", "Colour", "Fire", "Hearth", "Water", "Lake"}) {
+  for (const char* name : {"Discharge", "Fountain", "Fireflies", "Light", "Colour", "Fire", "Hearth", "Water", "Shapes", "Lake"}) {
     SCOPED_TRACE(name);
     const std::vector<uint32_t> ahead = FirstFrameOf(name, true).pixels, late = FirstFrameOf(name, false).pixels;
     ASSERT_EQ(ahead.size(), 320u * 180u);

@@ -15,6 +15,7 @@
 
 #include "core/random.h"
 #include "core/zor_string.h"
+#include "fx/renderers/glass_ball_view.h"
 #include "platform/device/device.h"
 #include "platform/device/gl/gl_device.h"
 #include "platform/device/recording/software_recording_device.h"
@@ -31,13 +32,16 @@ namespace {
 
 // The demo's slides whose every object can be rehearsed, with how many
 // rehearsals preparing each asks: one per object drawn straight into the
-// back buffer, one for a whole frame drawn through off-screen passes.
+// back buffer, one for a whole frame drawn through off-screen passes (the
+// glass balls' frames, which hold no object, through their renderer's).
 struct RehearsedSlide {
   const char* name;
   int rehearsals;
 };
 constexpr RehearsedSlide kRehearsedSlides[] = {{"3D text", 2},      {"Animated font", 1}, {"Text constructors", 3},
                                                {"Move to bend", 5}, {"Colour", 1},        {"Water", 1},
+                                               {"Light", 1},        {"Shapes", 1},        {"Fire", 1},
+                                               {"Reef", 1},         {"Glass ball", 1},    {"Rolling ball", 1},
                                                {"Butterflies", 1}};
 // Frames of the slide before, enough to prepare the slide whole.
 constexpr int kFramesBefore = 40;
@@ -78,16 +82,15 @@ class SlideRehearsal : public testing_support::OffscreenWindowTest {
     OffscreenWindowTest::TearDown();
   }
 
-  // The demo started on `app` (one player plays every slide of the table in
-  // turn), or null.
-  TQ_SlideShow_Light* Start(PlayerApp& app) {
+  // The demo started on `app`, past its first frame.
+  bool Start(PlayerApp& app) {
     SRand(1);
-    if (!app.Start(window_.get(), nullptr)) return nullptr;
+    if (!app.Start(window_.get(), nullptr)) return false;
     app.GetFramework().RunFrames(1, kFrameStep);
-    return dynamic_cast<TQ_SlideShow_Light*>(app.Root());
+    return true;
   }
 
-  // The show playing the slide before `name`; the index of `name`, or the
+  // `show` playing the slide before `name`; the index of `name`, or the
   // number of slides.
   static uint32_t PlayBefore(TQ_SlideShow_Light& show, std::string_view name) {
     const uint32_t index = IndexOfSlide(show, name);
@@ -96,30 +99,33 @@ class SlideRehearsal : public testing_support::OffscreenWindowTest {
     return index;
   }
 
-  // Per slide of the table, played in turn on one player: the frames of the
-  // slide before it, which prepare it, then those of the slide entered after
-  // them, a quarter of a second apart, so that the fade over them stands at
-  // 3/4, 1/2 and 1/4 (the last three).
-  std::vector<std::vector<std::vector<uint32_t>>> FramesOfTable(const Framework::DeviceFactory& maker) {
+  // One player on a device `maker` makes plays, for each slide of the table
+  // in turn, the frames of the slide before it, which prepare it, then those
+  // of the slide entered after them, a quarter of a second apart, so that
+  // the fade over them stands at 3/4, 1/2 and 1/4 (the last three); each
+  // frame goes to `frame` with the slide's place in the table.
+  using FrameSink = std::function<void(size_t slide, size_t frame, const std::vector<uint32_t>& pixels)>;
+  void PlayTable(const Framework::DeviceFactory& maker, const FrameSink& frame) {
+    // The glass balls turn by one spin the process keeps: each player starts it afresh.
+    SharedGlassBallSpin() = {};
     PlayerApp app(maker);
-    std::vector<std::vector<std::vector<uint32_t>>> slides;
-    TQ_SlideShow_Light* show = Start(app);
-    EXPECT_NE(show, nullptr);
-    if (!show) return slides;
+    ASSERT_TRUE(Start(app));
+    auto& show = dynamic_cast<TQ_SlideShow_Light&>(*app.Root());
     gfx::Device& device = *app.GetFramework().GetDevice();
-    for (const RehearsedSlide& slide : kRehearsedSlides) {
-      const uint32_t index = PlayBefore(*show, slide.name);
-      EXPECT_LT(index, show->slides.size()) << slide.name;
-      if (index >= show->slides.size()) return slides;
-      std::vector<std::vector<uint32_t>>& frames = slides.emplace_back(kFramesBefore + 3);
-      for (size_t f = 0; f < frames.size(); ++f) {
-        if (f == kFramesBefore) show->GoToSlide(index);
-        app.GetFramework().ContinueFrames(1, f < kFramesBefore ? kFrameStep : 0.25);
-        EXPECT_TRUE(device.ReadPixels(*device.GetBackBuffer(), &frames[f]));
+    for (size_t s = 0; s < std::size(kRehearsedSlides); ++s) {
+      SCOPED_TRACE(kRehearsedSlides[s].name);
+      const uint32_t index = PlayBefore(show, kRehearsedSlides[s].name);
+      ASSERT_LT(index, show.slides.size());
+      std::vector<uint32_t> pixels;
+      for (size_t f = 0; f < kFramesPerSlide; ++f) {
+        if (f == size_t(kFramesBefore)) show.GoToSlide(index);
+        app.GetFramework().ContinueFrames(1, f < size_t(kFramesBefore) ? kFrameStep : 0.25);
+        ASSERT_TRUE(device.ReadPixels(*device.GetBackBuffer(), &pixels));
+        frame(s, f, pixels);
       }
     }
-    return slides;
   }
+  static constexpr size_t kFramesPerSlide = size_t(kFramesBefore) + 3;
 };
 
 // Prepared while the slide before plays, the first frame of such a slide
@@ -127,20 +133,19 @@ class SlideRehearsal : public testing_support::OffscreenWindowTest {
 TEST_F(SlideRehearsal, TheFirstFrameOfARehearsedSlideMakesNoProgram) {
   size_t madeUnrehearsed = 0;
   for (const bool rehearsed : {true, false}) {
+    SCOPED_TRACE(rehearsed ? "rehearsed" : "unrehearsed");
+    PlayerApp app(rehearsed ? MakeGlDevice : test::MakeUnrehearsedDevice);
+    ASSERT_TRUE(Start(app));
+    auto* gl = dynamic_cast<gfx::GlDevice*>(app.GetFramework().GetDevice());
+    if (!gl) GTEST_SKIP() << "no OpenGL device can be made here";
+    auto& show = dynamic_cast<TQ_SlideShow_Light&>(*app.Root());
     for (const RehearsedSlide& slide : kRehearsedSlides) {
-      SCOPED_TRACE(std::string(slide.name) + (rehearsed ? " rehearsed" : " unrehearsed"));
-      // A player of its own: programs an earlier slide made would hide those
-      // this slide's first frame makes.
-      PlayerApp app(rehearsed ? MakeGlDevice : test::MakeUnrehearsedDevice);
-      TQ_SlideShow_Light* show = Start(app);
-      auto* gl = dynamic_cast<gfx::GlDevice*>(app.GetFramework().GetDevice());
-      if (!gl) GTEST_SKIP() << "no OpenGL device can be made here";
-      ASSERT_NE(show, nullptr);
-      const uint32_t index = PlayBefore(*show, slide.name);
-      ASSERT_LT(index, show->slides.size());
+      SCOPED_TRACE(slide.name);
+      const uint32_t index = PlayBefore(show, slide.name);
+      ASSERT_LT(index, show.slides.size());
       app.GetFramework().ContinueFrames(kFramesBefore, kFrameStep);
-      ASSERT_TRUE(show->slides[index]->PrepareAhead(std::chrono::steady_clock::now()));
-      show->GoToSlide(index);
+      ASSERT_TRUE(show.slides[index]->PrepareAhead(std::chrono::steady_clock::now()));
+      show.GoToSlide(index);
       const size_t before = gl->ProgramCount();
       app.GetFramework().ContinueFrames(1, kFrameStep);
       if (rehearsed)
@@ -187,24 +192,19 @@ TEST_F(SlideRehearsal, ARehearsalRecordsNothing) {
 // are those of a device that rehearses nothing, pixel for pixel, and show
 // more than the fade's colour.
 TEST_F(SlideRehearsal, TheFramesAfterARehearsalAreTheFramesWithout) {
-  const auto rehearsed = FramesOfTable(MakeGlDevice);
+  std::vector<std::vector<std::vector<uint32_t>>> unrehearsed(std::size(kRehearsedSlides));
+  PlayTable(test::MakeUnrehearsedDevice,
+            [&](size_t slide, size_t, const std::vector<uint32_t>& pixels) { unrehearsed[slide].push_back(pixels); });
   if (HasFailure()) return;
-  const auto unrehearsed = FramesOfTable(test::MakeUnrehearsedDevice);
-  ASSERT_EQ(rehearsed.size(), std::size(kRehearsedSlides));
-  ASSERT_EQ(unrehearsed.size(), rehearsed.size());
-  for (size_t s = 0; s < rehearsed.size(); ++s) {
-    SCOPED_TRACE(kRehearsedSlides[s].name);
-    ASSERT_EQ(rehearsed[s].size(), unrehearsed[s].size());
-    for (size_t f = 0; f < rehearsed[s].size(); ++f) {
-      SCOPED_TRACE(f);
-      ASSERT_EQ(rehearsed[s][f].size(), 320u * 180u);
-      EXPECT_TRUE(rehearsed[s][f] == unrehearsed[s][f]);
-      if (f < kFramesBefore) continue;  // the slide before is still fading in
-      const std::vector<uint32_t>& pixels = rehearsed[s][f];
-      EXPECT_GT(std::count_if(pixels.begin(), pixels.end(), [&](uint32_t p) { return p != pixels.front(); }),
-                320 * 180 / 4);
-    }
-  }
+  PlayTable(MakeGlDevice, [&](size_t slide, size_t f, const std::vector<uint32_t>& pixels) {
+    SCOPED_TRACE(f);
+    ASSERT_EQ(pixels.size(), 320u * 180u);
+    ASSERT_LT(f, unrehearsed[slide].size());
+    EXPECT_TRUE(pixels == unrehearsed[slide][f]);
+    if (f < size_t(kFramesBefore)) return;  // the slide before is still fading in
+    EXPECT_GT(std::count_if(pixels.begin(), pixels.end(), [&](uint32_t p) { return p != pixels.front(); }),
+              320 * 180 / 4);
+  });
 }
 
 }  // namespace
