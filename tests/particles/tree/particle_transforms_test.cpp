@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -397,6 +398,40 @@ TEST(ParticleTransforms, MotionsAroundACentre) {
   turn.Apply(0, onCentre);
   EXPECT_NE(RandState(), 3u) << "a particle on the centre draws its way out";
   EXPECT_NEAR(Vec3Length(onCentre.velocity), 2, kTransformTol);
+}
+
+// A stored direction is 0 or 1 (1 reverses); any other number a file holds
+// scales the motion by 1 - 2 * direction, worked out without overflow.
+TEST(ParticleTransforms, ADirectionBeyondItsTwoValuesScalesWithoutOverflow) {
+  for (const auto& [direction, factor] : {std::pair{std::numeric_limits<int32_t>::max(), -4294967293.0},
+                                          {std::numeric_limits<int32_t>::min(), 4294967297.0}}) {
+    SCOPED_TRACE(direction);
+    ZOR_SmartAngle base(0);
+    MediaParamT<int32_t> way{direction};
+    UINTSclaleTo<float> rate{0, 0.0069813174f};
+    rate.SetValue(100);  // 0.69813174 radians a second
+    PtclTr_Orientation turn(base, way, rate);
+    PtclSysParticle p(Vec3{});
+    turn.Apply(1, p);
+    EXPECT_FLOAT_EQ(turn.angle, float(factor * 0.69813174));
+
+    ZOR_JitterParam radialSpeed;
+    radialSpeed.SetValue(5);
+    PtclSysParticle r({0, 3, 0});
+    PtclTr_Radial radial({0, 0, 0}, radialSpeed, way, 1);
+    radial.Apply(1, r);
+    EXPECT_FLOAT_EQ(r.position.y, float(3 + 5 * factor));
+
+    SpiralLawParams spiral;
+    spiral.first.base.SetValue(90);
+    spiral.second.base.SetValue(2);
+    spiral.secondInt.value = direction;
+    MediaParamT<Vec3> offset{Vec3{1, 0, 0}};
+    PtclSysParticle s({5, 0, 0});
+    PtclTr_Spiral outward(spiral, TQ_SafePtr<ZOR_VGeom2D>::Null(), offset, 1, 1);
+    outward.Apply(0, s);
+    EXPECT_FLOAT_EQ(s.velocity.x, float(2 * factor));
+  }
 }
 
 TEST(ParticleTransforms, LoopMovesPerStepNotPerSecond) {
