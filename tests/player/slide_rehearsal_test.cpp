@@ -144,7 +144,9 @@ TEST_F(SlideRehearsal, TheFirstFrameOfARehearsedSlideMakesNoProgram) {
       const uint32_t index = PlayBefore(show, slide.name);
       ASSERT_LT(index, show.slides.size());
       app.GetFramework().ContinueFrames(kFramesBefore, kFrameStep);
-      ASSERT_TRUE(show.slides[index]->PrepareAhead(std::chrono::steady_clock::now()));
+      // The frames spend a few milliseconds each on it: on a slow machine
+      // (a sanitizer build) effects with many programs are not done yet.
+      ASSERT_TRUE(show.slides[index]->PrepareAhead(std::chrono::steady_clock::time_point::max()));
       show.GoToSlide(index);
       const size_t before = gl->ProgramCount();
       app.GetFramework().ContinueFrames(1, kFrameStep);
