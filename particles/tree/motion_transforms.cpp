@@ -59,7 +59,7 @@ bool PtclTr_Circular::Apply(float dt, PtclSysParticle& particle) {
 
 bool PtclTr_Radial::Apply(float dt, PtclSysParticle& particle) {
   Vec3& p = particle.position;
-  p += Vec3Normalize(p - centre) * (speed.At(r) * float(1 - 2 * int64_t(inward->value)) * dt);
+  p += Vec3Normalize(p - centre) * (speed.At(r) * ReversedBy(inward->value) * dt);
   return true;
 }
 
@@ -75,7 +75,7 @@ bool PtclTr_Spiral::Apply(float, PtclSysParticle& particle) {
     const float turn = RandUnit() * 360 * kRadians;
     u = {std::cos(turn), std::sin(turn), 0};
   }
-  const float w = JitterRef(group->second).At(r) * float(1 - 2 * int64_t(group->secondInt.value));
+  const float w = JitterRef(group->second).At(r) * ReversedBy(group->secondInt.value);
   const float tangential = rho * omega * kRadians;
   particle.velocity = {-u.y * tangential + u.x * w, u.x * tangential + u.y * w, u.z * w};
   return true;

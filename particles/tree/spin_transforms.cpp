@@ -26,7 +26,7 @@ bool PtclTr_StandardSpin::Apply(float dt, PtclSysParticle& particle) {
 
 bool PtclTr_Orientation::Apply(float dt, PtclSysParticle& particle) {
   const float rate = speed->result;
-  angle = rate != 0 ? angle + float(1 - 2 * int64_t(direction->value)) * dt * rate : 0.0f;
+  angle = rate != 0 ? angle + ReversedBy(direction->value) * dt * rate : 0.0f;
   particle.rotation = MatrixRotationZ(angle - base->radians);
   return true;
 }

@@ -53,6 +53,10 @@ struct JitterRef {
 // particle's own random sign.
 inline float DirectionSign(int32_t mode, float own) { return mode <= 0 ? 1.0f : mode == 1 ? -1.0f : own; }
 
+// The factor a stored direction scales a motion by: 1 for 0, -1 for 1, and
+// 1 - 2 * direction for any other number a file holds (taken in 64 bits).
+inline float ReversedBy(int32_t direction) { return float(1 - 2 * int64_t(direction)); }
+
 // A transform appended to a particle's list.
 template <class T, class... Args>
 T& AttachTransform(PtclSysParticle& particle, Args&&... args) {
