@@ -123,6 +123,10 @@ class Device {
   // A back end that makes nothing ahead (the recorder) does not run them, so
   // nothing of theirs is recorded.
   virtual void Rehearse(const std::function<void()>& draws) {}
+  // Whether the draws running now are a rehearsal's: an object whose real
+  // draw has nothing to show yet (no geometry before its first update) draws
+  // a stand-in of the same states then.
+  virtual bool Rehearsing() const { return false; }
 
   // ---- render targets ----
   std::shared_ptr<Surface> GetBackBuffer() const { return back_buffer_; }

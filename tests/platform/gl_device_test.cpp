@@ -609,7 +609,9 @@ TEST_F(GlPixelTest, ARehearsalMakesWhatItsDrawsNeedAndLeavesNoPixelNorState) {
   ASSERT_TRUE(device_->WritePixels(*target->GetSurfaceLevel(0), std::vector<uint32_t>(kSide * kSide, kTargetBefore)));
   // A half-transparent white quad over [0, 8) x [0, 8), textured with the
   // texel, over the back buffer; then the target cleared red and the quad over it.
+  bool rehearsing = false;
   const auto draw = [&] {
+    rehearsing = device_->Rehearsing();
     device_->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
     device_->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
     device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
@@ -626,6 +628,8 @@ TEST_F(GlPixelTest, ARehearsalMakesWhatItsDrawsNeedAndLeavesNoPixelNorState) {
 
   device_->Rehearse(draw);
 
+  EXPECT_TRUE(rehearsing);
+  EXPECT_FALSE(device_->Rehearsing());
   // Made: the draws' program and the picture.
   EXPECT_EQ(gl->ProgramCount(), programs + 1);
   const GpuObject* made = picture->gpu.get();

@@ -44,6 +44,7 @@ class GlDevice : public Device {
   // rasteriser still builds its code for each state; then copies the back
   // buffer to the window's buffer without showing it.
   void Rehearse(const std::function<void()>& draws) override;
+  bool Rehearsing() const override { return rehearsing_; }
 
   // Programs generated so far (one per distinct fixed-function state).
   size_t ProgramCount() const { return programs_.size(); }
