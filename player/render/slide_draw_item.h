@@ -1,6 +1,7 @@
 #pragma once
 // What the slide renderer asks of each render object it walks.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace zor {
@@ -35,6 +36,13 @@ class SlideDrawItem {
   // only where drawing moves nothing on that a later frame reads (no random
   // numbers drawn, no counters, times, flags, canvases or buffers changed).
   virtual bool CanRehearse() const { return false; }
+  // For an object that cannot be rehearsed, because its draws move it on or
+  // because it has nothing to draw before its first steps (particles): a
+  // twin made afresh from its stored form and played `seconds` into its
+  // slide, whose draws are rehearsed in its place, then dropped; null where
+  // the object has none. The twin may draw random numbers and set the
+  // parameters of shared effects: the caller puts both back.
+  virtual std::unique_ptr<SlideDrawItem> StandIn(float seconds) const { return nullptr; }
 };
 
 }  // namespace zor

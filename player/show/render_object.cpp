@@ -1,5 +1,12 @@
 #include "player/show/render_object.h"
 
+#include <exception>
+#include <string>
+
+#include "core/io/archive.h"
+#include "core/io/resource_buffer.h"
+#include "core/io/stream.h"
+
 #include "player/show/guid_map.h"
 #include "player/render/slide_renderer.h"
 
@@ -49,5 +56,42 @@ TQ_ABObj::TQ_ABObj(std::unique_ptr<TQ_ABObj_Constructor> constructor)
 }
 
 TQ_ABObj::~TQ_ABObj() { GuidMap::Instance().Leave(constructor_->guid); }
+
+namespace {
+
+// The constructor read back from what it stores.
+std::unique_ptr<TQ_ABObj_Constructor> StoredCopy(const TQ_ABObj_Constructor& constructor) {
+  TQ_IOF_Archive out{std::make_unique<TQ_IOF_W>()};
+  if (!constructor.Save(out)) return nullptr;
+  const std::string& bytes = static_cast<TQ_IOF_W&>(out.Stream()).Bytes();
+  ResourceBuffer source;
+  source.SetMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  TQ_IOF_Archive in{std::make_unique<TQ_IOF_R<ResourceBuffer>>(&source)};
+  try {
+    return in.ReadObject<TQ_ABObj_Constructor>();
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<SlideDrawItem> TQ_ABObj::TwinAt(float seconds) const {
+  // Made from the stored form: a copy of the constructor may share its parts
+  // (a particle tree's nodes) with this object, whose state the twin's steps
+  // would then move on.
+  std::unique_ptr<TQ_ABObj_Constructor> stored = StoredCopy(*constructor_);
+  if (!stored) return nullptr;
+  // A GUID of its own: under this object's, the twin would take this
+  // object's place in the GUID map, and leave it empty when dropped.
+  stored->guid = Guid::New();
+  stored->keepGuid = false;
+  std::unique_ptr<TQ_ABObj> twin = stored->CreateRenderObject();
+  if (!twin) return nullptr;
+  twin->StartTimeline();
+  constexpr float kStep = 1.0f / 60.0f;
+  for (int frame = 1; float(frame) * kStep <= seconds; ++frame) twin->AdvanceTime(float(frame) * kStep);
+  return twin;
+}
 
 }  // namespace zor

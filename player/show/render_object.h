@@ -82,6 +82,12 @@ class TQ_ABObj : public ZOR_RenderObj, public PointerTarget {
 
   TQ_ABObj_Constructor& Constructor() const { return *constructor_; }
 
+ protected:
+  // The twin of SlideDrawItem::StandIn: a render object made from this one's
+  // constructor, its timeline started and played to `seconds` at the show's
+  // 1/60 s step.
+  std::unique_ptr<SlideDrawItem> TwinAt(float seconds) const;
+
  private:
   std::unique_ptr<TQ_ABObj_Constructor> constructor_;
 };

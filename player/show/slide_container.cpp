@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/io/archive.h"
+#include "core/random.h"
 #include "platform/device/device.h"
 #include "player/device/device_record.h"
 #include "player/document/doc_res_manager.h"
@@ -114,10 +115,10 @@ bool TQ_SlideContainer::PrepareAhead(std::chrono::steady_clock::time_point deadl
     if (ahead_ >= programs && ahead_ < done) {
       const size_t i = ahead_++ - programs;
       if (alone) {
-        RehearseFrame(frameEnd);
+        RehearseFrame(ItemsOf(firstRender), frameEnd);
       } else {
         items[i]->PrepareAhead();
-        if (items[i]->CanRehearse()) RehearseDraw(items, i, frameEnd);
+        RehearseDraw(items, i, frameEnd);
       }
     }
   } while (ahead_ < done && std::chrono::steady_clock::now() < deadline);
@@ -125,33 +126,96 @@ bool TQ_SlideContainer::PrepareAhead(std::chrono::steady_clock::time_point deadl
   return ahead_ >= done;
 }
 
-void TQ_SlideContainer::RehearseDraw(const std::vector<SlideDrawItem*>& items, size_t i, const FrameEnd& frameEnd) {
+namespace {
+
+// How far into its slide a stand-in is played: far enough that every kind of
+// draw the slide's first frames make has something to draw.
+constexpr float kStandInSeconds = 0.25f;
+
+}  // namespace
+
+// What a rehearsal leaves as it found it: the parameters of the effects the
+// render objects took (shared with other objects and slides, whose next real
+// draws meet what those draws left, not what the rehearsal left), the
+// document's view (a renderer that maps its picture as it draws would leave
+// its own view to the slide playing meanwhile) and the random sequence (a
+// stand-in draws from it as it plays).
+class TQ_SlideContainer::HeldAcrossRehearsal {
+ public:
+  explicit HeldAcrossRehearsal(const std::vector<std::shared_ptr<Effect>>& effects)
+      : effects_(effects), view_(CurrentViewSettings()), sequence_(RandState()) {
+    for (const auto& effect : effects_) kept_.push_back(effect->Keep());
+  }
+  ~HeldAcrossRehearsal() {
+    SRand(sequence_);
+    CurrentViewSettings() = view_;
+    for (size_t k = 0; k < kept_.size(); ++k) effects_[k]->Restore(kept_[k]);
+  }
+  HeldAcrossRehearsal(const HeldAcrossRehearsal&) = delete;
+  HeldAcrossRehearsal& operator=(const HeldAcrossRehearsal&) = delete;
+
+ private:
+  const std::vector<std::shared_ptr<Effect>>& effects_;
+  std::vector<Effect::Settings> kept_;
+  const DocViewSettings view_;
+  const uint32_t sequence_;
+};
+
+void TQ_SlideContainer::RehearseDraw(std::vector<SlideDrawItem*> items, size_t i, const FrameEnd& frameEnd) {
   gfx::Device* device = CurrentDeviceRecord().device;
   if (!device || !renderer) return;
+  const HeldAcrossRehearsal restored(effects_);
+  std::vector<std::unique_ptr<SlideDrawItem>> standIns(items.size());
+  // Whether items[k] can be drawn in the rehearsal, itself or through its stand-in.
+  const auto drawable = [&](size_t k) {
+    if (standIns[k] || items[k]->CanRehearse()) return true;
+    standIns[k] = items[k]->StandIn(kStandInSeconds);
+    if (standIns[k]) items[k] = standIns[k].get();
+    return standIns[k] != nullptr;
+  };
   // With a pass, or a reader of the composed picture, objects draw into
   // off-screen targets whose states are not the back buffer's.
-  bool passes = renderer->NeedsPass();
-  for (SlideDrawItem* item : items) passes = passes || item->NeedsPass() || item->ReadsComposedBackground();
-  if (passes) {
-    const bool all = std::all_of(items.begin(), items.end(), [](SlideDrawItem* item) { return item->CanRehearse(); });
-    if (all && i + 1 == items.size()) RehearseFrame(frameEnd);
+  const auto passes = [&] {
+    return renderer->NeedsPass() || std::any_of(items.begin(), items.end(), [](SlideDrawItem* item) {
+             return item->NeedsPass() || item->ReadsComposedBackground();
+           });
+  };
+  if (!passes()) {
+    if (!drawable(i)) return;
+    // A stand-in may need a pass its object does not ask for before it has played.
+    if (passes()) return;
+    TQ_2D_Light& slide = *renderer;
+    device->Rehearse([&] {
+      slide.DrawAlone(*items[i]);
+      // The frame walks its list from the back: the first object is drawn last.
+      if (i == 0 && frameEnd) {
+        frameEnd(slide);
+        // The next frame's picture meets the states this frame leaves.
+        slide.DrawBackground(0);
+      }
+    });
     return;
   }
-  TQ_2D_Light& slide = *renderer;
-  Rehearse(*device, [&] {
-    slide.DrawAlone(*items[i]);
-    // The frame walks its list from the back: the first object is drawn last.
-    if (i == 0 && frameEnd) {
-      frameEnd(slide);
-      // The next frame's picture meets the states this frame leaves.
-      slide.DrawBackground(0);
-    }
-  });
+  if (i + 1 < items.size()) return;
+  // The frame walks the slide's own list, which a group expands: its
+  // members' stand-ins have no place in it.
+  const bool expanded = items.size() != firstRender.size() ||
+                        !std::equal(items.begin(), items.end(), firstRender.begin(),
+                                    [](SlideDrawItem* item, const auto& object) { return item == object.Get(); });
+  if (expanded) {
+    if (std::all_of(items.begin(), items.end(), [](SlideDrawItem* item) { return item->CanRehearse(); }))
+      RehearseFrame(ItemsOf(firstRender), frameEnd);
+    return;
+  }
+  for (size_t k = 0; k < items.size(); ++k)
+    if (!drawable(k)) return;
+  RehearseFrame(items, frameEnd);
 }
 
-void TQ_SlideContainer::RehearseFrame(const FrameEnd& frameEnd) {
+void TQ_SlideContainer::RehearseFrame(const std::vector<SlideDrawItem*>& items, const FrameEnd& frameEnd) {
   gfx::Device* device = CurrentDeviceRecord().device;
   if (!device || !renderer) return;
+  const HeldAcrossRehearsal restored(effects_);
   TQ_2D_Light& slide = *renderer;
   // The walk moves the renderer's targets, views and pass state on, and maps
   // the views into the render context: the show's one context maps the slide
@@ -166,9 +230,9 @@ void TQ_SlideContainer::RehearseFrame(const FrameEnd& frameEnd) {
   const auto viewStack = slide.viewStack;
   {
     const OffStageRenderContext offStage;
-    Rehearse(*device, [&] {
+    device->Rehearse([&] {
       slide.SetDrawStates();
-      Render(firstRender);
+      RenderItems(items);
       if (frameEnd) frameEnd(slide);
       slide.DrawBackground(0);
     });
@@ -181,24 +245,23 @@ void TQ_SlideContainer::RehearseFrame(const FrameEnd& frameEnd) {
   targets.current = held[0], targets.textures[0] = held[1], targets.textures[1] = held[2], targets.spare = held[3];
 }
 
-void TQ_SlideContainer::Rehearse(gfx::Device& device, const std::function<void()>& draws) {
-  std::vector<Effect::Settings> kept;
-  for (const auto& effect : effects_) kept.push_back(effect->Keep());
-  const DocViewSettings view = CurrentViewSettings();
-  device.Rehearse(draws);
-  CurrentViewSettings() = view;
-  for (size_t k = 0; k < kept.size(); ++k) effects_[k]->Restore(kept[k]);
-}
-
 void TQ_SlideContainer::HandTargetsTo(TQ_SlideContainer& later) {
   if (renderer) renderer->GiveTargetsTo(later.renderer.Get());
   ahead_ = 0;
 }
 
-void TQ_SlideContainer::Render(const RenderObjList& list) {
+std::vector<SlideDrawItem*> TQ_SlideContainer::ItemsOf(const RenderObjList& list) {
+  std::vector<SlideDrawItem*> items;
+  for (const auto& object : list) items.push_back(object.Get());
+  return items;
+}
+
+void TQ_SlideContainer::Render(const RenderObjList& list) { RenderItems(ItemsOf(list)); }
+
+void TQ_SlideContainer::RenderItems(const std::vector<SlideDrawItem*>& items) {
   if (!renderer) return;
   int32_t passes = 0;
-  for (auto it = list.rbegin(); it != list.rend(); ++it) passes += (*it)->NeedsPass();
+  for (auto it = items.rbegin(); it != items.rend(); ++it) passes += (*it)->NeedsPass();
   if (renderer->NeedsPass()) ++passes;
   if (passes > 0) {
     if (gfx::Device* device = CurrentDeviceRecord().device)
@@ -206,8 +269,6 @@ void TQ_SlideContainer::Render(const RenderObjList& list) {
     renderer->BeginFrame();
   }
   renderer->DrawBackground(0);
-  std::vector<SlideDrawItem*> items;
-  for (const auto& object : list) items.push_back(object.Get());
   renderer->RenderObjects(items, passes);
 }
 

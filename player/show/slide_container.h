@@ -78,21 +78,25 @@ class TQ_SlideContainer : public TQ_IOF_Item {
   std::vector<std::unique_ptr<TQ_ABObj_Constructor>> secondObjects;
 
  private:
+  class HeldAcrossRehearsal;
   // Rehearses the draw of items[i] (the list in the order the slide holds
   // it) and, for the frame's last, `frameEnd` and the next picture, where
-  // the frame draws every object straight into the back buffer.
+  // the frame draws every object straight into the back buffer; an object
+  // that cannot be rehearsed is drawn through its stand-in
+  // (SlideDrawItem::StandIn), where it has one.
   // Where the frame draws through off-screen passes, the object alone would
   // not meet the targets, backgrounds and blending the passes give it: once
-  // the last object is made ahead, and every object can be rehearsed, the
-  // whole frame is, then `frameEnd` and the next picture.
-  void RehearseDraw(const std::vector<SlideDrawItem*>& items, size_t i, const FrameEnd& frameEnd);
-  void RehearseFrame(const FrameEnd& frameEnd);
-  // Runs `draws` under the device's rehearsal, the effects' parameters put
-  // back after (shared with other objects and slides, their next real draws
-  // meet what those draws left, not what the rehearsal left), and the
-  // document's view too: a renderer that maps its picture as it draws would
-  // leave its own view to the slide playing meanwhile.
-  void Rehearse(gfx::Device& device, const std::function<void()>& draws);
+  // the last object is made ahead, and every object can be rehearsed or has
+  // a stand-in, the whole frame is, then `frameEnd` and the next picture.
+  // (A group's members have no place in the frame's walk of the slide's own
+  // list: a frame that expands one is rehearsed only when every member can
+  // be.)
+  void RehearseDraw(std::vector<SlideDrawItem*> items, size_t i, const FrameEnd& frameEnd);
+  void RehearseFrame(const std::vector<SlideDrawItem*>& items, const FrameEnd& frameEnd);
+  // The frame of the slide's list `items`, each in place of the object it
+  // stands for.
+  void RenderItems(const std::vector<SlideDrawItem*>& items);
+  static std::vector<SlideDrawItem*> ItemsOf(const RenderObjList& list);
 
   std::vector<std::shared_ptr<Effect>> effects_;  // taken by the render objects as they were made
   // What PrepareAhead has made: 0 nothing, then 1 + i once the renderer's

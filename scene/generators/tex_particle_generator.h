@@ -62,6 +62,8 @@ class TQ_TexParticleGenerator : public TQ_ParticleGenerator {
   bool CanvasReady() const;
   // The effect and the canvas that drawing through layers needs.
   bool CanComposite() const { return effect && CanvasReady(); }
+  // Not through a canvas: a twin's draws there left the frames after them changed.
+  bool CanStandIn() const override { return !canvas; }
 
   // A row and the picture it is drawn with (none: the row is left out).
   struct LayerRow {

@@ -60,6 +60,7 @@ class TQ_GlowingObj final : public TQ_ABObj {
   explicit TQ_GlowingObj(std::unique_ptr<TQ_GlowEffectCtrl> field);
 
   void Update(float localTime) override;
+  std::unique_ptr<SlideDrawItem> StandIn(float seconds) const override { return TwinAt(seconds); }
   void Draw(TQ_2D_Light& renderer) override;
   // Has the device take the canvas Draw draws the sprites into.
   void PrepareAhead() override;

@@ -20,6 +20,7 @@ class TQ_SpriteArrayObj final : public TQ_ABObj, public SpriteBatchOwner {
   explicit TQ_SpriteArrayObj(std::unique_ptr<TQ_ParticleSystemCtrl> field);
 
   void Update(float localTime) override;
+  std::unique_ptr<SlideDrawItem> StandIn(float seconds) const override { return TwinAt(seconds); }
   void Draw(TQ_2D_Light& renderer) override;
   void Replay() override;
   void ResetTime() override;

@@ -62,6 +62,7 @@ class TQ_FXObj final : public TQ_ABObj {
   explicit TQ_FXObj(std::unique_ptr<TQ_StatBaseFXCtrl> field);
 
   void Update(float localTime) override;
+  std::unique_ptr<SlideDrawItem> StandIn(float seconds) const override { return TwinAt(seconds); }
   void Draw(TQ_2D_Light& renderer) override;
   bool CanRehearse() const override { return field_.CanRehearse(); }
 

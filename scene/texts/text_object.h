@@ -56,6 +56,7 @@ class ZOR_TextObj final : public TQ_ABObj {
   void PrepareAhead() override { text_->PrepareAhead(); }
   bool CanRehearse() const override { return text_->CanRehearse(); }
   void Update(float localTime) override;
+  std::unique_ptr<SlideDrawItem> StandIn(float seconds) const override { return TwinAt(seconds); }
 
   ZOR_Text& Text() const { return *text_; }
 

@@ -1,5 +1,6 @@
 // The objects of text, image-effect and 3D-object slides rehearsed while the
-// slide before plays: the device builds what their first frame draws with,
+// slide before plays, and those of particle, sprite and picture-text slides
+// through twins that stand in for them: the device builds what their first frame draws with,
 // the recording device records nothing of it, and the frames after it are
 // those drawn without it.
 #include <SDL.h>
@@ -21,6 +22,8 @@
 #include "platform/device/recording/software_recording_device.h"
 #include "platform/resources/resource_pack.h"
 #include "player/app/player_app.h"
+#include "player/show/guid_map.h"
+#include "player/show/render_object.h"
 #include "player/show/slide_container.h"
 #include "player/show/slide_show.h"
 #include "tests/support/sdl_window_fixture.h"
@@ -38,11 +41,16 @@ struct RehearsedSlide {
   const char* name;
   int rehearsals;
 };
-constexpr RehearsedSlide kRehearsedSlides[] = {{"3D text", 2},      {"Animated font", 1}, {"Text constructors", 3},
-                                               {"Move to bend", 5}, {"Colour", 1},        {"Water", 1},
-                                               {"Light", 1},        {"Shapes", 1},        {"Fire", 1},
-                                               {"Reef", 1},         {"Glass ball", 1},    {"Rolling ball", 1},
-                                               {"Butterflies", 1}};
+constexpr RehearsedSlide kRehearsedSlides[] = {
+    {"3D text", 2},        {"Animated font", 1},   {"Text constructors", 3},
+    {"Move to bend", 5},   {"Colour", 1},          {"Water", 1},
+    {"Light", 1},          {"Shapes", 1},          {"Fire", 1},
+    {"Reef", 1},           {"Glass ball", 1},      {"Rolling ball", 1},
+    {"Butterflies", 1},
+    // Drawn through twins that stand in for them (SlideDrawItem::StandIn).
+    {"Picture text", 8},   {"Smoke (spray)", 1},   {"Wandering sprites", 1},
+    {"Sparkles", 1},       {"Fish", 1},            {"Crackling sparks", 1},
+    {"Flow: fireflies that turn back", 1}};
 // Frames of the slide before, enough to prepare the slide whole.
 constexpr int kFramesBefore = 40;
 constexpr double kFrameStep = 1.0 / 60.0;
@@ -161,7 +169,8 @@ TEST_F(SlideRehearsal, TheFirstFrameOfARehearsedSlideMakesNoProgram) {
 
 // Preparing such a slide asks its rehearsals, and the recording
 // device records nothing of them: no state change, draw or clear. A slide
-// whose objects cannot be rehearsed asks none.
+// whose objects cannot be rehearsed asks none. Every object is still found
+// under its GUID: the twins that stood in took GUIDs of their own.
 TEST_F(SlideRehearsal, ARehearsalRecordsNothing) {
   PlayerApp app([](Window& w) {
     return std::make_unique<RehearsalCountingDevice>(w.DrawableSize().width, w.DrawableSize().height);
@@ -172,7 +181,7 @@ TEST_F(SlideRehearsal, ARehearsalRecordsNothing) {
   auto& device = static_cast<RehearsalCountingDevice&>(*app.GetFramework().GetDevice());
   auto& show = dynamic_cast<TQ_SlideShow_Light&>(*app.Root());
   std::vector<RehearsedSlide> slides(std::begin(kRehearsedSlides), std::end(kRehearsedSlides));
-  slides.push_back({"Picture text", 0});
+  slides.push_back({"Particles: spots", 0});
   for (const RehearsedSlide& slide : slides) {
     SCOPED_TRACE(slide.name);
     const uint32_t index = IndexOfSlide(show, slide.name);
@@ -185,6 +194,9 @@ TEST_F(SlideRehearsal, ARehearsalRecordsNothing) {
     EXPECT_TRUE(device.Changes().empty());
     EXPECT_TRUE(device.Draws().empty());
     EXPECT_TRUE(device.Clears().empty());
+    for (const auto& object : show.slides[index]->firstRender)
+      if (const auto* made = dynamic_cast<const TQ_ABObj*>(object.Get()))
+        EXPECT_EQ(GuidMap::Instance().Find(made->Constructor().guid), made);
   }
 }
 

@@ -62,6 +62,7 @@ class ZOR_ParticleSystemMech final : public TQ_ABObj {
   // The system's targets (ZOR_ParticleSystemCtrl::PrepareAhead).
   void PrepareAhead() override;
   void Update(float localTime) override;
+  std::unique_ptr<SlideDrawItem> StandIn(float seconds) const override { return TwinAt(seconds); }
 
   ZOR_ParticleSystemCtrl& Owner() const { return *owner_; }
 

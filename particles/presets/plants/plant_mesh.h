@@ -46,6 +46,7 @@ class ZOR_PtclSys_Mesh final : public TQ_ABObj {
   ~ZOR_PtclSys_Mesh() override;
 
   void Update(float localTime) override;
+  std::unique_ptr<SlideDrawItem> StandIn(float seconds) const override { return TwinAt(seconds); }
   void Render(TQ_2D_Light& renderer, int32_t& passCounter) override;
   int32_t NeedsPass() const override;
   void PrepareAhead() override;
