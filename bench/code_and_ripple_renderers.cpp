@@ -124,7 +124,7 @@ struct Slide {
     document.MakeCurrent();
     File({u"common_res.dll", 40}, device.CreateTexture(32, 512, 1, 0, gfx::D3DFMT_A8R8G8B8, gfx::D3DPOOL_MANAGED));
     File({u"common_res.dll", 5}, device.CreateTexture(1024, 512, 1, 0, gfx::D3DFMT_A8R8G8B8, gfx::D3DPOOL_MANAGED));
-    for (QuadMesh& bar : context.borderBars) bar.CreateWorldColoredRect({0, 0, 0, 0}, 0xFF000000u);
+    context.CreateBorderQuads();
     setUp(renderer);
     renderer.CreateDeviceObjects();
     renderer.OnResetDevice();

@@ -26,6 +26,13 @@
 // slide is played to its middle at the fixed step, as the show plays it, so
 // that the pictures made while the project loaded are uploaded as in play; it
 // is played once more at the end, as a check of the baseline.
+// The heap is set up as the player's main sets it (KeepLargeBlocksForReuse):
+// under glibc's own settings the megabytes that the rasteriser takes and
+// frees in every frame (about 4 MB in the pond's) can go back to the system
+// each time and be faulted in afresh in the next frame, as the blocks
+// allocated before them happen to lie: a slide's steady frame then changed
+// with what was made while earlier slides played (the pond's 34 -> 48-88 ms,
+// a thousand page faults a frame, after the next slide's programs were made).
 // ZOR_BENCH_SLIDES="name;name" plays only the slides so named after the plain
 // one (a quicker look at a few); their first frames then come without the
 // preparation the slide before them makes, so only the full run's first-frame
@@ -46,6 +53,7 @@
 #include "bench/support/player_window.h"
 #include "core/zor_string.h"
 #include "platform/device/device.h"
+#include "platform/framework/large_blocks.h"
 #include "player/app/player_app.h"
 #include "player/show/slide_show.h"
 #include "tests/support/cpu_time.h"
@@ -53,6 +61,8 @@
 namespace {
 
 using namespace zor;
+
+const bool kBlocksKept = (KeepLargeBlocksForReuse(), true);
 
 constexpr int kWidth = 1280, kHeight = 720;
 constexpr int kFrames = 900;

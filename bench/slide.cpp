@@ -54,7 +54,7 @@ struct Slide {
     auto picture = device.CreateTexture(1024, 512, 1, 0, gfx::D3DFMT_A8R8G8B8, gfx::D3DPOOL_MANAGED);
     renderer.screenQuad.CreateBuffer();
     renderer.screenQuad.SetPictureTexture({picture, 1024, 512, 0.5f});
-    for (QuadMesh& bar : context.borderBars) bar.CreateWorldColoredRect({0, 0, 0, 0}, 0xFF000000u);
+    context.CreateBorderQuads();
     renderer.OnResetDevice();
     QuadRect full;
     full.SetFullBackBuffer();

@@ -130,6 +130,13 @@ bool TQ_FlameLight::RestoreHeatPart() {
 }
 
 void TQ_FlameLight::OnResetDevice() {
+  SetDrawStates();
+  if (TQ_DocResManager* document = Document()) document->OnResetDevice();
+  TQ_2D_Light::MapPicture(viewQuad);
+  AllocateTargets();
+}
+
+void TQ_FlameLight::SetDrawStates() {
   if (gfx::Device* d = Device()) {
     d->SetRenderState(gfx::D3DRS_CULLMODE, gfx::D3DCULL_NONE);
     d->SetRenderState(gfx::D3DRS_LIGHTING, 0);
@@ -152,9 +159,6 @@ void TQ_FlameLight::OnResetDevice() {
     d->SetSamplerState(0, gfx::D3DSAMP_ADDRESSV, gfx::D3DTADDRESS_CLAMP);
     d->SetRenderState(gfx::D3DRS_ZENABLE, 0);
   }
-  if (TQ_DocResManager* document = Document()) document->OnResetDevice();
-  TQ_2D_Light::MapPicture(viewQuad);
-  AllocateTargets();
 }
 
 void TQ_FlameLight::ReloadPicture() {

@@ -70,6 +70,11 @@ class TQ_FlameLight : public TQ_2D_Light {
   void CreateDeviceObjects() override;
   // The flame's own states in place of the base's.
   void OnResetDevice() override;
+  void SetDrawStates() override;
+  // The frame draws the picture, the band and the heat from what the
+  // camera's update left (the fire's phase, the heat's drift) and moves
+  // nothing on; the effects' parameters it sets are put back after.
+  bool CanRehearse() const override { return true; }
   // The base's reload, then both quads placed on the new picture.
   void ReloadPicture() override;
   // The fire's phase, the camera, and the heat drift with its parameters.

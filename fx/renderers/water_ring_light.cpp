@@ -142,6 +142,14 @@ void TQ_WaterRingLight::CreateDeviceObjects() {
 }
 
 void TQ_WaterRingLight::OnResetDevice() {
+  SetDrawStates();
+  SizeGrid();
+  MapPicture(viewQuad);
+  if (TQ_DocResManager* document = Document()) document->OnResetDevice();
+  AllocateTargets();
+}
+
+void TQ_WaterRingLight::SetDrawStates() {
   if (gfx::Device* d = Device()) {
     d->SetRenderState(gfx::D3DRS_SRCBLEND, gfx::D3DBLEND_SRCALPHA);
     d->SetRenderState(gfx::D3DRS_DESTBLEND, gfx::D3DBLEND_INVSRCALPHA);
@@ -174,10 +182,6 @@ void TQ_WaterRingLight::OnResetDevice() {
     d->SetSamplerState(0, gfx::D3DSAMP_ADDRESSU, gfx::D3DTADDRESS_MIRROR);
     d->SetSamplerState(0, gfx::D3DSAMP_ADDRESSV, gfx::D3DTADDRESS_MIRROR);
   }
-  SizeGrid();
-  MapPicture(viewQuad);
-  if (TQ_DocResManager* document = Document()) document->OnResetDevice();
-  AllocateTargets();
 }
 
 void TQ_WaterRingLight::OnLostDevice() {

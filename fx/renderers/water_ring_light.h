@@ -36,6 +36,12 @@ class TQ_WaterRingLight : public TQ_2D_Light {
 
   void CreateDeviceObjects() override;
   void OnResetDevice() override;
+  // The light, the material and the surface's stage and sampler states.
+  void SetDrawStates() override;
+  // The frame draws the picture, the surface and the bars from what the
+  // camera's update left (the grid's buffers, the mapping it makes afresh)
+  // and moves nothing on.
+  bool CanRehearse() const override { return true; }
   void OnLostDevice() override;
   void DrawBackground(int32_t argument) override;
   void DrawBorders() override;

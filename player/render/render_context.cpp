@@ -190,6 +190,10 @@ void RenderContext::DrawBorderBars() {
   device->SetTextureStageState(0, gfx::D3DTSS_ALPHAARG1, gfx::D3DTA_TEXTURE);
 }
 
+void RenderContext::CreateBorderQuads() {
+  for (QuadMesh& bar : borderBars) bar.CreateWorldColoredRect({0, 0, 0, 0}, 0xFF000000u);
+}
+
 void RenderContext::DestroyBorderQuads() {
   for (QuadMesh& bar : borderBars) bar.vertices.Release();
 }

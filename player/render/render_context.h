@@ -81,6 +81,8 @@ class RenderContext : public RenderView {
   // Device view and projection of the picture mapping.
   void SetCameraTransforms() const;
   void DrawBorderBars();
+  // The four black bars' buffers, of no size until a mapping places them.
+  void CreateBorderQuads();
   void DestroyBorderQuads();
 
   // Hit tests: a target point back into the picture, then the scene transform.
@@ -93,10 +95,15 @@ inline void SetCurrentRenderContext(RenderContext* context) { ThreadSlot<RenderC
 
 // A render context of its own, current while it lives, for draws made ahead
 // of a slide (a rehearsal): the show's one context maps the slide playing now,
-// and the views those draws push and pop map this one instead.
+// and the views those draws push and pop map this one instead. It has bars
+// of its own for its mappings to place: a renderer may draw them in states
+// of its own (the pond lights them).
 class OffStageRenderContext {
  public:
-  OffStageRenderContext() : stage_(CurrentRenderContext()) { SetCurrentRenderContext(&own_); }
+  OffStageRenderContext() : stage_(CurrentRenderContext()) {
+    own_.CreateBorderQuads();
+    SetCurrentRenderContext(&own_);
+  }
   ~OffStageRenderContext() { SetCurrentRenderContext(stage_); }
   OffStageRenderContext(const OffStageRenderContext&) = delete;
   OffStageRenderContext& operator=(const OffStageRenderContext&) = delete;

@@ -73,7 +73,7 @@ void RegisterRenderClasses() {
 void TQ_2D_Light::CreateDeviceObjects() {
   screenQuad.CreateBuffer();
   screenQuad.SetPicture(pictureLink);
-  for (QuadMesh& bar : Context().borderBars) bar.CreateWorldColoredRect({0, 0, 0, 0}, 0xFF000000u);
+  Context().CreateBorderQuads();
 }
 
 void TQ_2D_Light::OnResetDevice() {

@@ -76,17 +76,15 @@ bool TQ_SlideContainer::Save(TQ_IOF_Archive& archive) const {
 }
 
 void TQ_SlideContainer::Prepare() {
+  // The effects the renderer and the render objects take: PrepareAhead makes
+  // their programs, and a rehearsal puts their parameters back.
+  TQ_DocResManager* document = CurrentDocument();
+  if (document) document->NoteEffectsTaken(&effects_);
   if (renderer) {
     renderer->CreateDeviceObjects();
     renderer->MapPicture(QuadRect::FromSize(1.0f, 1.0f));
   }
   SetCurrentTimingDirectory(&GuidMap::Instance());
-  // The effects the render objects take, whose programs PrepareAhead makes.
-  // A renderer's own effects are left to its first frame: the flame's heat
-  // programs, made while the slide before it played, left every later frame
-  // of that slide's lit water slower (40 -> 70 ms) on the software rasteriser.
-  TQ_DocResManager* document = CurrentDocument();
-  if (document) document->NoteEffectsTaken(&effects_);
   GuidSharingMap sharing;
   for (const auto& object : firstObjects)
     if (object) object->GetOrCreateRenderObject(firstRender, sharing);

@@ -48,7 +48,7 @@ TEST_F(RenderContextTest, FitModesPlaceTheSourceInTheView) {
 }
 
 TEST_F(RenderContextTest, BorderBarsSurroundTheSource) {
-  for (QuadMesh& bar : context_.borderBars) bar.CreateWorldColoredRect({0, 0, 0, 0}, 0xFF000000u);
+  context_.CreateBorderQuads();
   context_.SetupPictureProjection({0, 0, 400, 400}, {400, 200}, FitContain);
   const float expected[4][4][2] = {
       {{1400, -1000}, {1400, 0}, {-1000, -1000}, {-1000, 0}},

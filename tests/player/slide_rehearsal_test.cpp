@@ -36,7 +36,8 @@ namespace {
 // The demo's slides whose every object can be rehearsed, with how many
 // rehearsals preparing each asks: one per object drawn straight into the
 // back buffer, one for a whole frame drawn through off-screen passes (the
-// glass balls' frames, which hold no object, through their renderer's).
+// frames that hold no object, the glass balls', the pond's and the hearth's,
+// through their renderer's).
 struct RehearsedSlide {
   const char* name;
   int rehearsals;
@@ -46,7 +47,7 @@ constexpr RehearsedSlide kRehearsedSlides[] = {
     {"Move to bend", 5},   {"Colour", 1},          {"Water", 1},
     {"Light", 1},          {"Shapes", 1},          {"Fire", 1},
     {"Reef", 1},           {"Glass ball", 1},      {"Rolling ball", 1},
-    {"Butterflies", 1},
+    {"Butterflies", 1},    {"Pond", 1},            {"Hearth", 1},
     // Drawn through twins that stand in for them (SlideDrawItem::StandIn).
     {"Picture text", 8},   {"Smoke (spray)", 1},   {"Wandering sprites", 1},
     {"Sparkles", 1},       {"Fish", 1},            {"Crackling sparks", 1},

@@ -28,7 +28,7 @@ class PlayerGlTest : public gfx::testing::GlDeviceTest {
     record.backBufferHeight = uint32_t(height);
     record.targetMultiple = targetMultiple;
     context_.MakeCurrent();
-    for (QuadMesh& bar : context_.borderBars) bar.CreateWorldColoredRect({0, 0, 0, 0}, 0xFF000000u);
+    context_.CreateBorderQuads();
   }
   // `renderer` shows a plain `argb` picture of `width` x `height`, mapped to
   // the whole back buffer; the picture's texture is returned for the caller to keep.

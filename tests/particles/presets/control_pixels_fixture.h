@@ -47,7 +47,7 @@ class ControlPixelsTest : public gfx::testing::GlDeviceTest {
     picture_ = MakeTexture(400, 200, argb);
     renderer_.screenQuad.CreateBuffer();
     renderer_.screenQuad.SetPictureTexture({picture_, 400, 200, 0.5f});
-    for (QuadMesh& bar : context_.borderBars) bar.CreateWorldColoredRect({0, 0, 0, 0}, 0xFF000000);
+    context_.CreateBorderQuads();
     renderer_.OnResetDevice();
     QuadRect full;
     full.SetFullBackBuffer();

@@ -56,7 +56,7 @@ class GeneratorPixels : public gfx::testing::GlDeviceTest {
     white_ = MakeTexture(2, 2, std::vector<uint32_t>(4, 0xFFFFFFFF));
     renderer_.screenQuad.CreateBuffer();
     renderer_.screenQuad.SetPictureTexture({picture_, kWidth, kHeight, float(kHeight) / kWidth});
-    for (QuadMesh& bar : context_.borderBars) bar.CreateWorldColoredRect({0, 0, 0, 0}, 0xFF000000);
+    context_.CreateBorderQuads();
     renderer_.OnResetDevice();
     QuadRect full;
     full.SetFullBackBuffer();
