@@ -42,10 +42,8 @@ struct RenderContextView {
                               bool keepTargetSpace);
 };
 
-class RenderContext : public RenderView {
- public:
-  enum Bar { kTopBar, kLeftBar, kBottomBar, kRightBar };
-
+// How a render context maps the picture and its objects into the target.
+struct RenderMapping {
   Matrix projection;
   Matrix pictureToTarget;
   Matrix pictureToViewOrigin;
@@ -60,8 +58,14 @@ class RenderContext : public RenderView {
   Vec2 viewSize;
   Vec2 visibleExtent;
   bool cameraMoving = false;
-  QuadMesh borderBars[4];
   FitMode fitMode = FitContain;
+};
+
+class RenderContext : public RenderView, public RenderMapping {
+ public:
+  enum Bar { kTopBar, kLeftBar, kBottomBar, kRightBar };
+
+  QuadMesh borderBars[4];
   std::unique_ptr<RenderContextView> view = std::make_unique<RenderContextView>();
 
   RenderContext() = default;

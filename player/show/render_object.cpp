@@ -86,6 +86,7 @@ std::unique_ptr<SlideDrawItem> TQ_ABObj::TwinAt(float seconds) const {
   // object's place in the GUID map, and leave it empty when dropped.
   stored->guid = Guid::New();
   stored->keepGuid = false;
+  constructor_->ShareWithTwin(*stored);
   std::unique_ptr<TQ_ABObj> twin = stored->CreateRenderObject();
   if (!twin) return nullptr;
   twin->StartTimeline();

@@ -100,6 +100,10 @@ class TQ_ABObj_Constructor : public ZOR_RenderObjData {
   virtual GroupNode* GetGroupNode() const;
   // A new render object that owns a copy of this constructor.
   virtual std::unique_ptr<TQ_ABObj> CreateRenderObject() const = 0;
+  // Gives `twin`, this constructor read back from its stored form to stand
+  // in for its render object (TQ_ABObj::TwinAt), what the stored form leaves
+  // out and the twin shares with this object rather than makes anew.
+  virtual void ShareWithTwin(TQ_ABObj_Constructor& twin) const {}
   // Appends this object's render object to `list`, sharing one among objects of
   // equal non-zero GUID within `sharing`.
   virtual void GetOrCreateRenderObject(RenderObjList& list, GuidSharingMap& sharing) const;

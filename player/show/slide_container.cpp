@@ -8,6 +8,7 @@
 #include "player/device/device_record.h"
 #include "player/document/doc_res_manager.h"
 #include "player/document/view_settings.h"
+#include "player/render/render_context.h"
 #include "player/show/guid_map.h"
 #include "player/show/render_object.h"
 
@@ -135,18 +136,29 @@ constexpr float kStandInSeconds = 0.25f;
 // What a rehearsal leaves as it found it: the parameters of the effects the
 // render objects took (shared with other objects and slides, whose next real
 // draws meet what those draws left, not what the rehearsal left), the
-// document's view (a renderer that maps its picture as it draws would leave
-// its own view to the slide playing meanwhile) and the random sequence (a
-// stand-in draws from it as it plays).
+// document's view and the mapping of the show's render context (a renderer
+// that maps its picture as it draws, or an object that pops the view it
+// pushed for its canvas, maps them through this slide's renderer, under the
+// frames of the slide playing meanwhile) and the random sequence (a stand-in
+// draws from it as it plays).
 class TQ_SlideContainer::HeldAcrossRehearsal {
  public:
   explicit HeldAcrossRehearsal(const std::vector<std::shared_ptr<Effect>>& effects)
-      : effects_(effects), view_(CurrentViewSettings()), sequence_(RandState()) {
+      : effects_(effects),
+        view_(CurrentViewSettings()),
+        stage_(CurrentRenderContext()),
+        mapping_(stage_ ? RenderMapping(*stage_) : RenderMapping()),
+        stageView_(stage_ ? *stage_->view : RenderContextView()),
+        sequence_(RandState()) {
     for (const auto& effect : effects_) kept_.push_back(effect->Keep());
   }
   ~HeldAcrossRehearsal() {
     SRand(sequence_);
     CurrentViewSettings() = view_;
+    if (stage_) {
+      static_cast<RenderMapping&>(*stage_) = mapping_;
+      *stage_->view = stageView_;
+    }
     for (size_t k = 0; k < kept_.size(); ++k) effects_[k]->Restore(kept_[k]);
   }
   HeldAcrossRehearsal(const HeldAcrossRehearsal&) = delete;
@@ -156,6 +168,9 @@ class TQ_SlideContainer::HeldAcrossRehearsal {
   const std::vector<std::shared_ptr<Effect>>& effects_;
   std::vector<Effect::Settings> kept_;
   const DocViewSettings view_;
+  RenderContext* const stage_;
+  const RenderMapping mapping_;
+  const RenderContextView stageView_;
   const uint32_t sequence_;
 };
 

@@ -45,9 +45,6 @@ class TQ_ParticleGenerator : public TQ_ABObj_Constructor {
   virtual void PrepareAhead() {}
   // Whether Render moves nothing on (SlideDrawItem::CanRehearse).
   virtual bool CanRehearse() const { return false; }
-  // Whether a twin may stand in for the render object in a rehearsal
-  // (SlideDrawItem::StandIn).
-  virtual bool CanStandIn() const { return true; }
   // Gives a particle born at an emission point its processes: it fades out
   // over the lifetime, flying at a random speed up to `speed`.
   virtual void SetupParticle(Particle& born, const Particle& emitter);

@@ -36,10 +36,6 @@ int32_t TQ_ParticlesObj::NeedsPass() const { return IsActive() && generator_->Ne
 
 void TQ_ParticlesObj::PrepareAhead() { generator_->PrepareAhead(); }
 
-std::unique_ptr<SlideDrawItem> TQ_ParticlesObj::StandIn(float seconds) const {
-  return generator_->CanStandIn() ? TwinAt(seconds) : nullptr;
-}
-
 void TQ_ParticlesObj::Update(float localTime) { generator_->Update(localTime, *this); }
 
 void TQ_ParticlesObj::SetRowCount(uint32_t n) {

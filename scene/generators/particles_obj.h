@@ -33,7 +33,7 @@ class TQ_ParticlesObj final : public TQ_ABObj {
   void PrepareAhead() override;
   bool CanRehearse() const override { return generator_->CanRehearse(); }
   void Update(float localTime) override;
-  std::unique_ptr<SlideDrawItem> StandIn(float seconds) const override;
+  std::unique_ptr<SlideDrawItem> StandIn(float seconds) const override { return TwinAt(seconds); }
 
   TQ_ParticleGenerator& Generator() const { return *generator_; }
 

@@ -38,6 +38,10 @@ TQ_TexParticleGenerator::TQ_TexParticleGenerator(const TQ_TexParticleGenerator& 
       canvasKey(source.canvasKey),
       renderObject(source.renderObject) {}
 
+void TQ_TexParticleGenerator::ShareWithTwin(TQ_ABObj_Constructor& twin) const {
+  if (auto* generator = dynamic_cast<TQ_TexParticleGenerator*>(&twin)) generator->canvasKey = canvasKey;
+}
+
 void TQ_TexParticleGenerator::Load(TQ_IOF_Archive& archive, uint32_t version) {
   ReadImageLinks(archive, imageLinks);
   ReadFileLink(archive, effectLink);

@@ -62,8 +62,10 @@ class TQ_TexParticleGenerator : public TQ_ParticleGenerator {
   bool CanvasReady() const;
   // The effect and the canvas that drawing through layers needs.
   bool CanComposite() const { return effect && CanvasReady(); }
-  // Not through a canvas: a twin's draws there left the frames after them changed.
-  bool CanStandIn() const override { return !canvas; }
+  // The canvas key, which is not stored: the twin draws into this object's
+  // canvas (its rehearsed draws write no pixel there) rather than into a new
+  // one the document would make targets for and keep.
+  void ShareWithTwin(TQ_ABObj_Constructor& twin) const override;
 
   // A row and the picture it is drawn with (none: the row is left out).
   struct LayerRow {
@@ -100,7 +102,7 @@ class TQ_TexParticleGenerator : public TQ_ParticleGenerator {
   std::vector<TextureList> textureSets;
   std::shared_ptr<RenderEffect> effect;
   RenderTargetPair* canvas = nullptr;  // the document's
-  GuidKey canvasKey;                   // new for each object; copies share it
+  GuidKey canvasKey;                   // new for each object; copies and twins share it
   TQ_ParticlesObj* renderObject = nullptr;
 
  protected:

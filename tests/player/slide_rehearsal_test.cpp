@@ -1,8 +1,8 @@
 // The objects of text, image-effect and 3D-object slides rehearsed while the
-// slide before plays, and those of particle, sprite and picture-text slides
-// through twins that stand in for them: the device builds what their first frame draws with,
-// the recording device records nothing of it, and the frames after it are
-// those drawn without it.
+// slide before plays, and those of particle, sprite, generator and
+// picture-text slides through twins that stand in for them: the device
+// builds what their first frame draws with, the recording device records
+// nothing of it, and the frames after it are those drawn without it.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -51,7 +51,14 @@ constexpr RehearsedSlide kRehearsedSlides[] = {
     // Drawn through twins that stand in for them (SlideDrawItem::StandIn).
     {"Picture text", 8},   {"Smoke (spray)", 1},   {"Wandering sprites", 1},
     {"Sparkles", 1},       {"Fish", 1},            {"Crackling sparks", 1},
-    {"Flow: fireflies that turn back", 1}};
+    {"Flow: fireflies that turn back", 1},
+    // Painted stars and glints also rehearse their own draws (TQ_AirBrush::RehearseDraws).
+    {"Twinkling stars", 2},     {"Bling", 2},
+    {"Custom airbrush", 1},
+    // Through a canvas.
+    {"Aurora", 1},              {"Falling stars", 1},         {"Fireworks, continuous", 1},
+    {"Fireworks, timed", 1},    {"Lightning", 1},             {"Radial rays, swinging", 1},
+    {"Radial rays, random", 1}};
 // Frames of the slide before, enough to prepare the slide whole.
 constexpr int kFramesBefore = 40;
 constexpr double kFrameStep = 1.0 / 60.0;
@@ -195,9 +202,11 @@ TEST_F(SlideRehearsal, ARehearsalRecordsNothing) {
     EXPECT_TRUE(device.Changes().empty());
     EXPECT_TRUE(device.Draws().empty());
     EXPECT_TRUE(device.Clears().empty());
-    for (const auto& object : show.slides[index]->firstRender)
-      if (const auto* made = dynamic_cast<const TQ_ABObj*>(object.Get()))
+    for (const auto& object : show.slides[index]->firstRender) {
+      if (const auto* made = dynamic_cast<const TQ_ABObj*>(object.Get())) {
         EXPECT_EQ(GuidMap::Instance().Find(made->Constructor().guid), made);
+      }
+    }
   }
 }
 

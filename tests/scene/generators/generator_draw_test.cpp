@@ -6,6 +6,9 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <memory>
+#include <vector>
 
 #include "core/random.h"
 #include "player/document/doc_res_manager.h"
@@ -427,6 +430,29 @@ TEST_F(GeneratorDraw, MaskBlendsThroughTheCanvasByMode) {
   r.copy.imageIndex.value = 0;
   r.copy.blendMode.value = 1;
   EXPECT_EQ(r.object->NeedsPass(), 0);
+}
+
+// The twin that stands in for a generator drawing through a canvas draws
+// into its object's canvas, as it is: the document makes no canvas, and no
+// target, for every twin.
+TEST_F(GeneratorDraw, ATwinDrawsIntoTheCanvasOfItsObject) {
+  const std::unique_ptr<TQ_TexParticleGenerator> kinds[] = {
+      std::make_unique<TQ_RadialRays>(), std::make_unique<TQ_Bling>(),         std::make_unique<TQ_Aurora>(),
+      std::make_unique<TQ_FallingStars>(), std::make_unique<TQ_FireworkSimple>(), std::make_unique<TQ_LightningGN>()};
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind->EffectFamily());
+    Running<TQ_TexParticleGenerator> r(*kind);
+    ASSERT_TRUE(r.copy.CanvasReady());
+    const RenderTargetPair& canvas = *r.copy.canvas;
+    const TextureRef held[] = {canvas.current, canvas.textures[0], canvas.textures[1], canvas.spare};
+    const std::unique_ptr<SlideDrawItem> twin = r.object->StandIn(0.25f);
+    const auto* made = dynamic_cast<const TQ_ParticlesObj*>(twin.get());
+    ASSERT_NE(made, nullptr);
+    ASSERT_NE(made, r.object.get());
+    EXPECT_EQ(static_cast<const TQ_TexParticleGenerator&>(made->Generator()).canvas, &canvas);
+    EXPECT_EQ((std::vector<TextureRef>{canvas.current, canvas.textures[0], canvas.textures[1], canvas.spare}),
+              (std::vector<TextureRef>(std::begin(held), std::end(held))));
+  }
 }
 
 TEST_F(GeneratorDraw, BlingJoinsItsRowsOnWhiteAndLeavesOutARowWithoutItsPicture) {
