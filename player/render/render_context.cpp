@@ -137,9 +137,12 @@ void RenderContext::SetupPictureProjection(const RectF& rect, Vec2 source, FitMo
   pictureToTarget = scale * MatrixTranslation(ox + rect.x, oy + rect.y, 0);
   MatrixInverse(targetToPicture, pictureToTarget);
   pictureToViewOrigin = scale * MatrixTranslation(ox, oy, 0);
+  PlaceBorderBars();
+}
 
+void RenderContext::PlaceBorderBars() {
   const float D = kBarDepth;
-  const float sx = source.x, sy = source.y;
+  const float sx = sourceSize.x, sy = sourceSize.y;
   borderBars[kTopBar].SetWorldQuad({sx + D, -D, 0}, {sx + D, 0, 0}, {-D, -D, 0}, {-D, 0, 0});
   borderBars[kLeftBar].SetWorldQuad({-D, -D, 0}, {0, -D, 0}, {-D, sy + D, 0}, {0, sy + D, 0});
   borderBars[kBottomBar].SetWorldQuad({-D, sy + D, 0}, {-D, sy, 0}, {sx + D, sy + D, 0}, {sx + D, sy, 0});
@@ -153,6 +156,25 @@ void RenderContext::MapViewport(const QuadRect& viewQuad, const TextureInfo& pic
   pictureSize = {float(picture.width), float(picture.height)};
   view->SetupPictureProjection(int(rect.width), int(rect.height), picture.width, picture.height, mode,
                                keepTargetSpace);
+}
+
+RenderContext::Mapping RenderContext::KeepMapping() const {
+  return {projection, pictureToTarget, pictureToViewOrigin, targetToPicture, sourceSize, pictureSize,
+          viewSize,   visibleExtent,   fitMode,             *view};
+}
+
+void RenderContext::RestoreMapping(const Mapping& m) {
+  projection = m.projection;
+  pictureToTarget = m.pictureToTarget;
+  pictureToViewOrigin = m.pictureToViewOrigin;
+  targetToPicture = m.targetToPicture;
+  sourceSize = m.sourceSize;
+  pictureSize = m.pictureSize;
+  viewSize = m.viewSize;
+  visibleExtent = m.visibleExtent;
+  fitMode = m.fitMode;
+  *view = m.view;
+  PlaceBorderBars();
 }
 
 Matrix RenderContext::WorldOf(const Matrix& m) const {

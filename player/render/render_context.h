@@ -74,6 +74,15 @@ class RenderContext : public RenderView {
   void SetupPictureProjection(const RectF& viewRect, Vec2 source, FitMode mode);
   void MapViewport(const QuadRect& viewQuad, const TextureInfo& picture, const TextureInfo& visible,
                    FitMode mode, bool keepTargetSpace);
+  // What MapViewport sets, kept to be put back (HeldPictureMapping).
+  struct Mapping {
+    Matrix projection, pictureToTarget, pictureToViewOrigin, targetToPicture;
+    Vec2 sourceSize, pictureSize, viewSize, visibleExtent;
+    FitMode fitMode = FitContain;
+    RenderContextView view;
+  };
+  Mapping KeepMapping() const;
+  void RestoreMapping(const Mapping& mapping);
   // The object matrix through the camera and parallax, unless in FitTarget.
   Matrix WorldOf(const Matrix& m) const;
   void SetWorldTransform(const Matrix& m) const;
@@ -85,6 +94,10 @@ class RenderContext : public RenderView {
 
   // Hit tests: a target point back into the picture, then the scene transform.
   Matrix InverseView() const override { return targetToPicture * sceneTransform; }
+
+ private:
+  // The border bars around the source size.
+  void PlaceBorderBars();
 };
 
 // The context of the scene drawn on this thread (installed by MakeCurrent), or null.
@@ -104,6 +117,26 @@ class OffStageRenderContext {
  private:
   RenderContext own_;
   RenderContext* stage_;
+};
+
+// The current render context's picture mapping, put back when it goes: draws
+// made ahead of a slide (a rehearsal) through the show's context map it when
+// they push and pop views of their own, from a slide renderer whose view is
+// not the slide playing's.
+class HeldPictureMapping {
+ public:
+  HeldPictureMapping() : context_(CurrentRenderContext()) {
+    if (context_) mapping_ = context_->KeepMapping();
+  }
+  ~HeldPictureMapping() {
+    if (context_) context_->RestoreMapping(mapping_);
+  }
+  HeldPictureMapping(const HeldPictureMapping&) = delete;
+  HeldPictureMapping& operator=(const HeldPictureMapping&) = delete;
+
+ private:
+  RenderContext* context_;
+  RenderContext::Mapping mapping_;
 };
 
 // A back-buffer point in picture coordinates. Without a fitted area (or a

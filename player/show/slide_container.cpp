@@ -185,6 +185,10 @@ void TQ_SlideContainer::RehearseDraw(std::vector<SlideDrawItem*> items, size_t i
     // A stand-in may need a pass its object does not ask for before it has played.
     if (passes()) return;
     TQ_2D_Light& slide = *renderer;
+    // An object that draws through a view of its own (a blur's target)
+    // pushes and pops it, which maps the show's render context with this
+    // slide's view: the slide playing now gets its mapping back.
+    const HeldPictureMapping held;
     device->Rehearse([&] {
       slide.DrawAlone(*items[i]);
       // The frame walks its list from the back: the first object is drawn last.

@@ -50,7 +50,13 @@ constexpr RehearsedSlide kRehearsedSlides[] = {
     // Drawn through twins that stand in for them (SlideDrawItem::StandIn).
     {"Picture text", 8},   {"Smoke (spray)", 1},   {"Wandering sprites", 1},
     {"Sparkles", 1},       {"Fish", 1},            {"Crackling sparks", 1},
-    {"Flow: fireflies that turn back", 1}};
+    {"Flow: fireflies that turn back", 1},
+    {"Particles: petals", 1}, {"Particles: flow", 1}, {"Particles: swarm", 1}, {"Particles: spots", 1},
+    {"Particles: tracks", 1}, {"Particles: layers", 1}, {"Particle looks: glows", 1},
+    {"Particle looks: radial glow and shadow", 2}, {"Particle lines: wide line", 3},
+    {"Particle lines: fractal, random, noise", 3}, {"Particle trails: swarm", 1},
+    {"Particle groups: collapsed and expanded", 4}, {"Particles: effects", 1}, {"Particles: text", 4},
+    {"Particles: exploding picture", 1}};
 // Frames of the slide before, enough to prepare the slide whole.
 constexpr int kFramesBefore = 40;
 constexpr double kFrameStep = 1.0 / 60.0;
@@ -181,7 +187,7 @@ TEST_F(SlideRehearsal, ARehearsalRecordsNothing) {
   auto& device = static_cast<RehearsalCountingDevice&>(*app.GetFramework().GetDevice());
   auto& show = dynamic_cast<TQ_SlideShow_Light&>(*app.Root());
   std::vector<RehearsedSlide> slides(std::begin(kRehearsedSlides), std::end(kRehearsedSlides));
-  slides.push_back({"Particles: spots", 0});
+  slides.push_back({"Radial rays, swinging", 0});
   for (const RehearsedSlide& slide : slides) {
     SCOPED_TRACE(slide.name);
     const uint32_t index = IndexOfSlide(show, slide.name);
