@@ -78,6 +78,7 @@ class ZOR_PtclSys_Obj final : public TQ_ABObj {
   void Render(TQ_2D_Light& renderer, int32_t& passCounter) override;
   int32_t NeedsPass() const override;
   void PrepareAhead() override;
+  std::unique_ptr<SlideDrawItem> StandIn(float seconds) const override { return TwinAt(seconds); }
   bool SetsPassFlag() const override { return true; }
   // The group's point becomes the origin offset of the root physics.
   void SetOriginOffset(float x, float y, float z) override;

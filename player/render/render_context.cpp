@@ -137,9 +137,12 @@ void RenderContext::SetupPictureProjection(const RectF& rect, Vec2 source, FitMo
   pictureToTarget = scale * MatrixTranslation(ox + rect.x, oy + rect.y, 0);
   MatrixInverse(targetToPicture, pictureToTarget);
   pictureToViewOrigin = scale * MatrixTranslation(ox, oy, 0);
+  PlaceBorderBars();
+}
 
+void RenderContext::PlaceBorderBars() {
   const float D = kBarDepth;
-  const float sx = source.x, sy = source.y;
+  const float sx = sourceSize.x, sy = sourceSize.y;
   borderBars[kTopBar].SetWorldQuad({sx + D, -D, 0}, {sx + D, 0, 0}, {-D, -D, 0}, {-D, 0, 0});
   borderBars[kLeftBar].SetWorldQuad({-D, -D, 0}, {0, -D, 0}, {-D, sy + D, 0}, {0, sy + D, 0});
   borderBars[kBottomBar].SetWorldQuad({-D, sy + D, 0}, {-D, sy, 0}, {sx + D, sy + D, 0}, {sx + D, sy, 0});

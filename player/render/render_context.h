@@ -91,6 +91,9 @@ class RenderContext : public RenderView, public RenderMapping {
 
   // Hit tests: a target point back into the picture, then the scene transform.
   Matrix InverseView() const override { return targetToPicture * sceneTransform; }
+  // The border bars around the source size, as the mapping last set it (a
+  // rehearsal puts back a mapping its views changed).
+  void PlaceBorderBars();
 };
 
 // The context of the scene drawn on this thread (installed by MakeCurrent), or null.

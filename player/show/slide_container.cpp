@@ -158,6 +158,7 @@ class TQ_SlideContainer::HeldAcrossRehearsal {
     if (stage_) {
       static_cast<RenderMapping&>(*stage_) = mapping_;
       *stage_->view = stageView_;
+      stage_->PlaceBorderBars();
     }
     for (size_t k = 0; k < kept_.size(); ++k) effects_[k]->Restore(kept_[k]);
   }

@@ -58,7 +58,14 @@ constexpr RehearsedSlide kRehearsedSlides[] = {
     // Through a canvas.
     {"Aurora", 1},              {"Falling stars", 1},         {"Fireworks, continuous", 1},
     {"Fireworks, timed", 1},    {"Lightning", 1},             {"Radial rays, swinging", 1},
-    {"Radial rays, random", 1}};
+    {"Radial rays, random", 1},
+    // Particle trees.
+    {"Particles: petals", 1}, {"Particles: flow", 1}, {"Particles: swarm", 1}, {"Particles: spots", 1},
+    {"Particles: tracks", 1}, {"Particles: layers", 1}, {"Particle looks: glows", 1},
+    {"Particle looks: radial glow and shadow", 2}, {"Particle lines: wide line", 3},
+    {"Particle lines: fractal, random, noise", 3}, {"Particle trails: swarm", 1},
+    {"Particle groups: collapsed and expanded", 4}, {"Particles: effects", 1}, {"Particles: text", 4},
+    {"Particles: exploding picture", 1}};
 // Frames of the slide before, enough to prepare the slide whole.
 constexpr int kFramesBefore = 40;
 constexpr double kFrameStep = 1.0 / 60.0;
@@ -189,7 +196,7 @@ TEST_F(SlideRehearsal, ARehearsalRecordsNothing) {
   auto& device = static_cast<RehearsalCountingDevice&>(*app.GetFramework().GetDevice());
   auto& show = dynamic_cast<TQ_SlideShow_Light&>(*app.Root());
   std::vector<RehearsedSlide> slides(std::begin(kRehearsedSlides), std::end(kRehearsedSlides));
-  slides.push_back({"Particles: spots", 0});
+  slides.push_back({"Falling leaves", 0});
   for (const RehearsedSlide& slide : slides) {
     SCOPED_TRACE(slide.name);
     const uint32_t index = IndexOfSlide(show, slide.name);

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "core/timing/manual_timeline.h"
@@ -379,6 +381,58 @@ TEST_F(SlideEffectsAhead, AFrameWithNoTimeLeftStillMakesOneProgram) {
   EXPECT_TRUE(show.slides[0]->PrepareAhead(spent));  // it finds nothing left
   EXPECT_TRUE(show.slides[0]->PrepareAhead(spent));
   EXPECT_EQ(Made(), 3);
+}
+
+// A recording device that runs the draws of a rehearsal (recording them).
+class RehearsingDevice : public gfx::RecordingDevice {
+ public:
+  using RecordingDevice::RecordingDevice;
+  void Rehearse(const std::function<void()>& draws) override { draws(); }
+};
+
+// A render object that draws through a target of its own size, as a blur
+// does: it pushes that view and pops it again.
+class ViewPushingObject final : public TQ_ABObj {
+ public:
+  ViewPushingObject() : TQ_ABObj(std::make_unique<CountingConstructor>()) {}
+  bool CanRehearse() const override { return true; }
+  void Update(float) override {}
+  void Render(TQ_2D_Light& renderer, int32_t&) override {
+    renderer.PushView(16, 8, FitTarget);
+    renderer.PopView();
+  }
+};
+
+class SlideRehearsalContext : public test::RecordingRenderTest {};
+
+// The slide to come is rehearsed while another plays: after the views its
+// objects push and pop, the show's context still maps the picture of the
+// slide playing (800 x 600 into the back buffer), not the slide to come's
+// 1 x 1 view before its entry.
+TEST_F(SlideRehearsalContext, AnObjectThatPushesAViewLeavesTheShowsContextMappingTheSlidePlaying) {
+  device_ = std::make_unique<RehearsingDevice>(800, 600);
+  CurrentDeviceRecord().device = device_.get();
+  // Made while the project loads.
+  TQ_SafePtr<TQ_SlideContainer> next = test::MakeSlide(1, 10, 1);
+  next->renderer = TQ_SafePtr<TQ_2D_Light>(new TQ_2D_Light);
+  next->Prepare();
+  next->firstRender.emplace_back(new ViewPushingObject);
+  // The slide playing maps its picture.
+  TextureInfo picture;
+  picture.width = 800, picture.height = 600, picture.aspect = 0.75f;
+  context_.MapViewport(QuadRect::FromSize(800, 600), picture, picture, FitContain, false);
+  const Vec2 pictureSize = context_.pictureSize, viewSize = context_.viewSize;
+  const Matrix projection = context_.projection, pictureToTarget = context_.pictureToTarget;
+  ASSERT_TRUE(next->PrepareAhead(std::chrono::steady_clock::time_point::max()));
+  ASSERT_FALSE(Device().Clears().empty());  // the rehearsal ran: its picture clears the target
+
+  EXPECT_EQ(CurrentRenderContext(), &context_);
+  EXPECT_EQ(context_.pictureSize.x, pictureSize.x);
+  EXPECT_EQ(context_.pictureSize.y, pictureSize.y);
+  EXPECT_EQ(context_.viewSize.x, viewSize.x);
+  EXPECT_EQ(context_.viewSize.y, viewSize.y);
+  EXPECT_TRUE(context_.projection == projection);
+  EXPECT_TRUE(context_.pictureToTarget == pictureToTarget);
 }
 
 // Slide bodies by hand for each version a slide's Load tells apart.
