@@ -127,9 +127,11 @@ bool TQ_SlideContainer::PrepareAhead(std::chrono::steady_clock::time_point deadl
 
 namespace {
 
-// How far into its slide a stand-in is played: far enough that every kind of
-// draw the slide's first frames make has something to draw.
-constexpr float kStandInSeconds = 0.25f;
+// How far into its slide a stand-in is played: two frames, in which its
+// particles are born and its draws get something to draw. Every step more
+// is paid by the slide playing meanwhile (a quarter of a second, 15 steps,
+// made the worst early frames of the slides before up to twice as late).
+constexpr float kStandInSeconds = 1.0f / 30.0f;
 
 }  // namespace
 
