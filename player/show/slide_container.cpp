@@ -1,6 +1,7 @@
 #include "player/show/slide_container.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/io/archive.h"
 #include "core/random.h"
@@ -180,11 +181,14 @@ class TQ_SlideContainer::HeldAcrossRehearsal {
 void TQ_SlideContainer::RehearseDraw(std::vector<SlideDrawItem*> items, size_t i, const FrameEnd& frameEnd) {
   gfx::Device* device = CurrentDeviceRecord().device;
   if (!device || !renderer) return;
-  const HeldAcrossRehearsal restored(effects_);
+  // Held from the first stand-in made or the first draw on: a step that
+  // makes and draws nothing leaves nothing to put back.
+  std::optional<HeldAcrossRehearsal> restored;
   std::vector<std::unique_ptr<SlideDrawItem>> standIns(items.size());
   // Whether items[k] can be drawn in the rehearsal, itself or through its stand-in.
   const auto drawable = [&](size_t k) {
     if (standIns[k] || items[k]->CanRehearse()) return true;
+    if (!restored) restored.emplace(effects_);
     standIns[k] = items[k]->StandIn(kStandInSeconds);
     if (standIns[k]) items[k] = standIns[k].get();
     return standIns[k] != nullptr;
@@ -200,6 +204,7 @@ void TQ_SlideContainer::RehearseDraw(std::vector<SlideDrawItem*> items, size_t i
     if (!drawable(i)) return;
     // A stand-in may need a pass its object does not ask for before it has played.
     if (passes()) return;
+    if (!restored) restored.emplace(effects_);
     TQ_2D_Light& slide = *renderer;
     device->Rehearse([&] {
       slide.DrawAlone(*items[i]);
