@@ -69,6 +69,9 @@ constexpr RehearsedSlide kRehearsedSlides[] = {
     {"Particle lines: fractal, random, noise", 3}, {"Particle trails: swarm", 1},
     {"Particle groups: collapsed and expanded", 4}, {"Particles: effects", 1}, {"Particles: text", 4},
     {"Particles: exploding picture", 1}};
+// Left out: "Particles: motion laws", whose velocity field flows by the
+// process clock through noise tables the system seeds, so that no two plays
+// draw it alike, and "Particles: lattice", played after it.
 // Frames of the slide before, enough to prepare the slide whole.
 constexpr int kFramesBefore = 40;
 constexpr double kFrameStep = 1.0 / 60.0;
