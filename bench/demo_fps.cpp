@@ -33,6 +33,7 @@
 // allocated before them happen to lie: a slide's steady frame then changed
 // with what was made while earlier slides played (the pond's 34 -> 48-88 ms,
 // a thousand page faults a frame, after the next slide's programs were made).
+// ZOR_BENCH_REAL_TIME=1 plays every slide its whole length (below).
 // ZOR_BENCH_SLIDES="name;name" plays only the slides so named after the plain
 // one (a quicker look at a few); their first frames then come without the
 // preparation the slide before them makes, so only the full run's first-frame
@@ -124,6 +125,25 @@ double FramesMs(Framework& framework, int frames, double step) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+// ZOR_BENCH_REAL_TIME=1: an entered slide plays to its middle, and after its
+// steady frames on to its end, as a show plays it: each frame steps the
+// clock by the wall time the frame before took (at least 1/60 s). The
+// preparation of the next slide then gets the frames a show gives it, which
+// the few long steps do not: it makes one piece a frame, and where the
+// driver keeps no compiled shaders (a first play) the pieces of a slide can
+// outnumber those frames. Slower: every slide plays its whole length.
+const bool kRealTime = std::getenv("ZOR_BENCH_REAL_TIME") != nullptr;
+
+// Plays `seconds` of the show, each frame stepping the clock by the wall time of the one before.
+void PlayInRealTime(Framework& framework, double seconds) {
+  double step = kStep;
+  for (double played = 0; played + step <= seconds;) {
+    const double ms = FramesMs(framework, 1, step);
+    played += step;
+    step = std::max(kStep, ms / 1000.0);
+  }
+}
+
 struct SlideTimes {
   double enter_ms = 0, first_ms = 0, early_ms = 0, steady_ms = 0, worst_ms = 0;
 };
@@ -144,7 +164,8 @@ SlideTimes PlaySlide(Framework& framework, TQ_SlideShow_Light& show, uint32_t in
   const double middle = slide.fadeIn.value + slide.show.value * 0.5;
   const double midway = middle - double(1 + kEarlyFrames + kWarmFrames) * kStep;
   // The opening slide goes to its middle at the fixed step, an entered one in a few long steps.
-  if (midway > 0 && enter) framework.ContinueFrames(kMidwayFrames, midway / kMidwayFrames);
+  if (kRealTime && enter) PlayInRealTime(framework, midway);
+  else if (midway > 0 && enter) framework.ContinueFrames(kMidwayFrames, midway / kMidwayFrames);
   else if (midway > 0) framework.ContinueFrames(int(midway / kStep), kStep);
   framework.ContinueFrames(kWarmFrames, kStep);
   glFinish();
@@ -152,6 +173,7 @@ SlideTimes PlaySlide(Framework& framework, TQ_SlideShow_Light& show, uint32_t in
   for (int i = 0; i < kSteadyFrames; ++i) steady.push_back(FramesMs(framework, 1, kStep));
   times.steady_ms = bench::Median(steady);
   for (double ms : steady) times.worst_ms = std::max(times.worst_ms, ms);
+  if (kRealTime && enter) PlayInRealTime(framework, slide.Length() - middle - double(kSteadyFrames) * kStep);
   return times;
 }
 

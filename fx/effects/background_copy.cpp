@@ -46,6 +46,17 @@ void TQ_BackgroundCopy::PrepareAhead() {
     PreLoadTarget(copyTarget.current);
 }
 
+bool TQ_BackgroundCopy::CanRehearse() const {
+  // Copies that name themselves or each other end where the draw ends: at
+  // the copy met again, which draws nothing there.
+  if (sourceObject.value.IsNull() || asking_) return true;
+  const TQ_ABObj* source = GuidMap::Instance().Find(sourceObject.value);
+  asking_ = true;
+  const bool can = !source || source->CanRehearse();
+  asking_ = false;
+  return can;
+}
+
 TextureRef TQ_BackgroundCopy::CopySource(TQ_2D_Light& renderer) {
   // Device loss reaches the copy but its reset may not: a lost target is made again here.
   if (!copyTarget.current && !CreateBackBufferTargets(copyTarget, false)) return nullptr;

@@ -34,6 +34,9 @@ class TQ_BackgroundCopy final : public FxKind<TQ_BackgroundCopy, TQ_FX_Construct
   // met again while its own source draws draws nothing there, so copies that
   // name themselves or each other end.
   void Render(TQ_2D_Light& renderer) override;
+  // The source object's draw is part of the copy's: it can be rehearsed
+  // when the source's can.
+  bool CanRehearse() const override;
   // The copy target, taken by the device when there is a source object to draw into it.
   void PrepareAhead() override;
   bool FollowsOriginOffset() const override { return true; }
@@ -55,6 +58,7 @@ class TQ_BackgroundCopy final : public FxKind<TQ_BackgroundCopy, TQ_FX_Construct
   TextureRef CopySource(TQ_2D_Light& renderer);
 
   bool copying_ = false;
+  mutable bool asking_ = false;
 };
 
 // "Main" and "MainFX": the picture at the coordinate moved by "offset", read

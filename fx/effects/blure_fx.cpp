@@ -58,6 +58,10 @@ void TQ_BlureFX::Render(TQ_2D_Light& renderer) {
   // Device loss reaches the blur but its reset may not: lost targets are made again here.
   if (!blurTargets.current && !CreateBackBufferTargets(blurTargets, false)) return;
   const Vec2 picture = PictureSize(renderer);
+  // Every frame starts from the first target, so that a frame (a rehearsed
+  // one too) leaves the pair as the next finds it.
+  blurTargets.index = 0;
+  blurTargets.current = blurTargets.textures[0];
   blurTargets.Begin();
   renderer.PushView(blurTargets.width, blurTargets.height, FitTarget);
   ClearTarget(0x00000000);
@@ -72,7 +76,7 @@ void TQ_BlureFX::Render(TQ_2D_Light& renderer) {
   Pass(renderer, renderer.GetCurrentTarget(), narrowed);
 
   const TextureRef first = blurTargets.current;
-  blurTargets.Select((blurTargets.index + 1) % 2);
+  blurTargets.Select(1);
   ClearTarget(0x00000000);
   effect->SetFloatArray("PixelSize", horizontal, 2);
   Pass(renderer, first, narrowed);

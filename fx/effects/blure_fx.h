@@ -26,11 +26,13 @@ class TQ_BlureFX final : public FxKind<TQ_BlureFX, TQ_FX_Constructor> {
   void OnLostDevice() override { blurTargets.Release(); }
   // The base set-up, then the blur targets.
   void CreateDeviceObjects(const TextureRef& mask) override;
-  // The vertical pass into one blur target, the horizontal pass into the
-  // other, then "FinalPass" onto the target the renderer draws into: through
-  // the mask over the picture (mode 0), without it full screen. Targets lost
-  // with the device are made again; without them nothing is drawn.
+  // The vertical pass into the first blur target, the horizontal pass into
+  // the second, then "FinalPass" onto the target the renderer draws into:
+  // through the mask over the picture (mode 0), without it full screen.
+  // Targets lost with the device are made again; without them nothing is
+  // drawn.
   void Render(TQ_2D_Light& renderer) override;
+  bool CanRehearse() const override { return true; }
   // The blur targets, taken by the device.
   void PrepareAhead() override;
 

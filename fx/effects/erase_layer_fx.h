@@ -24,6 +24,7 @@ class TQ_EraseLayerFX final : public FxKind<TQ_EraseLayerFX, TQ_FX_Constructor> 
   void Load(TQ_IOF_Archive& archive, uint32_t version);
   // "mask_mod" (1, -1) for sense 0, else (0, 1); then the default draw.
   void Render(TQ_2D_Light& renderer) override;
+  bool CanRehearse() const override { return true; }
   bool RedrawsWholeFrame() const override { return MainFxRedrawsWholeFrame(); }
   bool FollowsOriginOffset() const override { return true; }
   // It draws 1 - keep as alpha: the coverage itself when the mask keeps

@@ -31,6 +31,7 @@ class TQ_PatternBrush : public FxKind<TQ_PatternBrush, TQ_FX_Constructor> {
   // "mix_color"; without a pattern nothing more. Then "Pattern", "scale",
   // "offset", "coord_transf" and the default draw.
   void Render(TQ_2D_Light& renderer) override;
+  bool CanRehearse() const override { return true; }
 
   // The texture of the current frame: the frame index counts delays, so it
   // wraps within the textures; null without any.

@@ -285,6 +285,7 @@ void TQ_2D_Light::RestoreObjectBlend() {
 void TQ_2D_Light::DrawAlone(SlideDrawItem& item) {
   RenderContext& context = Context();
   const Matrix parallax = context.parallax;
+  const TextureRef composed = std::exchange(currentTarget, GetPictureTexture());
   SetDrawStates();
   DrawBackground(0);
   context.parallax = ParallaxShift(context, item.DepthPercent());
@@ -292,6 +293,7 @@ void TQ_2D_Light::DrawAlone(SlideDrawItem& item) {
   item.Render(*this, passes);
   RestoreObjectBlend();
   context.parallax = parallax;
+  currentTarget = composed;
 }
 
 void TQ_2D_Light::SwitchPass(int32_t& passCount, bool clear) {

@@ -129,8 +129,10 @@ class TQ_2D_Light : public TQ_IOF_Item {
   virtual void RenderObjects(const std::vector<SlideDrawItem*>& list, int32_t passCount);
   // Draws `item` alone as a frame without off-screen passes draws it: the
   // states the slide starts from, the picture, the object through its
-  // parallax, then the blending the walk restores after every object. For
-  // a rehearsal: the render context is left as it was.
+  // parallax and over the picture as the composed frame (an image effect
+  // reads it), then the blending the walk restores after every object. For
+  // a rehearsal: the render context and the composed frame are left as they
+  // were.
   void DrawAlone(SlideDrawItem& item);
   virtual bool CollectBoundRects(std::vector<RectF>& rects) { return false; }
   virtual void BeginFrame();

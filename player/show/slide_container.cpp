@@ -102,18 +102,17 @@ bool TQ_SlideContainer::PrepareAhead(std::chrono::steady_clock::time_point deadl
   std::vector<SlideDrawItem*> items;
   for (const auto& object : firstRender)
     if (object && !object->ExpandIntoDrawList(items)) items.push_back(object.Get());
-  const size_t programs = 1 + effects_.size();
-  // A slide of its renderer alone takes one step after the programs: its frame's rehearsal.
+  // A slide of its renderer alone takes one step: its frame's rehearsal.
   const bool alone = items.empty() && renderer && renderer->CanRehearse();
-  const size_t done = programs + (alone ? 1 : items.size());
+  const size_t drawn = 1 + (alone ? 1 : items.size());
+  const size_t done = drawn + effects_.size();
   if (ahead_ == 0 && renderer) renderer->PrepareAhead();
   ahead_ = std::max<size_t>(ahead_, 1);
   TQ_2D_Light* const outer = PreparingRenderer();
   SetPreparingRenderer(renderer.Get());
   do {
-    while (ahead_ < programs && !effects_[ahead_ - 1]->PrepareProgram()) ++ahead_;
-    if (ahead_ >= programs && ahead_ < done) {
-      const size_t i = ahead_++ - programs;
+    if (ahead_ < drawn) {
+      const size_t i = ahead_++ - 1;
       if (alone) {
         RehearseFrame(ItemsOf(firstRender), frameEnd);
       } else {
@@ -121,6 +120,7 @@ bool TQ_SlideContainer::PrepareAhead(std::chrono::steady_clock::time_point deadl
         RehearseDraw(items, i, frameEnd);
       }
     }
+    while (ahead_ >= drawn && ahead_ < done && !effects_[ahead_ - drawn]->PrepareProgram()) ++ahead_;
   } while (ahead_ < done && std::chrono::steady_clock::now() < deadline);
   SetPreparingRenderer(outer);
   return ahead_ >= done;

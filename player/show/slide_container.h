@@ -38,17 +38,22 @@ class TQ_SlideContainer : public TQ_IOF_Item {
   void Prepare();
   // Makes, before the slide's first frame is due, what that frame would
   // otherwise make: the renderer's off-screen targets and picture, then the
-  // programs of the effects its objects took, then the targets of the objects
-  // it draws (SlideDrawItem::PrepareAhead), one after the other until
+  // targets of the objects it draws (SlideDrawItem::PrepareAhead), then the
+  // programs of the effects its objects took, one after the other until
   // `deadline` (at least one a call), so that a caller spreads them over the
   // frames of the slide before. True when it finds nothing left to make; a
   // lost device has the targets made again. An object that can be
   // rehearsed (SlideDrawItem::CanRehearse) is, in its step, drawn under the
   // device's rehearsal as the slide's first frame draws it, so that the
-  // device builds what that draw needs; the last object the frame draws is
-  // followed by `frameEnd`, what the show draws over every slide, and by the
-  // next frame's picture. A slide that holds no object rehearses its frame
-  // whole when its renderer can be rehearsed (TQ_2D_Light::CanRehearse).
+  // device builds what that draw needs, its programs too; the last object
+  // the frame draws is followed by `frameEnd`, what the show draws over every
+  // slide, and by the next frame's picture. A slide that holds no object
+  // rehearses its frame whole when its renderer can be rehearsed
+  // (TQ_2D_Light::CanRehearse). The programs come last: an effect has one
+  // for every technique and pass it holds, most of which the first frame
+  // does not draw, and where the driver keeps no compiled shaders each takes
+  // a step of its own (dozens on a slide of three lights), which the
+  // rehearsals would wait for.
   using FrameEnd = std::function<void(TQ_2D_Light&)>;
   bool PrepareAhead(std::chrono::steady_clock::time_point deadline, const FrameEnd& frameEnd = {});
   // Left behind for another slide, this one hands its renderer's off-screen

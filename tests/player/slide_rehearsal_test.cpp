@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "core/random.h"
@@ -44,7 +47,7 @@ struct RehearsedSlide {
 };
 constexpr RehearsedSlide kRehearsedSlides[] = {
     {"3D text", 2},        {"Animated font", 1},   {"Text constructors", 3},
-    {"Move to bend", 5},   {"Colour", 1},          {"Water", 1},
+    {"Move to bend", 5},   {"Colour", 1},          {"Water", 1},          {"Copy to pattern", 1},
     {"Light", 1},          {"Shapes", 1},          {"Fire", 1},
     {"Reef", 1},           {"Glass ball", 1},      {"Rolling ball", 1},
     {"Butterflies", 1},    {"Pond", 1},            {"Hearth", 1},
@@ -66,11 +69,64 @@ constexpr RehearsedSlide kRehearsedSlides[] = {
     {"Particle lines: fractal, random, noise", 3}, {"Particle trails: swarm", 1},
     {"Particle groups: collapsed and expanded", 4}, {"Particles: effects", 1}, {"Particles: text", 4},
     {"Particles: exploding picture", 1}};
+// Left out: "Particles: motion laws", whose velocity field flows by the
+// process clock through noise tables the system seeds, so that no two plays
+// draw it alike, and "Particles: lattice", played after it.
 // Frames of the slide before, enough to prepare the slide whole.
 constexpr int kFramesBefore = 40;
 constexpr double kFrameStep = 1.0 / 60.0;
 
 std::unique_ptr<gfx::Device> MakeGlDevice(Window& window) { return gfx::CreateGlDevice(window.Handle()); }
+
+// The states of an effect's draw that a software rasteriser builds its code
+// for: the program, each texture the program reads (its format, whether its
+// sides are powers of two, whether it has levels) with its sampler states,
+// the blending, masks and tests, the kind of target and the vertex layout.
+uint64_t EffectDrawState(const gfx::Device& device) {
+  const gfx::DeviceState& s = device.State();
+  uint64_t key = 0;
+  const auto mix = [&](uint64_t v) { key = (key ^ v) * 0x100000001B3ull; };
+  const auto program = [&](const gfx::ShaderProgram* p) {
+    mix(p ? std::hash<std::string>{}(p->VertexMain() + p->FragmentMain()) : 0);
+    if (!p) return;
+    for (const auto& [name, stage] : p->Samplers()) {
+      const gfx::Texture* t = s.textures[size_t(stage)].get();
+      mix(t ? 1 + uint64_t(t->Format()) : 0);
+      if (!t) continue;
+      mix(std::has_single_bit(t->Width()) | std::has_single_bit(t->Height()) << 1 | (t->LevelCount() > 1) << 2);
+      for (const auto state : {gfx::D3DSAMP_MINFILTER, gfx::D3DSAMP_MAGFILTER, gfx::D3DSAMP_MIPFILTER,
+                               gfx::D3DSAMP_ADDRESSU, gfx::D3DSAMP_ADDRESSV})
+        mix(s.sampler[size_t(stage)][state]);
+    }
+  };
+  program(s.shader.get());
+  program(s.shader_outside.get());
+  for (const auto state : {gfx::D3DRS_ALPHABLENDENABLE, gfx::D3DRS_SRCBLEND, gfx::D3DRS_DESTBLEND, gfx::D3DRS_BLENDOP,
+                           gfx::D3DRS_SEPARATEALPHABLENDENABLE, gfx::D3DRS_COLORWRITEENABLE, gfx::D3DRS_ZENABLE,
+                           gfx::D3DRS_ZWRITEENABLE, gfx::D3DRS_ALPHATESTENABLE, gfx::D3DRS_STENCILENABLE})
+    mix(s.render[state]);
+  mix(s.render_target == device.GetBackBuffer() ? 0 : 1 + uint64_t(s.render_target->GetDesc().Format));
+  mix(s.fvf);
+  return key;
+}
+
+// The OpenGL device that notes the states of the effects' draws, rehearsed
+// or drawn, and counts the draws in a state met for the first time outside a
+// rehearsal.
+class DrawStateNotingDevice : public gfx::GlDevice {
+ public:
+  using GlDevice::GlDevice;
+  size_t unrehearsed_states = 0;
+
+ protected:
+  void Draw(const gfx::DrawCall& call) override {
+    if (State().shader && met_.insert(EffectDrawState(*this)).second && !Rehearsing()) ++unrehearsed_states;
+    GlDevice::Draw(call);
+  }
+
+ private:
+  std::unordered_set<uint64_t> met_;
+};
 
 // Counts the rehearsals asked of it; a recording device runs none.
 class RehearsalCountingDevice : public gfx::SoftwareRecordingDevice {
@@ -152,15 +208,18 @@ class SlideRehearsal : public testing_support::OffscreenWindowTest {
 };
 
 // Prepared while the slide before plays, the first frame of such a slide
-// makes no program; without the rehearsals the same frames make some.
+// makes no program, and draws no effect in a state it has not drawn in
+// before (in a rehearsal or in an earlier frame); without the rehearsals the
+// same frames make some programs.
 TEST_F(SlideRehearsal, TheFirstFrameOfARehearsedSlideMakesNoProgram) {
   size_t madeUnrehearsed = 0;
   for (const bool rehearsed : {true, false}) {
     SCOPED_TRACE(rehearsed ? "rehearsed" : "unrehearsed");
-    PlayerApp app(rehearsed ? MakeGlDevice : test::MakeUnrehearsedDevice);
+    PlayerApp app(rehearsed ? test::MakeGlDeviceOf<DrawStateNotingDevice> : test::MakeUnrehearsedDevice);
     ASSERT_TRUE(Start(app));
     auto* gl = dynamic_cast<gfx::GlDevice*>(app.GetFramework().GetDevice());
     if (!gl) GTEST_SKIP() << "no OpenGL device can be made here";
+    auto* noting = dynamic_cast<DrawStateNotingDevice*>(gl);
     auto& show = dynamic_cast<TQ_SlideShow_Light&>(*app.Root());
     for (const RehearsedSlide& slide : kRehearsedSlides) {
       SCOPED_TRACE(slide.name);
@@ -172,11 +231,15 @@ TEST_F(SlideRehearsal, TheFirstFrameOfARehearsedSlideMakesNoProgram) {
       ASSERT_TRUE(show.slides[index]->PrepareAhead(std::chrono::steady_clock::time_point::max()));
       show.GoToSlide(index);
       const size_t before = gl->ProgramCount();
+      const size_t statesBefore = noting ? noting->unrehearsed_states : 0;
       app.GetFramework().ContinueFrames(1, kFrameStep);
-      if (rehearsed)
+      if (rehearsed) {
         EXPECT_EQ(gl->ProgramCount(), before);
-      else
+        ASSERT_TRUE(noting);
+        EXPECT_EQ(noting->unrehearsed_states, statesBefore);
+      } else {
         madeUnrehearsed += gl->ProgramCount() - before;
+      }
     }
   }
   EXPECT_GT(madeUnrehearsed, 0u);

@@ -17,7 +17,10 @@ class UnrehearsedGlDevice : public gfx::GlDevice {
   void Rehearse(const std::function<void()>&) override {}
 };
 
-inline std::unique_ptr<gfx::Device> MakeUnrehearsedDevice(Window& window) {
+// An OpenGL device of class D (a GlDevice) on a context of its own, made as
+// the player makes its device; null where no context can be made.
+template <class D>
+std::unique_ptr<gfx::Device> MakeGlDeviceOf(Window& window) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -26,7 +29,11 @@ inline std::unique_ptr<gfx::Device> MakeUnrehearsedDevice(Window& window) {
   SDL_GL_MakeCurrent(window.Handle(), context);
   int width = 0, height = 0;
   SDL_GL_GetDrawableSize(window.Handle(), &width, &height);
-  return std::make_unique<UnrehearsedGlDevice>(window.Handle(), context, width, height);
+  return std::make_unique<D>(window.Handle(), context, width, height);
+}
+
+inline std::unique_ptr<gfx::Device> MakeUnrehearsedDevice(Window& window) {
+  return MakeGlDeviceOf<UnrehearsedGlDevice>(window);
 }
 
 }  // namespace zor::test

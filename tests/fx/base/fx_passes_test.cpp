@@ -169,9 +169,12 @@ TEST_F(FxPasses, ACopyDrawsItsSourceWithoutItsPassAndEndsWhenTheyNameEachOther) 
   EXPECT_EQ(renderer_->switches, (std::vector<std::string>{"clear"}));
   EXPECT_EQ(copyEffect->LastTexture("Background"), copier.copyTarget.current);
   EXPECT_EQ(sourceEffect->techniques.size(), 2u);
+  // Its draw is rehearsed as its source's is.
+  EXPECT_EQ(copier.CanRehearse(), source.CanRehearse());
 
   // A copy of itself draws once, from an empty copy; two copies of each other
-  // draw each other once.
+  // draw each other once. Asked whether they can be rehearsed, they answer
+  // for what they draw, and the question ends as the draw does.
   for (const bool pair : {false, true}) {
     SCOPED_TRACE(pair ? "two copies" : "one copy");
     slide_.firstRender.clear();
@@ -184,6 +187,8 @@ TEST_F(FxPasses, ACopyDrawsItsSourceWithoutItsPassAndEndsWhenTheyNameEachOther) 
     Device().ClearLog();
     Frame();
     EXPECT_EQ(Device().Draws().size(), 1u + (pair ? 4u : 1u));  // the picture, then the copies
+    EXPECT_TRUE(first.CanRehearse());
+    EXPECT_TRUE(last.CanRehearse());
   }
 }
 
