@@ -87,8 +87,9 @@ uint64_t EffectDrawState(const gfx::Device& device) {
   uint64_t key = 0;
   const auto mix = [&](uint64_t v) { key = (key ^ v) * 0x100000001B3ull; };
   const auto program = [&](const gfx::ShaderProgram* p) {
-    mix(p ? std::hash<std::string>{}(p->VertexMain() + p->FragmentMain()) : 0);
-    if (!p) return;
+    if (!p) return mix(0);
+    mix(std::hash<std::string>{}(p->VertexMain()));
+    mix(std::hash<std::string>{}(p->FragmentMain()));
     for (const auto& [name, stage] : p->Samplers()) {
       const gfx::Texture* t = s.textures[size_t(stage)].get();
       mix(t ? 1 + uint64_t(t->Format()) : 0);

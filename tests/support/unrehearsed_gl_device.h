@@ -21,12 +21,8 @@ class UnrehearsedGlDevice : public gfx::GlDevice {
 // the player makes its device; null where no context can be made.
 template <class D>
 std::unique_ptr<gfx::Device> MakeGlDeviceOf(Window& window) {
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GLContext context = SDL_GL_CreateContext(window.Handle());
+  SDL_GLContext context = gfx::CreateGlContext(window.Handle());
   if (!context) return nullptr;
-  SDL_GL_MakeCurrent(window.Handle(), context);
   int width = 0, height = 0;
   SDL_GL_GetDrawableSize(window.Handle(), &width, &height);
   return std::make_unique<D>(window.Handle(), context, width, height);

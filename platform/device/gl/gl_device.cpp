@@ -686,7 +686,7 @@ bool GlDevice::WritePixels(Surface& surface, const std::vector<uint32_t>& argb) 
   return true;
 }
 
-std::unique_ptr<Device> CreateGlDevice(SDL_Window* window) {
+SDL_GLContext CreateGlContext(SDL_Window* window) {
   if (!window) return nullptr;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -697,6 +697,12 @@ std::unique_ptr<Device> CreateGlDevice(SDL_Window* window) {
     SDL_GL_DeleteContext(context);
     return nullptr;
   }
+  return context;
+}
+
+std::unique_ptr<Device> CreateGlDevice(SDL_Window* window) {
+  SDL_GLContext context = CreateGlContext(window);
+  if (!context) return nullptr;
   SDL_GL_SetSwapInterval(1);
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window, &w, &h);

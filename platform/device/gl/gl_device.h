@@ -20,6 +20,10 @@
 
 namespace zor::gfx {
 
+// An OpenGL 3.3 core context on `window` (made with SDL_WINDOW_OPENGL),
+// current; null when none can be made.
+SDL_GLContext CreateGlContext(SDL_Window* window);
+
 class GlDevice : public Device {
  public:
   // Takes ownership of `context`, which must be current on `window`.
