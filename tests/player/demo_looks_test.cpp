@@ -111,7 +111,8 @@ struct LookCheck {
   Area area;  // where the look is checked
   uint32_t light = 0xFFFFFF;  // kAddsLight: the most light added per channel (0xRRGGBB)
 };
-const std::map<std::string, LookCheck> kLooks = {
+// A slide may have several looks checked, each on its own object or area.
+const std::multimap<std::string, LookCheck> kLooks = {
     // Halos of white and glints of (0x80, 0xC0, 0xFF) joined, the stronger kept, then summed.
     {"Bling", {"Bling", Look::kAddsLight, {0, 0, 1, 1}}},
     // Strips of (0x60, 0xFF, 0x80) screened: light l over p adds l x (1 - p), never more than l.
@@ -335,14 +336,18 @@ class DemoLooks : public ::testing::TestWithParam<StartPath> {
 
   // The frames a slide's look is checked on: a fire at three moments, a fall
   // over a short step.
+  // Each sampling holds the frames of the ones before it: a slide with
+  // several looks is played with the widest any of them needs.
   static Sampling SamplingFor(const std::string& slide) {
-    const auto look = kLooks.find(slide);
-    if (look == kLooks.end()) return Sampling::kMoments;
-    switch (look->second.look) {
-      case Look::kRootedFire: return Sampling::kAround;
-      case Look::kFalls: return Sampling::kAroundInShortSteps;
-      default: return Sampling::kMoments;
+    Sampling widest = Sampling::kMoments;
+    const auto [first, end] = kLooks.equal_range(slide);
+    for (auto look = first; look != end; ++look) {
+      const Sampling needs = look->second.look == Look::kRootedFire ? Sampling::kAround
+                             : look->second.look == Look::kFalls    ? Sampling::kAroundInShortSteps
+                                                                    : Sampling::kMoments;
+      widest = std::max(widest, needs);
     }
+    return widest;
   }
 
   // The objects of a slide that draw (its sounds are heard, not seen).
@@ -401,13 +406,24 @@ class DemoLooks : public ::testing::TestWithParam<StartPath> {
         faults << " " << what << " change " << stray << " pixels far from them, where the picture should stand (at most "
                << most << ");";
     }
-    const auto look = kLooks.find(slide);
-    if (look == kLooks.end() || (!alone.empty() && alone != look->second.object)) return faults.str();
+    const auto [first, end] = kLooks.equal_range(slide);
+    for (auto look = first; look != end; ++look) {
+      if (!alone.empty() && alone != look->second.object) continue;
+      faults << CheckLook(look->second, index, what, drawn, none);
+    }
+    return faults.str();
+  }
+
+  // One look of a slide's objects against the slide without them.
+  std::string CheckLook(const LookCheck& check, uint32_t index, const std::string& what, const Moments& drawn,
+                        const Moments& none) const {
+    std::ostringstream faults;
+    const size_t frame = none.early.size();
     const int width = window_->DrawableSize().width;
-    const Pixels area = InFrame(index, look->second.area);
-    switch (look->second.look) {
+    const Pixels area = InFrame(index, check.area);
+    switch (check.look) {
       case Look::kAddsLight: {
-        const size_t wrong = NotAddedLightPixels(drawn, none, area, width, look->second.light);
+        const size_t wrong = NotAddedLightPixels(drawn, none, area, width, check.light);
         if (wrong > std::max<size_t>(20, frame / 2000))
           faults << " " << what << " darken or add more than their light to " << wrong << " pixels;";
         break;
