@@ -160,7 +160,10 @@ bool ShapeSlide(FxSlides& s) {
   vortex->amplitude.SetValue(8);
   vortex->speed.SetValue(5);
   // The stretch lightens the sky it pulls down: its mask fades out across a
-  // fifth of the picture, so that no edge shows where it ends.
+  // fifth of the picture, so that no edge shows where it ends. Across a
+  // mask's soft edge the moved picture is faded into the still one: an edge
+  // no wider than the move shows as a cut through the hills, so the patterns
+  // move the picture by under 10 px and their masks fade over 60 to 70.
   if (!s.Mask(*stretch, u"left.png", Box(-200, -200, 400, kH + 200, 200)) || !s.Mask(*linear, u"middle.png", Box(180, 50, 460, 310, 70)) ||
       !s.Mask(*radial, u"corner.png", Box(340, -60, kW + 60, 240, 60)) || !s.Mask(*vortex, u"whirl.png", Box(340, 160, kW + 60, kH + 60, 60)))
     return false;
