@@ -143,13 +143,13 @@ bool ShapeSlide(FxSlides& s) {
   linear->effectFile.SetKey(s.Entry(u"ostrel_linear.fx"));
   linear->mode.value = TQ_FX_Constructor::kRendererPass;
   linear->angle.value = 30;
-  linear->amount.SetValue(20);
+  linear->amount.SetValue(8);
   linear->speed.SetValue(3);
   auto radial = std::make_unique<TQ_OstrelRadial>();
   radial->effectFile.SetKey(s.Entry(u"ostrel_radial.fx"));
   radial->mode.value = TQ_FX_Constructor::kOwnPass;
   radial->SetCentre({pw * 0.75f, ph / 3, 0});
-  radial->amplitude.SetValue(8);
+  radial->amplitude.SetValue(4);
   radial->speed.SetValue(3);
   auto vortex = std::make_unique<TQ_OstrelVortical>();
   vortex->effectFile.SetKey(s.Entry(u"ostrel_vortical.fx"));
@@ -157,12 +157,15 @@ bool ShapeSlide(FxSlides& s) {
   vortex->SetCentre({pw * 0.75f, ph * 0.75f, 0});
   vortex->ellipseAngle.value = 30;
   vortex->ellipseDeformation.SetValue(600);
-  vortex->amplitude.SetValue(12);
+  vortex->amplitude.SetValue(8);
   vortex->speed.SetValue(5);
   // The stretch lightens the sky it pulls down: its mask fades out across a
-  // fifth of the picture, so that no edge shows where it ends.
-  if (!s.Mask(*stretch, u"left.png", Box(-200, -200, 400, kH + 200, 200)) || !s.Mask(*linear, u"middle.png", Box(220, 80, 420, 280)) ||
-      !s.Mask(*radial, u"corner.png", Box(380, 0, kW, 200)) || !s.Mask(*vortex, u"whirl.png", Box(380, 180, kW, kH)))
+  // fifth of the picture, so that no edge shows where it ends. Across a
+  // mask's soft edge the moved picture is faded into the still one: an edge
+  // no wider than the move shows as a cut through the hills, so the patterns
+  // move the picture by under 10 px and their masks fade over 60 to 70.
+  if (!s.Mask(*stretch, u"left.png", Box(-200, -200, 400, kH + 200, 200)) || !s.Mask(*linear, u"middle.png", Box(180, 50, 460, 310, 70)) ||
+      !s.Mask(*radial, u"corner.png", Box(340, -60, kW + 60, 240, 60)) || !s.Mask(*vortex, u"whirl.png", Box(340, 160, kW + 60, kH + 60, 60)))
     return false;
   s.Put(*slide, std::move(vortex), u"Whirl");
   s.Put(*slide, std::move(radial), u"Rings");

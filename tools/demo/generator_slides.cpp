@@ -243,15 +243,20 @@ std::unique_ptr<TQ_ABObj_Constructor> FallingStars(const Pictures& p) {
   auto stars = std::make_unique<TQ_FallingStars>();
   Look(*stars, p, u"Falling stars", {p.glow, p.glow, p.glow, p.glow}, 0xFFFFFF, 0xFFD0A0);
   stars->colour2.transparency.SetValue(40);
+  // A pass owes rate x elapsed whole stars and draws 0 to twice that, so a
+  // slide of 3.5 s sees about rate x 3.5 stars, and a third of the passes
+  // none: at 3 a second every play shows several. Each shines 1.2 s and flies
+  // 384 px down to the left, so they are born in the upper right, where
+  // their flight crosses the picture.
   stars->starSpeed.value = 40;  // 320 px/s
-  stars->starRate.value = 60;   // 1.2 a second
+  stars->starRate.value = 150;  // 3 a second
   stars->direction.value = 210;
   stars->starSize.value = 12;
   stars->glowScale.value = 50;
-  stars->steadyTime.value = 40;
+  stars->steadyTime.value = 60;
   stars->fadeInTime.value = 20;
   stars->fadeOutTime.value = 40;
-  stars->region.SetCentredRect(kW * 0.9f, kH * 0.4f, kW * 0.55f, kH * 0.25f, 0);
+  stars->region.SetCentredRect(260, 100, 340, 65, 0);  // x 210 to 470, y 15 to 115
   stars->lifetime.value = 70;
   stars->emissionRate.value = 30;
   stars->sizeFactor.value = 45;
