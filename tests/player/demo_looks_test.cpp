@@ -939,10 +939,11 @@ class DemoLooks : public ::testing::TestWithParam<StartPath> {
             straight.Add((*frame)[i], SamplePicture(picture, px, py));
           });
           const Likeness m = mirrored.Result(), st = straight.Result();
-          if (upper.correlation < 0.9 || m.correlation < 0.5 || m.correlation < st.correlation + 0.2)
+          // The tint (alpha 0.25 at most) keeps three quarters of the mirrored picture's spread.
+          if (upper.correlation < 0.9 || m.correlation < 0.5 || m.contrast < 0.6 || m.correlation < st.correlation + 0.2)
             faults << " " << what << " do not mirror the picture at the " << moment << " moment: above the water "
                    << Describe(upper) << " (at least 0.9); below it, with the mirrored picture " << Describe(m)
-                   << " (at least 0.5), with the picture itself " << st.correlation << " (at least 0.2 less);";
+                   << " (correlation at least 0.5, contrast 0.6), with the picture itself " << st.correlation << " (at least 0.2 less);";
         }
         const size_t rippled = ChangedPixels(drawn.early, drawn.late);
         if (rippled < size_t(below.Width()) * below.Height() / 20)
