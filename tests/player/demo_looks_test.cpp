@@ -431,7 +431,8 @@ PictureMap WindowMap(const PictureWindow& w, const Image& picture, const Pixels&
   return {fitted.x0 - left * s, fitted.y0 - top * s, s, 0, 0, s};
 }
 
-// The window of the picture that `frame` shows best inside `fitted`: a
+// The window of the picture that `frame` shows best inside `fitted` (alike
+// and close in colour): a
 // search over zooms 1 to 2.5 and the centres they allow, coarse, then finer
 // around the best.
 PictureWindow BestWindow(const Frame& frame, const Image& picture, const Pixels& fitted, int width) {
@@ -446,14 +447,17 @@ PictureWindow BestWindow(const Frame& frame, const Image& picture, const Pixels&
       }
     w.likeness = sum.Result();
   };
+  // Correlation alone is blind to brightness: a gradient matches any
+  // stretch of itself. The colours' difference tells the stretches apart.
+  const auto Fit = [](const Likeness& l) { return l.correlation - l.difference / 64; };
   PictureWindow best;
-  best.likeness.correlation = -2;
+  best.likeness.correlation = -1e9;
   const auto consider = [&](PictureWindow w) {
     const double hx = picture.width * 0.5 / w.zoom, hy = picture.height * 0.5 / w.zoom;
     w.x = std::clamp(w.x, hx, picture.width - hx);
     w.y = std::clamp(w.y, hy, picture.height - hy);
     score(w);
-    if (w.likeness.correlation > best.likeness.correlation) best = w;
+    if (Fit(w.likeness) > Fit(best.likeness)) best = w;
   };
   for (double zoom = 1; zoom <= 2.5 + 1e-9; zoom += 0.1)
     for (int i = 0; i <= 8; ++i)
