@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -36,7 +37,10 @@
 #include "platform/window/window.h"
 #include "player/app/player_app.h"
 #include "player/app/player_main.h"
+#include "platform/media/image.h"
+#include "platform/media/picture_decoder.h"
 #include "player/device/quad_rect.h"
+#include "player/document/doc_res_manager.h"
 #include "player/show/render_object.h"
 #include "player/show/slide_show.h"
 #include "player/sound/sound_ctrl.h"
@@ -104,12 +108,26 @@ enum class Look {
   kAddsLight,  // laid on the picture by sum or screen: light added, at most the object's colour
   kRootedFire,  // a fire band standing on the picture's bottom: fire there at every moment
   kFalls,      // a falling water layer: its light moves down the channel
+  // Looks of the whole picture, checked against the picture the slide carries
+  // (see "The slide picture in a frame" below).
+  kShowsPicture,     // the picture, whole or the part a camera shows, and nothing over it
+  kCameraMoves,      // the picture's part in the frame differs between the two moments
+  kKeepsPicture,     // changed over the whole picture, which stays recognisable
+  kNight,            // darker and bluer than the picture
+  kVeils,            // a veil of `light`'s colour over the picture, never past it
+  kWithinMask,       // drawn alone, it changes the picture inside `area` only
+  kMirrorsBelow,     // below `area`'s top the picture above it mirrored and rippling
+  kUnderRipples,     // the picture under moving ripples
+  kBallShowsPicture, // `area` (of the frame) inside the ball shows the picture's colours
+  kBallScrolls,      // what the ball shows in `area` (of the frame) moves
+  kCodeOverPicture,  // glyphs of `light`'s colour over the picture
+  kCodeFromBrightness,  // glyphs of `light`'s colour over black, not over the picture
 };
 struct LookCheck {
   std::string object;  // the object whose look it is, when drawn alone
   Look look;
   Area area;  // where the look is checked
-  uint32_t light = 0xFFFFFF;  // kAddsLight: the most light added per channel (0xRRGGBB)
+  uint32_t light = 0xFFFFFF;  // kAddsLight: the most light added per channel (0xRRGGBB); a colour the look shows
 };
 // A slide may have several looks checked, each on its own object or area.
 const std::multimap<std::string, LookCheck> kLooks = {
@@ -121,6 +139,48 @@ const std::multimap<std::string, LookCheck> kLooks = {
     {"Hearth", {"", Look::kRootedFire, {0.1f, 0.8f, 0.9f, 0.97f}}},
     // The fall's quad (x 220 to 420) between the sky's waves and the pool.
     {"Water", {"Waterfall", Look::kFalls, {220 / 640.0f, 130 / 360.0f, 420 / 640.0f, 260 / 360.0f}}},
+
+    // ---- Whole-picture looks ----
+    // The opening slides and the closing one: the picture, through a camera
+    // that wanders (zoom 1.2) or tours its path (a view of 0.8 the picture,
+    // zooms 1 to 1.6), or holds still.
+    {"Dusk", {"", Look::kShowsPicture, {0, 0, 1, 1}}},
+    {"Dusk", {"", Look::kCameraMoves, {0, 0, 1, 1}}},
+    {"Glow", {"", Look::kShowsPicture, {0, 0, 1, 1}}},
+    {"Clouds", {"", Look::kShowsPicture, {0, 0, 1, 1}}},
+    {"Clouds", {"", Look::kCameraMoves, {0, 0, 1, 1}}},
+    {"Tower", {"", Look::kShowsPicture, {0, 0, 1, 1}}},
+    {"Tower", {"", Look::kCameraMoves, {0, 0, 1, 1}}},
+    {"Rings", {"", Look::kShowsPicture, {0, 0, 1, 1}}},
+    // A pulse of brightness, a screened warm glow and a band of light, over
+    // the whole picture: they scale and lift it, they never flatten it.
+    {"Light", {"", Look::kKeepsPicture, {0, 0, 1, 1}}},
+    // Day to night (multiplied by (0xD0, 0xE0, 0xF0), soft light of a blue,
+    // a fifth less saturation), a sweep of saturation, greying grass, a house
+    // changing hue.
+    {"Colour", {"", Look::kKeepsPicture, {0, 0, 1, 1}}},
+    {"Colour", {"Dusk", Look::kNight, {0, 0, 1, 1}}},
+    // Each copy in its mask's disc: the mirror at (480, 90) and the copy of
+    // the stars at (480, 270), radius 80; the blur at (160, 270), radius 90.
+    {"Copy to pattern", {"Mirror", Look::kWithinMask, {400 / 640.0f, 10 / 360.0f, 560 / 640.0f, 170 / 360.0f}}},
+    {"Copy to pattern", {"Copy of the stars", Look::kWithinMask, {400 / 640.0f, 190 / 360.0f, 560 / 640.0f, 350 / 360.0f}}},
+    {"Copy to pattern", {"Blur", Look::kWithinMask, {70 / 640.0f, 180 / 360.0f, 250 / 640.0f, 360 / 360.0f}}},
+    // The preset's puffs of (0xF0, 0xEC, 0xE8) and the sprite field's of
+    // (0xE6, 0xEB, 0xF2), half transparent, blended over the picture: the
+    // veil's channels lie between 0xE6 and 0xF2 for both.
+    {"Fog", {"", Look::kVeils, {0, 0, 1, 1}, 0xE6EBF2}},
+    // Water 0.5 - 0.005 x 30 = 0.35 of the picture high: the waterline at 0.65.
+    {"Lake", {"", Look::kMirrorsBelow, {0, 0.65f, 1, 1}}},
+    {"Pond", {"", Look::kUnderRipples, {0, 0, 1, 1}}},
+    // The balls, 60% and 100% of the view high, at the middle of the view
+    // (the first 35 units up): a box well inside each, in fractions of the frame.
+    {"Glass ball", {"", Look::kBallShowsPicture, {0.45f, 0.25f, 0.55f, 0.5f}}},
+    {"Rolling ball", {"", Look::kBallShowsPicture, {0.44f, 0.3f, 0.56f, 0.7f}}},
+    {"Rolling ball", {"", Look::kBallScrolls, {0.44f, 0.3f, 0.56f, 0.7f}}},
+    // Glyphs of (0x20, 0xC0, 0x40), heads of (0xD0, 0xFF, 0xD0), falling a
+    // cell (14 picture pixels) every frame.
+    {"Code", {"", Look::kCodeOverPicture, {0, 0, 1, 1}, 0x20C040}},
+    {"Code in the dark", {"", Look::kCodeFromBrightness, {0, 0, 1, 1}, 0x20C040}},
 };
 
 int ChannelDifference(uint32_t a, uint32_t b) {
@@ -170,6 +230,20 @@ struct Pixels {
   bool Contains(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
   int Width() const { return x1 - x0; }
   int Height() const { return y1 - y0; }
+};
+
+// Where the slide picture lies in a frame: frame pixel = origin + x * alongX
+// + y * alongY for a picture pixel (x, y) (the camera moves and zooms it, it
+// never turns it).
+struct PictureMap {
+  double originX = 0, originY = 0, alongXx = 0, alongXy = 0, alongYx = 0, alongYy = 0;
+  // The picture point under the frame point (fx, fy).
+  std::pair<double, double> ToPicture(double fx, double fy) const {
+    const double det = alongXx * alongYy - alongYx * alongXy;
+    if (det == 0) return {-1e9, -1e9};
+    const double dx = fx - originX, dy = fy - originY;
+    return {(dx * alongYy - dy * alongYx) / det, (dy * alongXx - dx * alongXy) / det};
+  }
 };
 
 // The moments a slide is looked at; for the slides whose look is checked
@@ -249,6 +323,193 @@ Shift BestVerticalShift(const Moments& drawn, const Pixels& area, int width) {
   }
   best.gain = least > 0 ? still / least : 1.0;
   return best;
+}
+
+// ---- The slide picture in a frame ----
+
+// The luminance (0 to 255) of an 0xRRGGBB colour, Rec. 601 weights.
+double Luminance(uint32_t c) { return 0.299 * (c >> 16 & 255) + 0.587 * (c >> 8 & 255) + 0.114 * (c & 255); }
+
+// The picture's colour at the picture point (x, y), pixel centres at whole
+// numbers plus one half, filtered between the four nearest pixels as the
+// device filters a texture; edge pixels repeat.
+uint32_t SamplePicture(const Image& picture, double x, double y) {
+  const double fx = std::clamp(x - 0.5, 0.0, double(picture.width - 1));
+  const double fy = std::clamp(y - 0.5, 0.0, double(picture.height - 1));
+  const uint32_t x0 = uint32_t(fx), y0 = uint32_t(fy);
+  const uint32_t x1 = std::min(x0 + 1, picture.width - 1), y1 = std::min(y0 + 1, picture.height - 1);
+  const double ax = fx - x0, ay = fy - y0;
+  uint32_t out = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const auto c = [&](uint32_t px, uint32_t py) { return double(picture.Argb(px, py) >> shift & 255); };
+    const double v = (c(x0, y0) * (1 - ax) + c(x1, y0) * ax) * (1 - ay) + (c(x0, y1) * (1 - ax) + c(x1, y1) * ax) * ay;
+    out |= uint32_t(std::lround(v)) << shift;
+  }
+  return out;
+}
+
+// How a part of a frame follows what is expected there: the correlation of
+// their luminances (1: the one a brighter or darker copy of the other; 0 or
+// undefined: a black, flat or unrelated frame), the mean channel difference,
+// and the frame's spread of luminance over the expected one (a veil or a
+// flat frame lowers it).
+struct Likeness {
+  double correlation = 0, difference = 255, contrast = 0;
+  size_t samples = 0;
+};
+class LikenessSum {
+ public:
+  void Add(uint32_t seen, uint32_t expected) {
+    const double a = Luminance(seen), b = Luminance(expected);
+    a_ += a, b_ += b, aa_ += a * a, bb_ += b * b, ab_ += a * b;
+    for (int shift = 0; shift < 24; shift += 8) difference_ += std::abs(int(seen >> shift & 255) - int(expected >> shift & 255));
+    ++n_;
+  }
+  Likeness Result() const {
+    Likeness l;
+    l.samples = n_;
+    if (n_ == 0) return l;
+    const double n = double(n_);
+    const double va = aa_ / n - a_ * a_ / n / n, vb = bb_ / n - b_ * b_ / n / n, cab = ab_ / n - a_ * b_ / n / n;
+    l.correlation = va > 1e-6 && vb > 1e-6 ? cab / std::sqrt(va * vb) : 0;
+    l.contrast = vb > 1e-6 ? std::sqrt(std::max(va, 0.0) / vb) : 0;
+    l.difference = difference_ / n / 3;
+    return l;
+  }
+
+ private:
+  double a_ = 0, b_ = 0, aa_ = 0, bb_ = 0, ab_ = 0, difference_ = 0;
+  size_t n_ = 0;
+};
+
+// Every frame pixel of `area` (a stride apart, some 20000 of them) whose
+// picture point under `map` lies inside the picture, `inset` picture pixels
+// from its edges (where filtering meets the bars), with that point.
+template <class Visit>
+void ForPicturePixels(const PictureMap& map, const Image& picture, const Pixels& area, int width, double inset,
+                      Visit&& visit) {
+  const int stride = std::max(1, int(std::sqrt(double(area.Width()) * area.Height() / 20000)));
+  for (int y = area.y0; y < area.y1; y += stride)
+    for (int x = area.x0; x < area.x1; x += stride) {
+      const auto [px, py] = map.ToPicture(x + 0.5, y + 0.5);
+      if (px < inset || py < inset || px > picture.width - inset || py > picture.height - inset) continue;
+      visit(size_t(y) * width + x, px, py);
+    }
+}
+
+// `frame` against the picture where `map` places it.
+Likeness LikenessToPicture(const Frame& frame, const PictureMap& map, const Image& picture, const Pixels& area,
+                           int width) {
+  LikenessSum sum;
+  ForPicturePixels(map, picture, area, width, 2,
+                   [&](size_t i, double px, double py) { sum.Add(frame[i], SamplePicture(picture, px, py)); });
+  return sum.Result();
+}
+
+std::string Describe(const Likeness& l) {
+  std::ostringstream out;
+  out.precision(3);
+  out << "correlation " << l.correlation << ", mean difference " << l.difference << ", contrast " << l.contrast;
+  return out.str();
+}
+
+// Looks checked only on their object drawn alone: with the others they
+// would be mixed with what those draw.
+bool AloneOnly(Look look) { return look == Look::kWithinMask; }
+
+// The window of the picture a frame shows through a camera: its centre in
+// picture pixels and its zoom (1: the whole picture fitted into `fitted`).
+struct PictureWindow {
+  double x = 0, y = 0, zoom = 1;
+  Likeness likeness;
+};
+
+// Where a window lies in the frame.
+PictureMap WindowMap(const PictureWindow& w, const Image& picture, const Pixels& fitted) {
+  const double s = double(fitted.Width()) / picture.width * w.zoom;
+  const double left = w.x - picture.width * 0.5 / w.zoom, top = w.y - picture.height * 0.5 / w.zoom;
+  return {fitted.x0 - left * s, fitted.y0 - top * s, s, 0, 0, s};
+}
+
+// The window of the picture that `frame` shows best inside `fitted` (alike
+// and close in colour): a
+// search over zooms 1 to 2.5 and the centres they allow, coarse, then finer
+// around the best.
+PictureWindow BestWindow(const Frame& frame, const Image& picture, const Pixels& fitted, int width) {
+  const auto score = [&](PictureWindow& w) {
+    const PictureMap map = WindowMap(w, picture, fitted);
+    LikenessSum sum;
+    const int stride = std::max(1, int(std::sqrt(double(fitted.Width()) * fitted.Height() / 1500)));
+    for (int y = fitted.y0; y < fitted.y1; y += stride)
+      for (int x = fitted.x0; x < fitted.x1; x += stride) {
+        const auto [px, py] = map.ToPicture(x + 0.5, y + 0.5);
+        sum.Add(frame[size_t(y) * width + x], SamplePicture(picture, px, py));
+      }
+    w.likeness = sum.Result();
+  };
+  // Correlation alone is blind to brightness: a gradient matches any
+  // stretch of itself. The colours' difference tells the stretches apart.
+  const auto Fit = [](const Likeness& l) { return l.correlation - l.difference / 64; };
+  PictureWindow best;
+  best.likeness.correlation = -1e9;
+  const auto consider = [&](PictureWindow w) {
+    const double hx = picture.width * 0.5 / w.zoom, hy = picture.height * 0.5 / w.zoom;
+    w.x = std::clamp(w.x, hx, picture.width - hx);
+    w.y = std::clamp(w.y, hy, picture.height - hy);
+    score(w);
+    if (Fit(w.likeness) > Fit(best.likeness)) best = w;
+  };
+  for (double zoom = 1; zoom <= 2.5 + 1e-9; zoom += 0.1)
+    for (int i = 0; i <= 8; ++i)
+      for (int j = 0; j <= 8; ++j) consider({picture.width * i / 8.0, picture.height * j / 8.0, zoom, {}});
+  for (double step = 0.5; step > 0.01; step *= 0.5)
+    for (int i = -2; i <= 2; ++i)
+      for (int j = -2; j <= 2; ++j)
+        for (int k = -1; k <= 1; ++k) {
+          const PictureWindow at = best;
+          consider({at.x + i * step * picture.width / 16, at.y + j * step * picture.height / 16,
+                    std::max(1.0, at.zoom + k * step * 0.1), {}});
+        }
+  // The found window, measured on every pixel.
+  best.likeness = LikenessToPicture(frame, WindowMap(best, picture, fitted), picture, fitted, width);
+  return best;
+}
+
+// The mean of each channel over `area`: red, green, blue.
+std::array<double, 3> MeanColour(const Frame& frame, const Pixels& area, int width) {
+  std::array<double, 3> sum{};
+  for (int y = area.y0; y < area.y1; ++y)
+    for (int x = area.x0; x < area.x1; ++x)
+      for (int c = 0; c < 3; ++c) sum[c] += frame[size_t(y) * width + x] >> (16 - 8 * c) & 255;
+  for (double& v : sum) v /= std::max(1, area.Width() * area.Height());
+  return sum;
+}
+
+// The spread of luminance over `area`.
+double StandardDeviation(const Frame& frame, const Pixels& area, int width) {
+  double sum = 0, squares = 0;
+  for (int y = area.y0; y < area.y1; ++y)
+    for (int x = area.x0; x < area.x1; ++x) {
+      const double l = Luminance(frame[size_t(y) * width + x]);
+      sum += l, squares += l * l;
+    }
+  const double n = std::max(1, area.Width() * area.Height());
+  return std::sqrt(std::max(0.0, squares / n - sum * sum / n / n));
+}
+
+// The share of the colours of `area` that the picture holds too: colours
+// counted in 4 levels a channel, the smaller count of each kept (1: the same
+// mix of colours; 0: none in common).
+double SharedColours(const Frame& frame, const Pixels& area, int width, const Image& picture) {
+  const auto bin = [](uint32_t c) { return (c >> 22 & 3) * 16 + (c >> 14 & 3) * 4 + (c >> 6 & 3); };
+  std::array<double, 64> seen{}, held{};
+  for (int y = area.y0; y < area.y1; ++y)
+    for (int x = area.x0; x < area.x1; ++x) seen[bin(frame[size_t(y) * width + x])] += 1.0 / (area.Width() * area.Height());
+  for (uint32_t y = 0; y < picture.height; ++y)
+    for (uint32_t x = 0; x < picture.width; ++x) held[bin(picture.Argb(x, y))] += 1.0 / (picture.width * picture.height);
+  double shared = 0;
+  for (int b = 0; b < 64; ++b) shared += std::min(seen[b], held[b]);
+  return shared;
 }
 
 enum class StartPath { kWindowed, kFullScreen };
@@ -344,6 +605,9 @@ class DemoLooks : public ::testing::TestWithParam<StartPath> {
     for (auto look = first; look != end; ++look) {
       const Sampling needs = look->second.look == Look::kRootedFire ? Sampling::kAround
                              : look->second.look == Look::kFalls    ? Sampling::kAroundInShortSteps
+                             // The code steps once a frame: played in short steps it has fallen far.
+                             : look->second.look == Look::kCodeOverPicture || look->second.look == Look::kCodeFromBrightness
+                                 ? Sampling::kAroundInShortSteps
                                                                     : Sampling::kMoments;
       widest = std::max(widest, needs);
     }
@@ -408,7 +672,9 @@ class DemoLooks : public ::testing::TestWithParam<StartPath> {
     }
     const auto [first, end] = kLooks.equal_range(slide);
     for (auto look = first; look != end; ++look) {
-      if (!alone.empty() && alone != look->second.object) continue;
+      // A look without an object holds for each object alone and for all together.
+      if (!alone.empty() && !look->second.object.empty() && alone != look->second.object) continue;
+      if (alone.empty() && AloneOnly(look->second.look)) continue;
       faults << CheckLook(look->second, index, what, drawn, none);
     }
     return faults.str();
@@ -445,6 +711,9 @@ class DemoLooks : public ::testing::TestWithParam<StartPath> {
                  << " s (fitting " << shift.gain << " times better than standing still);";
         break;
       }
+      default:
+        faults << CheckPictureLook(check, index, what, drawn, none);
+        break;
     }
     return faults.str();
   }
@@ -475,6 +744,7 @@ class DemoLooks : public ::testing::TestWithParam<StartPath> {
     // What shows must cover 1/2000 of the frame, 20 pixels at least.
     const size_t least = std::max<size_t>(20, none.early.size() / 2000);
     std::ostringstream faults;
+    faults << ShowsCarriedPicture(index, none);
     for (const RenderObjList& run : runs) {
       const Moments drawn = Play(index, run, sampling);
       const size_t shows = std::max(ChangedPixels(drawn.early, none.early), ChangedPixels(drawn.late, none.late));
@@ -496,7 +766,7 @@ class DemoLooks : public ::testing::TestWithParam<StartPath> {
   std::string CheckRendererLayer(uint32_t index) {
     TQ_SlideContainer& slide = *show_->slides[index];
     auto* flame = dynamic_cast<TQ_FlameLight*>(slide.Renderer());
-    if (!flame) return "";
+    if (!flame) return CheckOwnPicture(index);
     // Both without the heat shimmer: its clock runs on from one play to the
     // next, so that the two would shimmer apart.
     const RenderObjList all = slide.firstRender;
@@ -508,7 +778,252 @@ class DemoLooks : public ::testing::TestWithParam<StartPath> {
     const Moments drawn = Play(index, {}, SamplingFor(ToUtf8(slide.name.value)));
     flame->heatOn.value = heat;
     slide.firstRender = all;
-    return CheckStandsAndLooks(index, "its fire", "", drawn, none);
+    return ShowsCarriedPicture(index, none) + CheckStandsAndLooks(index, "its fire", "", drawn, none);
+  }
+
+  // ---- The slide picture ----
+
+  // Where the slide picture lies in the frame when the camera holds still:
+  // fitted whole, centred.
+  PictureMap FittedMap(uint32_t index) const {
+    const Pixels p = InFrame(index, {0, 0, 1, 1});
+    const Image& picture = CarriedPicture(index);
+    const double sx = double(p.Width()) / picture.width, sy = double(p.Height()) / picture.height;
+    return {double(p.x0), double(p.y0), sx, 0, 0, sy};
+  }
+
+  // The picture the document carries for the slide, as the editor filed it.
+  const Image& CarriedPicture(uint32_t index) const {
+    auto& kept = pictures_[index];
+    if (kept.Empty()) {
+      TQ_2D_Light& renderer = *show_->slides[index]->Renderer();
+      for (const EmbeddedFile& file : renderer.Document()->GetLinkFiles(renderer.pictureLink.Key()))
+        if (auto decoded = DecodePicture(file.bytes)) {
+          kept = std::move(*decoded);
+          break;
+        }
+    }
+    return kept;
+  }
+
+  // The whole frame.
+  Pixels WholeFrame() const {
+    const PixelSize size = window_->DrawableSize();
+    return {0, 0, size.width, size.height};
+  }
+
+  // What the slide shows without its objects must be its picture, filtered
+  // to the frame's size (sharp edges lose most) or bent by the water of an
+  // underwater renderer: a black, flat or other picture fails.
+  std::string ShowsCarriedPicture(uint32_t index, const Moments& none) const {
+    std::ostringstream faults;
+    const Image& picture = CarriedPicture(index);
+    const Pixels fitted = InFrame(index, {0, 0, 1, 1});
+    for (const auto& [moment, frame] : {std::pair{"early", &none.early}, std::pair{"late", &none.late}}) {
+      const Likeness l = LikenessToPicture(*frame, FittedMap(index), picture, fitted, window_->DrawableSize().width);
+      if (l.correlation < 0.8 || l.difference > 20)
+        faults << " without objects the slide does not show its picture at the " << moment << " moment (" << Describe(l)
+               << "; at least 0.8, at most 20);";
+    }
+    return faults.str();
+  }
+
+  // A slide without objects: its renderer's own looks on the slide as it plays.
+  std::string CheckOwnPicture(uint32_t index) {
+    const std::string slide = ToUtf8(show_->slides[index]->name.value);
+    if (!kLooks.contains(slide)) return " the slide has no objects and no look of its renderer is checked;";
+    const Moments drawn = Play(index, {}, SamplingFor(slide));
+    return CheckStandsAndLooks(index, "its renderer", "", drawn, drawn);
+  }
+
+  // A whole-picture look (see Look), against the picture the slide carries.
+  std::string CheckPictureLook(const LookCheck& check, uint32_t index, const std::string& what, const Moments& drawn,
+                               const Moments& none) const {
+    std::ostringstream faults;
+    faults.precision(3);
+    const int width = window_->DrawableSize().width;
+    const Image& picture = CarriedPicture(index);
+    const Pixels fitted = InFrame(index, {0, 0, 1, 1}), area = InFrame(index, check.area);
+    const PictureMap map = FittedMap(index);
+    const std::pair<const char*, const Frame*> moments[] = {{"early", &drawn.early}, {"late", &drawn.late}};
+    const auto grey = [](uint32_t c, int shift) { return int(c >> shift & 255); };
+    // A box of the frame given in fractions of it (the balls lie in the view, not the picture).
+    const PixelSize size = window_->DrawableSize();
+    const Pixels box{int(check.area.left * size.width), int(check.area.top * size.height),
+                     int(check.area.right * size.width), int(check.area.bottom * size.height)};
+    switch (check.look) {
+      case Look::kShowsPicture:
+        for (const auto& [moment, frame] : moments) {
+          const PictureWindow w = BestWindow(*frame, picture, fitted, width);
+          if (w.likeness.correlation < 0.9 || w.likeness.difference > 16)
+            faults << " " << what << " show no window of the picture at the " << moment << " moment (best at zoom "
+                   << w.zoom << ": " << Describe(w.likeness) << "; at least 0.9, at most 16);";
+        }
+        break;
+      case Look::kCameraMoves: {
+        const PictureWindow a = BestWindow(drawn.early, picture, fitted, width);
+        const PictureWindow b = BestWindow(drawn.late, picture, fitted, width);
+        const double scale = double(fitted.Width()) / picture.width * (a.zoom + b.zoom) * 0.5;
+        const double moved = std::hypot(b.x - a.x, b.y - a.y) * scale + std::abs(b.zoom - a.zoom) * fitted.Width() * 0.5;
+        // The frames show nothing but the picture (kShowsPicture): what
+        // changes between them, the camera moved.
+        const size_t changed = ChangedPixels(drawn.early, drawn.late), least = std::max<size_t>(20, drawn.early.size() / 2000);
+        if (changed < least)
+          faults << " " << what << " hold the camera still: " << changed << " pixels change between the moments (at least "
+                 << least << "; the picture's window moves " << moved << " frame pixels);";
+        break;
+      }
+      case Look::kKeepsPicture:
+        for (const auto& [moment, frame] : moments) {
+          const Likeness l = LikenessToPicture(*frame, map, picture, area, width);
+          if (l.correlation < 0.5 || l.contrast < 0.5)
+            faults << " " << what << " do not keep the picture at the " << moment << " moment (" << Describe(l)
+                   << "; correlation and contrast at least 0.5);";
+        }
+        break;
+      case Look::kNight: {
+        const auto day = MeanColour(none.late, area, width), night = MeanColour(drawn.late, area, width);
+        const auto luminance = [](const std::array<double, 3>& c) { return 0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2]; };
+        const double dayBlue = day[2] / std::max(1.0, day[0]), nightBlue = night[2] / std::max(1.0, night[0]);
+        if (luminance(night) > 0.95 * luminance(day) || nightBlue < 1.05 * dayBlue)
+          faults << " " << what << " do not turn day to night: luminance " << luminance(day) << " to " << luminance(night)
+                 << " (at most 0.95 of it), blue over red " << dayBlue << " to " << nightBlue << " (at least 1.05 of it);";
+        break;
+      }
+      case Look::kVeils: {
+        const int lo = std::min({grey(check.light, 0), grey(check.light, 8), grey(check.light, 16)});
+        const int hi = std::max({grey(check.light, 0), grey(check.light, 8), grey(check.light, 16)});
+        size_t past = 0, veiled = 0;
+        for (const auto& [d, n] : {std::pair{&drawn.early, &none.early}, std::pair{&drawn.late, &none.late}})
+          for (int y = area.y0; y < area.y1; ++y)
+            for (int x = area.x0; x < area.x1; ++x) {
+              const size_t i = size_t(y) * width + x;
+              bool beyond = false;
+              for (int shift = 0; shift < 24; shift += 8) {
+                const int seen = grey((*d)[i], shift), under = grey((*n)[i], shift);
+                beyond |= seen < std::min(under, lo) - kVisible || seen > std::max(under, hi) + kVisible;
+              }
+              past += beyond;
+              const double toward = (lo + hi) * 0.5 - Luminance((*n)[i]);
+              veiled += std::abs(toward) >= kVisible && (Luminance((*d)[i]) - Luminance((*n)[i])) * toward >=
+                                                             kVisible * std::abs(toward);
+            }
+        const size_t pixels = size_t(area.Width()) * area.Height() * 2;
+        if (past > pixels / 100 || veiled < pixels / 5)
+          faults << " " << what << " do not veil the picture: " << veiled * 100 / pixels
+                 << "% of it veiled (at least 20%), " << past << " pixels beyond the picture and the veil (at most "
+                 << pixels / 100 << ");";
+        break;
+      }
+      case Look::kWithinMask: {
+        const Pixels grown = InFrame(index, check.area, kMargin);
+        size_t inside = 0, outside = 0;
+        for (size_t i = 0; i < none.early.size(); ++i) {
+          const bool changed = ChannelDifference(drawn.early[i], none.early[i]) >= kVisible ||
+                               ChannelDifference(drawn.late[i], none.late[i]) >= kVisible;
+          const int x = int(i % width), y = int(i / width);
+          if (area.Contains(x, y)) inside += changed;
+          if (!grown.Contains(x, y)) outside += changed;
+        }
+        const size_t pixels = size_t(area.Width()) * area.Height();
+        if (inside < pixels / 20 || outside > none.early.size() / 100)
+          faults << " " << what << " change " << inside << " pixels of their mask's disc (at least " << pixels / 20
+                 << ") and " << outside << " outside it (at most " << none.early.size() / 100 << ");";
+        break;
+      }
+      case Look::kMirrorsBelow: {
+        const float line = check.area.top;
+        const Pixels above = InFrame(index, {0, 0.05f, 1, line - 0.05f}), below = InFrame(index, {0, line + 0.02f, 1, 0.98f});
+        const double mirror = 2 * line * picture.height;
+        for (const auto& [moment, frame] : moments) {
+          const Likeness upper = LikenessToPicture(*frame, map, picture, above, width);
+          LikenessSum mirrored, straight;
+          ForPicturePixels(map, picture, below, width, 2, [&](size_t i, double px, double py) {
+            mirrored.Add((*frame)[i], SamplePicture(picture, px, mirror - py));
+            straight.Add((*frame)[i], SamplePicture(picture, px, py));
+          });
+          const Likeness m = mirrored.Result(), st = straight.Result();
+          // The tint (alpha 0.25 at most) keeps three quarters of the mirrored picture's spread.
+          if (upper.correlation < 0.9 || m.correlation < 0.5 || m.contrast < 0.6 || m.correlation < st.correlation + 0.2)
+            faults << " " << what << " do not mirror the picture at the " << moment << " moment: above the water "
+                   << Describe(upper) << " (at least 0.9); below it, with the mirrored picture " << Describe(m)
+                   << " (correlation at least 0.5, contrast 0.6), with the picture itself " << st.correlation << " (at least 0.2 less);";
+        }
+        const size_t rippled = ChangedPixels(drawn.early, drawn.late);
+        if (rippled < size_t(below.Width()) * below.Height() / 20)
+          faults << " " << what << " do not ripple: " << rippled << " pixels change between the moments (at least "
+                 << size_t(below.Width()) * below.Height() / 20 << ");";
+        break;
+      }
+      case Look::kUnderRipples: {
+        for (const auto& [moment, frame] : moments) {
+          const Likeness l = LikenessToPicture(*frame, map, picture, area, width);
+          if (l.correlation < 0.7 || l.difference > 24)
+            faults << " " << what << " do not show the picture under the water at the " << moment << " moment ("
+                   << Describe(l) << "; at least 0.7, at most 24);";
+        }
+        const size_t moving = ChangedPixels(drawn.early, drawn.late);
+        if (moving < size_t(area.Width()) * area.Height() / 50)
+          faults << " " << what << " show no moving ripples: " << moving << " pixels change between the moments (at least "
+                 << size_t(area.Width()) * area.Height() / 50 << ");";
+        break;
+      }
+      case Look::kBallShowsPicture:
+        for (const auto& [moment, frame] : moments) {
+          const double shared = SharedColours(*frame, box, width, picture);
+          if (shared < 0.4 || StandardDeviation(*frame, box, width) < 8)
+            faults << " " << what << " show no picture in the ball at the " << moment << " moment: " << int(shared * 100)
+                   << "% of its colours are the picture's (at least 40%), luminance spread "
+                   << StandardDeviation(*frame, box, width) << " (at least 8);";
+        }
+        break;
+      case Look::kBallScrolls: {
+        size_t moved = 0;
+        for (int y = box.y0; y < box.y1; ++y)
+          for (int x = box.x0; x < box.x1; ++x)
+            moved += ChannelDifference(drawn.early[size_t(y) * width + x], drawn.late[size_t(y) * width + x]) >= kVisible;
+        // The scroll moves the ball's picture some 4% of its width between
+        // the moments (0.99 x 0.0625 x 0.5 a second): where it has detail,
+        // pixels change.
+        if (moved < size_t(box.Width()) * box.Height() / 50)
+          faults << " " << what << " hold the ball's picture still: " << moved << " pixels of the ball change (at least "
+                 << size_t(box.Width()) * box.Height() / 50 << ");";
+        break;
+      }
+      case Look::kCodeOverPicture:
+      case Look::kCodeFromBrightness: {
+        const bool dark = check.look == Look::kCodeFromBrightness;
+        // Glyph pixels: gaining green over what lies under them (the picture, or black) more than red or blue.
+        size_t glyphs = 0, black = 0, samples = 0;
+        ForPicturePixels(map, picture, area, width, 2, [&](size_t i, double px, double py) {
+          const uint32_t under = dark ? 0u : SamplePicture(picture, px, py), seen = drawn.late[i];
+          const int r = grey(seen, 16) - grey(under, 16), g = grey(seen, 8) - grey(under, 8), b = grey(seen, 0) - grey(under, 0);
+          const bool glyph = g >= kVisible && g > r && g > b;
+          ++samples;
+          glyphs += glyph;
+          black += ChannelDifference(seen, 0) < kVisible;
+        });
+        if (glyphs < samples / 300)
+          faults << " " << what << " show glyphs of their colour over " << glyphs << " of " << samples
+                 << " pixels (at least 1/300);";
+        if (!dark) {
+          for (const auto& [moment, frame] : moments) {
+            const Likeness l = LikenessToPicture(*frame, map, picture, area, width);
+            if (l.correlation < 0.5)
+              faults << " " << what << " do not show the picture behind the code at the " << moment << " moment ("
+                     << Describe(l) << "; at least 0.5);";
+          }
+        } else {
+          if (black < samples / 2)
+            faults << " " << what << " draw the picture behind the code: " << black * 100 / samples
+                   << "% of it black (at least 50%);";
+        }
+        break;
+      }
+      default:
+        break;
+    }
+    return faults.str();
   }
 
   test::ScratchDir dir_{"demo_looks_test"};
@@ -516,6 +1031,7 @@ class DemoLooks : public ::testing::TestWithParam<StartPath> {
   std::unique_ptr<PlayerApp> app_;
   TQ_SlideShow_Light* show_ = nullptr;
   double step_ = kLookStep;  // the clock's step
+  mutable std::map<uint32_t, Image> pictures_;  // the carried pictures decoded so far
 };
 
 TEST_P(DemoLooks, EverySlideShowsItsObjectsMoving) {
