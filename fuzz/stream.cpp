@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the object stream, in memory and in file mode: every
 // record reader, the vectors, GUID text and objects by class name through the
-// registries. The only acceptable failure is StreamFormatError.
+// registries. The only acceptable failures are StreamFormatError and, for the
+// inputs whose plan asks for an interruption, LoadInterrupted.
 #include <unistd.h>
 
 #include <cstdio>
@@ -140,9 +141,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   {
     TQ_IOF_Archive archive(std::make_unique<TQ_IOF_R<ResourceBuffer>>(&source));
+    // The third time it is asked, before an object or between the pieces of a
+    // long read, the user asks to quit.
+    if ((plan & 0x60) == 0x60) archive.SetInterruption([asked = 0]() mutable { return ++asked == 3; });
     try {
       ReadEverything(archive, source, plan);
     } catch (const StreamFormatError&) {
+    } catch (const LoadInterrupted&) {
     }
   }
   if (fileMode) {

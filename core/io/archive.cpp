@@ -13,7 +13,7 @@ uint32_t TQ_IOF_Archive::ReadCount(uint32_t minElementBytes) {
 uint32_t TQ_IOF_Archive::ReadLevelHeader() {
   zor_string name;
   uint32_t version = 0;
-  stream_->ReadWideString(name);
+  stream_->ReadClassName(name);
   stream_->ReadDWord(version);
   return version;
 }
@@ -35,8 +35,12 @@ template <class T>
 void TQ_IOF_Archive::ReadVector(std::vector<T>& out) {
   const uint32_t count = ReadCount(sizeof(T));
   out.clear();
-  out.resize(count);
-  for (T& v : out) Read(v);
+  // Appended as read, not sized first: memory follows the bytes that arrive.
+  for (uint32_t i = 0; i < count; ++i) {
+    T v{};
+    Read(v);
+    out.push_back(v);
+  }
 }
 
 template <class T>

@@ -35,11 +35,15 @@ class TQ_IOF_Archive {
 
   TQ_IOF_Virtual& Stream() { return *stream_; }
 
-  // Asked before every object is read, and by readers at their own long steps
-  // (CheckInterruption): once it answers true the read throws LoadInterrupted,
-  // so a long load ends soon after the user asked the player to quit. Null
-  // (the default) asks nothing.
-  void SetInterruption(std::function<bool()> asked) { interruption_ = std::move(asked); }
+  // Asked before every object is read, by readers at their own long steps
+  // (CheckInterruption), and by the stream between the pieces of its long
+  // reads: once it answers true the read throws LoadInterrupted, so a long
+  // load ends soon after the user asked the player to quit. Null (the
+  // default) asks nothing.
+  void SetInterruption(std::function<bool()> asked) {
+    stream_->SetInterruption(asked);
+    interruption_ = std::move(asked);
+  }
   void CheckInterruption() const {
     if (interruption_ && interruption_()) throw LoadInterrupted();
   }
@@ -93,7 +97,7 @@ class TQ_IOF_Archive {
     uint32_t version = 0;
     DepthGuard guard(depth_);
     CheckInterruption();
-    stream_->ReadWideString(name);
+    stream_->ReadClassName(name);
     stream_->ReadDWord(version);
     const auto* reader = IOF_Virtual_ReaderII<Base>::Find(name);
     if (!reader) throw StreamFormatError("unknown class name \"" + ToUtf8(name) + "\"");

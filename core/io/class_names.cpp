@@ -278,6 +278,13 @@ constexpr std::span<const std::u16string_view> kNamesByFamily[] = {
 };
 static_assert(std::size(kNamesByFamily) == std::size(kAllClassFamilies));
 
+constexpr size_t Longest() {
+  size_t longest = 0;
+  for (const auto names : kNamesByFamily)
+    for (const std::u16string_view name : names) longest = std::max(longest, name.size());
+  return longest;
+}
+
 }  // namespace
 
 std::span<const std::u16string_view> StoredClassNames(ClassFamily family) {
@@ -287,6 +294,11 @@ std::span<const std::u16string_view> StoredClassNames(ClassFamily family) {
 bool IsStoredClassName(ClassFamily family, std::u16string_view name) {
   const auto names = StoredClassNames(family);
   return std::binary_search(names.begin(), names.end(), name);
+}
+
+size_t LongestStoredClassName() {
+  static constexpr size_t kLongest = Longest();
+  return kLongest;
 }
 
 }  // namespace zor

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <span>
 #include <string_view>
 
@@ -30,5 +31,9 @@ inline constexpr ClassFamily kAllClassFamilies[] = {
 // registers is listed here.
 std::span<const std::u16string_view> StoredClassNames(ClassFamily family);
 bool IsStoredClassName(ClassFamily family, std::u16string_view name);
+
+// The length in code units of the longest name above, of any family: no class
+// name a project stores (of a base level either) is longer.
+size_t LongestStoredClassName();
 
 }  // namespace zor

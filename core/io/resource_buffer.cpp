@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include "core/io/class_names.h"
 #include "core/io/embedded_file.h"
 #include "core/io/stream_error.h"
 
@@ -59,6 +60,12 @@ void ResourceBuffer::Require(uint64_t n) {
 ResourceBuffer& ResourceBuffer::ReadRaw(void* dst, size_t n) {
   if (!HasSource() || n == 0) return *this;
   Require(n);
+  auto* out = static_cast<uint8_t*>(dst);
+  for (size_t done = 0; done < n; done += kPieceBytes) TakePiece(out + done, std::min(n - done, kPieceBytes));
+  return *this;
+}
+
+void ResourceBuffer::Copy(void* dst, size_t n) {
   if (memory_) {
     std::memcpy(dst, memory_ + cursor_, n);
     cursor_ += n;
@@ -69,7 +76,32 @@ ResourceBuffer& ResourceBuffer::ReadRaw(void* dst, size_t n) {
     }
     filePos_ += n;
   }
-  return *this;
+}
+
+void ResourceBuffer::Taken(size_t n) {
+  takenSinceAsked_ += n;
+  if (takenSinceAsked_ < kPieceBytes) return;
+  takenSinceAsked_ = 0;
+  if (interruption_ && interruption_()) throw LoadInterrupted();
+}
+
+void ResourceBuffer::TakePiece(void* dst, size_t n) {
+  Copy(dst, n);
+  Taken(n);
+}
+
+void ResourceBuffer::AppendPiece(std::vector<uint8_t>& out, size_t n) {
+  if (memory_) {
+    // Straight from the block: the bytes are written once.
+    out.insert(out.end(), memory_ + cursor_, memory_ + cursor_ + n);
+    cursor_ += n;
+    Taken(n);
+    return;
+  }
+  // Through a block that stays in the cache, for the same reason.
+  uint8_t block[kPieceBytes];
+  TakePiece(block, n);
+  out.insert(out.end(), block, block + n);
 }
 
 uint32_t ResourceBuffer::ReadEscapedLength(uint8_t first) {
@@ -82,27 +114,58 @@ uint32_t ResourceBuffer::ReadEscapedLength(uint8_t first) {
   return dword;
 }
 
-zor_string ResourceBuffer::ReadUnits(uint32_t units) {
-  const uint64_t bytes = uint64_t{units} * 2;
-  Require(bytes);
-  zor_string text(units, u'\0');
-  ReadRaw(text.data(), static_cast<size_t>(bytes));
-  const size_t nul = text.find(u'\0');
-  if (nul != zor_string::npos) text.resize(nul);
+uint32_t ResourceBuffer::ReadWideLength() {
+  uint8_t header[4];
+  ReadRaw(header, 4);  // the three marker bytes are not looked at
+  return ReadEscapedLength(header[3]);
+}
+
+template <class Text>
+Text ResourceBuffer::ReadText(uint32_t count) {
+  using Char = typename Text::value_type;
+  Require(uint64_t{count} * sizeof(Char));  // a cut stream is refused before anything is taken
+  // Grown piece by piece; once a NUL is met, each further piece is read into
+  // the room behind the text kept and dropped again.
+  Text text;
+  size_t kept = 0;
+  bool cut = false;
+  for (uint32_t left = count; left != 0;) {
+    const size_t n = std::min<size_t>(left, kPieceBytes / sizeof(Char));
+    text.resize(kept + n);
+    TakePiece(text.data() + kept, n * sizeof(Char));
+    if (!cut) {
+      const auto nul = std::find(text.begin() + kept, text.end(), Char{});
+      cut = nul != text.end();
+      kept = static_cast<size_t>(nul - text.begin());
+    }
+    text.resize(kept);
+    left -= static_cast<uint32_t>(n);
+  }
   return text;
 }
 
-ResourceBuffer& ResourceBuffer::ReadString(zor_string& out) {
-  if (!HasSource()) return *this;
-  uint8_t header[4];
-  ReadRaw(header, 4);  // the three marker bytes are not looked at
-  const uint32_t length = ReadEscapedLength(header[3]);
+ResourceBuffer& ResourceBuffer::ReadWideText(uint32_t length, zor_string& out) {
   if (length == 0) {
     if (memory_) out.clear();
     return *this;
   }
-  out = ReadUnits(length);
+  out = ReadText<zor_string>(length);
   return *this;
+}
+
+ResourceBuffer& ResourceBuffer::ReadString(zor_string& out) {
+  if (!HasSource()) return *this;
+  return ReadWideText(ReadWideLength(), out);
+}
+
+ResourceBuffer& ResourceBuffer::ReadClassName(zor_string& out) {
+  if (!HasSource()) return *this;
+  const uint32_t length = ReadWideLength();
+  const size_t longest = LongestStoredClassName();
+  if (length > longest)
+    throw StreamFormatError("a class name of " + std::to_string(length) +
+                            " characters, longer than any known class name (" + std::to_string(longest) + ")");
+  return ReadWideText(length, out);
 }
 
 ResourceBuffer& ResourceBuffer::ReadNarrowString(std::string& out) {
@@ -112,13 +175,7 @@ ResourceBuffer& ResourceBuffer::ReadNarrowString(std::string& out) {
   }
   uint8_t first = 0;
   ReadRaw(&first, 1);
-  const uint32_t length = ReadEscapedLength(first);
-  Require(length);
-  std::string text(length, '\0');
-  ReadRaw(text.data(), length);
-  const size_t nul = text.find('\0');
-  if (nul != std::string::npos) text.resize(nul);
-  out = std::move(text);
+  out = ReadText<std::string>(ReadEscapedLength(first));
   return *this;
 }
 
@@ -148,22 +205,11 @@ ResourceBuffer& ResourceBuffer::ReadNamedPart(EmbeddedFile& out, PayloadPlace* l
   out.size = size;
   if (left) {
     *left = size != 0 ? PassOver(size) : PayloadPlace{};
-  } else if (size != 0 && memory_) {
-    // Copied in one pass: a block filled with zeros first would be written twice.
-    out.bytes.assign(memory_ + cursor_, memory_ + cursor_ + size);
-    cursor_ += size;
   } else if (size != 0) {
-    // Read through a block that stays in the cache and appended, so that the
-    // carried bytes are written once instead of cleared first.
+    // Reserved, not filled: its pages are touched as the pieces arrive.
     std::vector<uint8_t> bytes;
     bytes.reserve(size);
-    uint8_t block[64 << 10];
-    for (size_t left = size; left != 0;) {
-      const size_t n = std::min(left, sizeof block);
-      ReadRaw(block, n);
-      bytes.insert(bytes.end(), block, block + n);
-      left -= n;
-    }
+    for (size_t done = 0; done < size; done += kPieceBytes) AppendPiece(bytes, std::min(size - done, kPieceBytes));
     out.bytes = std::move(bytes);
   }
   return ReadString(out.path);
@@ -187,8 +233,14 @@ ResourceBuffer& ResourceBuffer::ReadUIntArray(std::vector<uint32_t>& out) {
   uint32_t count = 0;
   ReadRaw(&count, 4);
   Require(uint64_t{count} * 4);
-  out.resize(count);
-  ReadRaw(out.data(), size_t{count} * 4);
+  std::vector<uint32_t> values;  // grown piece by piece, as for texts
+  constexpr size_t kPieceValues = kPieceBytes / 4;
+  for (size_t done = 0; done < count; done += kPieceValues) {
+    const size_t n = std::min(count - done, kPieceValues);
+    values.resize(done + n);
+    TakePiece(values.data() + done, n * 4);
+  }
+  out = std::move(values);
   return *this;
 }
 

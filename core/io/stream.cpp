@@ -14,6 +14,7 @@ void TQ_IOF_Virtual::ReadIdNamedData(EmbeddedFile&, PayloadPlace&) { NotReadable
 void TQ_IOF_Virtual::ReadNamedData(EmbeddedFile&, PayloadPlace&) { NotReadable(); }
 void TQ_IOF_Virtual::ReadNarrowString(std::string&) { NotReadable(); }
 void TQ_IOF_Virtual::ReadWideString(zor_string&) { NotReadable(); }
+void TQ_IOF_Virtual::ReadClassName(zor_string&) { NotReadable(); }
 void TQ_IOF_Virtual::ReadInt64(uint64_t&) { NotReadable(); }
 void TQ_IOF_Virtual::ReadFloat(float&) { NotReadable(); }
 void TQ_IOF_Virtual::ReadIntPair(int32_t&, int32_t&) { NotReadable(); }

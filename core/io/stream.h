@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/zor_string.h"
@@ -41,6 +42,9 @@ class TQ_IOF_Virtual {
   virtual void ReadNamedData(EmbeddedFile& out, PayloadPlace& left);
   virtual void ReadNarrowString(std::string& out);
   virtual void ReadWideString(zor_string& out);
+  // A wide string that names a class; one longer than any stored class name
+  // is refused as soon as its length is read.
+  virtual void ReadClassName(zor_string& out);
   virtual void ReadInt64(uint64_t& out);
   virtual void ReadFloat(float& out);
   virtual void ReadIntPair(int32_t& first, int32_t& second);
@@ -55,6 +59,9 @@ class TQ_IOF_Virtual {
   // Bytes a reading stream still holds; lets readers check counts and lengths
   // before they allocate or loop.
   virtual uint64_t BytesLeft() const { return 0; }
+  // Asked by a reading stream between the pieces of its long reads
+  // (TQ_IOF_Archive::SetInterruption).
+  virtual void SetInterruption(std::function<bool()>) {}
 };
 
 // The stream over a byte source (ResourceBuffer), which it borrows.
@@ -69,6 +76,7 @@ class TQ_IOF_R final : public TQ_IOF_Virtual {
   void ReadNamedData(EmbeddedFile& out, PayloadPlace& left) override { source_->ReadEmbeddedFile(out, &left); }
   void ReadNarrowString(std::string& out) override { source_->ReadNarrowString(out); }
   void ReadWideString(zor_string& out) override { source_->ReadString(out); }
+  void ReadClassName(zor_string& out) override { source_->ReadClassName(out); }
   void ReadInt64(uint64_t& out) override { source_->ReadRaw(&out, 8); }
   void ReadFloat(float& out) override { source_->ReadRaw(&out, 4); }
   void ReadIntPair(int32_t& first, int32_t& second) override {
@@ -89,6 +97,7 @@ class TQ_IOF_R final : public TQ_IOF_Virtual {
   void ReadInt(int32_t& out) override { source_->ReadRaw(&out, 4); }
   void ReadBytes(uint32_t size, void* dst) override { source_->ReadRaw(dst, size); }
   uint64_t BytesLeft() const override { return source_->BytesLeft(); }
+  void SetInterruption(std::function<bool()> asked) override { source_->SetInterruption(std::move(asked)); }
 
  private:
   Source* source_;

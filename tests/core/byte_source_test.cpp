@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "core/io/embedded_file.h"
 #include "core/io/path_text.h"
 #include "core/io/payload_place.h"
 #include "core/io/resource_buffer.h"
+#include "core/io/stored_item.h"
 #include "core/io/stream_error.h"
 #include "tests/support/byte_fixture.h"
 
@@ -59,6 +61,10 @@ TEST(WideStringRecord, HeaderFormsAndNulCut) {
       {ByteFixture().Bytes("\xFF\xFE\xFF\xFF\xFF\xFF\x00\x00\x01\x00"s)
            .Bytes(std::string(reinterpret_cast<const char*>(u65536.data()), 131072)),
        u65536, 10 + 131072},
+      // A NUL far behind the start: the text before it is kept, the rest taken.
+      {ByteFixture().WideHeader(100000).Bytes(std::string(reinterpret_cast<const char*>(u65536.data()), 131072))
+           .U16(0).Bytes(std::string(2 * (100000 - 65537), 'z')),
+       u65536, 10 + 200000},
   };
   for (const Case& c : cases) {
     InBothModes(c.bytes, [&](TQ_IOF_Archive& ar, ResourceBuffer& src, bool) {
@@ -110,6 +116,177 @@ TEST(ByteSource, HostileLengthsFailBeforeAllocating) {
     EXPECT_THROW(src.ReadUIntArray(values), StreamFormatError);
     EXPECT_EQ(values, std::vector<uint32_t>{5});
   });
+}
+
+std::string TooLongClassName(uint32_t length) {
+  // The longest stored class name is "ZOR_PtclSysEffect_ForceGravitation", 34 units.
+  return "Wrong file format: a class name of " + std::to_string(length) +
+         " characters, longer than any known class name (34)";
+}
+
+// A class name longer than any a registry may hold is refused as soon as its
+// length is read, by an object's read and by a base level's header alike:
+// nothing after the length is taken, however much the stream holds.
+TEST(ClassNameRecord, ANameLongerThanAnyStoredClassIsRefusedAtItsLength) {
+  struct Case {
+    ByteFixture bytes;
+    uint32_t length;
+    uint64_t header;
+  };
+  const Case cases[] = {
+      {ByteFixture().Wide(zor_string(35, u'A')).U32(1), 35, 4},
+      {ByteFixture().WideHeader(300).Bytes(std::string(600, 'a')).U32(1), 300, 6},
+      {ByteFixture().WideHeader(0x7FFFFFFF).U32(1), 0x7FFFFFFF, 10},  // four bytes follow
+      {ByteFixture().WideHeader(0xFFFFFFFF), 0xFFFFFFFF, 10},
+  };
+  using Read = void (*)(TQ_IOF_Archive&);
+  const Read reads[] = {
+      [](TQ_IOF_Archive& ar) { (void)ar.ReadObject<ZOR_IOF_Item>(); },
+      [](TQ_IOF_Archive& ar) { (void)ar.ReadLevelHeader(); },
+  };
+  for (const Case& c : cases) {
+    for (const Read read : reads) {
+      InBothModes(c.bytes, [&](TQ_IOF_Archive& ar, ResourceBuffer& src, bool) {
+        const uint64_t before = src.BytesLeft();
+        try {
+          read(ar);
+          ADD_FAILURE() << c.length << " units read";
+        } catch (const StreamFormatError& e) {
+          EXPECT_EQ(e.what(), TooLongClassName(c.length));
+        }
+        EXPECT_EQ(before - src.BytesLeft(), c.header) << c.length;
+      });
+    }
+  }
+  // The longest length allowed is read as any name.
+  InBothModes(ByteFixture().Level(zor_string(34, u'Z'), 7), [](TQ_IOF_Archive& ar, ResourceBuffer& src, bool) {
+    EXPECT_EQ(ar.ReadLevelHeader(), 7u);
+    EXPECT_EQ(src.BytesLeft(), 0u);
+  });
+}
+
+long PeakResidentKiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// A file that holds every byte its lengths announce: a wide-string header of
+// 2^31 - 1 units and 4 GiB behind it (sparse, so nothing on disk). A class
+// name of that length is refused without reading on; a text of that length
+// costs memory only as its pieces arrive, and an interruption between them
+// ends the read with little taken.
+TEST(ByteSource, HostileLengthsInAFileThatHoldsTheirBytes) {
+  constexpr uint32_t kUnits = 0x7FFFFFFF;
+  constexpr uint64_t kFileSize = 10 + uint64_t{kUnits} * 2 + 4;
+  const ByteFixture header = ByteFixture().WideHeader(kUnits);
+  const long peakBefore = PeakResidentKiB();
+  {
+    FileArchive f(header.Str());
+    ASSERT_EQ(truncate(f.path.c_str(), off_t(kFileSize)), 0);
+    f.source.Open(FromUtf8(f.path));
+    ASSERT_EQ(f.BytesLeft(), kFileSize);
+    try {
+      (void)f.archive.ReadObject<ZOR_IOF_Item>();
+      ADD_FAILURE() << "the class name was read";
+    } catch (const StreamFormatError& e) {
+      EXPECT_EQ(e.what(), TooLongClassName(kUnits));
+    }
+    EXPECT_EQ(f.BytesLeft(), kFileSize - 10);
+  }
+  {
+    FileArchive f(header.Str());
+    ASSERT_EQ(truncate(f.path.c_str(), off_t(kFileSize)), 0);
+    f.source.Open(FromUtf8(f.path));
+    int asked = 0;
+    f.archive.SetInterruption([&] { return ++asked == 4; });
+    zor_string text = u"kept";
+    EXPECT_THROW(f.archive.Read(text), LoadInterrupted);
+    EXPECT_EQ(asked, 4);
+    EXPECT_LE(kFileSize - f.BytesLeft(), 10 + 4 * ResourceBuffer::kPieceBytes);
+    EXPECT_EQ(text, u"kept");
+  }
+  EXPECT_LT(PeakResidentKiB() - peakBefore, 64 << 10) << "KiB more at the peak";
+}
+
+// Every long read takes its bytes in pieces and asks the interruption (set on
+// the archive) between them, whether it is one record or many short values;
+// the first true answer ends the read there.
+TEST(ByteSource, LongReadsAskTheInterruptionBetweenPieces) {
+  constexpr size_t kPiece = ResourceBuffer::kPieceBytes;
+  constexpr uint32_t kLong = 8 * kPiece;
+  const std::string block(kLong, 'q');
+  struct Case {
+    const char* what;
+    ByteFixture bytes;
+    void (*read)(TQ_IOF_Archive&, ResourceBuffer&);
+    bool file_only;
+  };
+  const Case cases[] = {
+      {"wide string", ByteFixture().WideHeader(kLong / 2).Bytes(block),
+       [](TQ_IOF_Archive& ar, ResourceBuffer&) {
+         zor_string s;
+         ar.Read(s);
+       },
+       false},
+      {"narrow string", ByteFixture().U8(0xFF).U16(0xFFFF).U32(kLong).Bytes(block),
+       [](TQ_IOF_Archive& ar, ResourceBuffer&) {
+         std::string s;
+         ar.Stream().ReadNarrowString(s);
+       },
+       true},
+      {"named data", ByteFixture().NamedData(block, u"p"),
+       [](TQ_IOF_Archive& ar, ResourceBuffer&) {
+         EmbeddedFile f;
+         ar.Stream().ReadNamedData(f);
+       },
+       false},
+      {"id named data", ByteFixture().IdNamedData(3, u"m", block, u"p"),
+       [](TQ_IOF_Archive& ar, ResourceBuffer&) {
+         EmbeddedFile f;
+         ar.Stream().ReadIdNamedData(f);
+       },
+       false},
+      {"raw bytes", ByteFixture().Bytes(block),
+       [](TQ_IOF_Archive& ar, ResourceBuffer&) {
+         std::vector<uint8_t> b(kLong);
+         ar.Stream().ReadBytes(kLong, b.data());
+       },
+       false},
+      {"32-bit array", ByteFixture().U32(kLong / 4).Bytes(block),
+       [](TQ_IOF_Archive&, ResourceBuffer& src) {
+         std::vector<uint32_t> v;
+         src.ReadUIntArray(v);
+       },
+       false},
+      {"float vector, value by value", ByteFixture().U32(kLong / 4).Bytes(block),
+       [](TQ_IOF_Archive& ar, ResourceBuffer&) {
+         std::vector<float> v;
+         ar.ReadFloatVector(v);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    InBothModes(c.bytes, [&](TQ_IOF_Archive& ar, ResourceBuffer& src, bool memory) {
+      if (memory && c.file_only) return;
+      int asked = 0;
+      ar.SetInterruption([&] { return ++asked, false; });
+      c.read(ar, src);
+      EXPECT_EQ(src.BytesLeft(), 0u);
+      EXPECT_GE(asked, 7);
+    });
+    InBothModes(c.bytes, [&](TQ_IOF_Archive& ar, ResourceBuffer& src, bool memory) {
+      if (memory && c.file_only) return;
+      int asked = 0;
+      ar.SetInterruption([&] { return ++asked == 2; });
+      const uint64_t before = src.BytesLeft();
+      EXPECT_THROW(c.read(ar, src), LoadInterrupted);
+      EXPECT_EQ(asked, 2);
+      EXPECT_GE(before - src.BytesLeft(), 2 * kPiece - 32);
+      EXPECT_LE(before - src.BytesLeft(), 2 * kPiece + 32);
+    });
+  }
 }
 
 TEST(ByteSource, ReadPastTheEndLeavesTheDestination) {

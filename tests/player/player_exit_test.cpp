@@ -208,6 +208,22 @@ TEST_F(PlayerExit, ProjectsThatCannotBeOpenedEndWithTheMessageAndCode1) {
   }
 }
 
+// A root whose class name announces 2^31 - 1 units, in a file that holds
+// them all (20 GiB, sparse): the name is refused as soon as its length is
+// read, and standard error says how long it was.
+TEST_F(PlayerExit, AClassNameLongerThanAnyKnownIsRefusedAtOnce) {
+  if (!CanMakeGlDevice()) GTEST_SKIP() << "no OpenGL device can be made here";
+  std::vector<uint8_t> bytes = MagicOnly();
+  bytes.insert(bytes.end(), {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F});
+  const std::string project = Write("long-name.prj", bytes);
+  ASSERT_EQ(truncate(project.c_str(), off_t{20} << 30), 0);
+  auto player = Start({project});
+  EXPECT_EQ(player->Wait(), 1);
+  EXPECT_EQ(player->Err(), "Tolvessa: " + project +
+                               ": a class name of 2147483647 characters, longer than any known class name (34)\n" +
+                               kRefusalLine);
+}
+
 // Where no display can be opened and no video driver was named, SDL falls
 // back on its offscreen driver and the demo would play, unseen, until killed.
 TEST_F(PlayerExit, WithoutADisplayThePlayerSaysSoAndEndsWithCode1) {
