@@ -17,7 +17,7 @@ std::vector<TQ_AudioFile*> PlaylistOf(ShowRoot* root) { return root ? root->Play
 void PlayerApp::CreateMusicGraph() {
   if (music_) return;
   if (!AudioOutput::Open()) {
-    TellUser("no audio device could be opened: the show plays without sound");
+    audio_missing_ = true;  // said once the show starts, not before a refusal
     return;
   }
   music_ = std::make_unique<MediaGraph>();
