@@ -37,7 +37,7 @@ void PlayerApp::PlayNextTrack(size_t index) {
   const TQ_AudioFile& entry = *playlist[index];
   track_volume_ = entry.volume.result;
   if (!music_) return;
-  const std::string path = ToUtf8(entry.file.path);
+  const std::string path = entry.PlayPath();
   if (!music_->RestartWithSource(MediaGraph::AddSourceFilter(path))) {
     // A track that cannot be played leaves the graph as it was: it ends again
     // at once and the next track follows.
