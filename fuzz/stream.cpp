@@ -135,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (fd < 0) return 0;
     const bool written = write(fd, data, size) == static_cast<ssize_t>(size);
     close(fd);
-    if (written) source.Open(FromUtf8(path));
+    if (written) source.Open(path);
   } else {
     source.SetMemory(data, size);
   }

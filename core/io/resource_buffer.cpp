@@ -17,9 +17,9 @@ static_assert(std::endian::native == std::endian::little, "stored numbers are li
 
 ResourceBuffer::~ResourceBuffer() { Close(); }
 
-void ResourceBuffer::Open(const zor_string& path) {
+void ResourceBuffer::Open(const std::string& path) {
   Close();
-  file_ = std::fopen(ToUtf8(path).c_str(), "rb");
+  file_ = std::fopen(path.c_str(), "rb");
   struct stat info {};
   if (file_ && (fstat(fileno(file_), &info) != 0 || !S_ISREG(info.st_mode))) {
     std::fclose(file_);  // a folder or a device is not a project

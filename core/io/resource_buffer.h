@@ -35,8 +35,10 @@ class ResourceBuffer {
   ResourceBuffer(const ResourceBuffer&) = delete;
   ResourceBuffer& operator=(const ResourceBuffer&) = delete;
 
-  // UTF-16 path; the caller tests IsOpen() afterwards.
-  void Open(const zor_string& path);
+  // The file's name as the system holds it: bytes, in whatever encoding the
+  // name was written (a name need not be UTF-8). The caller tests IsOpen()
+  // afterwards.
+  void Open(const std::string& path);
   void SetMemory(const uint8_t* bytes, size_t size);
   void Close();
   bool IsOpen() const { return file_ != nullptr; }

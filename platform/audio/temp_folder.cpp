@@ -14,10 +14,12 @@ namespace {
 
 constexpr size_t kMaxNameUnits = 64;
 
+// False with errno set when not every byte could be written.
 bool WriteAll(int fd, const uint8_t* data, size_t size) {
   while (size > 0) {
     const ssize_t n = ::write(fd, data, size);
     if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = ENOSPC;  // nothing written, and no error said why: no room
     if (n <= 0) return false;
     data += n;
     size -= static_cast<size_t>(n);
@@ -65,7 +67,10 @@ std::string TempFolder::SafeName(std::u16string_view stored_path) {
 bool TempFolder::EnsureFolder() {
   if (!folder_.empty()) return true;
   std::string pattern = (parent_ / "tolvessa-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) return false;
+  if (!::mkdtemp(pattern.data())) {
+    last_error_ = errno;
+    return false;
+  }
   folder_ = pattern;
   return true;
 }
@@ -79,10 +84,16 @@ std::optional<std::filesystem::path> TempFolder::MakeCopy(std::u16string_view st
   const std::string name = prefix + SafeName(stored_path);
   const std::filesystem::path target = folder_ / name;
   const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return std::nullopt;
+  if (fd < 0) {
+    last_error_ = errno;
+    return std::nullopt;
+  }
+  errno = 0;
   const bool written = write(fd);
+  const int write_error = errno;
   const bool closed = ::close(fd) == 0;
   if (!written || !closed) {
+    if (const int error = written ? errno : write_error) last_error_ = error;
     ::unlink(target.c_str());
     return std::nullopt;
   }
@@ -106,7 +117,10 @@ std::optional<std::filesystem::path> TempFolder::CopyFile(std::u16string_view st
     for (;;) {
       const ssize_t n = ::read(in, chunk.data(), chunk.size());
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return false;
+      if (n < 0) {
+        errno = 0;  // the source's failure, not the folder's
+        return false;
+      }
       if (n == 0) return true;
       if (!WriteAll(fd, chunk.data(), static_cast<size_t>(n))) return false;
     }

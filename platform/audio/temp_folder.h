@@ -36,6 +36,12 @@ class TempFolder {
 
   // The folder, empty until the first copy is made.
   const std::filesystem::path& path() const { return folder_; }
+  // Where the folder is made.
+  const std::filesystem::path& parent() const { return parent_; }
+  // The system's error number for the last copy that this folder could not
+  // hold (the folder not made, a file not created, written or closed); 0
+  // while every copy was made. A source that cannot be read sets nothing.
+  int LastError() const { return last_error_; }
 
   // The file-name part of a stored path (after its last '\' or '/'), without
   // control characters, at most 64 UTF-16 units from its end, in UTF-8;
@@ -51,6 +57,7 @@ class TempFolder {
   std::filesystem::path folder_;
   std::set<std::string> copies_;
   uint32_t counter_ = 0;
+  int last_error_ = 0;
 };
 
 }  // namespace zor

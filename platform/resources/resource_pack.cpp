@@ -1,12 +1,13 @@
 #include "platform/resources/resource_pack.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 
 namespace zor {
@@ -61,10 +62,40 @@ void PutBytes(std::vector<uint8_t>& out, const Range& bytes) {
   if (!bytes.empty()) std::memcpy(out.data() + at, bytes.data(), bytes.size());
 }
 
+// The whole content of the file open on `fd`; nullopt with `why` set
+// when it cannot be read.
+std::optional<std::vector<uint8_t>> ReadWholeFile(int fd, std::string& why) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    why = std::string("cannot read it: ") + std::strerror(errno);
+    return std::nullopt;
+  }
+  // A pipe or a device could hold the start for ever, or never end; a
+  // folder is left to read(), which says what it is.
+  if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+    why = "it is not a regular file";
+    return std::nullopt;
+  }
+  std::vector<uint8_t> bytes(static_cast<size_t>(std::max<off_t>(st.st_size, 0)));
+  size_t got = 0;
+  for (;;) {
+    if (got == bytes.size()) bytes.resize(got + 4096);  // it may have grown since fstat
+    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      why = std::string("cannot read it: ") + std::strerror(errno);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  bytes.resize(got);
+  return bytes;
+}
+
 std::vector<uint8_t> g_own_bytes;
 std::unique_ptr<ResourcePack> g_own;
 std::string g_module_folder;
-std::map<std::string, std::unique_ptr<ResourcePack>> g_module_packs;
 
 std::string ExecutableFolder() {
   char buf[4096];
@@ -75,15 +106,46 @@ std::string ExecutableFolder() {
   return slash == std::string::npos ? "." : p.substr(0, slash);
 }
 
+// A folder's module pack, or why there is none.
+struct ModulePack {
+  std::unique_ptr<ResourcePack> pack;
+  std::string failure;
+};
+std::map<std::string, ModulePack> g_module_packs;
+
+const ModulePack& ModulePackInFolder() {
+  const std::string folder = g_module_folder.empty() ? ExecutableFolder() : g_module_folder;
+  auto [it, added] = g_module_packs.try_emplace(folder);
+  if (added) {
+    const std::string path = folder + "/common_res.pack";
+    std::string why;
+    it->second.pack = ResourcePack::FromFile(path, &why);
+    if (!it->second.pack) it->second.failure = path + ": " + why;
+  }
+  return it->second;
+}
+
 }  // namespace
 
 std::unique_ptr<ResourcePack> ResourcePack::FromBytes(Bytes bytes) { return Parse(bytes, {}); }
 
-std::unique_ptr<ResourcePack> ResourcePack::FromFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return nullptr;
-  std::vector<uint8_t> owned((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return Parse(Bytes(owned), std::move(owned));
+std::unique_ptr<ResourcePack> ResourcePack::FromFile(const std::string& path, std::string* why) {
+  std::string reason;
+  std::optional<std::vector<uint8_t>> owned;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    reason = std::string("cannot read it: ") + std::strerror(errno);
+  } else {
+    owned = ReadWholeFile(fd, reason);
+    ::close(fd);
+  }
+  std::unique_ptr<ResourcePack> pack;
+  if (owned) {
+    pack = Parse(Bytes(*owned), std::move(*owned));
+    if (!pack) reason = "it is not a resource pack";
+  }
+  if (!pack && why) *why = reason;
+  return pack;
 }
 
 std::unique_ptr<ResourcePack> ResourcePack::Parse(Bytes bytes, std::vector<uint8_t> owned) {
@@ -184,10 +246,13 @@ bool IsCommonModulePath(std::u16string_view module_path) {
 
 const ResourcePack* ModulePackFor(std::u16string_view module_path) {
   if (!IsCommonModulePath(module_path)) return nullptr;
-  const std::string folder = g_module_folder.empty() ? ExecutableFolder() : g_module_folder;
-  auto& slot = g_module_packs[folder];
-  if (!slot) slot = ResourcePack::FromFile(folder + "/common_res.pack");
-  return slot.get();
+  return ModulePackInFolder().pack.get();
+}
+
+std::optional<std::string> ModulePackFailure() {
+  const ModulePack& module = ModulePackInFolder();
+  if (module.pack) return std::nullopt;
+  return module.failure;
 }
 
 }  // namespace zor

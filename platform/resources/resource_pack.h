@@ -26,7 +26,10 @@ class ResourcePack {
 
   // Null when the bytes are not a well-formed pack.
   static std::unique_ptr<ResourcePack> FromBytes(Bytes bytes);
-  static std::unique_ptr<ResourcePack> FromFile(const std::string& path);
+  // Null when the file cannot be read or holds no well-formed pack; `why`,
+  // when given, then says which: "cannot read it: <the system's reason>",
+  // "it is not a regular file" or "it is not a resource pack".
+  static std::unique_ptr<ResourcePack> FromFile(const std::string& path, std::string* why = nullptr);
 
   std::optional<Bytes> Find(std::string_view type, uint32_t id) const;
   std::optional<Bytes> Find(std::string_view type, std::u16string_view name) const;
@@ -65,7 +68,11 @@ const ResourcePack* OwnResources();
 // file-name part is "common_res.dll" (any case) maps to one: the file
 // "common_res.pack" in the module folder. Every other path opens nothing.
 // The folder defaults to the executable's; tests may point it elsewhere.
+// The file is read once per folder, whether or not it could be.
 const ResourcePack* ModulePackFor(std::u16string_view module_path);
+// Why the module folder's pack cannot be used, as "<its path>: <why>" (see
+// ResourcePack::FromFile); nullopt when it can.
+std::optional<std::string> ModulePackFailure();
 // True when the path's file-name part is "common_res.dll", in any case.
 bool IsCommonModulePath(std::u16string_view module_path);
 void SetModulePackFolder(const std::string& folder);

@@ -8,6 +8,7 @@
 #include "platform/resources/resource_pack.h"
 #include "platform/window/window.h"
 #include "player/app/project_loader.h"
+#include "player/app/refusal_reason.h"
 #include "player/device/device_record.h"
 
 namespace zor {
@@ -24,7 +25,8 @@ void RecordDevice(gfx::Device& device) { CurrentDeviceRecord().device = &device;
 }  // namespace
 
 void TellUser(std::string_view text) {
-  std::fprintf(stderr, "%s: %.*s\n", kPlayerCaption, static_cast<int>(text.size()), text.data());
+  const std::string line = Printable(std::string(text));
+  std::fprintf(stderr, "%s: %.*s\n", kPlayerCaption, static_cast<int>(line.size()), line.data());
   std::fflush(stderr);
 }
 
@@ -90,6 +92,7 @@ bool PlayerApp::PlaysFile(const char* path) {
 
 bool PlayerApp::Start(Window* window, const char* path) {
   const bool from_file = PlaysFile(path);
+  if (path && !from_file) TellNoFileAt(path);
   if (!Init(window, window, !from_file)) return false;
   if (from_file) {
     AdoptRoot(LoadProjectFile(path, load_interruption_));
@@ -130,8 +133,10 @@ bool PlayerApp::Init(Window* focus, Window* device_window, bool windowed) {
 }
 
 void PlayerApp::StartScene() {
+  TellWhatTheShowLacks();
   if (root_) root_->PrepareSlides();
   StartPlaylist();
+  TellIfMusicLost();
 }
 
 void PlayerApp::OnFrameMove(double seconds) {

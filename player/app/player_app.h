@@ -24,7 +24,8 @@ inline constexpr int32_t kEmbeddedProjectId = 107;
 // writes to standard error.
 inline constexpr char kPlayerCaption[] = "Tolvessa";
 // One line on standard error, "Tolvessa: <text>": what a user, or a script,
-// should know that the window does not tell.
+// should know that the window does not tell. Line breaks in the text show as
+// spaces, other control characters as '?'.
 void TellUser(std::string_view text);
 
 // The one application object: it makes the device on the player's window,
@@ -51,7 +52,9 @@ class PlayerApp {
   // true the load throws LoadInterrupted. Null (the default) asks nothing.
   void SetLoadInterruption(std::function<bool()> asked) { load_interruption_ = std::move(asked); }
   bool Init(Window* focus, Window* device_window, bool windowed);
-  // Prepares every slide and starts the playlist.
+  // Prepares every slide and starts the playlist. Once per run it says on
+  // standard error what the show plays without: the resource module's pack,
+  // the audio device, the music that could not be copied to be played.
   void StartScene();
   void OnFrameMove(double seconds);
   // After a device reset the embedded project is read again and restarts.
@@ -96,6 +99,11 @@ class PlayerApp {
   void OfferPointer(bool click, int32_t x, int32_t y);
   void PlayNextTrack(size_t index);
   void ApplyMusicLevel();
+  // The lines StartScene writes, each at most once per run.
+  void TellWhatTheShowLacks();
+  void TellIfMusicLost();
+  // A path that names no file is no error, but a mistyped name should be seen.
+  static void TellNoFileAt(const char* path);
 
   Framework framework_;
   // The main context, through which file projects draw, and the clock the
@@ -115,6 +123,9 @@ class PlayerApp {
   PlaylistOrder playlist_order_;
   // Until Init completes the callbacks only record the device.
   bool registered_ = false;
+  bool audio_missing_ = false;
+  bool told_lacks_ = false;
+  bool told_music_lost_ = false;
   std::function<bool()> load_interruption_;
 };
 

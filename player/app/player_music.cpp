@@ -17,7 +17,7 @@ std::vector<TQ_AudioFile*> PlaylistOf(ShowRoot* root) { return root ? root->Play
 void PlayerApp::CreateMusicGraph() {
   if (music_) return;
   if (!AudioOutput::Open()) {
-    TellUser("no audio device could be opened: the show plays without sound");
+    audio_missing_ = true;  // said once the show starts, not before a refusal
     return;
   }
   music_ = std::make_unique<MediaGraph>();
@@ -37,7 +37,7 @@ void PlayerApp::PlayNextTrack(size_t index) {
   const TQ_AudioFile& entry = *playlist[index];
   track_volume_ = entry.volume.result;
   if (!music_) return;
-  const std::string path = ToUtf8(entry.file.path);
+  const std::string path = entry.PlayPath();
   if (!music_->RestartWithSource(MediaGraph::AddSourceFilter(path))) {
     // A track that cannot be played leaves the graph as it was: it ends again
     // at once and the next track follows.

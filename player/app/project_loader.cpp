@@ -29,11 +29,12 @@ std::unique_ptr<ShowRoot> ReadContainerBody(ResourceBuffer& source, std::functio
 std::unique_ptr<ShowRoot> LoadProjectFile(const std::string& path, std::function<bool()> interrupted) {
   struct stat st {};
   if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) throw kCannotOpenProject;
-  const zor_string widePath = StringFromUtf8(path.c_str());
+  // Opened by the bytes it was named with: a name that is not UTF-8 would
+  // not survive the wide form, which only the extension's test reads.
   ResourceBuffer source;
-  source.Open(widePath);
+  source.Open(path);
   if (!source.IsOpen()) throw kCannotOpenProject;
-  if (LowerCaseExtension(widePath) == u".ywk") throw TQ_Error(u"Cannot open file: Format is not supported.");
+  if (LowerCaseExtension(StringFromUtf8(path.c_str())) == u".ywk") throw TQ_Error(u"Cannot open file: Format is not supported.");
   zor_string magic;
   try {
     source.ReadString(magic);

@@ -20,7 +20,8 @@ constexpr size_t kMaxReasonBytes = 240;
 
 std::string SystemReason(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
-// The open failure carries no reason of its own: the path is looked at again.
+// The open failure carries no reason of its own: the path is looked at again,
+// by the same bytes and the same calls as the load, which then fail alike.
 std::string WhyNotOpened(const char* path) {
   if (!path) return "it is missing from the player";
   struct stat st {};
@@ -30,7 +31,7 @@ std::string WhyNotOpened(const char* path) {
   const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return SystemReason("cannot read it");
   ::close(fd);
-  return "cannot read it";
+  return "opening it failed, then succeeded on a second try";
 }
 
 std::string WhyThrown(const std::exception_ptr& thrown, const char* path) {
@@ -55,16 +56,6 @@ std::string WhyThrown(const std::exception_ptr& thrown, const char* path) {
   return "an unknown failure";
 }
 
-// A line break as a space and other control characters as '?': a reason or
-// a path on one line.
-std::string Printable(std::string text) {
-  for (char& c : text) {
-    if (c == '\n') c = ' ';
-    else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-  }
-  return text;
-}
-
 // At most kMaxReasonBytes, without cutting a UTF-8 sequence: a class name
 // read from the file may be as long as the file.
 std::string Shortened(std::string text) {
@@ -75,6 +66,14 @@ std::string Shortened(std::string text) {
 }
 
 }  // namespace
+
+std::string Printable(std::string text) {
+  for (char& c : text) {
+    if (c == '\n') c = ' ';
+    else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  return text;
+}
 
 std::string RefusalReason(const std::exception_ptr& thrown, const char* path) {
   const std::string what = path ? Printable(path) : std::string("the built-in project");

@@ -12,4 +12,7 @@ namespace zor {
 // characters as '?', and a long reason is cut, so the line stays one line.
 std::string RefusalReason(const std::exception_ptr& thrown, const char* path);
 
+// `text` on one line: a line break as a space, other control characters as '?'.
+std::string Printable(std::string text);
+
 }  // namespace zor

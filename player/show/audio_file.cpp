@@ -24,8 +24,13 @@ void TQ_AudioFile::ExtractToTemp(TempFolder& folder) {
     file.size = 0;
     return;
   }
-  if (const auto copy = folder.WriteCopy(file.path, file.bytes)) file.SetPath(FromUtf8(copy->string()));
+  if (const auto copy = folder.WriteCopy(file.path, file.bytes)) {
+    copy_ = copy->string();
+    file.SetPath(FromUtf8(copy_));
+  }
 }
+
+std::string TQ_AudioFile::PlayPath() const { return copy_.empty() ? ToUtf8(file.path) : copy_; }
 
 bool TQ_AudioFile::Save(TQ_IOF_Archive& archive) const {
   archive.WriteLevelHeader(kStoredName, kVersion);

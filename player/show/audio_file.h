@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "core/io/embedded_file.h"
@@ -27,11 +28,18 @@ class TQ_AudioFile : public TQ_IOF_Item {
   // an existing file, the bytes are copied into `folder` and the entry takes
   // the copy's path (dropping its bytes). A failed copy keeps path and bytes.
   void ExtractToTemp(TempFolder& folder);
+  // Where the music plays from: the copy, named as the system names it (the
+  // temporary folder's name need not be UTF-8, which the wide path would not
+  // carry back), or else the stored path.
+  std::string PlayPath() const;
 
   // value × 0.01 is the track volume factor.
   UINTSclaleTo<float> volume{100, 0.01f, 0.0f};
   zor_string name;
   EmbeddedFile file;
+
+ private:
+  std::string copy_;
 };
 
 }  // namespace zor

@@ -304,9 +304,9 @@ TEST(ByteSource, SourceWithNothingOpenReadsNothing) {
   src.ReadUInt32(v).ReadString(s);
   EXPECT_EQ(v, 9u);
   EXPECT_EQ(s, u"x");
-  src.Open(u"/nonexistent/zor/file");
+  src.Open("/nonexistent/zor/file");
   EXPECT_FALSE(src.IsOpen());
-  src.Open(u"/tmp");  // a folder opens nothing
+  src.Open("/tmp");  // a folder opens nothing
   EXPECT_FALSE(src.IsOpen());
   EXPECT_TRUE(src.Failed());
 }

@@ -1,14 +1,19 @@
 #include "platform/resources/resource_pack.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
+#include "tests/support/scratch_dir.h"
+
 namespace zor {
 void InstallPlayerResources();
 namespace {
+
+namespace fs = std::filesystem;
 
 TEST(ResourcePack, LooksUpByIdAndByNameWithoutCase) {
   const auto bytes = WriteResourcePack({
@@ -64,6 +69,41 @@ TEST(ResourcePack, OnlyCommonResDllMapsToTheModulePack) {
   SetModulePackFolder((dir / "missing").string());
   EXPECT_FALSE(ModulePackFor(u"common_res.dll"));
   std::filesystem::remove_all(dir);
+}
+
+// The player says why the module's pack cannot be used, beside the
+// executable or wherever the folder points.
+TEST(ResourcePack, APackFileThatCannotBeUsedSaysWhy) {
+  test::ScratchDir dir("resource_pack_file");
+  const auto bytes = WriteResourcePack({{"DDS", 202, "", {7}}});
+  fs::create_directories(dir.path() / "good");
+  std::ofstream(dir / "good/common_res.pack", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(dir / "junk.pack") << "ZRPK";
+  fs::create_directories(dir.path() / "folder.pack");
+  ASSERT_EQ(mkfifo((dir / "pipe.pack").c_str(), 0600), 0);
+  struct Case {
+    std::string path;
+    std::string why;  // empty: the pack reads
+  };
+  const Case cases[] = {
+      {dir / "good/common_res.pack", ""},
+      {dir / "missing.pack", "cannot read it: No such file or directory"},
+      {dir / "folder.pack", "cannot read it: Is a directory"},
+      {dir / "pipe.pack", "it is not a regular file"},
+      {dir / "junk.pack", "it is not a resource pack"},
+  };
+  for (const Case& c : cases) {
+    std::string why = "unchanged";
+    const auto pack = ResourcePack::FromFile(c.path, &why);
+    EXPECT_EQ(pack != nullptr, c.why.empty()) << c.path;
+    EXPECT_EQ(why, c.why.empty() ? "unchanged" : c.why) << c.path;
+  }
+  SetModulePackFolder(dir / "good");
+  EXPECT_EQ(ModulePackFailure(), std::nullopt);
+  SetModulePackFolder(dir / "none");
+  EXPECT_EQ(ModulePackFailure(), dir / "none/common_res.pack" + ": cannot read it: No such file or directory");
+  EXPECT_FALSE(ModulePackFor(u"common_res.dll"));
 }
 
 }  // namespace

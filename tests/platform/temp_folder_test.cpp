@@ -111,6 +111,38 @@ TEST_F(TempFolderTest, APlantedLinkIsNeverWrittenThroughNorFollowedOnRemoval) {
   EXPECT_TRUE(fs::exists(outside));
 }
 
+// The player names the system's reason when the music cannot be copied: the
+// folder keeps the last one. A source that cannot be read is not the
+// folder's failure and changes nothing.
+TEST_F(TempFolderTest, KeepsTheSystemsReasonForTheLastCopyItCouldNotHold) {
+  const fs::path file = parent / "a-file";
+  std::ofstream(file) << "x";
+  struct Case {
+    const char* what;
+    fs::path parent;
+    int error;
+  };
+  const Case cases[] = {
+      {"a parent that is missing", parent / "missing", ENOENT},
+      {"a parent that is a file", file, ENOTDIR},
+      {"a parent one can write in", parent, 0},
+  };
+  for (const Case& c : cases) {
+    TempFolder temp(c.parent);
+    EXPECT_EQ(temp.WriteCopy(u"song.mp3", std::vector<uint8_t>{1}).has_value(), c.error == 0) << c.what;
+    EXPECT_EQ(temp.LastError(), c.error) << c.what;
+  }
+  TempFolder temp(parent);
+  ASSERT_TRUE(temp.WriteCopy(u"first", std::vector<uint8_t>{1}));
+  fs::create_symlink(file, temp.path() / "0002-second");
+  EXPECT_FALSE(temp.WriteCopy(u"second", std::vector<uint8_t>{2}));
+  EXPECT_EQ(temp.LastError(), EEXIST);
+  EXPECT_FALSE(temp.CopyFile(u"missing.wav", parent / "missing.wav"));
+  // A regular file whose first read fails (EIO): no address 0 is mapped.
+  EXPECT_FALSE(temp.CopyFile(u"memory.wav", "/proc/self/mem"));
+  EXPECT_EQ(temp.LastError(), EEXIST);
+}
+
 TEST_F(TempFolderTest, TheRunsFolderIsRemovedAtExit) {
   setenv("TMPDIR", parent.c_str(), 1);
   int fds[2];

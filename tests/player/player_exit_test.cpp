@@ -13,7 +13,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/device/device.h"
@@ -342,6 +344,163 @@ TEST_F(PlayerExit, WithoutAnAudioDeviceOneLineSaysTheShowPlaysSilently) {
     if (!(err.empty() && c.may_open)) {
       EXPECT_EQ(err, kSilent) << c.what;
     }
+  }
+}
+
+// Whether `pid` is still running (not ended, nor ended and waiting to be reaped).
+bool StillRunning(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return false;
+  const size_t close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+}
+
+// The superuser writes and reads anything whatever its mode; run that way the
+// player meets modes as any other user does.
+std::vector<std::string> WithoutPermissionOverride(const std::vector<std::string>& command) {
+  if (geteuid() != 0) return command;
+  std::vector<std::string> wrapped = {"/bin/sh", "-c",
+                                      "exec setpriv --bounding-set=-dac_override,-dac_read_search -- \"$@\"", "sh"};
+  wrapped.insert(wrapped.end(), command.begin(), command.end());
+  return wrapped;
+}
+
+// `command` with a small file system of its own (tmpfs with `options`) over
+// `folder`, which no other process sees.
+std::vector<std::string> OnOwnFileSystem(const std::string& options, const fs::path& folder,
+                                         const std::vector<std::string>& command) {
+  std::vector<std::string> wrapped = {
+      "/bin/sh", "-c",
+      "exec unshare -m -- /bin/sh -c 'mount -t tmpfs -o \"$0\" tmpfs \"$1\" && shift && exec \"$@\"' \"$@\"", "sh",
+      options, folder.string()};
+  wrapped.insert(wrapped.end(), command.begin(), command.end());
+  return wrapped;
+}
+
+bool CanMountOwnFileSystems() {
+  test::ChildProcess probe("/bin/sh", {"-c", "unshare -m -- true 2>/dev/null"}, "/dev/null");
+  return probe.Wait() == 0;
+}
+
+// The player copied into `folder`, without the resource module's pack.
+std::string LonePlayer(const fs::path& folder) {
+  fs::create_directories(folder);
+  const fs::path exe = folder / "tolvessa";
+  fs::copy_file(ZOR_PLAYER_EXE, exe, fs::copy_options::overwrite_existing);
+  fs::permissions(exe, fs::perms::owner_all);
+  return exe.string();
+}
+
+// A file name is bytes: one that is not UTF-8 plays. What a show plays
+// without is said in one line on standard error, and it plays on: the
+// resource module's pack missing or unreadable, music that cannot be copied
+// to be played, a path that names no file (the built-in project plays).
+TEST_F(PlayerExit, WhatAShowPlaysWithoutIsOneLineAndItPlaysOn) {
+  if (!CanMakeGlDevice()) GTEST_SKIP() << "no OpenGL device can be made here";
+  const std::string project = WriteSaved("music.prj", PictureProject(true));
+  const std::string latin1 = WriteSaved("caf\xe9 show.prj", PictureProject(true));
+  const std::string exe = ZOR_PLAYER_EXE;
+  const fs::path locked = dir_ / "locked";
+  fs::create_directories(locked);
+  fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+  const std::string kPackLost = ": the resource module's pictures, meshes and effects will not show\n";
+  const auto musicLost = [](const fs::path& folder, int error) {
+    return "Tolvessa: the music cannot be unpacked into " + folder.string() + ": " + std::strerror(error) +
+           ": the show plays without it\n";
+  };
+  const auto noFile = [](const std::string& path, int error) {
+    return "Tolvessa: " + path + ": " + std::strerror(error) + ": the built-in project plays instead\n";
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::string> command;
+    std::vector<EnvChange> env;
+    fs::path temp;  // TMPDIR
+    std::string err;
+    bool music_copied;
+    bool mounts = false;
+  };
+  const fs::path own = dir_ / "own";
+  const std::string lone1 = LonePlayer(dir_ / "lone1"), lone2 = LonePlayer(dir_ / "lone2"),
+                    lone3 = LonePlayer(dir_ / "lone3");
+  fs::create_directories(dir_ / "lone2/common_res.pack");
+  std::ofstream(dir_ / "lone3/common_res.pack") << "ZRPK\x02";  // a version no player wrote
+  std::vector<Case> cases = {
+      {"a name that is not UTF-8, C locale", {exe, latin1}, {{"LC_ALL", "C"}}, dir_ / "t1", "", true},
+      {"a name that is not UTF-8, UTF-8 locale", {exe, latin1}, {{"LC_ALL", "C.UTF-8"}}, dir_ / "t2", "", true},
+      {"a path that names no file", {exe, (dir_ / "sumer.prj").string()}, {}, dir_ / "t3",
+       noFile((dir_ / "sumer.prj").string(), ENOENT), true},
+      {"a name that is not UTF-8 and names no file", {exe, (dir_ / "caf\xe9.prj").string()}, {}, dir_ / "t4",
+       noFile((dir_ / "caf\xe9.prj").string(), ENOENT), true},
+      {"a path through a file", {exe, project + "/show.prj"}, {}, dir_ / "t5", noFile(project + "/show.prj", ENOTDIR),
+       true},
+      {"no module pack beside the player", {lone1, project}, {}, dir_ / "t6",
+       "Tolvessa: " + (dir_ / "lone1/common_res.pack").string() + ": cannot read it: No such file or directory" +
+           kPackLost,
+       true},
+      {"a folder in the module pack's place", {lone2, project}, {},
+       dir_ / "t7", "Tolvessa: " + (dir_ / "lone2/common_res.pack").string() + ": cannot read it: Is a directory" +
+           kPackLost,
+       true},
+      {"a module pack that is none", {lone3, project}, {},
+       dir_ / "t8", "Tolvessa: " + (dir_ / "lone3/common_res.pack").string() + ": it is not a resource pack" +
+           kPackLost,
+       true},
+      {"a temporary folder one cannot write in", WithoutPermissionOverride({exe, project}), {}, locked,
+       musicLost(locked, EACCES), false},
+      {"a full temporary folder", OnOwnFileSystem("size=16k", own, {exe, project}), {}, own, musicLost(own, ENOSPC),
+       false, true},
+      {"a temporary folder on a read-only file system", OnOwnFileSystem("ro", own, {exe, project}), {}, own,
+       musicLost(own, EROFS), false, true},
+  };
+  const bool can_mount = CanMountOwnFileSystems();
+  for (Case& c : cases) {
+    if (c.mounts && !can_mount) {
+      std::cout << "left out (no mount namespace can be made here): " << c.what << "\n";
+      continue;
+    }
+    fs::create_directories(c.temp);
+    c.env.push_back({"TMPDIR", c.temp.c_str()});
+    c.env.push_back({"SDL_AUDIODRIVER", "dummy"});
+    const std::vector<std::string> args(c.command.begin() + 1, c.command.end());
+    test::ChildProcess player(c.command[0], args, dir_ / "stderr.txt", c.env);
+    // The show has started once its music is copied, or once the music's
+    // loss, told last, is told.
+    const bool started = player.WaitUntil([&] {
+      return player.Err() == c.err && (!c.music_copied || !fs::is_empty(c.temp));
+    });
+    EXPECT_TRUE(started) << c.what << ": " << player.Err();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(StillRunning(player.Pid())) << c.what << ": the show does not play on";
+    EXPECT_EQ(player.Err(), c.err) << c.what;
+    kill(player.Pid(), SIGTERM);
+    player.Wait();
+  }
+}
+
+// A refusal says why, the system's reason included, and nothing about sound:
+// no show starts that could lack it.
+TEST_F(PlayerExit, ARefusalSaysWhyAndNothingAboutSound) {
+  if (!CanMakeGlDevice()) GTEST_SKIP() << "no OpenGL device can be made here";
+  const std::string notes = Write("notes.txt", {'p', 'l', 'a', 'i', 'n'});
+  const std::string unreadable = Write("caf\xe9 locked.prj", MagicOnly());
+  fs::permissions(unreadable, fs::perms::none);
+  struct Case {
+    const char* what;
+    std::vector<std::string> command;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"a file of another kind", {ZOR_PLAYER_EXE, notes}, notes + ": " + kNotAProject},
+      {"a file that cannot be read, its name not UTF-8", WithoutPermissionOverride({ZOR_PLAYER_EXE, unreadable}),
+       unreadable + ": cannot read it: Permission denied"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> args(c.command.begin() + 1, c.command.end());
+    test::ChildProcess player(c.command[0], args, dir_ / "stderr.txt", {{"SDL_AUDIODRIVER", "no-such-driver"}});
+    EXPECT_EQ(player.Wait(), 1) << c.what;
+    EXPECT_EQ(player.Err(), "Tolvessa: " + c.reason + "\n" + kRefusalLine) << c.what;
   }
 }
 

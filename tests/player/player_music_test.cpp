@@ -151,6 +151,16 @@ TEST(AudioFileExtract, StoredFilesPlayFromDiskAndFailedCopiesKeepTheirBytes) {
     EXPECT_EQ(copy.parent_path(), folder.path()) << ToUtf8(name);
   }
 
+  // A folder whose name is not UTF-8 (TMPDIR may be any bytes): the music
+  // plays from the copy as the system names it.
+  std::filesystem::create_directories(dir / "caf\xe9");
+  TempFolder latin1(dir / "caf\xe9");
+  auto named = Entry(u"song.wav", {4, 2}, 100);
+  named->ExtractToTemp(latin1);
+  EXPECT_EQ(std::filesystem::path(named->PlayPath()).parent_path(), latin1.path());
+  EXPECT_EQ(std::filesystem::file_size(named->PlayPath()), 2u);
+  EXPECT_EQ(on_disk->PlayPath(), existing);
+
   // A folder that cannot be made: the entry keeps its path and bytes.
   TempFolder broken(existing);  // a file, not a directory
   auto kept = Entry(u"C:\\x\\song.mp3", {5, 6}, 100);

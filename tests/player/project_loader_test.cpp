@@ -113,6 +113,9 @@ TEST_F(ProjectFiles, RefusalsByPathExtensionAndMagic) {
       // Only the last '.' of the whole path counts, folder names included.
       {"old.ywk/show", good, kRead},
       {"show.ywk.bak", good, kRead},
+      // A name is bytes, UTF-8 or not; the extension's test reads its wide form.
+      {"caf\xe9 show.prj", good, kRead},
+      {"caf\xe9.YWK", good, kUnsupported},
       {"show.prj", Container(u"OKV v 5.0.1"), kOutdated},
       {"show.prj", Container(u"OKV v 5.0.0 "), kOutdated},
       {"show.prj", Container(u"okv v 5.0.0"), kOutdated},

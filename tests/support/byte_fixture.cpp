@@ -46,7 +46,7 @@ MemoryArchive::MemoryArchive(const std::string& b) : bytes(b), archive(StreamOve
 }
 
 FileArchive::FileArchive(const std::string& bytes) : path(WriteTempFile(bytes)), archive(StreamOver(source)) {
-  source.Open(FromUtf8(path));
+  source.Open(path);
 }
 
 FileArchive::~FileArchive() {
