@@ -184,7 +184,7 @@ TEST(ByteSource, HostileLengthsInAFileThatHoldsTheirBytes) {
   {
     FileArchive f(header.Str());
     ASSERT_EQ(truncate(f.path.c_str(), off_t(kFileSize)), 0);
-    f.source.Open(FromUtf8(f.path));
+    f.source.Open(f.path);
     ASSERT_EQ(f.BytesLeft(), kFileSize);
     try {
       (void)f.archive.ReadObject<ZOR_IOF_Item>();
@@ -197,7 +197,7 @@ TEST(ByteSource, HostileLengthsInAFileThatHoldsTheirBytes) {
   {
     FileArchive f(header.Str());
     ASSERT_EQ(truncate(f.path.c_str(), off_t(kFileSize)), 0);
-    f.source.Open(FromUtf8(f.path));
+    f.source.Open(f.path);
     int asked = 0;
     f.archive.SetInterruption([&] { return ++asked == 4; });
     zor_string text = u"kept";
