@@ -113,16 +113,18 @@ struct ModulePack {
 };
 std::map<std::string, ModulePack> g_module_packs;
 
+// A pack that could not be read is looked for again at the next question:
+// it may have been put in place since.
 const ModulePack& ModulePackInFolder() {
   const std::string folder = g_module_folder.empty() ? ExecutableFolder() : g_module_folder;
-  auto [it, added] = g_module_packs.try_emplace(folder);
-  if (added) {
+  ModulePack& module = g_module_packs[folder];
+  if (!module.pack) {
     const std::string path = folder + "/common_res.pack";
     std::string why;
-    it->second.pack = ResourcePack::FromFile(path, &why);
-    if (!it->second.pack) it->second.failure = path + ": " + why;
+    module.pack = ResourcePack::FromFile(path, &why);
+    module.failure = module.pack ? "" : path + ": " + why;
   }
-  return it->second;
+  return module;
 }
 
 }  // namespace
