@@ -144,7 +144,7 @@ const std::multimap<std::string, LookCheck> kLooks = {
     {"Falling leaves", {"Falling leaves", Look::kMoves, {0, 0, 1, 1}, 0, {290, 40 * 0.1f * 50, true}}},
     // The stream's quad has its corners turned over: it flows from its bottom edge (y 324) to its top
     // edge (y 36) at speed 50 x 2 pixels a second; looked at away from both.
-    {"Rising smoke", {"Rising stream", Look::kMoves, {0.3f, 0.2f, 0.7f, 0.8f}, 0, {90, 50 * 2, true}}},
+    {"Rising smoke", {"Rising stream", Look::kMoves, {0.3f, 0.2f, 0.7f, 0.8f}, 0, {90, 50 * 2}}},
     // A flight streams from its focus, the picture's middle; reversed, into it.
     {"Flight", {"Flight", Look::kStreamsOut, {0, 0, 1, 1}}},
     {"Flight reversed", {"Flight reversed", Look::kStreamsIn, {0, 0, 1, 1}}},
@@ -152,7 +152,7 @@ const std::multimap<std::string, LookCheck> kLooks = {
     // the timeline, the text's 1276 pixels and the window's 360 in 0.5 + 6 + 0.5 s; the window is 360 x 40
     // at the middle.
     {"Scrolling text", {"Scrolling text", Look::kMoves, {140 / 640.0f, 160 / 360.0f, 500 / 640.0f, 200 / 360.0f}, 0,
-                        {180, (1276 + 360) / 7.0f, true}}},
+                        {180, (1276 + 360) / 7.0f}}},
     // A shadow 4 pixels towards 315 degrees, around the text at the middle.
     {"Shadowed text", {"Shadowed text", Look::kCastsShadow, {0.1f, 0.35f, 0.9f, 0.65f}, 0, {315, 4}}},
     // Every drawn frame a column steps its drop one glyph cell (the glyph size, 14 pixels) down.
@@ -376,7 +376,13 @@ Displacement BestShift(const AddedLight& before, const AddedLight& after, int ra
   int bestX = 0, bestY = 0;
   for (int dy = -radius; dy <= radius; ++dy)
     for (int dx = -radius; dx <= radius; ++dx) {
-      at(dx, dy) = Misfit(before, after, [&](int x, int y) { return std::pair{double(x - dx), double(y - dy)}; });
+      // Whole blocks: the overlap of the two maps, without interpolating.
+      double total = 0;
+      const int x0 = std::max(0, dx), x1 = std::min(after.width, before.width + dx);
+      const int y0 = std::max(0, dy), y1 = std::min(after.height, before.height + dy);
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) total += std::abs(after.At(x, y) - before.At(x - dx, y - dy));
+      if (x1 > x0 && y1 > y0) at(dx, dy) = total / double(x1 - x0) / double(y1 - y0);
       if (at(dx, dy) < at(bestX, bestY)) bestX = dx, bestY = dy;
     }
   const bool innerX = std::abs(bestX) < radius, innerY = std::abs(bestY) < radius;
@@ -704,10 +710,11 @@ class DemoLooks : public ::testing::TestWithParam<StartPath> {
     const Frame& noneAfter = shortStep ? none.afterLate : none.late;
     switch (check.look) {
       case Look::kMoves: {
-        // Blocks small enough that the expected shift spans about eight.
+        // Blocks small enough that the expected shift spans about eight; the
+        // search reaches half as far again, either way.
         const double expected = motion.distance * seconds;
         const int block = std::max(1, int(expected * scale / 8));
-        const int radius = int(std::ceil(expected * scale / block * 1.6)) + 2;
+        const int radius = int(std::ceil(expected * scale / block * 1.5)) + 1;
         const Displacement d = BestShift(Added(drawnBefore, noneBefore, area, width, block),
                                          Added(drawnAfter, noneAfter, area, width, block), radius);
         const double x = d.x * block / scale, y = d.y * block / scale, length = std::hypot(x, y);
