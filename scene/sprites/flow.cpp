@@ -102,6 +102,11 @@ void TQ_FlowConstructor::ShapeSprite(SpriteRecord& sprite) const {
 void TQ_FlowConstructor::InitSprite(SpriteRecord& sprite) {
   sprite.direction = {1.0f, 1.0f, 0.0f};
   sprite.velocity = {};
+  // A sprite placed anew (a rain streak its pulse restarts) is free of the
+  // edge rule that held it: left waiting, it would stand where it is placed.
+  sprite.edgeState = -1;
+  sprite.reentering = 0;
+  sprite.waiting = 0;
   sprite.extra = sprites::RandBetween(-1.0f, 1.0f);
   sprite.position = RandomPointInView();
   ShapeSprite(sprite);

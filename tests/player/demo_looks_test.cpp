@@ -31,6 +31,7 @@
 #include "core/random.h"
 #include "core/zor_string.h"
 #include "fx/renderers/flame_light.h"
+#include "fx/renderers/matrix_code_light.h"
 #include "platform/device/device.h"
 #include "platform/resources/resource_pack.h"
 #include "platform/window/video.h"
@@ -122,12 +123,25 @@ enum class Look {
   kBallScrolls,      // what the ball shows in `area` (of the frame) moves
   kCodeOverPicture,  // glyphs of `light`'s colour over the picture
   kCodeFromBrightness,  // glyphs of `light`'s colour over black, not over the picture
+  // Directions of motion that stored values fix (see Motion):
+  kMoves,        // what the objects add moves along the direction, about as far as the speed takes it
+  kStreamsOut,   // what the objects add streams out of the area's middle, growing (a flight towards the viewer)
+  kStreamsIn,    // ... into the area's middle, shrinking (a flight away from the viewer)
+  kStepsAlong,   // what is added fits the frame before it moved one step along the direction, not against it
+  kCastsShadow,  // what darkens lies beside what brightens, offset along the direction (a drop shadow)
+};
+// The direction and the reach of a motion, from the object's stored values.
+struct Motion {
+  float degrees = 0;   // anticlockwise from the right, as the picture is seen
+  float distance = 0;  // picture pixels: per second (kMoves), per frame (kStepsAlong), the offset (kCastsShadow)
+  bool shortStep = false;  // kMoves: measured over a short step after the later moment, not the usual step before it
 };
 struct LookCheck {
   std::string object;  // the object whose look it is, when drawn alone
   Look look;
   Area area;  // where the look is checked
   uint32_t light = 0xFFFFFF;  // kAddsLight: the most light added per channel (0xRRGGBB); a colour the look shows
+  Motion motion = {};  // the motion kinds
 };
 // A slide may have several looks checked, each on its own object or area.
 const std::multimap<std::string, LookCheck> kLooks = {
@@ -181,6 +195,30 @@ const std::multimap<std::string, LookCheck> kLooks = {
     // cell (14 picture pixels) every frame.
     {"Code", {"", Look::kCodeOverPicture, {0, 0, 1, 1}, 0x20C040}},
     {"Code in the dark", {"", Look::kCodeFromBrightness, {0, 0, 1, 1}, 0x20C040}},
+
+    // Directions of motion. A flow moves its sprites by its speed x their size factor along its angle:
+    // 260 degrees at 500 x 0.5 to 1; 300 degrees at 60 x 0.6 to 1.
+    {"Rain", {"Rain", Look::kMoves, {0, 0, 1, 1}, 0, {260, 500 * 0.75f, true}}},
+    {"Flow: leaves that come back", {"Flow: leaves that come back", Look::kMoves, {0, 0, 1, 1}, 0, {300, 60 * 0.8f}}},
+    // Falling copies step fall speed x f x 50 pixels a second along their direction, f from 0.07 to 0.13,
+    // with a sideways drift that averages out: 290 degrees at 40 x 0.1 x 50.
+    {"Falling leaves", {"Falling leaves", Look::kMoves, {0, 0, 1, 1}, 0, {290, 40 * 0.1f * 50, true}}},
+    // The stream's quad has its corners turned over: it flows from its bottom edge (y 324) to its top
+    // edge (y 36) at speed 50 x 2 pixels a second; looked at away from both.
+    {"Rising smoke", {"Rising stream", Look::kMoves, {0.3f, 0.2f, 0.7f, 0.8f}, 0, {90, 50 * 2}}},
+    // A flight streams from its focus, the picture's middle; reversed, into it.
+    {"Flight", {"Flight", Look::kStreamsOut, {0, 0, 1, 1}}},
+    {"Flight reversed", {"Flight reversed", Look::kStreamsIn, {0, 0, 1, 1}}},
+    // Mode 2 scrolls along u from the window's far side: the offset falls by (extent + span) per cycle of
+    // the timeline, the text's 1276 pixels and the window's 360 in 0.5 + 6 + 0.5 s; the window is 360 x 40
+    // at the middle.
+    {"Scrolling text", {"Scrolling text", Look::kMoves, {140 / 640.0f, 160 / 360.0f, 500 / 640.0f, 200 / 360.0f}, 0,
+                        {180, (1276 + 360) / 7.0f}}},
+    // A shadow 4 pixels towards 315 degrees, around the text at the middle.
+    {"Shadowed text", {"Shadowed text", Look::kCastsShadow, {0.1f, 0.35f, 0.9f, 0.65f}, 0, {315, 4}}},
+    // Every drawn frame a column steps its drop one glyph cell (the glyph size, 14 pixels) down.
+    {"Code", {"", Look::kStepsAlong, {0, 0, 1, 1}, 0, {270, 14}}},
+    {"Code in the dark", {"", Look::kStepsAlong, {0, 0, 1, 1}, 0, {270, 14}}},
 };
 
 int ChannelDifference(uint32_t a, uint32_t b) {
@@ -512,6 +550,181 @@ double SharedColours(const Frame& frame, const Pixels& area, int width, const Im
   return shared;
 }
 
+// ---- Motion along the directions stored values fix ----
+
+// What objects add to the frame over an area, in blocks of pixels: per
+// block the mean of the channel differences, summed, between the frame
+// drawn with them and the frame without them.
+struct AddedLight {
+  int width = 0, height = 0;
+  std::vector<float> value;
+  float At(int x, int y) const { return value[size_t(y) * width + x]; }
+  // Between block centres (at whole numbers), bilinearly; false outside.
+  bool Sample(double x, double y, float& out) const {
+    if (x < 0 || y < 0 || x > width - 1 || y > height - 1) return false;
+    const int x0 = std::min(int(x), width - 2), y0 = std::min(int(y), height - 2);
+    const double fx = x - x0, fy = y - y0;
+    out = float((At(x0, y0) * (1 - fx) + At(x0 + 1, y0) * fx) * (1 - fy) +
+                (At(x0, y0 + 1) * (1 - fx) + At(x0 + 1, y0 + 1) * fx) * fy);
+    return true;
+  }
+};
+
+// Blocks may be of a fractional size: block i then covers the pixels from
+// the i-th multiple of the size, rounded, to the next.
+AddedLight Added(const Frame& drawn, const Frame& none, const Pixels& area, int frameWidth, double blockWidth,
+                 double blockHeight = 0) {
+  if (blockHeight <= 0) blockHeight = blockWidth;
+  AddedLight map;
+  map.width = std::max(2, int(area.Width() / blockWidth));
+  map.height = std::max(2, int(area.Height() / blockHeight));
+  map.value.assign(size_t(map.width) * map.height, 0.0f);
+  const auto edge = [](int from, double size, int i) { return from + int(std::lround(size * i)); };
+  for (int by = 0; by < map.height; ++by)
+    for (int bx = 0; bx < map.width; ++bx) {
+      int sum = 0, n = 0;
+      const int y1 = std::min(area.y1, edge(area.y0, blockHeight, by + 1));
+      const int x1 = std::min(area.x1, edge(area.x0, blockWidth, bx + 1));
+      for (int y = edge(area.y0, blockHeight, by); y < y1; ++y)
+        for (int x = edge(area.x0, blockWidth, bx); x < x1; ++x, ++n) {
+          const uint32_t a = drawn[size_t(y) * frameWidth + x], b = none[size_t(y) * frameWidth + x];
+          for (int shift = 0; shift < 24; shift += 8) sum += std::abs(int(a >> shift & 255) - int(b >> shift & 255));
+        }
+      map.value[size_t(by) * map.width + bx] = n ? float(sum) / float(n) : 0.0f;
+    }
+  return map;
+}
+
+// The mean difference between `after` and `before` taken where `source`
+// (x, y) -> (x, y) places each block of `after` in `before` (block units),
+// over the blocks whose source lies inside. With `changedOnly`, only over
+// the blocks that changed visibly between the two: what rests fits every
+// motion alike.
+template <class Source>
+double Misfit(const AddedLight& before, const AddedLight& after, Source source, bool changedOnly = false) {
+  double total = 0;
+  size_t n = 0;
+  for (int y = 0; y < after.height; ++y)
+    for (int x = 0; x < after.width; ++x) {
+      if (changedOnly && std::abs(after.At(x, y) - before.At(x, y)) < kVisible) continue;
+      const auto [sx, sy] = source(x, y);
+      float b = 0;
+      if (!before.Sample(sx, sy, b)) continue;
+      total += std::abs(after.At(x, y) - b);
+      ++n;
+    }
+  return n ? total / double(n) : 1e30;
+}
+
+// A displacement in blocks (x right, y down) and how much better it fits
+// than none (the misfit with none over the misfit with it).
+struct Displacement {
+  double x, y, gain;
+};
+
+// The vertex of the parabola through three misfits, as an offset from the
+// middle one, within half a step.
+double ParabolaVertex(double before, double middle, double after) {
+  const double curve = before - 2 * middle + after;
+  return curve > 0 ? std::clamp((before - after) / (2 * curve), -0.5, 0.5) : 0.0;
+}
+
+// The shift, searched within `radius` blocks each way, that best carries
+// what was added before onto what is added after, refined between blocks.
+Displacement BestShift(const AddedLight& before, const AddedLight& after, int radius) {
+  const int side = 2 * radius + 1;
+  std::vector<double> misfit(size_t(side) * side, 1e30);
+  const auto at = [&](int dx, int dy) -> double& { return misfit[size_t(dy + radius) * side + (dx + radius)]; };
+  int bestX = 0, bestY = 0;
+  for (int dy = -radius; dy <= radius; ++dy)
+    for (int dx = -radius; dx <= radius; ++dx) {
+      // Whole blocks: the overlap of the two maps, without interpolating.
+      double total = 0;
+      const int x0 = std::max(0, dx), x1 = std::min(after.width, before.width + dx);
+      const int y0 = std::max(0, dy), y1 = std::min(after.height, before.height + dy);
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) total += std::abs(after.At(x, y) - before.At(x - dx, y - dy));
+      if (x1 > x0 && y1 > y0) at(dx, dy) = total / double(x1 - x0) / double(y1 - y0);
+      if (at(dx, dy) < at(bestX, bestY)) bestX = dx, bestY = dy;
+    }
+  const bool innerX = std::abs(bestX) < radius, innerY = std::abs(bestY) < radius;
+  const double least = at(bestX, bestY);
+  return {bestX + (innerX ? ParabolaVertex(at(bestX - 1, bestY), least, at(bestX + 1, bestY)) : 0),
+          bestY + (innerY ? ParabolaVertex(at(bestX, bestY - 1), least, at(bestX, bestY + 1)) : 0),
+          least > 0 ? at(0, 0) / least : 1.0};
+}
+
+// The scale about `centre` (block units) that best carries what was added
+// before onto what is added after, as its natural logarithm (searched in
+// hundredths, within 0.6 each way), and how much better it fits than none.
+struct Zoom {
+  double logScale, gain;
+};
+Zoom BestZoom(const AddedLight& before, const AddedLight& after, double cx, double cy) {
+  constexpr int kMost = 60;
+  double still = 0, least = 1e30;
+  Zoom best{0, 1};
+  for (int i = -kMost; i <= kMost; ++i) {
+    const double shrink = std::exp(-i / 100.0);
+    const double m = Misfit(before, after, [&](int x, int y) {
+      return std::pair{cx + (x - cx) * shrink, cy + (y - cy) * shrink};
+    });
+    if (i == 0) still = m;
+    if (m < least) least = m, best.logScale = i / 100.0;
+  }
+  best.gain = least > 0 ? still / least : 1.0;
+  return best;
+}
+
+// The offset, searched within `radius` pixels, at which what the objects
+// brighten in an area best covers what they darken (each weighted by how
+// much): a drop shadow that shows beside the letters is covered by the
+// letters moved by its offset. Offsets that cover nearly as well are
+// averaged (a stroke wider than the offset covers its shadow from several).
+struct Offset {
+  double x, y;
+};
+Offset ShadowOffset(const Frame& drawn, const Frame& none, const Pixels& area, int width, int radius) {
+  const auto gained = [&](int x, int y) {
+    int sum = 0;
+    const uint32_t a = drawn[size_t(y) * width + x], b = none[size_t(y) * width + x];
+    for (int shift = 0; shift < 24; shift += 8) sum += int(a >> shift & 255) - int(b >> shift & 255);
+    return sum;
+  };
+  std::vector<int> light(size_t(area.Width()) * area.Height());
+  for (int y = area.y0; y < area.y1; ++y)
+    for (int x = area.x0; x < area.x1; ++x) light[size_t(y - area.y0) * area.Width() + (x - area.x0)] = gained(x, y);
+  const auto at = [&](int x, int y) { return light[size_t(y) * area.Width() + x]; };
+  const int side = 2 * radius + 1;
+  std::vector<double> cover(size_t(side) * side, 0.0);
+  for (int y = radius; y < area.Height() - radius; ++y)
+    for (int x = radius; x < area.Width() - radius; ++x) {
+      if (at(x, y) > -2 * kVisible) continue;
+      for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx)
+          cover[size_t(dy + radius) * side + (dx + radius)] += double(-at(x, y)) * std::max(0, at(x - dx, y - dy));
+    }
+  const double most = *std::max_element(cover.begin(), cover.end());
+  double sx = 0, sy = 0, weight = 0;
+  for (int dy = -radius; dy <= radius; ++dy)
+    for (int dx = -radius; dx <= radius; ++dx) {
+      const double c = cover[size_t(dy + radius) * side + (dx + radius)];
+      if (most > 0 && c >= 0.95 * most) sx += dx * c, sy += dy * c, weight += c;
+    }
+  return weight > 0 ? Offset{sx / weight, sy / weight} : Offset{0, 0};
+}
+
+// The direction of a frame displacement (y down) as the picture is seen:
+// degrees anticlockwise from the right, 0 to 360.
+double DirectionOf(double x, double y) {
+  const double a = std::atan2(-y, x) * 180 / 3.14159265358979;
+  return a < 0 ? a + 360 : a;
+}
+// The angle (degrees, 0 to 180) between a frame displacement and a direction.
+double AngleFrom(double x, double y, float degrees) {
+  return std::abs(std::remainder(DirectionOf(x, y) - degrees, 360.0));
+}
+
 enum class StartPath { kWindowed, kFullScreen };
 
 class DemoLooks : public ::testing::TestWithParam<StartPath> {
@@ -596,22 +809,29 @@ class DemoLooks : public ::testing::TestWithParam<StartPath> {
   }
 
   // The frames a slide's look is checked on: a fire at three moments, a fall
-  // over a short step.
+  // over a short step, a motion over a step.
   // Each sampling holds the frames of the ones before it: a slide with
   // several looks is played with the widest any of them needs.
   static Sampling SamplingFor(const std::string& slide) {
     Sampling widest = Sampling::kMoments;
     const auto [first, end] = kLooks.equal_range(slide);
-    for (auto look = first; look != end; ++look) {
-      const Sampling needs = look->second.look == Look::kRootedFire ? Sampling::kAround
-                             : look->second.look == Look::kFalls    ? Sampling::kAroundInShortSteps
-                             // The code steps once a frame: played in short steps it has fallen far.
-                             : look->second.look == Look::kCodeOverPicture || look->second.look == Look::kCodeFromBrightness
-                                 ? Sampling::kAroundInShortSteps
-                                                                    : Sampling::kMoments;
-      widest = std::max(widest, needs);
-    }
+    for (auto look = first; look != end; ++look) widest = std::max(widest, SamplingFor(look->second));
     return widest;
+  }
+  static Sampling SamplingFor(const LookCheck& check) {
+    switch (check.look) {
+      case Look::kRootedFire:
+      case Look::kStepsAlong:
+        return Sampling::kAround;
+      case Look::kMoves:
+        return check.motion.shortStep ? Sampling::kAroundInShortSteps : Sampling::kAround;
+      case Look::kFalls:
+      case Look::kStreamsOut:
+      case Look::kStreamsIn:
+        return Sampling::kAroundInShortSteps;
+      default:
+        return Sampling::kMoments;
+    }
   }
 
   // The objects of a slide that draw (its sounds are heard, not seen).
@@ -625,11 +845,14 @@ class DemoLooks : public ::testing::TestWithParam<StartPath> {
   // The picture's place in the frame (the slide picture fitted to the back
   // buffer), and an area of the picture there, grown by `margin` (a fraction
   // of the picture) and kept inside the frame.
-  Pixels InFrame(uint32_t index, const Area& area, float margin = 0) const {
+  RectF PictureInFrame(uint32_t index) const {
     TQ_2D_Light& renderer = *show_->slides[index]->Renderer();
     const PixelSize size = window_->DrawableSize();
-    const RectF r =
-        FitRectToAspect(renderer.GetPictureWidth(), renderer.GetPictureHeight(), size.width, size.height).Rect();
+    return FitRectToAspect(renderer.GetPictureWidth(), renderer.GetPictureHeight(), size.width, size.height).Rect();
+  }
+  Pixels InFrame(uint32_t index, const Area& area, float margin = 0) const {
+    const PixelSize size = window_->DrawableSize();
+    const RectF r = PictureInFrame(index);
     const auto at = [](float from, float length, float f, int most) {
       return std::clamp(int(std::lround(from + length * f)), 0, most);
     };
@@ -711,8 +934,123 @@ class DemoLooks : public ::testing::TestWithParam<StartPath> {
                  << " s (fitting " << shift.gain << " times better than standing still);";
         break;
       }
+      case Look::kMoves:
+      case Look::kStreamsOut:
+      case Look::kStreamsIn:
+      case Look::kStepsAlong:
+      case Look::kCastsShadow:
+        faults << CheckMotion(check, index, what, drawn, none);
+        break;
       default:
         faults << CheckPictureLook(check, index, what, drawn, none);
+        break;
+    }
+    return faults.str();
+  }
+
+  // ---- Motion along the directions stored values fix ----
+
+  // Frame pixels per picture pixel.
+  double FrameScale(uint32_t index) const {
+    return PictureInFrame(index).width / double(show_->slides[index]->Renderer()->GetPictureWidth());
+  }
+
+  // A motion kind of look: the direction and reach measured on what the
+  // objects add against what the stored values give.
+  std::string CheckMotion(const LookCheck& check, uint32_t index, const std::string& what, const Moments& drawn,
+                          const Moments& none) const {
+    std::ostringstream faults;
+    faults.precision(3);
+    const Motion& motion = check.motion;
+    const int width = window_->DrawableSize().width;
+    const Pixels area = InFrame(index, check.area);
+    const double scale = FrameScale(index);
+    // Over a short step after the later moment, or the usual step before it;
+    // a step along, from one frame to the next whichever the slide has.
+    const bool shortStep = check.look == Look::kStreamsOut || check.look == Look::kStreamsIn ||
+                           (check.look == Look::kMoves && motion.shortStep) ||
+                           (check.look == Look::kStepsAlong && !drawn.afterLate.empty());
+    const double seconds = shortStep ? kShortStep : kLookStep;
+    const Frame& drawnBefore = shortStep ? drawn.late : drawn.beforeLate;
+    const Frame& drawnAfter = shortStep ? drawn.afterLate : drawn.late;
+    const Frame& noneBefore = shortStep ? none.late : none.beforeLate;
+    const Frame& noneAfter = shortStep ? none.afterLate : none.late;
+    switch (check.look) {
+      case Look::kMoves: {
+        // Blocks small enough that the expected shift spans about eight; the
+        // search reaches half as far again, either way.
+        const double expected = motion.distance * seconds;
+        const int block = std::max(1, int(expected * scale / 8));
+        const int radius = int(std::ceil(expected * scale / block * 1.5)) + 1;
+        const Displacement d = BestShift(Added(drawnBefore, noneBefore, area, width, block),
+                                         Added(drawnAfter, noneAfter, area, width, block), radius);
+        const double x = d.x * block / scale, y = d.y * block / scale, length = std::hypot(x, y);
+        const double angle = AngleFrom(x, y, motion.degrees);
+        if (d.gain < 1.1 || angle > 30 || length < expected * 0.5 || length > expected * 2)
+          faults << " " << what << " move " << length << " picture pixels towards " << DirectionOf(x, y)
+                 << " degrees in " << seconds << " s (fitting " << d.gain << " times better than standing still)"
+                 << ", where their stored values move them " << expected << " towards " << motion.degrees
+                 << " degrees (within 30 degrees, half to twice as far);";
+        break;
+      }
+      case Look::kStreamsOut:
+      case Look::kStreamsIn: {
+        // A particle drawn at 1 / z about the focus has its depth z fall from
+        // 1 (out) or rise from 0 (in) by 0.2 a second or more at the demo's
+        // flight speed (1): its scale changes by 0.2 / z a second or more, z
+        // below 2 within its life of 5 s.
+        const int block = std::max(1, width / 640);
+        const AddedLight before = Added(drawnBefore, noneBefore, area, width, block);
+        const double cx = (before.width - 1) * 0.5, cy = (before.height - 1) * 0.5;
+        const Zoom zoom = BestZoom(before, Added(drawnAfter, noneAfter, area, width, block), cx, cy);
+        const double rate = zoom.logScale / seconds, least = 0.2 / 2;
+        const bool out = check.look == Look::kStreamsOut;
+        if (zoom.gain < 1.1 || (out ? rate < least : rate > -least))
+          faults << " " << what << " scale about the middle by e^" << rate << " a second (fitting " << zoom.gain
+                 << " times better than standing still), where their stored values make them stream "
+                 << (out ? "out of it" : "into it") << " at e^" << (out ? "" : "-") << least << " a second or faster;";
+        break;
+      }
+      case Look::kStepsAlong: {
+        // Columns that move fit the frame before shifted one step along the
+        // direction; what rests is left out. Blocks one step long across the
+        // direction (a glyph column wide, so that its glyphs' shapes average
+        // out) and a sixth of it along.
+        const double step = motion.distance * scale;
+        const double radians = motion.degrees * 3.14159265358979 / 180;
+        double ux = std::cos(radians), uy = -std::sin(radians);
+        const double across = step, lengthwise = std::max(1.0, std::floor(step / 6));
+        const bool vertical = std::abs(uy) > std::abs(ux);
+        const double bx = vertical ? across : lengthwise, by = vertical ? lengthwise : across;
+        const AddedLight before = Added(drawnBefore, noneBefore, area, width, bx, by);
+        const AddedLight after = Added(drawnAfter, noneAfter, area, width, bx, by);
+        ux *= step / bx;
+        uy *= step / by;
+        const auto fit = [&](double sign) {
+          return Misfit(before, after, [&](int x, int y) { return std::pair{x - sign * ux, y - sign * uy}; }, true);
+        };
+        const double along = fit(1), against = fit(-1);
+        if (!(along * 1.1 < against))
+          faults << " " << what << " fit the frame before moved " << motion.distance << " picture pixels towards "
+                 << motion.degrees << " degrees no better than moved the other way (misfit " << along << " against "
+                 << against << ");";
+        break;
+      }
+      case Look::kCastsShadow: {
+        const int radius = int(std::ceil(motion.distance * 3 * scale)) + 1;
+        for (const auto& [moment, d, b] : {std::tuple{"early", &drawn.early, &none.early},
+                                           std::tuple{"late", &drawn.late, &none.late}}) {
+          const Offset o = ShadowOffset(*d, *b, area, width, radius);
+          const double x = o.x / scale, y = o.y / scale, length = std::hypot(x, y);
+          const double angle = AngleFrom(x, y, motion.degrees);
+          if (angle > 30 || length < motion.distance * 0.5 || length > motion.distance * 2.5)
+            faults << " " << what << " cast their shadow " << length << " picture pixels towards "
+                   << DirectionOf(x, y) << " degrees at the " << moment << " moment, where their stored values put it "
+                   << motion.distance << " towards " << motion.degrees << " degrees (within 30 degrees);";
+        }
+        break;
+      }
+      default:
         break;
     }
     return faults.str();
@@ -765,6 +1103,7 @@ class DemoLooks : public ::testing::TestWithParam<StartPath> {
   // without such a layer.
   std::string CheckRendererLayer(uint32_t index) {
     TQ_SlideContainer& slide = *show_->slides[index];
+    if (auto* code = dynamic_cast<TQ_MatrixCodeLight*>(slide.Renderer())) return CheckCodeLayer(index, *code);
     auto* flame = dynamic_cast<TQ_FlameLight*>(slide.Renderer());
     if (!flame) return CheckOwnPicture(index);
     // Both without the heat shimmer: its clock runs on from one play to the
@@ -1024,6 +1363,19 @@ class DemoLooks : public ::testing::TestWithParam<StartPath> {
         break;
     }
     return faults.str();
+  }
+
+  // The falling code against the slide with its glyphs not drawn (a layer
+  // that draws nowhere); the code steps all the same, so that both plays
+  // draw the same picture behind it.
+  std::string CheckCodeLayer(uint32_t index, TQ_MatrixCodeLight& code) {
+    const Sampling sampling = SamplingFor(ToUtf8(show_->slides[index]->name.value));
+    const int32_t layer = code.layer.value;
+    code.layer.value = 2;
+    const Moments none = Play(index, {}, sampling);
+    code.layer.value = layer;
+    const Moments drawn = Play(index, {}, sampling);
+    return CheckStandsAndLooks(index, "its code", "", drawn, none);
   }
 
   test::ScratchDir dir_{"demo_looks_test"};

@@ -532,6 +532,37 @@ TEST_F(FlowStep, RainRunsDryWithoutAPulse) {
   EXPECT_GT(s.position.y, 300.0f);  // fell out and never came back
 }
 
+// A streak that fell out is held below the view; when its pulse starts it
+// anew inside the view it falls again, by the flow (down, 100 pixels a
+// second at size factor 1).
+TEST_F(FlowStep, RainStartedAnewByItsPulseFallsAgain) {
+  TQ_RainConstructor rain;
+  rain.size.value = 10;
+  rain.flowSpeed = 100.0f;
+  rain.angle.NotifyListeners(nullptr);
+  rain.sizeFactorMin = 1.0f;
+  SpriteRecord s;
+  rain.InitSprite(s);
+  s.pulseSpeed = 0.0f;
+  float t = 0.0f;
+  const auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      t += 0.125f;
+      rain.AdvanceViewClock(t);
+      rain.UpdateSprite(s);
+    }
+  };
+  frames(40);  // five seconds: out of the view, held by the bottom rule
+  ASSERT_GT(s.position.y, 300.0f);
+  s.fade = rain.pulseMin;
+  s.pulseSpeed = -1.0f;  // below the minimum at the next frame: placed anew
+  frames(1);
+  ASSERT_LT(s.position.y, 300.0f);
+  const float placed = s.position.y;
+  frames(2);
+  EXPECT_FLOAT_EQ(s.position.y, placed + 25.0f);
+}
+
 // At a corner the first rule in side order (top, bottom, left, right) that
 // acts takes the sprite; a rule whose test fails passes it on; a sprite one
 // rule holds is left alone by the others.
