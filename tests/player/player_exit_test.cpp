@@ -231,25 +231,29 @@ TEST_F(PlayerExit, WithoutADisplayThePlayerSaysSoAndEndsWithCode1) {
   EXPECT_EQ(player->Err(), "Tolvessa: no display found (set SDL_VIDEODRIVER=offscreen to run without one)\n");
 }
 
-// This process ignores the signals named while it lives, and so do the
-// programs it starts meanwhile: an ignored signal stays ignored across exec,
-// which is how nohup, and a script's background job, pass theirs on.
-class IgnoringSignals {
+constexpr int kQuitSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
+
+// While it lives, this process ignores the quit signals named and takes the
+// default action of the others, and so do the programs it starts meanwhile:
+// an ignored signal stays ignored across exec, which is how nohup, and a
+// script's background job, pass theirs on (this test program may itself be
+// such a job).
+class QuitSignalsAtStart {
  public:
-  explicit IgnoringSignals(std::vector<int> signals) : signals_(std::move(signals)) {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    for (int signo : signals_) {
-      sigaction(signo, &ignore, &before_.emplace_back());
+  explicit QuitSignalsAtStart(const std::vector<int>& ignored = {}) {
+    for (size_t i = 0; i < std::size(kQuitSignals); ++i) {
+      struct sigaction action {};
+      const bool ignore = std::find(ignored.begin(), ignored.end(), kQuitSignals[i]) != ignored.end();
+      action.sa_handler = ignore ? SIG_IGN : SIG_DFL;
+      sigaction(kQuitSignals[i], &action, &before_[i]);
     }
   }
-  ~IgnoringSignals() {
-    for (size_t i = 0; i < signals_.size(); ++i) sigaction(signals_[i], &before_[i], nullptr);
+  ~QuitSignalsAtStart() {
+    for (size_t i = 0; i < std::size(kQuitSignals); ++i) sigaction(kQuitSignals[i], &before_[i], nullptr);
   }
 
  private:
-  std::vector<int> signals_;
-  std::vector<struct sigaction> before_;
+  struct sigaction before_[std::size(kQuitSignals)] {};
 };
 
 // Whether the signal is in one of the masks the kernel shows for a process:
@@ -261,8 +265,6 @@ bool InSignalMask(pid_t pid, const std::string& mask, int signo) {
       return (std::stoull(line.substr(mask.size() + 1), nullptr, 16) >> (signo - 1)) & 1;
   return false;
 }
-
-constexpr int kQuitSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
 
 // The terminal closing (SIGHUP), Ctrl+C (SIGINT), SIGQUIT and SIGTERM end a
 // playing show as its close box does, the music's temporary copies removed,
@@ -294,7 +296,7 @@ TEST_F(PlayerExit, EachQuitSignalEndsTheShowByItselfAndRemovesTheTemporaryFolder
     const fs::path temp = dir_ / ("temp-" + std::to_string(&c - cases));
     std::unique_ptr<ChildProcess> player;
     {
-      IgnoringSignals ignoring(c.ignored);
+      const QuitSignalsAtStart dispositions(c.ignored);
       player = StartShow(project, temp);
     }
     ASSERT_TRUE(player) << c.what;
@@ -366,7 +368,9 @@ TEST_F(PlayerExit, ASignalAtAnyMomentOfTheStartEndsThePlayerByItSoonAndShowsNoWi
     std::vector<std::string> args;
   };
   const Project projects[] = {{"the embedded demo", {}}, {"a file of many pictures", {many}}};
-  constexpr double kMoments[] = {0.05, 0.2, 0.6, 1.0};  // seconds after the program started
+  // Seconds after the program started. On an idle machine the later ones
+  // fall in the demo's slides' preparation, after its load.
+  constexpr double kMoments[] = {0.05, 0.2, 0.6, 1.0, 1.3, 1.6};
   int run = 0;
   for (const Project& p : projects) {
     for (double moment : kMoments) {
@@ -378,7 +382,11 @@ TEST_F(PlayerExit, ASignalAtAnyMomentOfTheStartEndsThePlayerByItSoonAndShowsNoWi
         ASSERT_TRUE(windows.emplace(dir_ / "windows.txt").Started()) << what;
       }
       const int signo = run % 2 == 0 ? SIGINT : SIGTERM;
-      auto player = Start(p.args, {{"TMPDIR", temp.c_str()}});
+      std::unique_ptr<ChildProcess> player;
+      {
+        const QuitSignalsAtStart dispositions;
+        player = Start(p.args, {{"TMPDIR", temp.c_str()}});
+      }
       std::this_thread::sleep_for(std::chrono::duration<double>(moment));
       const auto sent = std::chrono::steady_clock::now();
       kill(player->Pid(), signo);
@@ -489,6 +497,14 @@ std::vector<pid_t> ChildrenOf(pid_t pid) {
   return children;
 }
 
+// The name the kernel gives the program a process runs.
+std::string CommandName(pid_t pid) {
+  std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+  std::string name;
+  std::getline(comm, name);
+  return name;
+}
+
 // On a real display the refusal's message box stays until it is closed; a
 // quit signal ends the player meanwhile, and the box, shown by a process of
 // its own, goes with it. Runs under run_under_x.sh (test ErrorBoxUnderX).
@@ -508,14 +524,21 @@ TEST_F(PlayerExit, AQuitSignalEndsThePlayerWhileItsErrorBoxIsUp) {
     const int signo = c.signo;
     std::unique_ptr<ChildProcess> player;
     {
-      IgnoringSignals ignoring(c.ignored ? std::vector<int>{c.ignored} : std::vector<int>{});
+      const QuitSignalsAtStart dispositions(c.ignored ? std::vector<int>{c.ignored} : std::vector<int>{});
       player = Start({bad}, {{"CI", nullptr}});
     }
-    // The box is up once the player has a process showing it.
-    ASSERT_TRUE(player->WaitUntil([&] { return !ChildrenOf(player->Pid()).empty(); })) << player->Err();
+    // The box is up once the player, having said why, has a process showing
+    // it: a copy of itself (the message bus library forks one as the player
+    // starts, to run a program of its own).
+    pid_t box = 0;
+    ASSERT_TRUE(player->WaitUntil([&] {
+      if (player->Err().find(kRefusalLine) == std::string::npos) return false;
+      for (pid_t child : ChildrenOf(player->Pid()))
+        if (CommandName(child) == CommandName(player->Pid())) box = child;
+      return box != 0;
+    })) << player->Err();
     // The box's process takes the default action of every quit signal the
     // player catches, and ignores those it ignores.
-    const pid_t box = ChildrenOf(player->Pid()).front();
     // Set in the box's process right after its fork.
     test::PollUntil([&] {
       return std::none_of(std::begin(kQuitSignals), std::end(kQuitSignals),
@@ -528,7 +551,7 @@ TEST_F(PlayerExit, AQuitSignalEndsThePlayerWhileItsErrorBoxIsUp) {
     kill(player->Pid(), signo);
     EXPECT_EQ(player->Wait(), 128 + signo) << strsignal(signo);
     EXPECT_EQ(player->EndingSignal(), signo) << strsignal(signo);
-    EXPECT_NE(player->Err().find(kRefusalLine), std::string::npos);
+    EXPECT_NE(player->Err().find(kRefusalLine), std::string::npos) << strsignal(signo) << ": " << player->Err();
     // The box's process ends as well: nothing is left for this process to reap.
     const bool all_gone = test::PollUntil([] {
       int status = 0;
