@@ -250,10 +250,14 @@ void Device::SetShaderProgram(std::shared_ptr<ShaderProgram> program, std::share
   OnStateChange({StateChange::kShader});
 }
 
-bool Device::Drawable(uint32_t stride) {
+bool Device::Interrupted() {
   if (!abandoned_ && interrupted_ && interrupted_()) abandoned_ = true;
+  return abandoned_;
+}
+
+bool Device::Drawable(uint32_t stride) {
   const uint32_t needed = LayoutOfFvf(state_.fvf).stride;
-  return !lost_ && !abandoned_ && needed != 0 && stride >= needed;
+  return !Interrupted() && !lost_ && needed != 0 && stride >= needed;
 }
 
 void Device::DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t startVertex, uint32_t primitiveCount) {

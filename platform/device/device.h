@@ -84,6 +84,10 @@ class Device {
   // player to quit, and no half-drawn frame is shown. Null (the default) asks
   // nothing.
   void SetInterruption(std::function<bool()> interrupted) { interrupted_ = std::move(interrupted); }
+  // Asks the interruption now: true once it has answered true since the last
+  // BeginScene. Work that makes things ahead of the frames (uploads, programs,
+  // rehearsals) asks it between its steps and gives up the rest.
+  bool Interrupted();
 
   // ---- capabilities ----
   virtual D3DCAPS9 GetDeviceCaps() const;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "core/io/stream_error.h"
 #include "platform/device/device.h"
 #include "platform/resources/resource_pack.h"
 #include "platform/window/window.h"
@@ -94,6 +95,7 @@ bool PlayerApp::Start(Window* window, const char* path) {
   const bool from_file = PlaysFile(path);
   if (path && !from_file) TellNoFileAt(path);
   if (!Init(window, window, !from_file)) return false;
+  ThrowIfInterrupted();
   if (from_file) {
     AdoptRoot(LoadProjectFile(path, load_interruption_));
     // It plays as it stands, black: say so, or the user is left guessing.
@@ -105,6 +107,7 @@ bool PlayerApp::Start(Window* window, const char* path) {
   fit_mode_ = 1;
   if (root_) root_->SetFitMode(fit_mode_);
   SetVolume(100, false);
+  ThrowIfInterrupted();  // a window shown only to close at once would flash up
   window->Show();
   return true;
 }
@@ -126,6 +129,7 @@ bool PlayerApp::Init(Window* focus, Window* device_window, bool windowed) {
   record.backBufferWrites =
       gfx::D3DCOLORWRITEENABLE_RED | gfx::D3DCOLORWRITEENABLE_GREEN | gfx::D3DCOLORWRITEENABLE_BLUE;
   record.device->SetRenderState(gfx::D3DRS_COLORWRITEENABLE, record.backBufferWrites);
+  record.device->SetInterruption([this] { return load_interruption_ && load_interruption_(); });
   CreateMusicGraph();
   // Last: until here the callbacks only record the device.
   registered_ = true;
@@ -135,8 +139,13 @@ bool PlayerApp::Init(Window* focus, Window* device_window, bool windowed) {
 void PlayerApp::StartScene() {
   TellWhatTheShowLacks();
   if (root_) root_->PrepareSlides();
+  ThrowIfInterrupted();
   StartPlaylist();
   TellIfMusicLost();
+}
+
+void PlayerApp::ThrowIfInterrupted() const {
+  if (load_interruption_ && load_interruption_()) throw LoadInterrupted();
 }
 
 void PlayerApp::OnFrameMove(double seconds) {

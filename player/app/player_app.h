@@ -44,12 +44,16 @@ class PlayerApp {
   // Makes the device (full screen when `path` names an existing file), loads
   // the project, applies fit mode 1 and volume 100 and shows the window.
   // False when the device cannot be made; exceptions from loading pass through.
+  // Between its steps it asks the load interruption: once that answers true
+  // the start throws LoadInterrupted and the window stays hidden.
   bool Start(Window* window, const char* path);
   // Whether Start reads `path` (it names something that exists, a folder
   // included) rather than the embedded project.
   static bool PlaysFile(const char* path);
   // Asked all along every project load (LoadProjectFile): once it answers
-  // true the load throws LoadInterrupted. Null (the default) asks nothing.
+  // true the load throws LoadInterrupted. The device asks it too from its
+  // creation (gfx::Device::SetInterruption), so that the slides' preparation
+  // gives up its draws, uploads and programs. Null (the default) asks nothing.
   void SetLoadInterruption(std::function<bool()> asked) { load_interruption_ = std::move(asked); }
   bool Init(Window* focus, Window* device_window, bool windowed);
   // Prepares every slide and starts the playlist. Once per run it says on
@@ -95,6 +99,8 @@ class PlayerApp {
 
  private:
   void RegisterCallbacks();
+  // Throws LoadInterrupted once the load interruption answers true.
+  void ThrowIfInterrupted() const;
   // Offers the pointer at (x, y) to the show's objects, the last drawn first.
   void OfferPointer(bool click, int32_t x, int32_t y);
   void PlayNextTrack(size_t index);

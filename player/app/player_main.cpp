@@ -26,18 +26,21 @@ constexpr char kNoDisplay[] = "no display found (set SDL_VIDEODRIVER=offscreen t
 
 void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
-// Whether an event that closes the window waits, looked for at most every
-// 50 ms: a frame on a software rasteriser, or the load of a large project, can
-// take seconds, and the user's quit (a key, the close box, a signal) should
-// not wait for it to end. The event stays waiting for the main loop.
+// Whether a quit signal came or an event that closes the window waits, the
+// events looked for at most every 50 ms: a frame on a software rasteriser, or
+// the start's load and preparation of a large project, can take seconds, and
+// the user's quit (a key, the close box, a signal) should not wait for it to
+// end. The event stays waiting for the main loop. Once asked, it answers true
+// from then on, however soon it is asked again.
 std::function<bool()> QuitAskedMeanwhile() {
   using Clock = std::chrono::steady_clock;
-  return [last = Clock::now()]() mutable {
+  return [last = Clock::now(), asked = false]() mutable {
+    if (asked || QuitSignal() != 0) return asked = true;
     const Clock::time_point now = Clock::now();
     if (now - last < std::chrono::milliseconds(50)) return false;
     last = now;
     const std::vector<WindowEvent> waiting = PeekWindowEvents();
-    return std::any_of(waiting.begin(), waiting.end(), &PlayerApp::EndsTheShow);
+    return asked = std::any_of(waiting.begin(), waiting.end(), &PlayerApp::EndsTheShow);
   };
 }
 
@@ -54,14 +57,14 @@ std::unique_ptr<Window> InitWindow() {
 }
 
 int RunPlayer(PlayerApp& app, Window& window, const char* path) {
-  // Only the start's load is cut short: a reload after a device reset runs
-  // inside a frame, which the device cuts short itself.
+  // Only the start is cut short: a reload after a device reset runs inside a
+  // frame, which the device cuts short itself.
   app.SetLoadInterruption(QuitAskedMeanwhile());
   int started = 0;
   try {
     started = app.Start(&window, path) ? 1 : 0;
   } catch (const LoadInterrupted&) {
-    started = 1;  // the quit that interrupted the load waits for the main loop
+    started = 1;  // the quit that interrupted the start waits for the main loop
   } catch (...) {
     const char* file = PlayerApp::PlaysFile(path) ? path : nullptr;
     TellUser(RefusalReason(std::current_exception(), file));
@@ -90,6 +93,10 @@ int PlayerMain(int argc, char** argv) {
   CatchQuitSignals();
   try {
     if (!StartVideo()) return 1;
+    // Starting the video and making the window can each take most of a
+    // second on a busy machine: a signal that came meanwhile ends the start
+    // there, before the next step.
+    if (QuitSignal() != 0) return ExitCodeAfterSignals(1);
     // A show nobody can see would play until killed: say why instead.
     if (FoundNoDisplay()) {
       ShowErrorMessage(kPlayerCaption, kNoDisplay);
@@ -97,6 +104,7 @@ int PlayerMain(int argc, char** argv) {
     }
     std::unique_ptr<Window> window = InitWindow();
     if (!window) return 1;
+    if (QuitSignal() != 0) return ExitCodeAfterSignals(1);
     int code = 1;
     {
       PlayerApp app;

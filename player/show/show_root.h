@@ -31,7 +31,8 @@ class ShowRoot {
   virtual void OnLostDevice() = 0;
   // After a reset: the current slide takes its device resources back.
   virtual void OnResetDevice() = 0;
-  // Prepares every slide, in order.
+  // Prepares every slide, in order; stops early once the device is
+  // interrupted (gfx::Device::Interrupted), the player then ending.
   virtual void PrepareSlides() = 0;
   virtual void SetFitMode(int32_t mode) = 0;
   // Keeps `context` alive as long as the root and makes it current. Without a

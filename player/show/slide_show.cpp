@@ -205,7 +205,12 @@ void TQ_SlideShow_Light::OnResetDevice() {
 
 void TQ_SlideShow_Light::PrepareSlides() {
   playing = this;
-  for (const auto& slide : slides) slide->Prepare();
+  gfx::Device* device = CurrentDeviceRecord().device;
+  // Interrupted, the player is ending: the slides left are never shown.
+  for (const auto& slide : slides) {
+    if (device && device->Interrupted()) return;
+    slide->Prepare();
+  }
   // The project is still loading: the first slide is made ready whole, and
   // the second's off-screen targets are made, the largest thing a slide
   // makes; slides after it take those of the slides left behind.
@@ -217,7 +222,7 @@ void TQ_SlideShow_Light::PrepareSlides() {
   // (several milliseconds for a large picture, more than a frame can spare,
   // and not to be split), and the show would start with one late frame after
   // another until the last picture was up.
-  if (gfx::Device* device = CurrentDeviceRecord().device) device->PreLoadHeldBack();
+  if (device) device->PreLoadHeldBack();
 }
 
 // A software rasteriser builds its code for each new draw state at the first

@@ -4,16 +4,20 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -131,22 +135,25 @@ std::vector<uint8_t> Magic(const std::string& magic) {
   return b;
 }
 
-// One slide showing a small picture; `music` adds a carried track to the
-// playlist, which the player copies to its temporary folder as it starts.
+// A carried track in the playlist, which the player copies to its temporary
+// folder as it starts, just before its window shows.
+void AddMusic(TQ_SlideShow_Light& show) {
+  TQ_SafePtr<TQ_AudioFile> entry(new TQ_AudioFile);
+  entry->name = u"tone";
+  entry->file.path = u"tone.wav";
+  entry->file.bytes = ToneWav(440.0, 1.0);
+  entry->file.size = uint32_t(entry->file.bytes.size());
+  show.playlist.push_back(entry);
+}
+
+// One slide showing a small picture, with or without music.
 std::string PictureProject(bool music) {
   TQ_DocResManager document;
   TQ_SlideShow_Light show;
   const std::vector<uint32_t> argb(16 * 16, 0xFF336699u);
   show.slides.push_back(
       test::PictureSlide(document, {u"blue.png", 1}, test::EncodePicture(test::PictureFile::Png, 16, 16, argb, false)));
-  if (music) {
-    TQ_SafePtr<TQ_AudioFile> entry(new TQ_AudioFile);
-    entry->name = u"tone";
-    entry->file.path = u"tone.wav";
-    entry->file.bytes = ToneWav(440.0, 1.0);
-    entry->file.size = uint32_t(entry->file.bytes.size());
-    show.playlist.push_back(entry);
-  }
+  if (music) AddMusic(show);
   return SaveProject(show, document);
 }
 
@@ -241,36 +248,113 @@ TEST_F(PlayerExit, WithoutADisplayThePlayerSaysSoAndEndsWithCode1) {
   EXPECT_EQ(player->Err(), "Tolvessa: no display found (set SDL_VIDEODRIVER=offscreen to run without one)\n");
 }
 
-// The terminal closing (SIGHUP), Ctrl+C (SIGINT), SIGQUIT and SIGTERM end a
-// playing show as its close box does, the music's temporary copies removed,
-// with the code a shell gives a process a signal ended: 128 + its number.
-TEST_F(PlayerExit, EachQuitSignalEndsTheShowWithItsCodeAndRemovesTheTemporaryFolder) {
-  if (!CanMakeGlDevice()) GTEST_SKIP() << "no OpenGL device can be made here";
-  const std::string project = WriteSaved("music.prj", PictureProject(true));
-  for (int signo : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) {
-    const fs::path temp = dir_ / ("temp-" + std::to_string(signo));
-    auto player = StartShow(project, temp);
-    ASSERT_TRUE(player) << strsignal(signo);
-    kill(player->Pid(), signo);
-    EXPECT_EQ(player->Wait(), 128 + signo) << strsignal(signo);
-    EXPECT_TRUE(fs::is_empty(temp)) << strsignal(signo);
-    EXPECT_EQ(player->Err(), "") << strsignal(signo);
-  }
-}
+constexpr int kQuitSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
 
-// The signal's number as the kernel shows what a process catches.
-bool Catches(pid_t pid, int signo) {
+// While it lives, this process ignores the quit signals named and takes the
+// default action of the others, and so do the programs it starts meanwhile:
+// an ignored signal stays ignored across exec, which is how nohup, and a
+// script's background job, pass theirs on (this test program may itself be
+// such a job).
+class QuitSignalsAtStart {
+ public:
+  explicit QuitSignalsAtStart(const std::vector<int>& ignored = {}) {
+    for (size_t i = 0; i < std::size(kQuitSignals); ++i) {
+      struct sigaction action {};
+      const bool ignore = std::find(ignored.begin(), ignored.end(), kQuitSignals[i]) != ignored.end();
+      action.sa_handler = ignore ? SIG_IGN : SIG_DFL;
+      sigaction(kQuitSignals[i], &action, &before_[i]);
+    }
+  }
+  ~QuitSignalsAtStart() {
+    for (size_t i = 0; i < std::size(kQuitSignals); ++i) sigaction(kQuitSignals[i], &before_[i], nullptr);
+  }
+
+ private:
+  struct sigaction before_[std::size(kQuitSignals)] {};
+};
+
+// Whether the signal is in one of the masks the kernel shows for a process:
+// "SigCgt" (caught) or "SigIgn" (ignored).
+bool InSignalMask(pid_t pid, const std::string& mask, int signo) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   for (std::string line; std::getline(status, line);)
-    if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (signo - 1)) & 1;
+    if (line.rfind(mask + ":", 0) == 0)
+      return (std::stoull(line.substr(mask.size() + 1), nullptr, 16) >> (signo - 1)) & 1;
   return false;
 }
 
-// A signal that comes at any moment of the start (making the window and the
-// device, reading a project of many pictures, preparing its slides) ends the
-// player with the signal's code, and is no refusal of the project.
-TEST_F(PlayerExit, ASignalDuringTheStartEndsThePlayerWithItsCode) {
+// The terminal closing (SIGHUP), Ctrl+C (SIGINT), SIGQUIT and SIGTERM end a
+// playing show as its close box does, the music's temporary copies removed,
+// and then end the player by that very signal, so that a shell loop stops
+// (its $? reads 128 + the signal's number). A signal the player's parent
+// ignored stays ignored: the show plays on until another comes.
+TEST_F(PlayerExit, EachQuitSignalEndsTheShowByItselfAndRemovesTheTemporaryFolder) {
   if (!CanMakeGlDevice()) GTEST_SKIP() << "no OpenGL device can be made here";
+  const std::string project = WriteSaved("music.prj", PictureProject(true));
+  struct Case {
+    const char* what;
+    std::vector<int> ignored;  // by the parent, and sent first
+    int ending;
+  };
+  const Case cases[] = {
+      {"the terminal closes", {}, SIGHUP},
+      {"Ctrl+C", {}, SIGINT},
+      {"Ctrl+\\", {}, SIGQUIT},
+      {"kill", {}, SIGTERM},
+      {"under nohup the terminal closes, then kill", {SIGHUP}, SIGTERM},
+      {"a script's background job on Ctrl+C and Ctrl+\\, then kill", {SIGINT, SIGQUIT}, SIGTERM},
+  };
+  // SIGQUIT's default action leaves a core file where the limit allows one.
+  struct rlimit core {};
+  ASSERT_EQ(getrlimit(RLIMIT_CORE, &core), 0);
+  const struct rlimit no_core {0, core.rlim_max};
+  ASSERT_EQ(setrlimit(RLIMIT_CORE, &no_core), 0);
+  for (const Case& c : cases) {
+    const fs::path temp = dir_ / ("temp-" + std::to_string(&c - cases));
+    std::unique_ptr<ChildProcess> player;
+    {
+      const QuitSignalsAtStart dispositions(c.ignored);
+      player = StartShow(project, temp);
+    }
+    ASSERT_TRUE(player) << c.what;
+    for (int signo : kQuitSignals) {
+      const bool ignored = std::find(c.ignored.begin(), c.ignored.end(), signo) != c.ignored.end();
+      EXPECT_EQ(InSignalMask(player->Pid(), "SigIgn", signo), ignored) << c.what << ": " << strsignal(signo);
+      EXPECT_EQ(InSignalMask(player->Pid(), "SigCgt", signo), !ignored) << c.what << ": " << strsignal(signo);
+    }
+    // A caught signal would be the first recorded, and the one the player
+    // ends by: the kernel hands lower-numbered signals over first.
+    for (int signo : c.ignored) kill(player->Pid(), signo);
+    kill(player->Pid(), c.ending);
+    EXPECT_EQ(player->Wait(), 128 + c.ending) << c.what;
+    EXPECT_EQ(player->EndingSignal(), c.ending) << c.what;
+    EXPECT_TRUE(fs::is_empty(temp)) << c.what;
+    EXPECT_EQ(player->Err(), "") << c.what;
+  }
+  setrlimit(RLIMIT_CORE, &core);
+}
+
+// What an X server's window manager says it manages (_NET_CLIENT_LIST), each
+// change on a line of its own, from construction until Windows() is read.
+class ManagedWindows {
+ public:
+  explicit ManagedWindows(const fs::path& log)
+      : spy_("/bin/sh", {"-c", "exec stdbuf -oL xprop -root -spy _NET_CLIENT_LIST >&2"}, log) {
+    // Its first line is the list as it stands.
+    started_ = spy_.WaitUntil([&] { return spy_.Err().find('\n') != std::string::npos; });
+  }
+  bool Started() const { return started_; }
+  // Whether any window was managed meanwhile (a window id is written "0x...").
+  bool AnyShown() const { return spy_.Err().find("0x") != std::string::npos; }
+
+ private:
+  ChildProcess spy_;
+  bool started_ = false;
+};
+
+// A project of 24 large pictures, with music, whose load and preparation
+// take a good part of a second.
+std::string ManyPicturesProject() {
   TQ_DocResManager document;
   TQ_SlideShow_Light show;
   std::vector<uint32_t> noise(256 * 256);
@@ -279,12 +363,73 @@ TEST_F(PlayerExit, ASignalDuringTheStartEndsThePlayerWithItsCode) {
     show.slides.push_back(test::PictureSlide(document, {u"noise" + FromUtf8(std::to_string(i)) + u".png", i + 1},
                                              test::EncodePicture(test::PictureFile::Png, 256, 256, noise, false)));
   }
-  const std::string project = WriteSaved("many.prj", SaveProject(show, document));
-  auto player = Start({project});
-  ASSERT_TRUE(player->WaitUntil([&] { return Catches(player->Pid(), SIGTERM); }));
-  kill(player->Pid(), SIGTERM);
-  EXPECT_EQ(player->Wait(), 128 + SIGTERM);
-  EXPECT_EQ(player->Err(), "");
+  AddMusic(show);
+  return SaveProject(show, document);
+}
+
+// A signal at any moment of the start (the program's own loading, starting
+// the video, making the window and the device, reading the project, preparing
+// its slides) ends the player by that signal soon after, with no refusal,
+// nothing left in the temporary folder, and, where the start had not reached
+// the music's copies yet, without ever showing the window. On an idle machine
+// the start takes 1-2 s and each signal is answered within 0.3 s; the bound
+// here is generous for a loaded machine. On an X server (run_under_x.sh, test
+// StartSignalsUnderX) the window manager tells whether the window showed.
+TEST_F(PlayerExit, ASignalAtAnyMomentOfTheStartEndsThePlayerByItSoonAndShowsNoWindow) {
+  if (!CanMakeGlDevice()) GTEST_SKIP() << "no OpenGL device can be made here";
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  const bool on_x = std::getenv("DISPLAY") && driver && std::string(driver) == "x11";
+  const std::string many = WriteSaved("many.prj", ManyPicturesProject());
+  struct Project {
+    const char* what;
+    std::vector<std::string> args;
+  };
+  const Project projects[] = {{"the embedded demo", {}}, {"a file of many pictures", {many}}};
+  // Seconds after the program started. On an idle machine the later ones
+  // fall in the demo's slides' preparation, after its load.
+  constexpr double kMoments[] = {0.05, 0.2, 0.6, 1.0, 1.3, 1.6};
+  int run = 0;
+  for (const Project& p : projects) {
+    for (double moment : kMoments) {
+      const std::string what = std::string(p.what) + ", signal at " + std::to_string(moment) + " s";
+      const fs::path temp = dir_ / ("temp-" + std::to_string(run++));
+      fs::create_directories(temp);
+      std::optional<ManagedWindows> windows;
+      if (on_x) {
+        ASSERT_TRUE(windows.emplace(dir_ / "windows.txt").Started()) << what;
+      }
+      const int signo = run % 2 == 0 ? SIGINT : SIGTERM;
+      std::unique_ptr<ChildProcess> player;
+      {
+        const QuitSignalsAtStart dispositions;
+        player = Start(p.args, {{"TMPDIR", temp.c_str()}});
+      }
+      std::this_thread::sleep_for(std::chrono::duration<double>(moment));
+      const auto sent = std::chrono::steady_clock::now();
+      kill(player->Pid(), signo);
+      // Looked at after the signal went: the start had not come to the music.
+      const bool before_music = fs::is_empty(temp);
+      EXPECT_EQ(player->Wait(), 128 + signo) << what;
+      const std::chrono::duration<double> answer = std::chrono::steady_clock::now() - sent;
+      EXPECT_EQ(player->EndingSignal(), signo) << what;
+      EXPECT_LT(answer.count(), 5.0) << what;
+      EXPECT_TRUE(fs::is_empty(temp)) << what;
+      EXPECT_EQ(player->Err(), "") << what;
+      if (windows && before_music) {
+        EXPECT_FALSE(windows->AnyShown()) << what;
+      }
+    }
+  }
+  // The window manager's list does show the player's window once it plays.
+  if (on_x) {
+    ManagedWindows windows(dir_ / "windows.txt");
+    ASSERT_TRUE(windows.Started());
+    auto player = StartShow(many, dir_ / "temp-playing");
+    ASSERT_TRUE(player);
+    EXPECT_TRUE(test::PollUntil([&] { return windows.AnyShown(); }, std::chrono::seconds(10)));
+    kill(player->Pid(), SIGTERM);
+    EXPECT_EQ(player->Wait(), 128 + SIGTERM);
+  }
 }
 
 // A valid header followed by zeros reads as a show without slides (every
@@ -526,6 +671,14 @@ std::vector<pid_t> ChildrenOf(pid_t pid) {
   return children;
 }
 
+// The name the kernel gives the program a process runs.
+std::string CommandName(pid_t pid) {
+  std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+  std::string name;
+  std::getline(comm, name);
+  return name;
+}
+
 // On a real display the refusal's message box stays until it is closed; a
 // quit signal ends the player meanwhile, and the box, shown by a process of
 // its own, goes with it. Runs under run_under_x.sh (test ErrorBoxUnderX).
@@ -537,13 +690,42 @@ TEST_F(PlayerExit, AQuitSignalEndsThePlayerWhileItsErrorBoxIsUp) {
   // Whatever the player leaves running becomes this process's child.
   ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
   const std::string bad = Write("bad.prj", {'p', 'l', 'a', 'i', 'n'});
-  for (int signo : {SIGTERM, SIGINT}) {
-    auto player = Start({bad}, {{"CI", nullptr}});
-    // The box is up once the player has a process showing it.
-    ASSERT_TRUE(player->WaitUntil([&] { return !ChildrenOf(player->Pid()).empty(); })) << player->Err();
+  struct Case {
+    int signo;
+    int ignored;  // by the player's parent, and by the box's process then; 0 for none
+  };
+  for (const Case& c : {Case{SIGTERM, 0}, Case{SIGINT, SIGHUP}}) {
+    const int signo = c.signo;
+    std::unique_ptr<ChildProcess> player;
+    {
+      const QuitSignalsAtStart dispositions(c.ignored ? std::vector<int>{c.ignored} : std::vector<int>{});
+      player = Start({bad}, {{"CI", nullptr}});
+    }
+    // The box is up once the player, having said why, has a process showing
+    // it: a copy of itself (the message bus library forks one as the player
+    // starts, to run a program of its own).
+    pid_t box = 0;
+    ASSERT_TRUE(player->WaitUntil([&] {
+      if (player->Err().find(kRefusalLine) == std::string::npos) return false;
+      for (pid_t child : ChildrenOf(player->Pid()))
+        if (CommandName(child) == CommandName(player->Pid())) box = child;
+      return box != 0;
+    })) << player->Err();
+    // The box's process takes the default action of every quit signal the
+    // player catches, and ignores those it ignores.
+    // Set in the box's process right after its fork.
+    test::PollUntil([&] {
+      return std::none_of(std::begin(kQuitSignals), std::end(kQuitSignals),
+                          [&](int quit) { return InSignalMask(box, "SigCgt", quit); });
+    }, std::chrono::seconds(5));
+    for (int quit : kQuitSignals) {
+      EXPECT_EQ(InSignalMask(box, "SigIgn", quit), quit == c.ignored) << strsignal(quit);
+      EXPECT_FALSE(InSignalMask(box, "SigCgt", quit)) << strsignal(quit);
+    }
     kill(player->Pid(), signo);
     EXPECT_EQ(player->Wait(), 128 + signo) << strsignal(signo);
-    EXPECT_NE(player->Err().find(kRefusalLine), std::string::npos);
+    EXPECT_EQ(player->EndingSignal(), signo) << strsignal(signo);
+    EXPECT_NE(player->Err().find(kRefusalLine), std::string::npos) << strsignal(signo) << ": " << player->Err();
     // The box's process ends as well: nothing is left for this process to reap.
     const bool all_gone = test::PollUntil([] {
       int status = 0;

@@ -74,7 +74,7 @@ int ChildProcess::Wait(std::chrono::seconds limit) {
     Reap(true);
     return -1;
   }
-  return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+  return WIFEXITED(status_) ? WEXITSTATUS(status_) : 128 + WTERMSIG(status_);
 }
 
 std::string ChildProcess::Err() const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <sys/types.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <filesystem>
@@ -35,8 +36,11 @@ class ChildProcess {
   // child has ended (false).
   bool WaitUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30));
   // The exit code once the child has ended, waiting at most `limit` before it
-  // is killed; -1 when it was killed then or ended by a signal.
+  // is killed, as a shell's $? gives it: 128 + the signal's number for a
+  // child a signal ended; -1 when it was killed then.
   int Wait(std::chrono::seconds limit = std::chrono::seconds(30));
+  // The signal that ended the child; 0 while it runs or when it exited.
+  int EndingSignal() const { return ended_ && WIFSIGNALED(status_) ? WTERMSIG(status_) : 0; }
   // What it has written to standard error so far.
   std::string Err() const;
 

@@ -632,6 +632,7 @@ void GlDevice::PreLoad(const Texture& texture) {
 }
 
 void GlDevice::PreLoad(const ShaderProgram& program) {
+  if (Interrupted()) return;
   ShaderProgramFor(program, life_);
   // Making a program leaves it in use: the next draw chooses its own again.
   program_ = nullptr;
@@ -639,7 +640,7 @@ void GlDevice::PreLoad(const ShaderProgram& program) {
 }
 
 void GlDevice::PreLoadHeldBack() {
-  while (UploadNextQueued()) {
+  while (!Interrupted() && UploadNextQueued()) {
   }
 }
 
