@@ -217,8 +217,9 @@ const std::multimap<std::string, LookCheck> kLooks = {
     // A shadow 4 pixels towards 315 degrees, around the text at the middle.
     {"Shadowed text", {"Shadowed text", Look::kCastsShadow, {0.1f, 0.35f, 0.9f, 0.65f}, 0, {315, 4}}},
     // Every drawn frame a column steps its drop one glyph cell (the glyph size, 14 pixels) down.
-    {"Code", {"", Look::kStepsAlong, {0, 0, 1, 1}, 0, {270, 14}}},
-    {"Code in the dark", {"", Look::kStepsAlong, {0, 0, 1, 1}, 0, {270, 14}}},
+    // The heads, bright (0xD0, 0xFF, 0xD0) for one or two frames, are what moves.
+    {"Code", {"", Look::kStepsAlong, {0, 0, 1, 1}, 0xD0FFD0, {270, 14}}},
+    {"Code in the dark", {"", Look::kStepsAlong, {0, 0, 1, 1}, 0xD0FFD0, {270, 14}}},
 };
 
 int ChannelDifference(uint32_t a, uint32_t b) {
@@ -571,9 +572,11 @@ struct AddedLight {
 };
 
 // Blocks may be of a fractional size: block i then covers the pixels from
-// the i-th multiple of the size, rounded, to the next.
+// the i-th multiple of the size, rounded, to the next. With a `colour`
+// (0xRRGGBB), only the pixels that took on a good part of it count: every
+// channel gained at least a third of the colour's.
 AddedLight Added(const Frame& drawn, const Frame& none, const Pixels& area, int frameWidth, double blockWidth,
-                 double blockHeight = 0) {
+                 double blockHeight = 0, uint32_t colour = 0) {
   if (blockHeight <= 0) blockHeight = blockWidth;
   AddedLight map;
   map.width = std::max(2, int(area.Width() / blockWidth));
@@ -588,7 +591,14 @@ AddedLight Added(const Frame& drawn, const Frame& none, const Pixels& area, int 
       for (int y = edge(area.y0, blockHeight, by); y < y1; ++y)
         for (int x = edge(area.x0, blockWidth, bx); x < x1; ++x, ++n) {
           const uint32_t a = drawn[size_t(y) * frameWidth + x], b = none[size_t(y) * frameWidth + x];
-          for (int shift = 0; shift < 24; shift += 8) sum += std::abs(int(a >> shift & 255) - int(b >> shift & 255));
+          int added = 0;
+          bool coloured = true;
+          for (int shift = 0; shift < 24; shift += 8) {
+            const int gain = int(a >> shift & 255) - int(b >> shift & 255);
+            added += std::abs(gain);
+            coloured &= 3 * gain >= int(colour >> shift & 255);
+          }
+          if (colour == 0 || coloured) sum += added;
         }
       map.value[size_t(by) * map.width + bx] = n ? float(sum) / float(n) : 0.0f;
     }
@@ -614,6 +624,24 @@ double Misfit(const AddedLight& before, const AddedLight& after, Source source, 
       ++n;
     }
   return n ? total / double(n) : 1e30;
+}
+
+// How much of what appears in `after` (where it gained over `before`) lay
+// where `source` places it in `before`: the sum of the gains, each weighted
+// by what lay there, over the sum of the gains.
+template <class Source>
+double Overlap(const AddedLight& before, const AddedLight& after, Source source) {
+  double total = 0, gains = 0;
+  for (int y = 0; y < after.height; ++y)
+    for (int x = 0; x < after.width; ++x) {
+      const double gain = after.At(x, y) - before.At(x, y);
+      const auto [sx, sy] = source(x, y);
+      float b = 0;
+      if (gain <= 0 || !before.Sample(sx, sy, b)) continue;
+      total += gain * b;
+      gains += gain;
+    }
+  return gains > 0 ? total / gains : 0;
 }
 
 // A displacement in blocks (x right, y down) and how much better it fits
@@ -821,8 +849,13 @@ class DemoLooks : public ::testing::TestWithParam<StartPath> {
   static Sampling SamplingFor(const LookCheck& check) {
     switch (check.look) {
       case Look::kRootedFire:
-      case Look::kStepsAlong:
         return Sampling::kAround;
+      // The code steps once a drawn frame: in short steps it has filled the
+      // picture as a viewer's frame rate fills it.
+      case Look::kCodeOverPicture:
+      case Look::kCodeFromBrightness:
+      case Look::kStepsAlong:
+        return Sampling::kAroundInShortSteps;
       case Look::kMoves:
         return check.motion.shortStep ? Sampling::kAroundInShortSteps : Sampling::kAround;
       case Look::kFalls:
@@ -1015,25 +1048,27 @@ class DemoLooks : public ::testing::TestWithParam<StartPath> {
         // Columns that move fit the frame before shifted one step along the
         // direction; what rests is left out. Blocks one step long across the
         // direction (a glyph column wide, so that its glyphs' shapes average
-        // out) and a sixth of it along.
+        // out) and a sixth of it along. Only what shows the look's colour is
+        // followed: the heads that write a drop move, the glyphs they leave
+        // rest, flicker and fade where they lie.
         const double step = motion.distance * scale;
         const double radians = motion.degrees * 3.14159265358979 / 180;
         double ux = std::cos(radians), uy = -std::sin(radians);
         const double across = step, lengthwise = std::max(1.0, std::floor(step / 6));
         const bool vertical = std::abs(uy) > std::abs(ux);
         const double bx = vertical ? across : lengthwise, by = vertical ? lengthwise : across;
-        const AddedLight before = Added(drawnBefore, noneBefore, area, width, bx, by);
-        const AddedLight after = Added(drawnAfter, noneAfter, area, width, bx, by);
+        const AddedLight before = Added(drawnBefore, noneBefore, area, width, bx, by, check.light);
+        const AddedLight after = Added(drawnAfter, noneAfter, area, width, bx, by, check.light);
         ux *= step / bx;
         uy *= step / by;
         const auto fit = [&](double sign) {
-          return Misfit(before, after, [&](int x, int y) { return std::pair{x - sign * ux, y - sign * uy}; }, true);
+          return Overlap(before, after, [&](int x, int y) { return std::pair{x - sign * ux, y - sign * uy}; });
         };
         const double along = fit(1), against = fit(-1);
-        if (!(along * 1.1 < against))
-          faults << " " << what << " fit the frame before moved " << motion.distance << " picture pixels towards "
-                 << motion.degrees << " degrees no better than moved the other way (misfit " << along << " against "
-                 << against << ");";
+        if (!(along > 0 && along > 1.5 * against))
+          faults << " " << what << " come where the frame before showed them one step back no more than one step on"
+                 << " (" << motion.distance << " picture pixels towards " << motion.degrees << " degrees: overlap "
+                 << along << " against " << against << ", at least 1.5 times it);";
         break;
       }
       case Look::kCastsShadow: {
