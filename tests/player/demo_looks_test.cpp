@@ -551,6 +551,65 @@ double SharedColours(const Frame& frame, const Pixels& area, int width, const Im
   return shared;
 }
 
+// The falling code over black, its resting glyphs as bright as the picture
+// where they lie: each glyph cell's alpha is the picture's luminance at the
+// cell's place in a 256 x 256 resample of it (cell column c of C at
+// 256 c / C, row r of R at 256 r / R), so that a cell's mean gain in the
+// glyphs' colour is that luminance times what the cell holds. Cells whose
+// place lies in a bright part of the picture against those in a dark part
+// (every picture pixel the resample's filter reaches there at least 0.4, or
+// at most 0.15), leaving out the cells that show a head's colour (`head`).
+struct CodeLight {
+  double brightGain = 0, brightLuminance = 0, darkGain = 0, darkLuminance = 0;
+  size_t brightCells = 0, darkCells = 0;
+};
+CodeLight CodeByBrightness(const Frame& frame, const PictureMap& map, const Image& picture, int glyphSize,
+                           uint32_t glyph, uint32_t head, int width) {
+  CodeLight light;
+  const int columns = int(picture.width) / glyphSize + 1, rows = int(picture.height) / glyphSize + 1;
+  const double texelX = picture.width / 256.0, texelY = picture.height / 256.0;
+  const int channel = (glyph >> 8 & 255) >= (glyph >> 16 & 255) ? ((glyph >> 8 & 255) >= (glyph & 255) ? 8 : 0)
+                                                                  : ((glyph >> 16 & 255) >= (glyph & 255) ? 16 : 0);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) {
+      // The picture around the cell's place in the resample.
+      const double px = (std::floor(256.0 * c / columns) + 0.5) * texelX, py = (std::floor(256.0 * r / rows) + 0.5) * texelY;
+      double least = 1, most = 0;
+      for (int y = int(py - texelY); y <= int(py + texelY); ++y)
+        for (int x = int(px - texelX); x <= int(px + texelX); ++x) {
+          const double l = Luminance(picture.Argb(uint32_t(std::clamp(x, 0, int(picture.width) - 1)),
+                                                  uint32_t(std::clamp(y, 0, int(picture.height) - 1)))) / 255;
+          least = std::min(least, l), most = std::max(most, l);
+        }
+      const bool bright = least >= 0.4, dark = most <= 0.15;
+      if (!bright && !dark) continue;
+      // The cell in the frame, a pixel in from its edges (filtering lets the neighbours in).
+      const double x0 = map.originX + c * glyphSize * map.alongXx, y0 = map.originY + r * glyphSize * map.alongYy;
+      const double side = glyphSize * map.alongXx;
+      const int fx0 = int(std::ceil(x0)) + 1, fx1 = int(x0 + side) - 1, fy0 = int(std::ceil(y0)) + 1, fy1 = int(y0 + side) - 1;
+      const int height = int(frame.size()) / width;
+      if (fx0 < 0 || fy0 < 0 || fx1 > width || fy1 > height || fx1 <= fx0 || fy1 <= fy0) continue;
+      double sum = 0;
+      bool withHead = false;
+      for (int y = fy0; y < fy1; ++y)
+        for (int x = fx0; x < fx1; ++x) {
+          const uint32_t seen = frame[size_t(y) * width + x];
+          sum += seen >> channel & 255;
+          bool coloured = true;
+          for (int shift = 0; shift < 24; shift += 8) coloured &= 3 * int(seen >> shift & 255) >= int(head >> shift & 255);
+          withHead |= coloured;
+        }
+      if (withHead) continue;
+      const double gain = sum / ((fx1 - fx0) * (fy1 - fy0)), l = Luminance(SamplePicture(picture, px, py)) / 255;
+      if (bright) light.brightGain += gain, light.brightLuminance += l, ++light.brightCells;
+      else light.darkGain += gain, light.darkLuminance += l, ++light.darkCells;
+    }
+  for (auto [gain, luminance, n] : {std::tuple{&light.brightGain, &light.brightLuminance, light.brightCells},
+                                    std::tuple{&light.darkGain, &light.darkLuminance, light.darkCells}})
+    if (n) *gain /= double(n), *luminance /= double(n);
+  return light;
+}
+
 // ---- Motion along the directions stored values fix ----
 
 // What objects add to the frame over an area, in blocks of pixels: per
@@ -1391,6 +1450,19 @@ class DemoLooks : public ::testing::TestWithParam<StartPath> {
           if (black < samples / 2)
             faults << " " << what << " draw the picture behind the code: " << black * 100 / samples
                    << "% of it black (at least 50%);";
+          const auto* code = dynamic_cast<const TQ_MatrixCodeLight*>(show_->slides[index]->Renderer());
+          const int size = code ? int(std::max(code->glyphSize.value, 1u)) : 1;
+          const CodeLight l = CodeByBrightness(drawn.late, map, picture, size, check.light, 0xD0FFD0, width);
+          // The gains follow the luminances: the dark cells gain what the
+          // bright ones do scaled by their luminance, within twice it and
+          // half a level of rounding; the bright ones gain at least a level.
+          const double expected = l.brightLuminance > 0 ? l.brightGain * l.darkLuminance / l.brightLuminance : 0;
+          if (l.brightCells < 50 || l.darkCells < 50 || l.brightGain < 1 || l.darkGain > 2 * expected + 0.5)
+            faults << " " << what << " do not follow the picture's brightness: a mean gain of " << l.brightGain
+                   << " in the glyphs' colour over " << l.brightCells << " cells where it is bright (luminance "
+                   << l.brightLuminance << "; at least 1), of " << l.darkGain << " over " << l.darkCells
+                   << " where it is dark (luminance " << l.darkLuminance << "; at most " << 2 * expected + 0.5
+                   << "; at least 50 cells of each);";
         }
         break;
       }
