@@ -217,8 +217,9 @@ const std::multimap<std::string, LookCheck> kLooks = {
     // A shadow 4 pixels towards 315 degrees, around the text at the middle.
     {"Shadowed text", {"Shadowed text", Look::kCastsShadow, {0.1f, 0.35f, 0.9f, 0.65f}, 0, {315, 4}}},
     // Every drawn frame a column steps its drop one glyph cell (the glyph size, 14 pixels) down.
-    {"Code", {"", Look::kStepsAlong, {0, 0, 1, 1}, 0, {270, 14}}},
-    {"Code in the dark", {"", Look::kStepsAlong, {0, 0, 1, 1}, 0, {270, 14}}},
+    // The heads, bright (0xD0, 0xFF, 0xD0) for one or two frames, are what moves.
+    {"Code", {"", Look::kStepsAlong, {0, 0, 1, 1}, 0xD0FFD0, {270, 14}}},
+    {"Code in the dark", {"", Look::kStepsAlong, {0, 0, 1, 1}, 0xD0FFD0, {270, 14}}},
 };
 
 int ChannelDifference(uint32_t a, uint32_t b) {
@@ -550,6 +551,65 @@ double SharedColours(const Frame& frame, const Pixels& area, int width, const Im
   return shared;
 }
 
+// The falling code over black, its resting glyphs as bright as the picture
+// where they lie: each glyph cell's alpha is the picture's luminance at the
+// cell's place in a 256 x 256 resample of it (cell column c of C at
+// 256 c / C, row r of R at 256 r / R), so that a cell's mean gain in the
+// glyphs' colour is that luminance times what the cell holds. Cells whose
+// place lies in a bright part of the picture against those in a dark part
+// (every picture pixel the resample's filter reaches there at least 0.4, or
+// at most 0.15), leaving out the cells that show a head's colour (`head`).
+struct CodeLight {
+  double brightGain = 0, brightLuminance = 0, darkGain = 0, darkLuminance = 0;
+  size_t brightCells = 0, darkCells = 0;
+};
+CodeLight CodeByBrightness(const Frame& frame, const PictureMap& map, const Image& picture, int glyphSize,
+                           uint32_t glyph, uint32_t head, int width) {
+  CodeLight light;
+  const int columns = int(picture.width) / glyphSize + 1, rows = int(picture.height) / glyphSize + 1;
+  const double texelX = picture.width / 256.0, texelY = picture.height / 256.0;
+  const int channel = (glyph >> 8 & 255) >= (glyph >> 16 & 255) ? ((glyph >> 8 & 255) >= (glyph & 255) ? 8 : 0)
+                                                                  : ((glyph >> 16 & 255) >= (glyph & 255) ? 16 : 0);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) {
+      // The picture around the cell's place in the resample.
+      const double px = (std::floor(256.0 * c / columns) + 0.5) * texelX, py = (std::floor(256.0 * r / rows) + 0.5) * texelY;
+      double least = 1, most = 0;
+      for (int y = int(py - texelY); y <= int(py + texelY); ++y)
+        for (int x = int(px - texelX); x <= int(px + texelX); ++x) {
+          const double l = Luminance(picture.Argb(uint32_t(std::clamp(x, 0, int(picture.width) - 1)),
+                                                  uint32_t(std::clamp(y, 0, int(picture.height) - 1)))) / 255;
+          least = std::min(least, l), most = std::max(most, l);
+        }
+      const bool bright = least >= 0.4, dark = most <= 0.15;
+      if (!bright && !dark) continue;
+      // The cell in the frame, a pixel in from its edges (filtering lets the neighbours in).
+      const double x0 = map.originX + c * glyphSize * map.alongXx, y0 = map.originY + r * glyphSize * map.alongYy;
+      const double side = glyphSize * map.alongXx;
+      const int fx0 = int(std::ceil(x0)) + 1, fx1 = int(x0 + side) - 1, fy0 = int(std::ceil(y0)) + 1, fy1 = int(y0 + side) - 1;
+      const int height = int(frame.size()) / width;
+      if (fx0 < 0 || fy0 < 0 || fx1 > width || fy1 > height || fx1 <= fx0 || fy1 <= fy0) continue;
+      double sum = 0;
+      bool withHead = false;
+      for (int y = fy0; y < fy1; ++y)
+        for (int x = fx0; x < fx1; ++x) {
+          const uint32_t seen = frame[size_t(y) * width + x];
+          sum += seen >> channel & 255;
+          bool coloured = true;
+          for (int shift = 0; shift < 24; shift += 8) coloured &= 3 * int(seen >> shift & 255) >= int(head >> shift & 255);
+          withHead |= coloured;
+        }
+      if (withHead) continue;
+      const double gain = sum / ((fx1 - fx0) * (fy1 - fy0)), l = Luminance(SamplePicture(picture, px, py)) / 255;
+      if (bright) light.brightGain += gain, light.brightLuminance += l, ++light.brightCells;
+      else light.darkGain += gain, light.darkLuminance += l, ++light.darkCells;
+    }
+  for (auto [gain, luminance, n] : {std::tuple{&light.brightGain, &light.brightLuminance, light.brightCells},
+                                    std::tuple{&light.darkGain, &light.darkLuminance, light.darkCells}})
+    if (n) *gain /= double(n), *luminance /= double(n);
+  return light;
+}
+
 // ---- Motion along the directions stored values fix ----
 
 // What objects add to the frame over an area, in blocks of pixels: per
@@ -571,9 +631,11 @@ struct AddedLight {
 };
 
 // Blocks may be of a fractional size: block i then covers the pixels from
-// the i-th multiple of the size, rounded, to the next.
+// the i-th multiple of the size, rounded, to the next. With a `colour`
+// (0xRRGGBB), only the pixels that took on a good part of it count: every
+// channel gained at least a third of the colour's.
 AddedLight Added(const Frame& drawn, const Frame& none, const Pixels& area, int frameWidth, double blockWidth,
-                 double blockHeight = 0) {
+                 double blockHeight = 0, uint32_t colour = 0) {
   if (blockHeight <= 0) blockHeight = blockWidth;
   AddedLight map;
   map.width = std::max(2, int(area.Width() / blockWidth));
@@ -588,7 +650,14 @@ AddedLight Added(const Frame& drawn, const Frame& none, const Pixels& area, int 
       for (int y = edge(area.y0, blockHeight, by); y < y1; ++y)
         for (int x = edge(area.x0, blockWidth, bx); x < x1; ++x, ++n) {
           const uint32_t a = drawn[size_t(y) * frameWidth + x], b = none[size_t(y) * frameWidth + x];
-          for (int shift = 0; shift < 24; shift += 8) sum += std::abs(int(a >> shift & 255) - int(b >> shift & 255));
+          int added = 0;
+          bool coloured = true;
+          for (int shift = 0; shift < 24; shift += 8) {
+            const int gain = int(a >> shift & 255) - int(b >> shift & 255);
+            added += std::abs(gain);
+            coloured &= 3 * gain >= int(colour >> shift & 255);
+          }
+          if (colour == 0 || coloured) sum += added;
         }
       map.value[size_t(by) * map.width + bx] = n ? float(sum) / float(n) : 0.0f;
     }
@@ -614,6 +683,24 @@ double Misfit(const AddedLight& before, const AddedLight& after, Source source, 
       ++n;
     }
   return n ? total / double(n) : 1e30;
+}
+
+// How much of what appears in `after` (where it gained over `before`) lay
+// where `source` places it in `before`: the sum of the gains, each weighted
+// by what lay there, over the sum of the gains.
+template <class Source>
+double Overlap(const AddedLight& before, const AddedLight& after, Source source) {
+  double total = 0, gains = 0;
+  for (int y = 0; y < after.height; ++y)
+    for (int x = 0; x < after.width; ++x) {
+      const double gain = after.At(x, y) - before.At(x, y);
+      const auto [sx, sy] = source(x, y);
+      float b = 0;
+      if (gain <= 0 || !before.Sample(sx, sy, b)) continue;
+      total += gain * b;
+      gains += gain;
+    }
+  return gains > 0 ? total / gains : 0;
 }
 
 // A displacement in blocks (x right, y down) and how much better it fits
@@ -821,8 +908,13 @@ class DemoLooks : public ::testing::TestWithParam<StartPath> {
   static Sampling SamplingFor(const LookCheck& check) {
     switch (check.look) {
       case Look::kRootedFire:
-      case Look::kStepsAlong:
         return Sampling::kAround;
+      // The code steps once a drawn frame: in short steps it has filled the
+      // picture as a viewer's frame rate fills it.
+      case Look::kCodeOverPicture:
+      case Look::kCodeFromBrightness:
+      case Look::kStepsAlong:
+        return Sampling::kAroundInShortSteps;
       case Look::kMoves:
         return check.motion.shortStep ? Sampling::kAroundInShortSteps : Sampling::kAround;
       case Look::kFalls:
@@ -1015,25 +1107,27 @@ class DemoLooks : public ::testing::TestWithParam<StartPath> {
         // Columns that move fit the frame before shifted one step along the
         // direction; what rests is left out. Blocks one step long across the
         // direction (a glyph column wide, so that its glyphs' shapes average
-        // out) and a sixth of it along.
+        // out) and a sixth of it along. Only what shows the look's colour is
+        // followed: the heads that write a drop move, the glyphs they leave
+        // rest, flicker and fade where they lie.
         const double step = motion.distance * scale;
         const double radians = motion.degrees * 3.14159265358979 / 180;
         double ux = std::cos(radians), uy = -std::sin(radians);
         const double across = step, lengthwise = std::max(1.0, std::floor(step / 6));
         const bool vertical = std::abs(uy) > std::abs(ux);
         const double bx = vertical ? across : lengthwise, by = vertical ? lengthwise : across;
-        const AddedLight before = Added(drawnBefore, noneBefore, area, width, bx, by);
-        const AddedLight after = Added(drawnAfter, noneAfter, area, width, bx, by);
+        const AddedLight before = Added(drawnBefore, noneBefore, area, width, bx, by, check.light);
+        const AddedLight after = Added(drawnAfter, noneAfter, area, width, bx, by, check.light);
         ux *= step / bx;
         uy *= step / by;
         const auto fit = [&](double sign) {
-          return Misfit(before, after, [&](int x, int y) { return std::pair{x - sign * ux, y - sign * uy}; }, true);
+          return Overlap(before, after, [&](int x, int y) { return std::pair{x - sign * ux, y - sign * uy}; });
         };
         const double along = fit(1), against = fit(-1);
-        if (!(along * 1.1 < against))
-          faults << " " << what << " fit the frame before moved " << motion.distance << " picture pixels towards "
-                 << motion.degrees << " degrees no better than moved the other way (misfit " << along << " against "
-                 << against << ");";
+        if (!(along > 0 && along > 1.5 * against))
+          faults << " " << what << " come where the frame before showed them one step back no more than one step on"
+                 << " (" << motion.distance << " picture pixels towards " << motion.degrees << " degrees: overlap "
+                 << along << " against " << against << ", at least 1.5 times it);";
         break;
       }
       case Look::kCastsShadow: {
@@ -1356,6 +1450,19 @@ class DemoLooks : public ::testing::TestWithParam<StartPath> {
           if (black < samples / 2)
             faults << " " << what << " draw the picture behind the code: " << black * 100 / samples
                    << "% of it black (at least 50%);";
+          const auto* code = dynamic_cast<const TQ_MatrixCodeLight*>(show_->slides[index]->Renderer());
+          const int size = code ? int(std::max(code->glyphSize.value, 1u)) : 1;
+          const CodeLight l = CodeByBrightness(drawn.late, map, picture, size, check.light, 0xD0FFD0, width);
+          // The gains follow the luminances: the dark cells gain what the
+          // bright ones do scaled by their luminance, within twice it and
+          // half a level of rounding; the bright ones gain at least a level.
+          const double expected = l.brightLuminance > 0 ? l.brightGain * l.darkLuminance / l.brightLuminance : 0;
+          if (l.brightCells < 50 || l.darkCells < 50 || l.brightGain < 1 || l.darkGain > 2 * expected + 0.5)
+            faults << " " << what << " do not follow the picture's brightness: a mean gain of " << l.brightGain
+                   << " in the glyphs' colour over " << l.brightCells << " cells where it is bright (luminance "
+                   << l.brightLuminance << "; at least 1), of " << l.darkGain << " over " << l.darkCells
+                   << " where it is dark (luminance " << l.darkLuminance << "; at most " << 2 * expected + 0.5
+                   << "; at least 50 cells of each);";
         }
         break;
       }

@@ -22,8 +22,10 @@ using tools::Image;
 using tools::Mix;
 using tools::Smooth;
 
-// A city at night: dark towers with lit windows under a deep blue sky.
-Image NightCity(int width, int height) {
+// A city at night: dark towers with lit windows under a deep blue sky, or,
+// with `afterglow`, under a sky still bright from the sunset behind them (the
+// code over black shows the skyline only where the picture is broadly bright).
+Image NightCity(int width, int height, bool afterglow = false) {
   Image img(width, height);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
@@ -31,9 +33,10 @@ Image NightCity(int width, int height) {
       const float top = height * (0.35f + 0.4f * Hash(block, 0, 71));
       const bool tower = float(y) > top;
       const bool window = tower && (x % 8) < 4 && (y % 10) < 5 && Hash(x / 8, y / 10, 72) > 0.6f;
-      const float sky = Mix(0.02f, 0.15f, float(y) / float(height));
-      img.At(x, y) = window ? Argb(1, 0.95f, 0.85f, 0.5f) : tower ? Argb(1, 0.05f, 0.06f, 0.08f)
-                                                                  : Argb(1, sky * 0.4f, sky * 0.6f, sky * 2.5f);
+      const float v = float(y) / float(height), sky = Mix(0.02f, 0.15f, v);
+      const uint32_t air = afterglow ? Argb(1, Mix(0.3f, 1.0f, v), Mix(0.2f, 0.8f, v), Mix(0.45f, 0.5f, v))
+                                     : Argb(1, sky * 0.4f, sky * 0.6f, sky * 2.5f);
+      img.At(x, y) = window ? Argb(1, 0.95f, 0.85f, 0.5f) : tower ? Argb(1, 0.05f, 0.06f, 0.08f) : air;
     }
   return img;
 }
@@ -108,10 +111,10 @@ void Replace(TQ_SlideContainer& slide, std::unique_ptr<TQ_2D_Light> renderer) {
 }  // namespace
 
 bool AddPictureRendererSlides(DemoBuilder& demo) {
-  const Image city = NightCity(800, 450);
   for (int32_t mode : {0, 1}) {
     TQ_SlideContainer* slide = demo.AddPictureSlide(mode == 0 ? u"Code" : u"Code in the dark",
-                                                    mode == 0 ? u"city.png" : u"city_dark.png", city,
+                                                    mode == 0 ? u"city.png" : u"city_dark.png",
+                                                    NightCity(800, 450, mode == 1),
                                                     {1.0f, 5.0f, 1.0f});
     if (!slide) return false;
     auto code = std::make_unique<TQ_MatrixCodeLight>();
