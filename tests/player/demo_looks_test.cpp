@@ -1371,9 +1371,10 @@ class DemoLooks : public ::testing::TestWithParam<StartPath> {
         for (const auto& [moment, frame] : moments) {
           const Likeness upper = LikenessToPicture(*frame, map, picture, above, width);
           LikenessSum mirrored, straight;
+          const Frame& seen = *frame;  // a lambda may not name a structured binding (clang before 16)
           ForPicturePixels(map, picture, below, width, 2, [&](size_t i, double px, double py) {
-            mirrored.Add((*frame)[i], SamplePicture(picture, px, mirror - py));
-            straight.Add((*frame)[i], SamplePicture(picture, px, py));
+            mirrored.Add(seen[i], SamplePicture(picture, px, mirror - py));
+            straight.Add(seen[i], SamplePicture(picture, px, py));
           });
           const Likeness m = mirrored.Result(), st = straight.Result();
           // The tint (alpha 0.25 at most) keeps three quarters of the mirrored picture's spread.
