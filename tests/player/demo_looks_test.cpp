@@ -1349,19 +1349,26 @@ class DemoLooks : public ::testing::TestWithParam<StartPath> {
         break;
       }
       case Look::kWithinMask: {
+        // `area` bounds the mask's disc, whose cover falls to nothing at its
+        // rim: the box's corners beyond the rim (two frame pixels of filtering
+        // allowed) stand as well as what lies outside the box.
         const Pixels grown = InFrame(index, check.area, kMargin);
-        size_t inside = 0, outside = 0;
+        const double cx = (area.x0 + area.x1) * 0.5, cy = (area.y0 + area.y1) * 0.5, rim = area.Width() * 0.5 + 2;
+        size_t inside = 0, outside = 0, corners = 0, cornersChanged = 0;
         for (size_t i = 0; i < none.early.size(); ++i) {
           const bool changed = ChannelDifference(drawn.early[i], none.early[i]) >= kVisible ||
                                ChannelDifference(drawn.late[i], none.late[i]) >= kVisible;
           const int x = int(i % width), y = int(i / width);
           if (area.Contains(x, y)) inside += changed;
           if (!grown.Contains(x, y)) outside += changed;
+          if (area.Contains(x, y) && std::hypot(x + 0.5 - cx, y + 0.5 - cy) > rim) ++corners, cornersChanged += changed;
         }
         const size_t pixels = size_t(area.Width()) * area.Height();
-        if (inside < pixels / 20 || outside > none.early.size() / 100)
+        if (inside < pixels / 20 || outside > none.early.size() / 100 || cornersChanged > corners / 50)
           faults << " " << what << " change " << inside << " pixels of their mask's disc (at least " << pixels / 20
-                 << ") and " << outside << " outside it (at most " << none.early.size() / 100 << ");";
+                 << "), " << cornersChanged << " of the " << corners << " beyond its rim in its box (at most "
+                 << corners / 50 << ") and " << outside << " outside the box (at most " << none.early.size() / 100
+                 << ");";
         break;
       }
       case Look::kMirrorsBelow: {
