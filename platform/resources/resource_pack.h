@@ -68,7 +68,8 @@ const ResourcePack* OwnResources();
 // file-name part is "common_res.dll" (any case) maps to one: the file
 // "common_res.pack" in the module folder. Every other path opens nothing.
 // The folder defaults to the executable's; tests may point it elsewhere.
-// The file is read once per folder, whether or not it could be.
+// A folder's pack is read once; one that could not be read is looked for
+// again at the next question.
 const ResourcePack* ModulePackFor(std::u16string_view module_path);
 // Why the module folder's pack cannot be used, as "<its path>: <why>" (see
 // ResourcePack::FromFile); nullopt when it can.

@@ -1294,16 +1294,18 @@ class DemoLooks : public ::testing::TestWithParam<StartPath> {
         }
         break;
       case Look::kCameraMoves: {
-        const PictureWindow a = BestWindow(drawn.early, picture, fitted, width);
-        const PictureWindow b = BestWindow(drawn.late, picture, fitted, width);
-        const double scale = double(fitted.Width()) / picture.width * (a.zoom + b.zoom) * 0.5;
-        const double moved = std::hypot(b.x - a.x, b.y - a.y) * scale + std::abs(b.zoom - a.zoom) * fitted.Width() * 0.5;
         // The frames show nothing but the picture (kShowsPicture): what
         // changes between them, the camera moved.
         const size_t changed = ChangedPixels(drawn.early, drawn.late), least = std::max<size_t>(20, drawn.early.size() / 2000);
-        if (changed < least)
+        if (changed < least) {
+          // The windows are searched again only to say how far the camera went.
+          const PictureWindow a = BestWindow(drawn.early, picture, fitted, width);
+          const PictureWindow b = BestWindow(drawn.late, picture, fitted, width);
+          const double scale = double(fitted.Width()) / picture.width * (a.zoom + b.zoom) * 0.5;
+          const double moved = std::hypot(b.x - a.x, b.y - a.y) * scale + std::abs(b.zoom - a.zoom) * fitted.Width() * 0.5;
           faults << " " << what << " hold the camera still: " << changed << " pixels change between the moments (at least "
                  << least << "; the picture's window moves " << moved << " frame pixels);";
+        }
         break;
       }
       case Look::kKeepsPicture:
